@@ -1,0 +1,52 @@
+# Shared settings for every target of the project.
+
+function(vantor_apply_sanitizer kind)
+  if(kind STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  elseif(kind STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+  elseif(NOT kind STREQUAL "")
+    message(FATAL_ERROR "VANTOR_SANITIZE must be address, thread or empty, not '${kind}'")
+  endif()
+endfunction()
+
+# Warnings as errors on our own code; third-party headers come in as system headers.
+function(vantor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+endfunction()
+
+# vantor_library(<name> <sources...>): a static library of our own code rooted at the repository.
+function(vantor_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  vantor_warnings(${name})
+endfunction()
+
+# vantor_test(<name> SOURCES <files...> LIBS <targets...>): a GoogleTest binary registered with CTest.
+# Every test runs with the time zone and locale pinned; a test that needs others sets them itself.
+function(vantor_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  vantor_warnings(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TZ=Europe/Berlin;LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;QT_QPA_PLATFORM=offscreen;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, in name order, so that
+# a new module only needs its own folder. Folders named in ONLY restrict the set.
+function(vantor_add_subfolders)
+  cmake_parse_arguments(S "" "" "ONLY" ${ARGN})
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      if(NOT S_ONLY OR child IN_LIST S_ONLY)
+        add_subdirectory(${child})
+      endif()
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/model/Color.h"
+#include "core/model/Text.h"
+
+namespace vantor {
+
+// One calendar: its store identifier, its account (the source's title), title and colour.
+struct CalendarModel {
+    Text id;
+    Text account;
+    Text title;
+    Color color;
+
+    friend bool operator==(const CalendarModel&, const CalendarModel&) = default;
+};
+
+} // namespace vantor

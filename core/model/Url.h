@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantor {
+
+// A URL reference in the generic syntax of RFC 3986 (absolute or relative), kept as its text.
+// Two URLs are equal when their texts are.
+class Url {
+public:
+    // A URL from text, or none when the text holds a character that no URL may hold
+    // (spaces, non-ASCII, a stray "%") or an ill-formed scheme.
+    static std::optional<Url> parse(std::string_view text);
+
+    const std::string& absoluteString() const noexcept { return text_; }
+    std::string_view scheme() const;   // empty when the reference has none
+    std::string_view host() const;     // without user info and port; empty when none
+    std::string_view path() const;
+    std::string_view query() const;    // without the "?"; empty when none
+
+    friend bool operator==(const Url&, const Url&) = default;
+
+private:
+    explicit Url(std::string text);
+    std::string text_;
+};
+
+} // namespace vantor
