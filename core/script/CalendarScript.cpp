@@ -1,0 +1,70 @@
+#include "core/script/CalendarScript.h"
+
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "core/script/CalendarCommand.h"
+
+namespace vantor {
+
+struct CalendarScript::Context {
+    std::shared_ptr<WorkspaceServiceProviding> workspace;
+    DateFormatter formatter;
+    CommandSource command;
+    std::shared_ptr<CommandRunning> runner;
+    std::mutex formatterMutex; // one formatter serves every task
+
+    std::string dateText(TimePoint date) {
+        const std::lock_guard lock(formatterMutex);
+        return formatter(date);
+    }
+
+    bool runCommand(TimePoint date, CalendarViewMode mode) {
+        const auto filled = calendarCommand(command(), dateText(date), mode);
+        return filled && runner->run(*filled).succeeded();
+    }
+
+    void openWebcalApplication() const {
+        std::cerr << "⚠️ Open Calendar script failed! Falling back to workspace open." << std::endl;
+        if (const auto application = workspace->urlForApplication(*Url::parse("webcal://"))) {
+            workspace->open(*application);
+        }
+    }
+
+    void open(TimePoint date, CalendarViewMode mode) {
+        if (!runCommand(date, mode)) {
+            openWebcalApplication();
+        }
+    }
+};
+
+CalendarScript::CalendarScript(std::shared_ptr<WorkspaceServiceProviding> workspace, DateFormatter formatter,
+                               CommandSource command, std::shared_ptr<CommandRunning> runner, Executor executor)
+    : context_(std::make_shared<Context>()), executor_(std::move(executor)) {
+    if (!workspace || !formatter || !command || !runner || !executor_) {
+        throw std::invalid_argument("CalendarScript needs a workspace, a formatter, a command, a runner and an executor");
+    }
+    context_->workspace = std::move(workspace);
+    context_->formatter = std::move(formatter);
+    context_->command = std::move(command);
+    context_->runner = std::move(runner);
+}
+
+void CalendarScript::open(TimePoint date, CalendarViewMode mode) const {
+    executor_([context = context_, date, mode] { context->open(date, mode); });
+}
+
+void CalendarScript::runOnNewThread(std::function<void()> task) {
+    std::thread([task = std::move(task)] {
+        try {
+            task();
+        } catch (const std::exception& error) {
+            std::cerr << "Opening the calendar application failed: " << error.what() << std::endl;
+        }
+    }).detach();
+}
+
+} // namespace vantor

@@ -1,0 +1,159 @@
+#include "core/script/CalendarScript.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "core/script/CalendarCommand.h"
+#include "core/services/ProcessCommandRunner.h"
+#include "tests/services/FakeCommandRunner.h"
+
+namespace vantor {
+namespace {
+
+using namespace std::chrono;
+
+class RecordingWorkspace final : public WorkspaceServiceProviding {
+public:
+    std::optional<Url> urlForApplication(const Url& url) const override {
+        asked.push_back(url.absoluteString());
+        return handler;
+    }
+    bool open(const Url& url) override {
+        opened.push_back(url.absoluteString());
+        return true;
+    }
+
+    std::optional<Url> handler;
+    mutable std::vector<std::string> asked;
+    std::vector<std::string> opened;
+};
+
+const TimePoint june3 = sys_days{year{2024} / June / 3} + hours{12};
+const std::string fallbackWarning = "⚠️ Open Calendar script failed! Falling back to workspace open.\n";
+
+class CalendarScriptTest : public ::testing::Test {
+protected:
+    CalendarScript makeScript() {
+        return CalendarScript(
+            workspace, [this](TimePoint date) { formatted.push_back(date); return dateText; },
+            [this] { return configured; }, runner,
+            [this](std::function<void()> task) { tasks.push_back(std::move(task)); });
+    }
+
+    // Runs the queued tasks and gives what they printed.
+    std::string runTasks() {
+        ::testing::internal::CaptureStderr();
+        for (auto& task : std::exchange(tasks, {})) {
+            task();
+        }
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    std::shared_ptr<RecordingWorkspace> workspace = std::make_shared<RecordingWorkspace>();
+    std::shared_ptr<test::FakeCommandRunner> runner = std::make_shared<test::FakeCommandRunner>();
+    std::vector<std::string> configured = {"calendar-app", "--view={view}", "--date", "{date}"};
+    std::string dateText = "Monday, June 3, 2024";
+    std::vector<TimePoint> formatted;
+    std::vector<std::function<void()>> tasks;
+};
+
+TEST(CalendarViewMode, RawValues) {
+    EXPECT_EQ(rawValue(CalendarViewMode::day), "day");
+    EXPECT_EQ(rawValue(CalendarViewMode::month), "month");
+    EXPECT_EQ(calendarViewMode("day"), CalendarViewMode::day);
+    EXPECT_EQ(calendarViewMode("month"), CalendarViewMode::month);
+    for (const char* other : {"", "Day", "week", "month "}) {
+        EXPECT_EQ(calendarViewMode(other), std::nullopt) << other;
+    }
+}
+
+TEST(CalendarCommand, FillsPlaceholdersIntoSingleArguments) {
+    const std::string hostile = "$(touch /tmp/x); {view} `id` \"a b\"";
+    EXPECT_EQ(calendarCommand({"app", "{date}", "--mode={view}{view}", "{other}"}, hostile, CalendarViewMode::month),
+              (Command{"app", {hostile, "--mode=monthmonth", "{other}"}}));
+    EXPECT_EQ(calendarCommand({}, "x", CalendarViewMode::day), std::nullopt);
+    EXPECT_EQ(calendarCommand({"", "x"}, "x", CalendarViewMode::day), std::nullopt);
+}
+
+TEST_F(CalendarScriptTest, RunsTheConfiguredCommandInATask) {
+    const CalendarScript script = makeScript();
+    script.open(june3, CalendarViewMode::month);
+    EXPECT_TRUE(runner->ran.empty()) << "the caller waits for nothing";
+    EXPECT_TRUE(formatted.empty()) << "the date is formatted in the task";
+
+    EXPECT_EQ(runTasks(), "");
+    ASSERT_EQ(runner->ran.size(), 1U);
+    EXPECT_EQ(runner->ran[0], (Command{"calendar-app", {"--view=month", "--date", dateText}}));
+    EXPECT_EQ(formatted, std::vector<TimePoint>{june3});
+    EXPECT_TRUE(workspace->asked.empty());
+    EXPECT_TRUE(workspace->opened.empty());
+}
+
+struct FallbackCase {
+    std::string name;
+    std::vector<std::string> configured;
+    CommandResult result;
+};
+
+TEST_F(CalendarScriptTest, FailureWarnsOncePerCallAndOpensTheWebcalHandler) {
+    const std::vector<FallbackCase> cases = {
+        {"no command set", {}, CommandResult{true, 0, ""}},
+        {"cannot start", configured, CommandResult{false, -1, ""}},
+        {"non-zero exit", configured, CommandResult{true, 1, ""}},
+        {"killed", configured, CommandResult{true, -1, ""}},
+    };
+    workspace->handler = Url::parse("file:///usr/share/applications/org.gnome.Calendar.desktop");
+    for (const FallbackCase& c : cases) {
+        configured = c.configured;
+        runner->result = c.result;
+        workspace->asked.clear();
+        workspace->opened.clear();
+        const CalendarScript script = makeScript();
+        script.open(june3, CalendarViewMode::day);
+        script.open(june3, CalendarViewMode::month);
+
+        EXPECT_EQ(runTasks(), fallbackWarning + fallbackWarning) << c.name;
+        EXPECT_EQ(workspace->asked, (std::vector<std::string>{"webcal://", "webcal://"})) << c.name;
+        EXPECT_EQ(workspace->opened, std::vector<std::string>(2, workspace->handler->absoluteString())) << c.name;
+    }
+}
+
+TEST_F(CalendarScriptTest, WithoutWebcalHandlerTheFallbackOpensNothing) {
+    runner->result = CommandResult{true, 2, ""};
+    makeScript().open(june3, CalendarViewMode::day);
+    EXPECT_EQ(runTasks(), fallbackWarning);
+    EXPECT_EQ(workspace->asked, std::vector<std::string>{"webcal://"});
+    EXPECT_TRUE(workspace->opened.empty());
+}
+
+// The real runner on the default background thread: a failing program leads to the fallback
+// on a thread other than the caller's.
+TEST(CalendarScriptOnThreads, FallsBackOffTheCallersThread) {
+    class SignallingWorkspace final : public WorkspaceServiceProviding {
+    public:
+        std::optional<Url> urlForApplication(const Url&) const override { return Url::parse("file:///app.desktop"); }
+        bool open(const Url& url) override {
+            opened.set_value({url.absoluteString(), std::this_thread::get_id()});
+            return true;
+        }
+        std::promise<std::pair<std::string, std::thread::id>> opened;
+    };
+    const auto workspace = std::make_shared<SignallingWorkspace>();
+    auto opened = workspace->opened.get_future();
+    const CalendarScript script(
+        workspace, [](TimePoint) { return std::string("today"); },
+        [] { return std::vector<std::string>{"false", "{date}"}; }, std::make_shared<ProcessCommandRunner>());
+
+    ::testing::internal::CaptureStderr();
+    script.open(june3, CalendarViewMode::day);
+    const auto [url, thread] = opened.get();
+    ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(url, "file:///app.desktop");
+    EXPECT_NE(thread, std::this_thread::get_id());
+}
+
+} // namespace
+} // namespace vantor
