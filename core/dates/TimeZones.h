@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/model/TimePoint.h"
+#include "core/model/TimeZone.h"
+
+namespace vantor {
+
+// Whether the time-zone database knows the zone's identifier.
+bool isKnownTimeZone(const TimeZone& zone);
+
+// The zone's short name at `date` as English texts write it ("EST", "EDT", "GMT+1",
+// "GMT+5:30"); none for a zone the database does not know.
+std::optional<std::string> abbreviation(const TimeZone& zone, TimePoint date);
+
+} // namespace vantor
