@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <iostream>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -15,15 +14,9 @@ struct CalendarScript::Context {
     DateFormatter formatter;
     CommandSource command;
     std::shared_ptr<CommandRunning> runner;
-    std::mutex formatterMutex; // one formatter serves every task
 
-    std::string dateText(TimePoint date) {
-        const std::lock_guard lock(formatterMutex);
-        return formatter(date);
-    }
-
-    bool runCommand(TimePoint date, CalendarViewMode mode) {
-        const auto filled = calendarCommand(command(), dateText(date), mode);
+    bool runCommand(TimePoint date, CalendarViewMode mode) const {
+        const auto filled = calendarCommand(command(), formatter.string(date), mode);
         return filled && runner->run(*filled).succeeded();
     }
 
@@ -34,7 +27,7 @@ struct CalendarScript::Context {
         }
     }
 
-    void open(TimePoint date, CalendarViewMode mode) {
+    void open(TimePoint date, CalendarViewMode mode) const {
         if (!runCommand(date, mode)) {
             openWebcalApplication();
         }
@@ -44,8 +37,8 @@ struct CalendarScript::Context {
 CalendarScript::CalendarScript(std::shared_ptr<WorkspaceServiceProviding> workspace, DateFormatter formatter,
                                CommandSource command, std::shared_ptr<CommandRunning> runner, Executor executor)
     : context_(std::make_shared<Context>()), executor_(std::move(executor)) {
-    if (!workspace || !formatter || !command || !runner || !executor_) {
-        throw std::invalid_argument("CalendarScript needs a workspace, a formatter, a command, a runner and an executor");
+    if (!workspace || !command || !runner || !executor_) {
+        throw std::invalid_argument("CalendarScript needs a workspace, a command source, a runner and an executor");
     }
     context_->workspace = std::move(workspace);
     context_->formatter = std::move(formatter);

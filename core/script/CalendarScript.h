@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dates/DateFormatter.h"
 #include "core/model/TimePoint.h"
 #include "core/script/CalendarViewMode.h"
 #include "core/services/CommandRunning.h"
@@ -19,13 +20,12 @@ namespace vantor {
 class CalendarScript {
 public:
     using CalendarViewMode = vantor::CalendarViewMode;
-    // The date's text for the command: the full date style, no time.
-    using DateFormatter = std::function<std::string(TimePoint)>;
     // The configured command, read at each opening; empty when none is set.
     using CommandSource = std::function<std::vector<std::string>()>;
     // Runs a task away from the caller's thread.
     using Executor = std::function<void(std::function<void()>)>;
 
+    // formatter: makes the date's text for the command (the full date style, no time).
     CalendarScript(std::shared_ptr<WorkspaceServiceProviding> workspace, DateFormatter formatter,
                    CommandSource command, std::shared_ptr<CommandRunning> runner,
                    Executor executor = runOnNewThread);

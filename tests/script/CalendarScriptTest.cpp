@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "core/dates/MakeFormatter.h"
 #include "core/script/CalendarCommand.h"
 #include "core/services/ProcessCommandRunner.h"
 #include "tests/services/FakeCommandRunner.h"
@@ -31,14 +32,21 @@ public:
 };
 
 const TimePoint june3 = sys_days{year{2024} / June / 3} + hours{12};
+
+// The full date style, no time, in a pinned locale and zone.
+DateFormatter fullDateFormatter(const std::string& locale = "en_US") {
+    auto formatter = makeFormatter<DateFormatter>(Calendar::forLocale(locale, TimeZone{"Europe/Berlin"}));
+    formatter.setDateStyle(FormatStyle::full);
+    formatter.setTimeStyle(FormatStyle::none);
+    return formatter;
+}
 const std::string fallbackWarning = "⚠️ Open Calendar script failed! Falling back to workspace open.\n";
 
 class CalendarScriptTest : public ::testing::Test {
 protected:
     CalendarScript makeScript() {
         return CalendarScript(
-            workspace, [this](TimePoint date) { formatted.push_back(date); return dateText; },
-            [this] { return configured; }, runner,
+            workspace, fullDateFormatter(), [this] { return configured; }, runner,
             [this](std::function<void()> task) { tasks.push_back(std::move(task)); });
     }
 
@@ -54,8 +62,6 @@ protected:
     std::shared_ptr<RecordingWorkspace> workspace = std::make_shared<RecordingWorkspace>();
     std::shared_ptr<test::FakeCommandRunner> runner = std::make_shared<test::FakeCommandRunner>();
     std::vector<std::string> configured = {"calendar-app", "--view={view}", "--date", "{date}"};
-    std::string dateText = "Monday, June 3, 2024";
-    std::vector<TimePoint> formatted;
     std::vector<std::function<void()>> tasks;
 };
 
@@ -81,12 +87,10 @@ TEST_F(CalendarScriptTest, RunsTheConfiguredCommandInATask) {
     const CalendarScript script = makeScript();
     script.open(june3, CalendarViewMode::month);
     EXPECT_TRUE(runner->ran.empty()) << "the caller waits for nothing";
-    EXPECT_TRUE(formatted.empty()) << "the date is formatted in the task";
 
     EXPECT_EQ(runTasks(), "");
     ASSERT_EQ(runner->ran.size(), 1U);
-    EXPECT_EQ(runner->ran[0], (Command{"calendar-app", {"--view=month", "--date", dateText}}));
-    EXPECT_EQ(formatted, std::vector<TimePoint>{june3});
+    EXPECT_EQ(runner->ran[0], (Command{"calendar-app", {"--view=month", "--date", "Monday, June 3, 2024"}}));
     EXPECT_TRUE(workspace->asked.empty());
     EXPECT_TRUE(workspace->opened.empty());
 }
@@ -120,6 +124,14 @@ TEST_F(CalendarScriptTest, FailureWarnsOncePerCallAndOpensTheWebcalHandler) {
     }
 }
 
+TEST_F(CalendarScriptTest, TheDateTextIsTheFormattersFullDate) {
+    const CalendarScript script(workspace, fullDateFormatter("de_DE"), [this] { return configured; }, runner,
+                                [](std::function<void()> task) { task(); });
+    script.open(june3, CalendarViewMode::day);
+    ASSERT_EQ(runner->ran.size(), 1U);
+    EXPECT_EQ(runner->ran[0].arguments, (std::vector<std::string>{"--view=day", "--date", "Montag, 3. Juni 2024"}));
+}
+
 TEST_F(CalendarScriptTest, WithoutWebcalHandlerTheFallbackOpensNothing) {
     runner->result = CommandResult{true, 2, ""};
     makeScript().open(june3, CalendarViewMode::day);
@@ -142,9 +154,9 @@ TEST(CalendarScriptOnThreads, FallsBackOffTheCallersThread) {
     };
     const auto workspace = std::make_shared<SignallingWorkspace>();
     auto opened = workspace->opened.get_future();
-    const CalendarScript script(
-        workspace, [](TimePoint) { return std::string("today"); },
-        [] { return std::vector<std::string>{"false", "{date}"}; }, std::make_shared<ProcessCommandRunner>());
+    const CalendarScript script(workspace, fullDateFormatter(),
+                                [] { return std::vector<std::string>{"false", "{date}"}; },
+                                std::make_shared<ProcessCommandRunner>());
 
     ::testing::internal::CaptureStderr();
     script.open(june3, CalendarViewMode::day);
