@@ -1,0 +1,30 @@
+#include "platform/rx/BackgroundScheduler.h"
+
+#include <chrono>
+#include <memory>
+
+#include "platform/rx/detail/ScheduledItem.h"
+#include "platform/rx/detail/ThreadPool.h"
+
+namespace vantor::rx {
+
+Time BackgroundScheduler::now() const
+{
+    return std::chrono::time_point_cast<Duration>(std::chrono::system_clock::now());
+}
+
+Disposable BackgroundScheduler::scheduleNow(ScheduledAction action)
+{
+    auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
+    detail::ThreadPool::shared().post(item);
+    return Disposable(item);
+}
+
+Disposable BackgroundScheduler::scheduleAfter(Duration delay, ScheduledAction action)
+{
+    auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
+    detail::ThreadPool::shared().postAt(std::chrono::steady_clock::now() + delay, item);
+    return Disposable(item);
+}
+
+} // namespace vantor::rx

@@ -1,0 +1,26 @@
+#pragma once
+
+// The whole stream library: types, subjects and operators.
+
+#include "platform/rx/BackgroundScheduler.h"
+#include "platform/rx/BehaviorSubject.h"
+#include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/DisposeBag.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/PublishSubject.h"
+#include "platform/rx/Scheduler.h"
+#include "platform/rx/Unit.h"
+#include "platform/rx/VirtualTimeScheduler.h"
+#include "platform/rx/operators/CombineLatest.h"
+#include "platform/rx/operators/Creation.h"
+#include "platform/rx/operators/Debounce.h"
+#include "platform/rx/operators/Do.h"
+#include "platform/rx/operators/Filtering.h"
+#include "platform/rx/operators/FlatMap.h"
+#include "platform/rx/operators/Merge.h"
+#include "platform/rx/operators/Scheduling.h"
+#include "platform/rx/operators/ShareReplay.h"
+#include "platform/rx/operators/TakeUntil.h"
+#include "platform/rx/operators/Transform.h"
+#include "platform/rx/operators/WithLatestFrom.h"
+#include "platform/rx/operators/Zip.h"

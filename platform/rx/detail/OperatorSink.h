@@ -1,0 +1,78 @@
+#pragma once
+
+#include <exception>
+#include <mutex>
+
+#include "platform/rx/detail/SerialEmitter.h"
+#include "platform/rx/detail/Sink.h"
+
+namespace vantor::rx::detail {
+
+// A sink that observes one upstream of In and forwards Out; errors and completion pass on.
+template <class In, class Out>
+class OperatorSink : public Sink<Out>, public ObserverBase<In> {
+public:
+    using Sink<Out>::Sink;
+
+    void onError(std::exception_ptr error) override { this->forwardError(std::move(error)); }
+    void onCompleted() override { this->forwardCompleted(); }
+};
+
+// A sink fed by several upstreams, possibly on several threads: its state and its output
+// share one lock, and its output is serialised.
+template <class Out>
+class MergingSink : public Sink<Out> {
+public:
+    using Sink<Out>::Sink;
+
+protected:
+    std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
+
+    // Each takes the lock held and returns with it released.
+    void emitNext(std::unique_lock<std::mutex>& lock, const Out& value) { emitter_.next(lock, value, Target{this}); }
+    void emitError(std::unique_lock<std::mutex>& lock, std::exception_ptr error)
+    {
+        emitter_.error(lock, std::move(error), Target{this});
+    }
+    void emitCompleted(std::unique_lock<std::mutex>& lock) { emitter_.completed(lock, Target{this}); }
+
+    bool ended() const { return emitter_.terminated(); }
+
+private:
+    struct Target {
+        MergingSink* sink;
+        void onNext(const Out& value) const { sink->forwardNext(value); }
+        void onError(std::exception_ptr error) const { sink->forwardError(std::move(error)); }
+        void onCompleted() const { sink->forwardCompleted(); }
+    };
+
+    std::mutex mutex_;
+    SerialEmitter<Out> emitter_;
+};
+
+// Tags of the upstreams of two-source operators.
+struct FromSource {};
+struct FromOther {};
+struct FromTrigger {};
+
+// Feeds the events of one upstream into a method group of a shared sink.
+template <class T, class Owner, class Tag>
+class InputObserver final : public ObserverBase<T> {
+public:
+    InputObserver(std::shared_ptr<Owner> owner, Tag tag) : owner_(std::move(owner)), tag_(tag) {}
+    void onNext(const T& value) override { owner_->inputNext(tag_, value); }
+    void onError(std::exception_ptr error) override { owner_->inputError(tag_, std::move(error)); }
+    void onCompleted() override { owner_->inputCompleted(tag_); }
+
+private:
+    std::shared_ptr<Owner> owner_;
+    Tag tag_;
+};
+
+template <class T, class Owner, class Tag>
+Observer<T> inputObserver(std::shared_ptr<Owner> owner, Tag tag)
+{
+    return Observer<T>(std::make_shared<InputObserver<T, Owner, Tag>>(std::move(owner), tag));
+}
+
+} // namespace vantor::rx::detail
