@@ -11,6 +11,7 @@
 
 #include "core/services/DesktopExec.h"
 #include "core/services/KeyFile.h"
+#include "platform/rx/operators/Creation.h"
 
 namespace vantor {
 namespace {
@@ -65,6 +66,16 @@ void replaceFile(const fs::path& path, const std::string& text) {
     }
 }
 
+bool readEnabled(const fs::path& entryPath) {
+    std::error_code ec;
+    if (!fs::is_regular_file(entryPath, ec)) {
+        return false;
+    }
+    const KeyFile entry = KeyFile::read(entryPath);
+    return entry.value("Desktop Entry", "Hidden") != "true" &&
+           entry.value("Desktop Entry", "X-GNOME-Autostart-enabled") != "false";
+}
+
 } // namespace
 
 AutoLauncher::AutoLauncher(fs::path entryPath, fs::path executable)
@@ -83,15 +94,7 @@ fs::path AutoLauncher::currentExecutable() {
     return exe;
 }
 
-bool AutoLauncher::isEnabled() const {
-    std::error_code ec;
-    if (!fs::is_regular_file(entryPath_, ec)) {
-        return false;
-    }
-    const KeyFile entry = KeyFile::read(entryPath_);
-    return entry.value("Desktop Entry", "Hidden") != "true" &&
-           entry.value("Desktop Entry", "X-GNOME-Autostart-enabled") != "false";
-}
+bool AutoLauncher::isEnabled() const { return readEnabled(entryPath_); }
 
 void AutoLauncher::setEnabled(bool enabled) {
     if (isEnabled() != enabled) {
@@ -105,11 +108,13 @@ void AutoLauncher::setEnabled(bool enabled) {
     refresh();
 }
 
-void AutoLauncher::refresh() { observers_.notify(isEnabled()); }
+void AutoLauncher::refresh() { readBack_.onNext(isEnabled()); }
 
-ObservationToken AutoLauncher::observeIsEnabled(std::function<void(const bool&)> observer) {
-    observer(isEnabled());
-    return observers_.add(std::move(observer));
+rx::Observable<bool> AutoLauncher::isEnabledObservable() const {
+    return rx::create<bool>([entryPath = entryPath_, readBack = readBack_](const rx::Observer<bool>& observer) {
+        observer.onNext(readEnabled(entryPath));
+        return readBack.subscribe(observer);
+    });
 }
 
 void AutoLauncher::writeEntry() const {

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
-#include "core/services/ObserverList.h"
 #include "core/services/XdgDirectories.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/PublishSubject.h"
 
 namespace vantor {
 
@@ -28,8 +29,8 @@ public:
     // Reads the entry again and tells the observers, for changes made outside the program.
     void refresh();
 
-    // Calls the observer with the current state at once, then after each assignment and refresh.
-    [[nodiscard]] ObservationToken observeIsEnabled(std::function<void(const bool&)> observer);
+    // The state at subscription, then the state read back after each assignment and refresh.
+    rx::Observable<bool> isEnabledObservable() const;
 
 private:
     void writeEntry() const;
@@ -37,7 +38,7 @@ private:
 
     std::filesystem::path entryPath_;
     std::filesystem::path executable_;
-    ObserverList<bool> observers_;
+    rx::PublishSubject<bool> readBack_;
 };
 
 } // namespace vantor

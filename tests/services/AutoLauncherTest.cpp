@@ -6,6 +6,7 @@
 
 #include "core/services/DesktopExec.h"
 #include "core/services/KeyFile.h"
+#include "platform/rx/DisposeBag.h"
 #include "tests/services/TempDir.h"
 
 namespace vantor {
@@ -26,7 +27,8 @@ protected:
 TEST_F(AutoLauncherTest, WritesAndRemovesTheAutostartEntry) {
     AutoLauncher launcher(entryPath, executable);
     std::vector<bool> seen;
-    const ObservationToken token = launcher.observeIsEnabled([&](bool value) { seen.push_back(value); });
+    rx::DisposeBag bag;
+    launcher.isEnabledObservable().subscribe([&](bool value) { seen.push_back(value); }).disposedBy(bag);
 
     launcher.setEnabled(true);
     ASSERT_TRUE(std::filesystem::is_regular_file(entryPath));
@@ -45,7 +47,8 @@ TEST_F(AutoLauncherTest, WritesAndRemovesTheAutostartEntry) {
 TEST_F(AutoLauncherTest, AssigningTheSameValueTwiceWritesOnce) {
     AutoLauncher launcher(entryPath, executable);
     std::vector<bool> seen;
-    const ObservationToken token = launcher.observeIsEnabled([&](bool value) { seen.push_back(value); });
+    rx::DisposeBag bag;
+    launcher.isEnabledObservable().subscribe([&](bool value) { seen.push_back(value); }).disposedBy(bag);
     launcher.setEnabled(true);
     const ino_t first = inode(entryPath);
     launcher.setEnabled(true);
@@ -56,7 +59,8 @@ TEST_F(AutoLauncherTest, AssigningTheSameValueTwiceWritesOnce) {
 TEST_F(AutoLauncherTest, ReadsTheStateBackFromTheEntry) {
     AutoLauncher launcher(entryPath, executable);
     std::vector<bool> seen;
-    const ObservationToken token = launcher.observeIsEnabled([&](bool value) { seen.push_back(value); });
+    rx::DisposeBag bag;
+    launcher.isEnabledObservable().subscribe([&](bool value) { seen.push_back(value); }).disposedBy(bag);
 
     root.write("autostart/vantor-calendar.desktop", "[Desktop Entry]\nExec=x\nHidden=true\n");
     launcher.refresh();
@@ -75,7 +79,8 @@ TEST_F(AutoLauncherTest, AFailedWritePrintsOneLineAndKeepsTheState) {
     const auto blocker = root.write("autostart", "a file where the folder should be");
     AutoLauncher launcher(blocker / "vantor-calendar.desktop", executable);
     std::vector<bool> seen;
-    const ObservationToken token = launcher.observeIsEnabled([&](bool value) { seen.push_back(value); });
+    rx::DisposeBag bag;
+    launcher.isEnabledObservable().subscribe([&](bool value) { seen.push_back(value); }).disposedBy(bag);
 
     ::testing::internal::CaptureStderr();
     launcher.setEnabled(true);
@@ -88,13 +93,14 @@ TEST_F(AutoLauncherTest, AFailedWritePrintsOneLineAndKeepsTheState) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()), {}), 1);
 }
 
-TEST_F(AutoLauncherTest, AnEndedObservationHearsNothingMore) {
+TEST_F(AutoLauncherTest, ASubscriberGetsTheStateOfItsOwnMoment) {
     AutoLauncher launcher(entryPath, executable);
-    int calls = 0;
-    ObservationToken token = launcher.observeIsEnabled([&](bool) { ++calls; });
-    token.cancel();
     launcher.setEnabled(true);
-    EXPECT_EQ(calls, 1);
+    std::vector<bool> seen;
+    const rx::Disposable subscription = launcher.isEnabledObservable().subscribe([&](bool value) { seen.push_back(value); });
+    subscription.dispose();
+    launcher.setEnabled(false);
+    EXPECT_EQ(seen, std::vector<bool>{true});
 }
 
 } // namespace
