@@ -111,8 +111,8 @@ TEST_P(FormatterGolden, MatchesTheLocalesGoldenFile) {
     }
     lines.emplace_back("weekdays", weekdays);
 
-    const char* root = std::getenv("VANTOR_TEST_DATA");
-    ASSERT_NE(root, nullptr) << "VANTOR_TEST_DATA is not set";
+    const char* fromEnvironment = std::getenv("VANTOR_TEST_DATA");
+    const char* root = fromEnvironment != nullptr ? fromEnvironment : VANTOR_SOURCE_TEST_DATA;
     const std::string path = std::string(root) + "/golden/dates/" + GetParam() + ".txt";
     const std::string actual = render(lines);
     if (std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr) {
