@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vantor::store {
+
+// Reads one environment variable; none when unset.
+using EnvironmentReader = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The process environment.
+std::optional<std::string> processEnvironment(const std::string& name);
+
+// The folder the calendars live in: $VANTOR_CALENDAR_DIR, else $XDG_DATA_HOME/calendars,
+// else ~/.local/share/calendars. Empty variables count as unset.
+std::filesystem::path calendarRoot(const EnvironmentReader& environment = processEnvironment);
+
+// The user's current time zone (IANA name): $TZ, else /etc/timezone, else the target of
+// /etc/localtime, else "UTC".
+std::string systemTimeZone(const EnvironmentReader& environment = processEnvironment);
+
+} // namespace vantor::store

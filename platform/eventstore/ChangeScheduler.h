@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace vantor::store {
+
+// Runs the store's merged change notification after a quiet period. Tests replace it with a
+// scheduler on virtual time.
+class ChangeScheduler {
+public:
+    virtual ~ChangeScheduler() = default;
+
+    // Runs `task` once after `delay`; a task scheduled earlier and not yet run is dropped.
+    virtual void scheduleReplacing(std::chrono::milliseconds delay, std::function<void()> task) = 0;
+};
+
+// A scheduler with a thread of its own, on which every task runs. Its destructor drops a
+// pending task and waits for a running one.
+std::unique_ptr<ChangeScheduler> makeThreadScheduler();
+
+} // namespace vantor::store

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/TimePoint.h"
+#include "platform/eventstore/StoreAttendee.h"
+#include "platform/eventstore/StoreCalendar.h"
+
+namespace vantor::store {
+
+// What every occurrence of one VEVENT shares.
+struct EventDetails {
+    std::string itemIdentifier; // the file's path relative to the root
+    std::string title;          // empty when there is no SUMMARY
+    std::optional<std::string> location;
+    std::optional<std::string> notes;
+    std::optional<std::string> url;
+    bool isAllDay = false;                             // DTSTART is a DATE
+    std::optional<std::vector<StoreAttendee>> attendees; // absent when there is no ATTENDEE
+    std::optional<StoreAttendee> organizer;
+    std::optional<std::string> timeZone; // IANA name; "UTC" for UTC times; absent when floating
+    bool hasRecurrenceRules = false;     // the series has an RRULE or RDATE
+};
+
+// One occurrence of an event. Copies are cheap: the details and the calendar are shared.
+class StoreEvent {
+public:
+    StoreEvent(TimePoint start, TimePoint end, TimePoint occurrenceStart,
+               std::shared_ptr<const EventDetails> details, std::shared_ptr<const StoreCalendar> calendar)
+        : start_(start), end_(end), occurrenceStart_(occurrenceStart), details_(std::move(details)),
+          calendar_(std::move(calendar)) {}
+
+    TimePoint start() const { return start_; }
+    TimePoint end() const { return end_; }
+    // The start the series gave this occurrence before any move: what a write names it by.
+    TimePoint occurrenceStart() const { return occurrenceStart_; }
+
+    const std::string& itemIdentifier() const { return details_->itemIdentifier; }
+    const std::string& title() const { return details_->title; }
+    const std::optional<std::string>& location() const { return details_->location; }
+    const std::optional<std::string>& notes() const { return details_->notes; }
+    const std::optional<std::string>& url() const { return details_->url; }
+    bool isAllDay() const { return details_->isAllDay; }
+    bool isBirthday() const { return calendar_->kind == CalendarKind::birthdays; }
+    const std::optional<std::vector<StoreAttendee>>& attendees() const { return details_->attendees; }
+    const std::optional<StoreAttendee>& organizer() const { return details_->organizer; }
+    const std::optional<std::string>& timeZone() const { return details_->timeZone; }
+    bool hasRecurrenceRules() const { return details_->hasRecurrenceRules; }
+    const StoreCalendar& calendar() const { return *calendar_; }
+
+private:
+    TimePoint start_;
+    TimePoint end_;
+    TimePoint occurrenceStart_;
+    std::shared_ptr<const EventDetails> details_;
+    std::shared_ptr<const StoreCalendar> calendar_;
+};
+
+} // namespace vantor::store

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/eventstore/StoreCalendar.h"
+#include "platform/eventstore/internal/AtomicFile.h"
+#include "platform/eventstore/internal/Expansion.h"
+#include "platform/eventstore/internal/ParsedItem.h"
+#include "platform/eventstore/internal/Warning.h"
+
+namespace vantor::store {
+
+// One .ics file as last read.
+struct ItemEntry {
+    std::shared_ptr<const ParsedItem> parsed; // null when the file could not be read
+    FileStamp stamp;
+    std::uint64_t hash = 0;
+    // This file's occurrences in each cached time bucket.
+    mutable std::map<std::int64_t, std::vector<RawOccurrence>> occurrencesByBucket;
+};
+
+// One calendar folder and its items, by file name.
+struct CalendarEntry {
+    std::shared_ptr<const StoreCalendar> calendar;
+    std::filesystem::path folder;
+    std::map<std::string, ItemEntry> items;
+    std::uint32_t slot = 0; // its position in the index, for quick membership tests
+
+    bool holdsEvents() const;
+    bool holdsReminders() const;
+};
+
+// What the store has read of the calendar folders under its root. Not thread-safe: the store
+// guards it.
+class CalendarIndex {
+public:
+    CalendarIndex(std::filesystem::path root, const icaltimezone* userZone, Warning warn);
+
+    // Reads the folders again: new and changed files are parsed (in parallel), removed ones
+    // dropped. Every folder seen is passed to `onFolder`. Returns whether anything changed.
+    bool refresh(const std::function<void(const std::filesystem::path&)>& onFolder);
+
+    const std::map<std::string, CalendarEntry>& calendars() const { return calendars_; }
+    const std::vector<const CalendarEntry*>& bySlot() const { return bySlot_; }
+    const icaltimezone* userZone() const { return userZone_; }
+
+    // The calendar and the entry of an item identifier; nulls when there is none.
+    std::pair<const CalendarEntry*, const ItemEntry*> find(const std::string& itemIdentifier) const;
+
+    // Takes in a file the store itself has just written.
+    void replace(const std::string& itemIdentifier, FileSnapshot snapshot);
+
+    // The parse of one file's text as this index reads it; null (after a warning) when malformed.
+    std::shared_ptr<const ParsedItem> parse(const std::string& identifier, const std::string& text,
+                                            const StoreCalendar& calendar) const;
+
+private:
+    std::filesystem::path root_;
+    const icaltimezone* userZone_;
+    Warning warn_;
+    std::map<std::string, CalendarEntry> calendars_; // by identifier
+    std::vector<const CalendarEntry*> bySlot_;
+};
+
+} // namespace vantor::store

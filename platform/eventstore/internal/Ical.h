@@ -1,0 +1,62 @@
+#pragma once
+
+// libical stays inside the store: this header is included by the store's own sources only.
+
+#include <libical/ical.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/model/TimePoint.h"
+
+namespace vantor::store {
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+struct ZoneDeleter {
+    void operator()(icaltimezone* zone) const { icaltimezone_free(zone, 1); }
+};
+using ZonePtr = std::unique_ptr<icaltimezone, ZoneDeleter>;
+
+// Parses a whole .ics text; none when libical finds no component in it.
+inline ComponentPtr parseComponent(const std::string& text) {
+    return ComponentPtr(icalparser_parse_string(text.c_str()));
+}
+
+// The text libical writes for a component.
+inline std::string serialize(icalcomponent* component) {
+    char* text = icalcomponent_as_ical_string_r(component);
+    std::string result = text == nullptr ? std::string() : std::string(text);
+    icalmemory_free_buffer(text);
+    return result;
+}
+
+inline TimePoint fromSeconds(time_t seconds) { return TimePoint(std::chrono::seconds(seconds)); }
+
+inline time_t toSeconds(TimePoint time) {
+    return static_cast<time_t>(std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count());
+}
+
+// The point in time of a wall-clock time (or a date's midnight) in `zone`; null means UTC.
+inline TimePoint instantIn(icaltimetype local, const icaltimezone* zone) {
+    local.zone = nullptr;
+    return fromSeconds(icaltime_as_timet_with_zone(local, zone));
+}
+
+// The wall-clock time of an instant in `zone`, without a zone attached.
+inline icaltimetype localIn(TimePoint instant, const icaltimezone* zone, bool isDate) {
+    icaltimetype local = icaltime_from_timet_with_zone(toSeconds(instant), 0, const_cast<icaltimezone*>(zone));
+    if (isDate) {
+        local.is_date = 1;
+        local.hour = local.minute = local.second = 0;
+    }
+    local.zone = nullptr;
+    return local;
+}
+
+} // namespace vantor::store

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/eventstore/internal/ParsedItem.h"
+#include "platform/eventstore/internal/Warning.h"
+
+namespace vantor::store {
+
+// A file that is no iCalendar object, or holds no event or task that can be read.
+class MalformedItem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What reading an item needs besides its text.
+struct ParseContext {
+    std::string identifier;                // the file's path relative to the root
+    std::vector<std::string> userAddresses; // normalised, see normalizedAddress
+    const icaltimezone* userZone = nullptr;
+    Warning warn;                          // for single components that are skipped
+};
+
+// Reads one .ics file. Throws MalformedItem.
+ParsedItem parseItem(const std::string& text, const ParseContext& context);
+
+} // namespace vantor::store

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/eventstore/internal/CalendarIndex.h"
+
+namespace vantor::store {
+
+// One occurrence in a time bucket.
+struct BucketOccurrence {
+    TimePoint start;
+    TimePoint end;
+    TimePoint occurrenceStart;
+    const EventComponent* component;
+    std::uint32_t slot; // the calendar's slot in the index
+};
+
+// The occurrences of every calendar, cut into buckets of fixed length: a bucket holds every
+// occurrence overlapping it, sorted by start, then item identifier, then occurrence start.
+// Each file's share of a bucket is kept with the file, so a change re-expands that file only.
+class OccurrenceCache {
+public:
+    static constexpr std::chrono::hours bucketLength{24 * 32};
+
+    static std::int64_t bucketOf(TimePoint time);
+    static TimePoint bucketStart(std::int64_t bucket);
+
+    // The bucket's occurrences, made from the index when not cached.
+    const std::vector<BucketOccurrence>& bucket(std::int64_t index, const CalendarIndex& calendars);
+
+    void clear() { buckets_.clear(); }
+
+private:
+    static constexpr std::size_t maxBuckets = 24;
+
+    // Drops the cached bucket farthest from `index`, with every file's share of it.
+    void evictFarthestFrom(std::int64_t index, const CalendarIndex& calendars);
+
+    std::map<std::int64_t, std::vector<BucketOccurrence>> buckets_;
+};
+
+bool occursBefore(const BucketOccurrence& a, const BucketOccurrence& b);
+
+} // namespace vantor::store

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/eventstore/StoreAttendee.h"
+#include "platform/eventstore/internal/ParsedItem.h"
+
+namespace vantor::store {
+
+// The zones of one calendar object's VTIMEZONEs, by TZID.
+using FileZones = std::map<std::string, const icaltimezone*>;
+
+FileZones fileZones(icalcomponent* calendar);
+
+// A DATE or DATE-TIME value with its zone: the file's VTIMEZONE for its TZID, else the zone
+// database's; a TZID that neither knows is read as floating.
+TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& zones);
+
+// The zone name to report for a value: IANA name, "UTC", or none for floating times and dates.
+std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& spec);
+
+std::optional<std::string> textProperty(icalcomponent* component, icalproperty_kind kind);
+
+// The ATTENDEEs (none when there is no ATTENDEE) and the ORGANIZER.
+std::optional<std::vector<StoreAttendee>> attendees(icalcomponent* component,
+                                                   const std::vector<std::string>& userAddresses);
+std::optional<StoreAttendee> organizer(icalcomponent* component, const std::vector<std::string>& userAddresses);
+
+// PARTSTAT as the platform numbers it; none when the property has no PARTSTAT.
+std::optional<ParticipantStatus> participantStatus(icalproperty* property);
+icalparameter_partstat partstatFor(ParticipantStatus status);
+
+// The property's value when it is of one of these kinds; else null.
+icalvalue* valueOfKind(icalproperty* property, std::initializer_list<icalvalue_kind> kinds);
+
+bool isUserAddress(const std::vector<std::string>& userAddresses, const char* address);
+
+} // namespace vantor::store

@@ -1,0 +1,221 @@
+#include "platform/eventstore/internal/StoreState.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/eventstore/CalendarRoot.h"
+#include "platform/eventstore/StoreError.h"
+#include "platform/eventstore/internal/CalendarMetadata.h"
+#include "platform/eventstore/internal/ItemEdits.h"
+#include "platform/eventstore/internal/Zones.h"
+
+namespace vantor::store {
+namespace {
+
+void warnOnStandardError(const std::string& line) {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    std::cerr << "vantor-calendar: " << line << '\n';
+}
+
+} // namespace
+
+StoreState::StoreState(std::filesystem::path root, EventStore::Options options, std::weak_ptr<ChangeScheduler> scheduler)
+    : root_(std::move(root)), options_(std::move(options)), scheduler_(std::move(scheduler)) {
+    if (!options_.warning) {
+        options_.warning = warnOnStandardError;
+    }
+}
+
+void StoreState::startWatching() {
+    std::weak_ptr<StoreState> weak = weak_from_this();
+    auto watcher = std::make_unique<FolderWatcher>([weak] {
+        if (const auto state = weak.lock()) {
+            state->scheduleChange();
+        }
+    });
+    const std::lock_guard lock(mutex_);
+    watcher_ = std::move(watcher);
+    watcher_->watch(root_);
+}
+
+void StoreState::stopWatching() {
+    std::unique_ptr<FolderWatcher> watcher;
+    {
+        const std::lock_guard lock(mutex_);
+        watcher = std::move(watcher_);
+    }
+    watcher.reset(); // joins its thread, which may be waiting for the lock
+}
+
+void StoreState::watchFolder(const std::filesystem::path& folder) {
+    if (watcher_) {
+        watcher_->watch(folder);
+    }
+}
+
+CalendarIndex& StoreState::index() {
+    std::string zone = options_.currentTimeZone();
+    if (zone.empty()) {
+        zone = systemTimeZone();
+    }
+    if (!index_ || zone != zoneName_) {
+        const icaltimezone* userZone = zones::fromDatabase(zone);
+        if (userZone == nullptr) {
+            options_.warning("unknown time zone \"" + zone + "\": reading floating times in UTC");
+            userZone = zones::utc();
+        }
+        zoneName_ = zone;
+        occurrences_.clear();
+        index_.emplace(root_, userZone, options_.warning);
+        index_->refresh([this](const std::filesystem::path& folder) { watchFolder(folder); });
+    }
+    return *index_;
+}
+
+std::vector<bool> StoreState::wantedSlots(const std::optional<std::vector<std::string>>& ids) const {
+    const auto& calendars = index_->calendars();
+    std::vector<bool> wanted(calendars.size(), !ids.has_value());
+    if (ids) {
+        for (const std::string& id : *ids) {
+            if (const auto found = calendars.find(id); found != calendars.end()) {
+                wanted[found->second.slot] = true;
+            }
+        }
+    }
+    return wanted;
+}
+
+std::vector<StoreCalendar> StoreState::calendars(EntityType type) {
+    const std::lock_guard lock(mutex_);
+    std::vector<StoreCalendar> result;
+    for (const auto& [identifier, entry] : index().calendars()) {
+        if (type == EntityType::event ? entry.holdsEvents() : entry.holdsReminders()) {
+            result.push_back(*entry.calendar);
+        }
+    }
+    return result;
+}
+
+std::vector<StoreEvent> StoreState::events(TimePoint from, TimePoint to,
+                                           const std::optional<std::vector<std::string>>& ids) {
+    const std::lock_guard lock(mutex_);
+    const CalendarIndex& calendars = index();
+    std::vector<StoreEvent> result;
+    if (to <= from) {
+        return result;
+    }
+    const std::vector<bool> wanted = wantedSlots(ids);
+    if (std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) {
+        return result;
+    }
+    const std::int64_t first = OccurrenceCache::bucketOf(from);
+    const std::int64_t last = OccurrenceCache::bucketOf(to - std::chrono::milliseconds(1));
+    for (std::int64_t bucket = first; bucket <= last; ++bucket) {
+        for (const BucketOccurrence& occurrence : occurrences_.bucket(bucket, calendars)) {
+            // An occurrence lies in every bucket it overlaps: take it from the first one asked.
+            if (!wanted[occurrence.slot] || !overlaps(occurrence.start, occurrence.end, from, to) ||
+                std::max(OccurrenceCache::bucketOf(occurrence.start), first) != bucket) {
+                continue;
+            }
+            result.emplace_back(occurrence.start, occurrence.end, occurrence.occurrenceStart,
+                                occurrence.component->details, calendars.bySlot()[occurrence.slot]->calendar);
+        }
+    }
+    return result;
+}
+
+std::vector<StoreReminder> StoreState::reminders(TimePoint from, TimePoint to,
+                                                 const std::optional<std::vector<std::string>>& ids) {
+    const std::lock_guard lock(mutex_);
+    const CalendarIndex& calendars = index();
+    const std::vector<bool> wanted = wantedSlots(ids);
+    std::vector<StoreReminder> result;
+    for (const CalendarEntry* calendar : calendars.bySlot()) {
+        if (!wanted[calendar->slot]) {
+            continue;
+        }
+        for (const auto& [name, item] : calendar->items) {
+            if (!item.parsed) {
+                continue;
+            }
+            for (const ReminderRecord& record : item.parsed->reminders) {
+                if (record.hasDue && record.isIncomplete && record.reminder.dueTime >= from &&
+                    record.reminder.dueTime < to) {
+                    result.push_back(record.reminder);
+                    result.back().calendar = calendar->calendar;
+                }
+            }
+        }
+    }
+    std::stable_sort(result.begin(), result.end(), [](const StoreReminder& a, const StoreReminder& b) {
+        return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.itemIdentifier < b.itemIdentifier;
+    });
+    return result;
+}
+
+std::optional<EventStore::ItemKind> StoreState::item(const std::string& identifier) {
+    const std::lock_guard lock(mutex_);
+    const auto [calendar, entry] = index().find(identifier);
+    if (entry == nullptr || !entry->parsed) {
+        return std::nullopt;
+    }
+    return entry->parsed->hasEvents() ? EventStore::ItemKind::event : EventStore::ItemKind::reminder;
+}
+
+void StoreState::write(const std::string& identifier, const Edit& edit) {
+    {
+        const std::lock_guard lock(mutex_);
+        CalendarIndex& calendars = index();
+        const auto [calendar, entry] = calendars.find(identifier);
+        if (entry == nullptr || !entry->parsed) {
+            throw StoreError(StoreError::Code::notFound, "No item " + identifier);
+        }
+        const std::filesystem::path path = calendar->folder / identifier.substr(identifier.rfind('/') + 1);
+        const auto current = readSnapshot(path);
+        if (!current || contentHash(current->bytes) != entry->hash) {
+            throw StoreError(StoreError::Code::conflict,
+                             path.string() + " changed on disk since it was read; nothing was changed");
+        }
+        EditContext context{identifier, {}, calendars.userZone()};
+        for (const std::string& address : calendar->calendar->addresses) {
+            context.userAddresses.push_back(normalizedAddress(address));
+        }
+        const std::string text = edit(current->bytes, context);
+        replaceFile(path, text, current->stamp, options_.writeStepHook);
+        auto written = readSnapshot(path);
+        if (!written) {
+            written = FileSnapshot{text, stampOf(path).value_or(FileStamp{})};
+        }
+        calendars.replace(identifier, std::move(*written));
+        occurrences_.clear();
+    }
+    scheduleChange();
+}
+
+void StoreState::scheduleChange() {
+    const auto scheduler = scheduler_.lock();
+    if (!scheduler) {
+        return;
+    }
+    std::weak_ptr<StoreState> weak = weak_from_this();
+    scheduler->scheduleReplacing(options_.quietPeriod, [weak] {
+        if (const auto state = weak.lock()) {
+            state->deliverChange();
+        }
+    });
+}
+
+void StoreState::deliverChange() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (index_) {
+            if (index_->refresh([this](const std::filesystem::path& folder) { watchFolder(folder); })) {
+                occurrences_.clear();
+            }
+        }
+    }
+    subscribers_->notifyAll();
+}
+
+} // namespace vantor::store

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/eventstore/EventStore.h"
+#include "platform/eventstore/internal/CalendarIndex.h"
+#include "platform/eventstore/internal/FolderWatcher.h"
+#include "platform/eventstore/internal/ItemEdits.h"
+#include "platform/eventstore/internal/OccurrenceCache.h"
+#include "platform/eventstore/internal/Subscribers.h"
+
+namespace vantor::store {
+
+// Everything an EventStore holds, behind one lock.
+class StoreState : public std::enable_shared_from_this<StoreState> {
+public:
+    StoreState(std::filesystem::path root, EventStore::Options options, std::weak_ptr<ChangeScheduler> scheduler);
+
+    // Starts watching the folders; the store is made by then.
+    void startWatching();
+    void stopWatching();
+
+    std::vector<StoreCalendar> calendars(EntityType type);
+    std::vector<StoreEvent> events(TimePoint from, TimePoint to, const std::optional<std::vector<std::string>>& ids);
+    std::vector<StoreReminder> reminders(TimePoint from, TimePoint to,
+                                         const std::optional<std::vector<std::string>>& ids);
+    std::optional<EventStore::ItemKind> item(const std::string& identifier);
+
+    // Applies an edit to an item's file. Throws StoreError.
+    using Edit = std::function<std::string(const std::string& text, const EditContext& context)>;
+    void write(const std::string& identifier, const Edit& edit);
+
+    const std::shared_ptr<Subscribers>& subscribers() const { return subscribers_; }
+
+    const EventStore::Options& options() const { return options_; }
+
+private:
+    // The index, read (again) when it has not been or the user's zone has changed.
+    CalendarIndex& index();
+    std::vector<bool> wantedSlots(const std::optional<std::vector<std::string>>& ids) const;
+    void scheduleChange();
+    void deliverChange();
+    void watchFolder(const std::filesystem::path& folder);
+
+    std::filesystem::path root_;
+    EventStore::Options options_;
+    std::weak_ptr<ChangeScheduler> scheduler_;
+    std::shared_ptr<Subscribers> subscribers_ = std::make_shared<Subscribers>();
+    std::mutex mutex_;
+    std::string zoneName_;
+    std::optional<CalendarIndex> index_;
+    OccurrenceCache occurrences_;
+    std::unique_ptr<FolderWatcher> watcher_;
+};
+
+} // namespace vantor::store

@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "tests/eventstore/StoreFixture.h"
+
+namespace vantor::store::testing {
+namespace {
+
+constexpr auto quiet = std::chrono::milliseconds(100);
+
+std::string eventText(const std::string& uid, const std::string& title) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240410T100000Z\r\nDTEND:20240410T110000Z\r\nSUMMARY:" + title +
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+std::size_t eventsIn(EventStore& store, const std::string& calendar) {
+    return store.events(windowStart(), windowEnd(), std::vector<std::string>{calendar}).size();
+}
+
+TEST(EventStoreChangeTest, ABurstOfChangesIsAnnouncedOnceAfterTheQuietPeriod) {
+    StoreFixture fixture;
+    std::atomic<int> notified{0};
+    const StoreSubscription subscription = fixture.store().subscribe([&] { ++notified; });
+    ASSERT_EQ(eventsIn(fixture.store(), "home/mixed"), 1U);
+
+    fixture.write("home/mixed/a.ics", eventText("a", "A"));
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    fixture.scheduler().advance(quiet - std::chrono::milliseconds(1));
+    EXPECT_EQ(notified, 0) << "not while the folder is still changing";
+    fixture.write("home/mixed/b.ics", eventText("b", "B"));
+    fixture.scheduler().advance(std::chrono::milliseconds(1));
+    // The second write may or may not have been seen yet; either way one announcement follows.
+    while (notified == 0) {
+        ASSERT_TRUE(fixture.scheduler().waitForPending());
+        fixture.scheduler().advance(quiet);
+    }
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(eventsIn(fixture.store(), "home/mixed"), 3U);
+}
+
+TEST(EventStoreChangeTest, NewAndRemovedCalendarsAndFilesAreSeenAfterTheAnnouncement) {
+    StoreFixture fixture;
+    std::atomic<int> notified{0};
+    const StoreSubscription subscription = fixture.store().subscribe([&] { ++notified; });
+    ASSERT_EQ(fixture.store().calendars(EntityType::event).size(), 5U);
+
+    std::filesystem::create_directories(fixture.root() / "work" / "new");
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    fixture.scheduler().advance(quiet);
+    fixture.write("work/new/x.ics", eventText("x", "X"));
+    std::filesystem::remove(fixture.root() / "home/mixed/dinner.ics");
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    fixture.scheduler().advance(quiet);
+
+    EXPECT_EQ(eventsIn(fixture.store(), "work/new"), 1U) << "the new folder is watched and read";
+    EXPECT_EQ(eventsIn(fixture.store(), "home/mixed"), 0U);
+    EXPECT_GE(notified, 2);
+}
+
+TEST(EventStoreChangeTest, TheStoresOwnWriteIsAnnouncedToo) {
+    StoreFixture fixture;
+    std::atomic<int> notified{0};
+    const StoreSubscription subscription = fixture.store().subscribe([&] { ++notified; });
+    fixture.store().completeReminder("home/mixed/taxes.ics");
+    ASSERT_TRUE(fixture.scheduler().hasPending());
+    fixture.scheduler().advance(quiet);
+    EXPECT_GE(notified, 1);
+}
+
+TEST(EventStoreChangeTest, AnEndedSubscriptionHearsNothing) {
+    StoreFixture fixture;
+    std::atomic<int> kept{0};
+    std::atomic<int> ended{0};
+    const StoreSubscription keep = fixture.store().subscribe([&] { ++kept; });
+    StoreSubscription end = fixture.store().subscribe([&] { ++ended; });
+    end.reset();
+    fixture.store().completeReminder("home/mixed/taxes.ics");
+    fixture.scheduler().advance(quiet);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST(EventStoreChangeTest, TheStoresOwnSchedulerDeliversOnItsThread) {
+    StoreFixture fixture;
+    fixture.remake([](EventStore::Options& options) {
+        options.scheduler = nullptr;
+        options.quietPeriod = std::chrono::milliseconds(1);
+    });
+    std::mutex mutex;
+    std::condition_variable delivered;
+    std::optional<std::thread::id> thread;
+    const StoreSubscription subscription = fixture.store().subscribe([&] {
+        const std::lock_guard lock(mutex);
+        thread = std::this_thread::get_id();
+        delivered.notify_all();
+    });
+    fixture.store().completeReminder("home/mixed/taxes.ics");
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(delivered.wait_for(lock, std::chrono::seconds(10), [&] { return thread.has_value(); }));
+    EXPECT_TRUE(*thread != std::this_thread::get_id());
+}
+
+} // namespace
+} // namespace vantor::store::testing

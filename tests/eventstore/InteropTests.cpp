@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "tests/eventstore/StoreFixture.h"
+
+namespace vantor::store::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The fixtures after one write of each kind.
+void writeEveryKind(EventStore& store) {
+    store.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 8, 8), ParticipantStatus::accepted);
+    store.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 15, 8), ParticipantStatus::declined);
+    store.setParticipantStatus("work/team/review.ics", utc(2024, 3, 27, 13), ParticipantStatus::tentative);
+    store.completeReminder("home/mixed/taxes.ics");
+    store.setReminderDue("home/mixed/call-new-york.ics", utc(2024, 4, 12, 14, 15));
+}
+
+TEST(EventStoreInteropTest, LibicalReadsBackWhatTheStoreWrote) {
+    StoreFixture fixture;
+    writeEveryKind(fixture.store());
+    fixture.remake([](EventStore::Options&) {});
+    const auto events = fixture.store().events(windowStart(), windowEnd(), std::vector<std::string>{"work/team"});
+    EXPECT_EQ(events.size(), 6U);
+    const auto reminders = fixture.store().incompleteReminders(windowStart(), windowEnd());
+    ASSERT_EQ(reminders.size(), 1U);
+    EXPECT_EQ(reminders[0].dueTime, utc(2024, 4, 12, 14, 15));
+}
+
+TEST(EventStoreInteropTest, KhalReadsWhatTheStoreWrote) {
+    if (::access("/usr/bin/khal", X_OK) != 0) {
+        GTEST_SKIP() << "khal is not installed (scripts/setup installs it)";
+    }
+    StoreFixture fixture;
+    writeEveryKind(fixture.store());
+    // The malformed fixtures are none of ours, and khal prints a trace for each.
+    std::filesystem::remove(fixture.root() / "work/team/broken.ics");
+    std::filesystem::remove(fixture.root() / "work/team/no-start.ics");
+    const std::filesystem::path config = fixture.root() / ".khal.conf";
+    std::ofstream(config) << "[calendars]\n[[team]]\npath = " << (fixture.root() / "work/team").string()
+                          << "\n[sqlite]\npath = " << (fixture.root() / ".khal.db").string()
+                          << "\n[locale]\nlocal_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
+                             "timeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+                             "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n";
+    const auto list = [&](const std::string& from, const std::string& to) {
+        return runProgram({"/usr/bin/khal", "-c", config.string(), "list", "--format", "{start} {title}", from, to});
+    };
+    const std::string week15 = list("2024-04-08", "2024-04-09");
+    EXPECT_EQ(count(week15, "2024-04-08 10:00 Stand-up"), 1U) << week15 << "the override replaces its occurrence";
+    const std::string moved = list("2024-04-15", "2024-04-17");
+    EXPECT_THAT(moved, HasSubstr("2024-04-16 14:30 Stand-up (moved)"));
+    EXPECT_THAT(moved, ::testing::Not(HasSubstr("2024-04-15 10:00"))) << moved;
+    EXPECT_THAT(list("2024-03-27", "2024-03-28"), HasSubstr("2024-03-27 14:00 Design review"));
+}
+
+TEST(EventStoreInteropTest, TodomanReadsWhatTheStoreWrote) {
+    if (::access("/usr/bin/todoman", X_OK) != 0) {
+        GTEST_SKIP() << "todoman is not installed (scripts/setup installs it)";
+    }
+    StoreFixture fixture;
+    writeEveryKind(fixture.store());
+    const std::filesystem::path config = fixture.root() / ".todoman.py";
+    std::ofstream(config) << "path = \"" << (fixture.root() / "home/mixed").string()
+                          << "\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\ndefault_list = \"mixed\"\n";
+    const std::string open = runProgram({"/usr/bin/todoman", "--config", config.string(), "--porcelain", "list"});
+    EXPECT_THAT(open, HasSubstr("\"summary\": \"Call the New York office\""));
+    EXPECT_THAT(open, HasSubstr("\"due\": 1712931300")) << open;
+    EXPECT_THAT(open, ::testing::Not(HasSubstr("Taxes")));
+    const std::string all = runProgram(
+        {"/usr/bin/todoman", "--config", config.string(), "--porcelain", "list", "--status", "COMPLETED"});
+    EXPECT_THAT(all, HasSubstr("\"summary\": \"Taxes\""));
+    EXPECT_THAT(all, HasSubstr("\"percent\": 100"));
+}
+
+} // namespace
+} // namespace vantor::store::testing

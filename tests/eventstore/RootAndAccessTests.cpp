@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "platform/eventstore/CalendarRoot.h"
+#include "tests/eventstore/StoreFixture.h"
+
+namespace vantor::store::testing {
+namespace {
+
+EnvironmentReader environmentOf(std::map<std::string, std::string> values) {
+    return [values](const std::string& name) -> std::optional<std::string> {
+        const auto found = values.find(name);
+        return found == values.end() ? std::nullopt : std::optional(found->second);
+    };
+}
+
+TEST(CalendarRootTest, TheRootComesFromTheEnvironmentInOrder) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases{
+        {{{"VANTOR_CALENDAR_DIR", "/cal"}, {"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}}, "/cal"},
+        {{{"VANTOR_CALENDAR_DIR", ""}, {"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}}, "/data/calendars"},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/share/calendars"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(calendarRoot(environmentOf(c.environment)), c.expected);
+    }
+}
+
+TEST(CalendarRootTest, TheUsersZoneComesFromTz) {
+    EXPECT_EQ(systemTimeZone(environmentOf({{"TZ", "America/New_York"}})), "America/New_York");
+    EXPECT_EQ(systemTimeZone(environmentOf({{"TZ", ":Asia/Tokyo"}})), "Asia/Tokyo");
+    EXPECT_EQ(systemTimeZone(environmentOf({{"TZ", "/usr/share/zoneinfo/Europe/Paris"}})), "Europe/Paris");
+}
+
+TEST(EventStoreAccessTest, AccessIsGrantedForAReadableFolderAndElseDeniedWithTheReason) {
+    TemporaryFolder folder;
+    const auto answer = [](const std::filesystem::path& root) {
+        EventStore::Options options;
+        options.warning = [](const std::string&) {};
+        return EventStore(root, options).requestAccess(EntityType::event);
+    };
+    EXPECT_TRUE(answer(folder.path()).granted);
+    const auto missing = answer(folder.path() / "missing");
+    EXPECT_FALSE(missing.granted);
+    EXPECT_EQ(missing.denial, AccessResult::Denial::missing);
+    EXPECT_NE(missing.message.find("does not exist"), std::string::npos);
+    std::ofstream(folder.path() / "file") << "x";
+    EXPECT_EQ(answer(folder.path() / "file").denial, AccessResult::Denial::notAFolder);
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(folder.path() / "locked");
+        std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::none);
+        EXPECT_EQ(answer(folder.path() / "locked").denial, AccessResult::Denial::noPermission);
+        std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::owner_all);
+    }
+}
+
+TEST(EventStoreAccessTest, AMissingRootHasNoCalendars) {
+    TemporaryFolder folder;
+    EventStore store(folder.path() / "missing");
+    EXPECT_TRUE(store.calendars(EntityType::event).empty());
+    EXPECT_TRUE(store.events(windowStart(), windowEnd()).empty());
+}
+
+} // namespace
+} // namespace vantor::store::testing

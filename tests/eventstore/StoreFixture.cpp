@@ -1,0 +1,156 @@
+#include "tests/eventstore/StoreFixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace vantor::store::testing {
+
+TimePoint utc(int year, unsigned month, unsigned day, int hour, int minute) {
+    const std::chrono::sys_days date = std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day);
+    return TimePoint(date) + std::chrono::hours(hour) + std::chrono::minutes(minute);
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-store-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = name.data();
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+void ManualScheduler::scheduleReplacing(std::chrono::milliseconds delay, std::function<void()> task) {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.emplace(now_ + delay, std::move(task));
+        ++count_;
+    }
+    scheduled_.notify_all();
+}
+
+bool ManualScheduler::waitForPending() {
+    std::unique_lock lock(mutex_);
+    return scheduled_.wait_for(lock, std::chrono::seconds(10), [this] { return pending_.has_value(); });
+}
+
+bool ManualScheduler::hasPending() {
+    const std::lock_guard lock(mutex_);
+    return pending_.has_value();
+}
+
+int ManualScheduler::scheduledCount() {
+    const std::lock_guard lock(mutex_);
+    return count_;
+}
+
+void ManualScheduler::advance(std::chrono::milliseconds by) {
+    std::function<void()> task;
+    {
+        const std::lock_guard lock(mutex_);
+        now_ += by;
+        if (pending_ && pending_->first <= now_) {
+            task = std::move(pending_->second);
+            pending_.reset();
+        }
+    }
+    if (task) {
+        task();
+    }
+}
+
+std::filesystem::path fixtureRoot() {
+    if (const char* data = std::getenv("VANTOR_TEST_DATA")) {
+        return std::filesystem::path(data) / "eventstore" / "vdir";
+    }
+    return VANTOR_EVENTSTORE_FIXTURES;
+}
+
+StoreFixture::StoreFixture() {
+    std::filesystem::copy(fixtureRoot(), folder_.path(), std::filesystem::copy_options::recursive);
+    store_ = std::make_unique<EventStore>(folder_.path(), options());
+}
+
+StoreFixture::~StoreFixture() { store_.reset(); }
+
+EventStore::Options StoreFixture::options() {
+    EventStore::Options options;
+    options.currentTimeZone = [this] { return zone; };
+    options.now = [] { return now(); };
+    options.scheduler = scheduler_;
+    options.warning = [this](const std::string& line) {
+        const std::lock_guard lock(warningsMutex_);
+        warnings_.push_back(line);
+    };
+    return options;
+}
+
+void StoreFixture::remake(const std::function<void(EventStore::Options&)>& adjust) {
+    store_.reset();
+    EventStore::Options changed = options();
+    adjust(changed);
+    store_ = std::make_unique<EventStore>(folder_.path(), changed);
+}
+
+std::vector<std::string> StoreFixture::warnings() {
+    const std::lock_guard lock(warningsMutex_);
+    return warnings_;
+}
+
+std::string StoreFixture::read(const std::string& relativePath) const {
+    std::ifstream file(root() / relativePath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void StoreFixture::write(const std::string& relativePath, const std::string& text) const {
+    std::ofstream file(root() / relativePath, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+std::string runProgram(const std::vector<std::string>& arguments) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(arguments[0] + " failed");
+    }
+    return output;
+}
+
+} // namespace vantor::store::testing
