@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <tuple>
 
 #include "core/dates/Calendar.h"
 #include "core/dates/IcuSupport.h"
