@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <functional>
+
+namespace vantor::testing {
+
+// The test binary's one application object, made on first use on the main thread.
+inline void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "streams_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+// Runs turns of the main loop until the condition holds, at most the given number; never
+// waits for time to pass. Deferred deletions are carried out as well.
+inline bool runLoopUntil(const std::function<bool()>& condition, int turns = 50)
+{
+    for (int turn = 0; turn < turns && !condition(); ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return condition();
+}
+
+inline void runLoopTurns(int turns)
+{
+    runLoopUntil([] { return false; }, turns);
+}
+
+} // namespace vantor::testing
