@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,21 +41,22 @@ public:
     template <class Target>
     void error(std::unique_lock<std::mutex>& lock, std::exception_ptr error, const Target& target)
     {
-        terminate(lock, Event<T>(std::move(error)), target);
+        terminate(lock, std::move(error), target);
     }
 
     template <class Target>
     void completed(std::unique_lock<std::mutex>& lock, const Target& target)
     {
-        terminate(lock, Event<T>(Completed{}), target);
+        terminate(lock, Completed{}, target);
     }
 
     // Whether an error or completion was accepted; read under the owner's lock.
     bool terminated() const { return terminated_; }
 
 private:
-    template <class Target>
-    void terminate(std::unique_lock<std::mutex>& lock, Event<T> event, const Target& target)
+    // The ending is an exception_ptr or Completed; the event is built in place in the queue.
+    template <class Ending, class Target>
+    void terminate(std::unique_lock<std::mutex>& lock, Ending ending, const Target& target)
     {
         if (terminated_) {
             lock.unlock();
@@ -62,13 +64,19 @@ private:
         }
         terminated_ = true;
         if (emitting_) {
-            queue_.push_back(std::move(event));
+            queue_.emplace_back(std::move(ending));
             lock.unlock();
             return;
         }
         emitting_ = true;
         lock.unlock();
-        deliverThenDrain(lock, target, [&] { event.deliverTo(target); });
+        deliverThenDrain(lock, target, [&] {
+            if constexpr (std::is_same_v<Ending, Completed>) {
+                target.onCompleted();
+            } else {
+                target.onError(std::move(ending));
+            }
+        });
     }
 
     template <class Target, class Deliver>

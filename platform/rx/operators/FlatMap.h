@@ -83,11 +83,16 @@ protected:
         }
         inner_->replace(Disposable());
         auto subscription = inner.subscribe(inputObserver<Out>(selfPointer(), id));
-        const auto lock = this->lock();
-        if (id == current_) {
+        bool stillCurrent = false;
+        {
+            const auto lock = this->lock();
+            stillCurrent = id == current_;
+        }
+        // Outside the lock: disposing may run code that feeds this operator again.
+        if (stillCurrent) {
             inner_->replace(std::move(subscription));
         } else {
-            subscription.dispose();
+            subscription.dispose(); // a value that came during the subscription replaced it
         }
     }
 
