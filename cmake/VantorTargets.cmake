@@ -25,15 +25,15 @@ function(vantor_library name)
 endfunction()
 
 # vantor_test(<name> SOURCES <files...> LIBS <targets...>): a GoogleTest binary registered with CTest.
-# Every test runs with the time zone and locale pinned; a test that needs others sets them itself.
+# Its main() pins TZ=Europe/Berlin, LANG/LC_ALL=en_US.UTF-8 and QT_QPA_PLATFORM=offscreen and
+# points VANTOR_TEST_DATA at tests/data; a test that needs another zone or locale sets it itself.
 function(vantor_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PinnedEnvironmentMain.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE VANTOR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   vantor_warnings(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TZ=Europe/Berlin;LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;QT_QPA_PLATFORM=offscreen;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order, so that
