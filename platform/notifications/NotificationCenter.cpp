@@ -1,0 +1,15 @@
+#include "platform/notifications/NotificationCenter.h"
+
+#include "platform/rx/operators/Transform.h"
+
+namespace vantor {
+
+void NotificationCenter::post(Notification notification) const { posted_.onNext(notification); }
+
+rx::Observable<Notification> NotificationCenter::notifications(std::string_view name, const void* sender) const {
+    return posted_ | rx::filter([name, sender](const Notification& n) {
+               return n.name == name && (sender == nullptr || n.sender == sender);
+           });
+}
+
+} // namespace vantor
