@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include "core/dates/DateProviding.h"
+#include "core/settings/SettingsViewModel.h"
+#include "platform/rx/DisposeBag.h"
+#include "platform/rx/PublishSubject.h"
+#include "tests/settingsstore/TempFolder.h"
+
+namespace vantor::testing {
+
+// The test binary's one application object, for the fonts of the icon pictures.
+inline void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "settings_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+// A date provider whose calendar and time the test sets; counts how often the time is read.
+class FakeDateProvider final : public DateProviding {
+public:
+    FakeDateProvider(Calendar calendar, TimePoint now) : calendar_(std::move(calendar)), now_(now) {}
+    Calendar calendar() const override { return calendar_; }
+    TimePoint now() const override {
+        ++nowReads;
+        return now_;
+    }
+    void set(Calendar calendar) { calendar_ = std::move(calendar); }
+    void set(TimePoint now) { now_ = now; }
+
+    mutable int nowReads = 0;
+
+private:
+    Calendar calendar_;
+    TimePoint now_;
+};
+
+// Every value a stream sent, kept while the recorder lives.
+template <class T>
+class Recorder {
+public:
+    explicit Recorder(const rx::Observable<T>& stream) {
+        stream.subscribe([this](const T& value) { values.push_back(value); }).disposedBy(bag_);
+    }
+    T last() const { return values.back(); }
+    std::vector<T> values;
+
+private:
+    rx::DisposeBag bag_;
+};
+
+// 5 March 2024, 15:30 in Berlin.
+inline TimePoint march5() {
+    using namespace std::chrono;
+    return TimePoint(sys_days{year{2024} / March / 5} + hours{14} + minutes{30});
+}
+
+// A view model over a fresh settings file, an autostart entry in a temporary folder, an
+// en_US calendar in Berlin pinned to 5 March 2024 and triggers the test fires.
+class ViewModelFixture : public ::testing::Test {
+protected:
+    ViewModelFixture() { ensureGuiApplication(); }
+
+    std::unique_ptr<SettingsViewModel> makeViewModel() {
+        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(store), localeChanged.asObservable(),
+                                                   dayChanged.asObservable());
+    }
+
+    TempFolder folder;
+    SettingsStore store{folder.path() / "settings.json"};
+    UserDefaults defaults{store};
+    std::shared_ptr<AutoLauncher> autoLauncher =
+        std::make_shared<AutoLauncher>(folder.path() / "autostart" / "vantor-calendar.desktop", "/usr/bin/vantor-calendar");
+    std::shared_ptr<FakeDateProvider> dateProvider = std::make_shared<FakeDateProvider>(
+        Calendar::forLocale("en_US", TimeZone{"Europe/Berlin"}), march5());
+    rx::PublishSubject<rx::Unit> localeChanged;
+    rx::PublishSubject<rx::Unit> dayChanged;
+    std::unique_ptr<SettingsViewModel> viewModel = makeViewModel();
+};
+
+} // namespace vantor::testing
