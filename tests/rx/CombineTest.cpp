@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -247,6 +248,47 @@ TEST(FlatMapFirst, dropsOuterValuesWhileAnInnerRuns)
     EXPECT_FALSE(recorder.completed());
     subscription.dispose();
 }
+
+} // namespace
+} // namespace vantor::rx
+
+namespace vantor::rx {
+namespace {
+
+// A two-source operator whose second source fails: the result fails and lets both go.
+struct FailureCase {
+    std::string name;
+    std::function<Observable<int>(Observable<int>, Observable<int>)> apply;
+};
+
+class FailingSecondSource : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailingSecondSource, failsTheResultAndReleasesBothSources)
+{
+    PublishSubject<int> first;
+    PublishSubject<int> second;
+    Recorder<int> recorder;
+    const auto subscription = GetParam().apply(first, second).subscribe(recorder.observer());
+    first.onNext(1);
+    second.onError(failure("second failed"));
+    first.onNext(2);
+    EXPECT_EQ(recorder.errorMessage(), "second failed");
+    EXPECT_EQ(recorder.violations(), 0);
+    EXPECT_FALSE(first.hasObservers());
+    EXPECT_FALSE(second.hasObservers());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MergingOperators, FailingSecondSource,
+    ::testing::Values(FailureCase{"merge", [](Observable<int> a, Observable<int> b) { return merge(a, b); }},
+                      FailureCase{"zip", [](Observable<int> a, Observable<int> b) { return zip(a, b, std::plus<>()); }},
+                      FailureCase{"withLatestFrom", [](Observable<int> a, Observable<int> b) { return a | withLatestFrom(b); }},
+                      FailureCase{"takeUntil", [](Observable<int> a, Observable<int> b) { return a | takeUntil(b); }},
+                      FailureCase{"concatAfterFirst",
+                                  [](Observable<int> a, Observable<int> b) { return concat(a | take(1), b); }},
+                      FailureCase{"flatMapLatestInner",
+                                  [](Observable<int> a, Observable<int> b) { return a | flatMapLatest([b](int) { return b; }); }}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 } // namespace
 } // namespace vantor::rx
