@@ -53,7 +53,7 @@ std::vector<int> toggled(std::vector<int> days, int day) {
 
 SettingsViewModel::SettingsViewModel(std::shared_ptr<AutoLauncher> autoLauncher,
                                      std::shared_ptr<const DateProviding> dateProvider, UserDefaults userDefaults,
-                                     rx::Observable<rx::Unit> localeDidChange, rx::Observable<rx::Unit> dayDidChange)
+                                     const NotificationCenter& notificationCenter)
     : userDefaults_(withDefaultsRegistered(std::move(userDefaults))),
       toggleAutoLaunch(makeInput<bool>([autoLauncher](bool enabled) { autoLauncher->setEnabled(enabled); })),
       toggleStatusItemIcon(inputFor(userDefaults_.statusItemIconEnabled)),
@@ -103,7 +103,10 @@ SettingsViewModel::SettingsViewModel(std::shared_ptr<AutoLauncher> autoLauncher,
     showPastEvents_ = d.showPastEvents.observe();
     popoverTransparency_ = d.transparencyLevel.observe();
 
-    refreshTrigger_ = rx::merge(localeDidChange, dayDidChange) | rx::startWith(rx::unit) | rx::shareReplay();
+    const auto toUnit = rx::map([](const Notification&) { return rx::unit; });
+    refreshTrigger_ = rx::merge(notificationCenter.notifications(notifications::currentLocaleDidChange) | toUnit,
+                                notificationCenter.notifications(notifications::calendarDayChanged) | toUnit) |
+                      rx::startWith(rx::unit) | rx::shareReplay();
 
     iconStyleOptions_ = refreshTrigger_ |
                         rx::map([dateProvider](const rx::Unit&) { return makeIconStyleOptions(*dateProvider); }) |

@@ -9,6 +9,7 @@
 #include "core/settings/SettingsOptions.h"
 #include "core/settings/SettingsProtocols.h"
 #include "core/settings/UserDefaults.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/Unit.h"
 
@@ -34,12 +35,10 @@ public:
     using IconStyleOption = vantor::IconStyleOption;
     using DateFormatOption = vantor::DateFormatOption;
 
-    // Registers the settings' defaults in `userDefaults`. `localeDidChange` and
-    // `dayDidChange` fire when the user's locale or the calendar day changes; the option
-    // lists and labels are made again on each.
+    // Registers the settings' defaults in `userDefaults`. The option lists and labels are
+    // made again on each locale-change and day-change notification of `notificationCenter`.
     SettingsViewModel(std::shared_ptr<AutoLauncher> autoLauncher, std::shared_ptr<const DateProviding> dateProvider,
-                      UserDefaults userDefaults, rx::Observable<rx::Unit> localeDidChange,
-                      rx::Observable<rx::Unit> dayDidChange);
+                      UserDefaults userDefaults, const NotificationCenter& notificationCenter);
 
     const std::string dateFormatPlaceholder = "E d MMM yyyy";
 

@@ -44,13 +44,14 @@ TEST_F(SettingsOptionsTest, OptionsAreMadeAgainOnADayOrLocaleChangeAndSharedBetw
     EXPECT_EQ(dateProvider->nowReads, 1);
 
     dateProvider->set(march5() + std::chrono::days{1});
-    dayChanged.onNext(rx::unit);
+    postDayChange();
     EXPECT_EQ(first.last().front().title, "3/6/24");
     EXPECT_EQ(second.last().front().title, "3/6/24");
 
     dateProvider->set(Calendar::forLocale("de_DE", TimeZone{"Europe/Berlin"}));
-    localeChanged.onNext(rx::unit);
+    postLocaleChange();
     EXPECT_EQ(first.last().front().title, "06.03.24");
+    notificationCenter.post({notifications::workspaceDidWake});
     EXPECT_EQ(first.values.size(), 3u);
     EXPECT_EQ(dateProvider->nowReads, 3);
 }
@@ -68,7 +69,7 @@ TEST_F(SettingsOptionsTest, IconStyleOptionsHaveOnePictureEachAndAreDrawnAgainAf
     }
 
     dateProvider->set(march5() + std::chrono::days{1});
-    dayChanged.onNext(rx::unit);
+    postDayChange();
     ASSERT_EQ(options.values.size(), 2u);
     EXPECT_EQ(options.last()[0].image, today[0].image) << "the calendar sheet has no date in it";
     EXPECT_NE(options.last()[1].image, today[1].image) << "the day number changed";
@@ -87,7 +88,7 @@ TEST_F(SettingsOptionsTest, WeekdayOptionsStartOnTheFirstWeekdayOfTheLocale) {
     EXPECT_EQ(us.last().front(), (WeekDay{"S", true, 0}));
 
     dateProvider->set(Calendar::forLocale("en_GB", TimeZone{"Europe/London"}));
-    localeChanged.onNext(rx::unit);
+    postLocaleChange();
     const auto monday = us.last();
     EXPECT_EQ(indexes(monday), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
     std::vector<bool> highlighted;

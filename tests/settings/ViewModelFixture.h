@@ -9,7 +9,6 @@
 #include "core/dates/DateProviding.h"
 #include "core/settings/SettingsViewModel.h"
 #include "platform/rx/DisposeBag.h"
-#include "platform/rx/PublishSubject.h"
 #include "tests/settingsstore/TempFolder.h"
 
 namespace vantor::testing {
@@ -62,14 +61,14 @@ inline TimePoint march5() {
 }
 
 // A view model over a fresh settings file, an autostart entry in a temporary folder, an
-// en_US calendar in Berlin pinned to 5 March 2024 and triggers the test fires.
+// en_US calendar in Berlin pinned to 5 March 2024 and a notification centre the test posts to.
 class ViewModelFixture : public ::testing::Test {
 protected:
     ViewModelFixture() { ensureGuiApplication(); }
 
     std::unique_ptr<SettingsViewModel> makeViewModel() {
-        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(store), localeChanged.asObservable(),
-                                                   dayChanged.asObservable());
+        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(store),
+                                                   notificationCenter);
     }
 
     TempFolder folder;
@@ -79,9 +78,11 @@ protected:
         std::make_shared<AutoLauncher>(folder.path() / "autostart" / "vantor-calendar.desktop", "/usr/bin/vantor-calendar");
     std::shared_ptr<FakeDateProvider> dateProvider = std::make_shared<FakeDateProvider>(
         Calendar::forLocale("en_US", TimeZone{"Europe/Berlin"}), march5());
-    rx::PublishSubject<rx::Unit> localeChanged;
-    rx::PublishSubject<rx::Unit> dayChanged;
+    NotificationCenter notificationCenter;
     std::unique_ptr<SettingsViewModel> viewModel = makeViewModel();
+
+    void postLocaleChange() const { notificationCenter.post({notifications::currentLocaleDidChange}); }
+    void postDayChange() const { notificationCenter.post({notifications::calendarDayChanged}); }
 };
 
 } // namespace vantor::testing
