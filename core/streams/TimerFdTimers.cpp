@@ -82,9 +82,9 @@ public:
 private:
     void arm() const
     {
-        itimerspec spec{};
-        spec.it_value = toTimespec(deadline_);
-        if (::timerfd_settime(fd_.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0) {
+        itimerspec setting{};
+        setting.it_value = toTimespec(deadline_);
+        if (::timerfd_settime(fd_.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &setting, nullptr) != 0) {
             throw std::system_error(errno, std::generic_category(), "Cannot arm a wall-clock timer");
         }
     }

@@ -8,7 +8,7 @@
 
 namespace vantor::rx::detail {
 
-// One piece of scheduled work and its handle: disposing it before the run drops the work,
+// One scheduled action and its handle: disposing it before the run drops the work,
 // after the run disposes what the work returned. Runs at most once.
 class ScheduledItem final : public DisposableBase {
 public:
