@@ -48,10 +48,16 @@ private:
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string())).string();
-        pattern += temporaryMarker;
-        pattern += "XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
+        const std::string folder = target.parent_path().string();
+        const std::string file = target.filename().string();
+        std::vector<char> name(folder.begin(), folder.end());
+        name.push_back('/');
+        name.push_back('.');
+        name.insert(name.end(), file.begin(), file.end());
+        name.insert(name.end(), temporaryMarker.begin(), temporaryMarker.end());
+        for (const char c : std::string_view("XXXXXX")) {
+            name.push_back(c);
+        }
         name.push_back('\0');
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/model/TimePoint.h"
+
+namespace vantor::store::bench {
+
+// A vdir of generated calendars in a temporary folder, removed with it: 20 calendars of
+// 1,000 items each over the year 2024, one in ten repeating.
+class GeneratedVdir {
+public:
+    GeneratedVdir();
+    ~GeneratedVdir();
+    GeneratedVdir(const GeneratedVdir&) = delete;
+    GeneratedVdir& operator=(const GeneratedVdir&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path root() const { return folder_ / "calendars"; }
+    const std::vector<std::filesystem::path>& calendarFolders() const { return calendars_; }
+
+    static constexpr int calendarCount = 20;
+    static constexpr int itemsPerCalendar = 1000;
+
+private:
+    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> calendars_;
+};
+
+// The month grid's 42 days: 27 May to 8 July 2024 in Berlin.
+TimePoint gridStart();
+TimePoint gridEnd();
+
+} // namespace vantor::store::bench
