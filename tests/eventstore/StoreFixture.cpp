@@ -120,7 +120,12 @@ void StoreFixture::write(const std::string& relativePath, const std::string& tex
     file << text;
 }
 
-std::string runProgram(const std::vector<std::string>& arguments) {
+std::string runProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<std::string> variables = environment;
+    variables.emplace_back("PATH=/usr/bin:/bin");
+    if (const char* home = std::getenv("HOME")) {
+        variables.push_back(std::string("HOME=") + home);
+    }
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         throw std::runtime_error("pipe failed");
@@ -135,7 +140,12 @@ std::string runProgram(const std::vector<std::string>& arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
+        std::vector<char*> envp;
+        for (const auto& variable : variables) {
+            envp.push_back(const_cast<char*>(variable.c_str()));
+        }
+        envp.push_back(nullptr);
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(pipeFds[1]);

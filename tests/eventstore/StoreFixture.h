@@ -85,7 +85,10 @@ inline TimePoint windowEnd() { return utc(2024, 5, 5, 22, 0); }
 std::filesystem::path fixtureRoot();
 
 // Runs a program by its absolute path with an argument list (no shell) and returns what it
-// printed on standard output. Throws when it does not exit with 0.
-std::string runProgram(const std::vector<std::string>& arguments);
+// printed on standard output. The program gets only the given environment (plus PATH), so its
+// locale and zone are pinned. Throws when it does not exit with 0.
+std::string runProgram(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                                                                      "TZ=Europe/Berlin"});
 
 } // namespace vantor::store::testing
