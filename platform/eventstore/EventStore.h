@@ -28,7 +28,8 @@ class StoreState;
 class EventStore {
 public:
     struct Options {
-        // The user's current time zone, in which floating times and dates are read.
+        // The user's current time zone (IANA name), in which floating times and dates are read;
+        // an empty name means the system's (see systemTimeZone). Asked at every query.
         std::function<std::string()> currentTimeZone = [] { return std::string(); };
         // "Now", for the COMPLETED stamp.
         std::function<TimePoint()> now = [] {
