@@ -1,0 +1,108 @@
+// The three writes of the calendar service: completing a reminder, moving its due date and
+// answering an invitation.
+#include <chrono>
+#include <optional>
+
+#include "core/calendar/CalendarServiceProvider.h"
+#include "core/calendar/OneShot.h"
+#include "core/model/UnexpectedError.h"
+
+namespace vantor {
+namespace {
+
+void requireReminder(const store::EventStore& store, const std::string& itemIdentifier) {
+    if (store.item(itemIdentifier) != store::EventStore::ItemKind::reminder) {
+        throw UnexpectedError("🔥 Not a reminder");
+    }
+}
+
+// The occurrence of the event that starts at `start`. Among several occurrences of the item
+// overlapping that second (a series whose occurrences overlap), the one starting there wins,
+// so that an earlier, longer occurrence is never changed in its place.
+std::optional<store::StoreEvent> findOccurrence(const store::EventStore& store, const Text& itemIdentifier,
+                                                TimePoint start) {
+    std::optional<store::StoreEvent> first;
+    for (store::StoreEvent& event : store.events(start, start + std::chrono::seconds(1))) {
+        if (Text(event.itemIdentifier()) != itemIdentifier) {
+            continue;
+        }
+        if (event.start() == start) {
+            return std::move(event);
+        }
+        if (!first) {
+            first = std::move(event);
+        }
+    }
+    return first;
+}
+
+const store::StoreAttendee* currentUser(const store::StoreEvent& event) {
+    if (!event.attendees()) {
+        return nullptr;
+    }
+    for (const store::StoreAttendee& attendee : *event.attendees()) {
+        if (attendee.isCurrentUser) {
+            return &attendee;
+        }
+    }
+    return nullptr;
+}
+
+// The store's answer for a status the user can give; none for pending and unknown.
+std::optional<store::ParticipantStatus> storeAnswer(EventStatus status) {
+    switch (status) {
+    case EventStatus::accepted: return store::ParticipantStatus::accepted;
+    case EventStatus::maybe: return store::ParticipantStatus::tentative;
+    case EventStatus::declined: return store::ParticipantStatus::declined;
+    case EventStatus::pending:
+    case EventStatus::unknown: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+rx::Observable<rx::Unit> CalendarServiceProvider::completeReminder(Text itemIdentifier) const {
+    return oneShot<rx::Unit>([store = store_, identifier = itemIdentifier.str()] {
+        requireReminder(*store, identifier);
+        store->completeReminder(identifier);
+        return std::optional(rx::unit);
+    });
+}
+
+rx::Observable<rx::Unit> CalendarServiceProvider::rescheduleReminder(Text itemIdentifier, TimePoint due) const {
+    // The store is handed the instant itself: it writes it in the form the DUE already has (a
+    // date, a UTC time, a time in the item's own zone) and replaces every alarm by one at it.
+    return oneShot<rx::Unit>([store = store_, identifier = itemIdentifier.str(), due] {
+        requireReminder(*store, identifier);
+        store->setReminderDue(identifier, due);
+        return std::optional(rx::unit);
+    });
+}
+
+rx::Observable<rx::Unit> CalendarServiceProvider::changeStatus(Text itemIdentifier, TimePoint occurrenceStart,
+                                                               EventStatus status) const {
+    return oneShot<rx::Unit>(
+        [store = store_, identifier = std::move(itemIdentifier), occurrenceStart, status]() -> std::optional<rx::Unit> {
+            const std::optional<store::StoreEvent> occurrence = findOccurrence(*store, identifier, occurrenceStart);
+            if (!occurrence) {
+                throw UnexpectedError("🔥 Event not found");
+            }
+            const store::StoreAttendee* user = currentUser(*occurrence);
+            if (user == nullptr) {
+                throw UnexpectedError("🔥 User not found");
+            }
+            const std::optional<store::ParticipantStatus> answer = storeAnswer(status);
+            if (!answer) {
+                return std::nullopt;
+            }
+            if (user->participantStatus != *answer) {
+                // A write names the occurrence by the start its series gave it, which an
+                // override may have moved.
+                store->setParticipantStatus(occurrence->itemIdentifier(), occurrence->occurrenceStart(), *answer);
+            }
+            return rx::unit;
+        });
+}
+
+} // namespace vantor
