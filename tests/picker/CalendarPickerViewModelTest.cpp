@@ -44,6 +44,7 @@ protected:
     }
     ~CalendarPickerViewModelTest() override {
         picker_.reset();
+        service_->held.clear(); // a held request refers back to the service
         settings_.reset();
         std::error_code error;
         std::filesystem::remove_all(folder_, error);
