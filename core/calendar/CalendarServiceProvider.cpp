@@ -1,15 +1,14 @@
 #include "core/calendar/CalendarServiceProvider.h"
 
-#include <algorithm>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 
 #include "core/calendar/OneShot.h"
+#include "core/calendar/ParallelMap.h"
 #include "core/calendar/StoreRecordMapping.h"
 #include "core/dates/SystemCalendar.h"
 #include "core/streams/SubjectPair.h"
-#include "platform/rx/operators/FlatMap.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/Zip.h"
 
@@ -67,56 +66,55 @@ std::vector<store::StoreCalendar> allCalendars(const store::EventStore& store) {
     return calendars;
 }
 
-// The store's calendars whose identifiers are listed, in store order; the order of the list
-// plays no part and an identifier that names no calendar is ignored.
-std::vector<store::StoreCalendar> listedCalendars(const store::EventStore& store, const std::vector<Text>& identifiers) {
-    std::vector<store::StoreCalendar> kept;
-    for (store::StoreCalendar& calendar : allCalendars(store)) {
-        const Text identifier(calendar.identifier);
-        if (std::find(identifiers.begin(), identifiers.end(), identifier) != identifiers.end()) {
-            kept.push_back(std::move(calendar));
-        }
-    }
-    return kept;
-}
-
 using Options = CalendarServiceProvider::Options;
 
-rx::Observable<std::vector<EventModel>> eventsQuery(std::shared_ptr<store::EventStore> store, const Options& options,
-                                                    TimePoint from, TimePoint to,
-                                                    std::vector<store::StoreCalendar> calendars) {
-    return oneShot<std::vector<EventModel>>(
+// A list of items made for one consumer, handed on without copying.
+using ItemList = std::shared_ptr<std::vector<EventModel>>;
+
+// The store keeps the listed calendars that it has, in its own order; an identifier that
+// names no calendar is ignored, and an empty list finds nothing.
+rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, const Options& options, TimePoint from,
+                                     TimePoint to, std::vector<std::string> calendars) {
+    return oneShot<ItemList>(
         [store = std::move(store), currentCalendar = options.currentCalendar, from, to, calendars = std::move(calendars)] {
-            const std::vector<store::StoreEvent> events = store->events(from, to, identifiersOf(calendars));
-            const StoreRecordMapping mapping(currentCalendar());
-            std::vector<EventModel> models;
-            models.reserve(events.size());
-            for (const store::StoreEvent& event : events) {
-                models.push_back(mapping.eventModel(event));
-            }
-            return std::optional(std::move(models));
+            const std::vector<store::StoreEvent> events = store->events(from, to, calendars);
+            const Calendar calendar = currentCalendar();
+            // A month of busy calendars holds thousands of occurrences: they are mapped on
+            // several threads, each with a mapping of its own.
+            return std::optional(std::make_shared<std::vector<EventModel>>(parallelMap<EventModel>(events, [&calendar] {
+                return [mapping = StoreRecordMapping(calendar)](const store::StoreEvent& event) {
+                    return mapping.eventModel(event);
+                };
+            })));
         });
 }
 
-rx::Observable<std::vector<EventModel>> remindersQuery(std::shared_ptr<store::EventStore> store, const Options& options,
-                                                       TimePoint from, TimePoint to,
-                                                       std::vector<store::StoreCalendar> calendars) {
-    return oneShot<std::vector<EventModel>>([store = std::move(store), options, from, to,
-                                             calendars = std::move(calendars)] {
-        const std::vector<store::StoreReminder> reminders =
-            store->incompleteReminders(from, to, identifiersOf(calendars));
+rx::Observable<ItemList> remindersQuery(std::shared_ptr<store::EventStore> store, const Options& options,
+                                        TimePoint from, TimePoint to, std::vector<std::string> calendars) {
+    return oneShot<ItemList>([store = std::move(store), options, from, to, calendars = std::move(calendars)] {
+        const std::vector<store::StoreReminder> reminders = store->incompleteReminders(from, to, calendars);
         const StoreRecordMapping mapping(options.currentCalendar());
-        std::vector<EventModel> models;
-        models.reserve(reminders.size());
+        auto models = std::make_shared<std::vector<EventModel>>();
+        models->reserve(reminders.size());
         for (const store::StoreReminder& reminder : reminders) {
             if (auto model = mapping.reminderModel(reminder)) {
-                models.push_back(std::move(*model));
+                models->push_back(std::move(*model));
             } else {
                 options.warning("The reminder " + reminder.itemIdentifier + " was left out: no date matches its due date");
             }
         }
-        return std::optional(std::move(models));
+        return std::optional(models);
     });
+}
+
+std::vector<EventModel> copied(const ItemList& items) { return *items; }
+
+// The events followed by the reminders. Each list was made for this one consumer, so its
+// items are moved, not copied.
+std::vector<EventModel> joined(const ItemList& events, const ItemList& reminders) {
+    std::vector<EventModel> items = std::move(*events);
+    items.insert(items.end(), std::make_move_iterator(reminders->begin()), std::make_move_iterator(reminders->end()));
+    return items;
 }
 
 } // namespace
@@ -180,32 +178,25 @@ rx::Observable<std::vector<CalendarModel>> CalendarServiceProvider::calendars() 
 
 rx::Observable<std::vector<EventModel>> CalendarServiceProvider::events(
     TimePoint from, TimePoint to, std::vector<store::StoreCalendar> calendars) const {
-    return eventsQuery(store_, options_, from, to, std::move(calendars));
+    return eventsQuery(store_, options_, from, to, identifiersOf(calendars)) | rx::map(copied);
 }
 
 rx::Observable<std::vector<EventModel>> CalendarServiceProvider::reminders(
     TimePoint from, TimePoint to, std::vector<store::StoreCalendar> calendars) const {
-    return remindersQuery(store_, options_, from, to, std::move(calendars));
+    return remindersQuery(store_, options_, from, to, identifiersOf(calendars)) | rx::map(copied);
 }
 
 rx::Observable<std::vector<EventModel>> CalendarServiceProvider::calendarItems(
     TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
-    // The calendars are looked up with the query, off the caller's thread: the store's first
-    // read loads every file.
-    return oneShot<std::vector<store::StoreCalendar>>(
-               [store = store_, identifiers = std::move(calendarIdentifiers)] {
-                   return std::optional(listedCalendars(*store, identifiers));
-               }) |
-           rx::flatMapLatest([store = store_, options = options_, from, to](const std::vector<store::StoreCalendar>& kept) {
-               return rx::zip(eventsQuery(store, options, from, to, kept), remindersQuery(store, options, from, to, kept),
-                              [](const std::vector<EventModel>& events, const std::vector<EventModel>& reminders) {
-                                  std::vector<EventModel> items;
-                                  items.reserve(events.size() + reminders.size());
-                                  items.insert(items.end(), events.begin(), events.end());
-                                  items.insert(items.end(), reminders.begin(), reminders.end());
-                                  return items;
-                              });
-           });
+    // The store picks the listed calendars itself, with the query and off the caller's thread:
+    // its first read loads every file. Events and reminders are asked for the same list.
+    std::vector<std::string> calendars;
+    calendars.reserve(calendarIdentifiers.size());
+    for (const Text& identifier : calendarIdentifiers) {
+        calendars.push_back(identifier.str());
+    }
+    return rx::zip(eventsQuery(store_, options_, from, to, calendars),
+                   remindersQuery(store_, options_, from, to, calendars), joined);
 }
 
 } // namespace vantor

@@ -69,7 +69,8 @@ EventStatus eventStatus(store::ParticipantStatus status) {
 }
 
 StoreRecordMapping::StoreRecordMapping(Calendar currentCalendar)
-    : calendar_(currentCalendar), dates_(std::make_shared<const DateProvider>(std::move(currentCalendar))) {}
+    : calendar_(currentCalendar), dates_(std::make_shared<const DateProvider>(currentCalendar)),
+      midnights_(currentCalendar) {}
 
 CalendarModel StoreRecordMapping::calendarModel(const store::StoreCalendar& calendar) {
     return CalendarModel{calendar.identifier, calendar.sourceTitle, calendar.title, calendar.color};
@@ -126,8 +127,12 @@ bool StoreRecordMapping::isAllDay(const store::StoreEvent& event) const {
     if (event.isAllDay()) {
         return true;
     }
+    // Most events start well into their day: they cannot start at midnight, and the calendar
+    // need not be asked. The three tests are pure, so the cheapest goes first.
+    if (!midnights_.mayBeInFirstMinute(event.start())) {
+        return false;
+    }
     const DateRange range(event.start(), event.end(), dates_);
-    // The three tests are pure, so the cheapest goes first: most events do not start at midnight.
     return range.startsMidnight() && range.endsMidnight() && !range.isSingleDay();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dates/Calendar.h"
+#include "core/calendar/LocalMidnights.h"
 #include "core/dates/DateProviding.h"
 #include "core/model/CalendarModel.h"
 #include "core/model/EventModel.h"
@@ -47,6 +48,8 @@ public:
 private:
     Calendar calendar_;
     std::shared_ptr<const DateProviding> dates_;
+    // Remembers the local days looked up, so that most events need no time-of-day reading.
+    mutable LocalMidnights midnights_;
 };
 
 } // namespace vantor

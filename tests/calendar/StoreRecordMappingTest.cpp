@@ -116,6 +116,7 @@ struct AllDayCase {
     TimePoint end;
     bool tagged;
     bool allDay;
+    const char* zone = "Europe/Berlin";
 };
 
 class AllDayRuleTest : public ::testing::TestWithParam<AllDayCase> {};
@@ -124,8 +125,10 @@ TEST_P(AllDayRuleTest, SpansOfWholeDaysCountAsAllDay) {
     const AllDayCase& example = GetParam();
     store::EventDetails details;
     details.isAllDay = example.tagged;
-    EXPECT_EQ(StoreRecordMapping(berlinCalendar()).isAllDay(eventWith(details, example.start, example.end)),
-              example.allDay);
+    const StoreRecordMapping mapping(Calendar::make("gregorian", "en_US", TimeZone{example.zone}));
+    // Timed events earlier in the day first, as the store orders them: the mapping remembers days.
+    EXPECT_FALSE(mapping.isAllDay(eventWith({}, example.start - std::chrono::hours(2), example.end)));
+    EXPECT_EQ(mapping.isAllDay(eventWith(details, example.start, example.end)), example.allDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AllDayCase{"twoDaysNotFromMidnight", utc(2024, 4, 8, 8), utc(2024, 4, 10, 22), false, false},
                       AllDayCase{"twoDaysNotToMidnight", utc(2024, 4, 7, 22), utc(2024, 4, 9, 10), false, false},
                       // Midnight in UTC is 02:00 in Berlin: the rule reads the user's calendar.
-                      AllDayCase{"utcMidnights", utc(2024, 4, 8), utc(2024, 4, 10), false, false}),
+                      AllDayCase{"utcMidnights", utc(2024, 4, 8), utc(2024, 4, 10), false, false},
+                      // Sunday 31 March 2024 has 23 hours in Berlin.
+                      AllDayCase{"overTheSpringChange", utc(2024, 3, 30, 23), utc(2024, 4, 1, 22), false, true},
+                      // Havana turns 01:00 back to 00:00 on 3 November 2024: midnight comes twice.
+                      AllDayCase{"fromTheSecondMidnight", utc(2024, 11, 3, 5), utc(2024, 11, 5, 5), false, true,
+                                 "America/Havana"},
+                      AllDayCase{"fromTheFirstMidnight", utc(2024, 11, 3, 4), utc(2024, 11, 5, 5), false, true,
+                                 "America/Havana"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(EventModelTest, CarriesTheRecordsFieldsAndItsCalendar) {
