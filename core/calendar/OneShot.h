@@ -20,10 +20,15 @@ rx::Observable<T> oneShot(Work work) {
     auto queue = std::make_shared<rx::BackgroundScheduler>();
     return rx::create<T>([work = std::move(work)](const rx::Observer<T>& observer) {
                std::optional<T> value;
+               std::exception_ptr failure;
                try {
                    value = work();
                } catch (...) {
-                   observer.onError(std::current_exception());
+                   failure = std::current_exception();
+               }
+               if (failure) {
+                   // Handed on outside the handler, so that the stream's end owns the error alone.
+                   observer.onError(std::move(failure));
                    return rx::Disposable();
                }
                if (value) {

@@ -55,7 +55,9 @@ Outcome<T> awaitResult(const rx::Observable<T>& stream, std::chrono::seconds bou
         ADD_FAILURE() << "the stream did not end";
         return {};
     }
-    return *outcome;
+    // Moved, not copied: the stream's thread may still hold the shared outcome, and the error
+    // must have one owner only.
+    return std::move(*outcome);
 }
 
 } // namespace vantor::testing
