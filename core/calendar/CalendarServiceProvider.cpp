@@ -52,7 +52,7 @@ std::vector<std::string> identifiersOf(const std::vector<store::StoreCalendar>& 
     std::vector<std::string> identifiers;
     identifiers.reserve(calendars.size());
     for (const store::StoreCalendar& calendar : calendars) {
-        identifiers.push_back(calendar.identifier);
+        identifiers.push_back(calendar.identifier.str());
     }
     return identifiers;
 }
@@ -77,15 +77,16 @@ rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, c
                                      TimePoint to, std::vector<std::string> calendars) {
     return oneShot<ItemList>(
         [store = std::move(store), currentCalendar = options.currentCalendar, from, to, calendars = std::move(calendars)] {
-            const std::vector<store::StoreEvent> events = store->events(from, to, calendars);
+            std::vector<store::StoreEvent> events = store->events(from, to, calendars);
             const Calendar calendar = currentCalendar();
             // A month of busy calendars holds thousands of occurrences: they are mapped on
             // several threads, each with a mapping of its own.
-            return std::optional(std::make_shared<std::vector<EventModel>>(parallelMap<EventModel>(events, [&calendar] {
-                return [mapping = StoreRecordMapping(calendar)](const store::StoreEvent& event) {
-                    return mapping.eventModel(event);
-                };
-            })));
+            return std::optional(
+                std::make_shared<std::vector<EventModel>>(parallelMap<EventModel>(std::move(events), [&calendar] {
+                    return [mapping = StoreRecordMapping(calendar)](store::StoreEvent event) {
+                        return mapping.eventModel(event);
+                    };
+                })));
         });
 }
 
@@ -100,7 +101,7 @@ rx::Observable<ItemList> remindersQuery(std::shared_ptr<store::EventStore> store
             if (auto model = mapping.reminderModel(reminder)) {
                 models->push_back(std::move(*model));
             } else {
-                options.warning("The reminder " + reminder.itemIdentifier + " was left out: no date matches its due date");
+                options.warning("The reminder " + reminder.itemIdentifier.str() + " was left out: no date matches its due date");
             }
         }
         return std::optional(models);

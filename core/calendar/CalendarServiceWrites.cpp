@@ -23,7 +23,7 @@ std::optional<store::StoreEvent> findOccurrence(const store::EventStore& store, 
                                                 TimePoint start) {
     std::optional<store::StoreEvent> first;
     for (store::StoreEvent& event : store.events(start, start + std::chrono::seconds(1))) {
-        if (Text(event.itemIdentifier()) != itemIdentifier) {
+        if (event.itemIdentifier() != itemIdentifier) {
             continue;
         }
         if (event.start() == start) {
@@ -99,7 +99,7 @@ rx::Observable<rx::Unit> CalendarServiceProvider::changeStatus(Text itemIdentifi
             if (user->participantStatus != *answer) {
                 // A write names the occurrence by the start its series gave it, which an
                 // override may have moved.
-                store->setParticipantStatus(occurrence->itemIdentifier(), occurrence->occurrenceStart(), *answer);
+                store->setParticipantStatus(occurrence->itemIdentifier().str(), occurrence->occurrenceStart(), *answer);
             }
             return rx::unit;
         });

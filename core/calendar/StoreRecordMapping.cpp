@@ -10,18 +10,11 @@
 namespace vantor {
 namespace {
 
-std::optional<Text> optionalText(const std::optional<std::string>& text) {
+std::optional<Url> optionalUrl(const std::optional<Text>& text) {
     if (!text) {
         return std::nullopt;
     }
-    return Text(*text);
-}
-
-std::optional<Url> optionalUrl(const std::optional<std::string>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    return Url::parse(*text);
+    return Url::parse(text->str());
 }
 
 // The item's own zone; none for a floating item and for every item of a subscribed calendar.
@@ -82,8 +75,8 @@ EventModel StoreRecordMapping::eventModel(const store::StoreEvent& event) const 
         event.start(),
         event.end(),
         event.title(),
-        optionalText(event.location()),
-        optionalText(event.notes()),
+        event.location(),
+        event.notes(),
         optionalUrl(event.url()),
         isAllDay(event),
         eventType(event),
@@ -111,8 +104,8 @@ std::optional<EventModel> StoreRecordMapping::reminderModel(const store::StoreRe
         *start,
         end,
         reminder.title,
-        optionalText(reminder.location),
-        optionalText(reminder.notes),
+        reminder.location,
+        reminder.notes,
         optionalUrl(reminder.url),
         !reminder.due.hour.has_value(),
         EventType::reminder(),
@@ -156,8 +149,8 @@ std::vector<Participant> StoreRecordMapping::participants(const store::StoreEven
     if (const auto& attendees = event.attendees()) {
         result.reserve(attendees->size() + 1);
         for (const store::StoreAttendee& attendee : *attendees) {
-            organizerListed = organizerListed || isOrganizer(attendee, event);
             result.push_back(participant(attendee, event));
+            organizerListed = organizerListed || result.back().isOrganizer;
         }
     }
     if (event.organizer() && !organizerListed) {
@@ -168,7 +161,7 @@ std::vector<Participant> StoreRecordMapping::participants(const store::StoreEven
 
 Participant StoreRecordMapping::participant(const store::StoreAttendee& attendee, const store::StoreEvent& event) {
     return Participant{
-        attendee.name ? Text(*attendee.name) : Text(withoutMailto(attendee.url)),
+        attendee.name ? *attendee.name : Text(withoutMailto(attendee.url)),
         eventStatus(attendee.participantStatus),
         isOrganizer(attendee, event),
         attendee.isCurrentUser,

@@ -22,22 +22,39 @@ const icu::Normalizer2& nfc() {
     return *n;
 }
 
+std::shared_ptr<const std::string> shared(std::string bytes) {
+    if (bytes.empty()) {
+        return nullptr;
+    }
+    return std::make_shared<const std::string>(std::move(bytes));
+}
+
 } // namespace
 
+const std::string& Text::emptyBytes() noexcept {
+    static const std::string none;
+    return none;
+}
+
+Text::Text(std::string utf8) : bytes_(shared(std::move(utf8))) {}
+Text::Text(std::string_view utf8) : bytes_(shared(std::string(utf8))) {}
+Text::Text(const char* utf8) : bytes_(shared(utf8)) {}
+
 std::string Text::normalized() const {
-    if (isAscii(bytes_)) {
-        return bytes_;
+    const std::string& bytes = str();
+    if (isAscii(bytes)) {
+        return bytes;
     }
     const icu::Normalizer2& n = nfc();
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(bytes_);
+    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(bytes);
     if (n.isNormalized(source, status) && U_SUCCESS(status)) {
-        return bytes_;
+        return bytes;
     }
     status = U_ZERO_ERROR;
     const icu::UnicodeString result = n.normalize(source, status);
     if (U_FAILURE(status)) {
-        return bytes_;
+        return bytes;
     }
     std::string out;
     result.toUTF8String(out);
@@ -49,10 +66,10 @@ std::size_t Text::hash() const {
 }
 
 bool operator==(const Text& a, const Text& b) {
-    if (a.bytes_ == b.bytes_) {
+    if (a.bytes_ == b.bytes_ || a.str() == b.str()) {
         return true;
     }
-    if (isAscii(a.bytes_) && isAscii(b.bytes_)) {
+    if (isAscii(a.str()) && isAscii(b.str())) {
         return false;
     }
     return a.normalized() == b.normalized();

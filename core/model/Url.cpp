@@ -91,10 +91,10 @@ std::optional<Url> Url::parse(std::string_view text) {
     return Url(std::string(text));
 }
 
-std::string_view Url::scheme() const { return split(text_).scheme; }
+std::string_view Url::scheme() const { return split(text_.str()).scheme; }
 
 std::string_view Url::host() const {
-    std::string_view authority = split(text_).authority;
+    std::string_view authority = split(text_.str()).authority;
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
         authority.remove_prefix(at + 1);
     }
@@ -105,8 +105,8 @@ std::string_view Url::host() const {
     return authority.substr(0, authority.find(':'));
 }
 
-std::string_view Url::path() const { return split(text_).path; }
+std::string_view Url::path() const { return split(text_.str()).path; }
 
-std::string_view Url::query() const { return split(text_).query; }
+std::string_view Url::query() const { return split(text_.str()).query; }
 
 } // namespace vantor

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/model/Text.h"
+
 namespace vantor::store {
 
 // An attendee's answer, numbered as the platform numbers it.
@@ -21,7 +23,7 @@ enum class ParticipantStatus : std::uint8_t {
 // One ATTENDEE (or the ORGANIZER) of an event.
 struct StoreAttendee {
     std::string url;                 // the calendar address as written, e.g. "mailto:a@b"
-    std::optional<std::string> name; // CN
+    std::optional<Text> name;        // CN
     ParticipantStatus participantStatus = ParticipantStatus::unknown;
     bool isCurrentUser = false;      // the address is one of the calendar's `addresses`
 

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "core/model/Text.h"
 #include "core/model/TimePoint.h"
 #include "platform/eventstore/StoreAttendee.h"
 #include "platform/eventstore/StoreCalendar.h"
 
 namespace vantor::store {
 
-// What every occurrence of one VEVENT shares.
+// What every occurrence of one VEVENT shares. Its texts are shared with every copy.
 struct EventDetails {
-    std::string itemIdentifier; // the file's path relative to the root
-    std::string title;          // empty when there is no SUMMARY
-    std::optional<std::string> location;
-    std::optional<std::string> notes;
-    std::optional<std::string> url;
+    Text itemIdentifier; // the file's path relative to the root
+    Text title;          // empty when there is no SUMMARY
+    std::optional<Text> location;
+    std::optional<Text> notes;
+    std::optional<Text> url;
     bool isAllDay = false;                             // DTSTART is a DATE
     std::optional<std::vector<StoreAttendee>> attendees; // absent when there is no ATTENDEE
     std::optional<StoreAttendee> organizer;
@@ -38,11 +39,11 @@ public:
     // The start the series gave this occurrence before any move: what a write names it by.
     TimePoint occurrenceStart() const { return occurrenceStart_; }
 
-    const std::string& itemIdentifier() const { return details_->itemIdentifier; }
-    const std::string& title() const { return details_->title; }
-    const std::optional<std::string>& location() const { return details_->location; }
-    const std::optional<std::string>& notes() const { return details_->notes; }
-    const std::optional<std::string>& url() const { return details_->url; }
+    const Text& itemIdentifier() const { return details_->itemIdentifier; }
+    const Text& title() const { return details_->title; }
+    const std::optional<Text>& location() const { return details_->location; }
+    const std::optional<Text>& notes() const { return details_->notes; }
+    const std::optional<Text>& url() const { return details_->url; }
     bool isAllDay() const { return details_->isAllDay; }
     bool isBirthday() const { return calendar_->kind == CalendarKind::birthdays; }
     const std::optional<std::vector<StoreAttendee>>& attendees() const { return details_->attendees; }

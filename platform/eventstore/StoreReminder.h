@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/model/Text.h"
 #include "core/model/TimePoint.h"
 #include "platform/eventstore/StoreCalendar.h"
 
@@ -25,13 +26,13 @@ struct DueDate {
 
 // One incomplete VTODO.
 struct StoreReminder {
-    std::string itemIdentifier;
+    Text itemIdentifier;
     DueDate due;
     TimePoint dueTime; // the due date as a point in time (dates and floating times in the user's zone)
-    std::string title;
-    std::optional<std::string> location;
-    std::optional<std::string> notes;
-    std::optional<std::string> url;
+    Text title;
+    std::optional<Text> location;
+    std::optional<Text> notes;
+    std::optional<Text> url;
     std::shared_ptr<const StoreCalendar> calendar;
     std::optional<std::string> timeZone;
     bool hasRecurrenceRules = false;

@@ -73,7 +73,7 @@ TEST(EventStoreDifferentialTest, OccurrencesMatchTheReferencePackageForEveryFixt
         const Reference expected = reference(files, windowStart(), windowEnd(), zone);
         std::map<std::string, std::multiset<Span>> ours;
         for (const StoreEvent& event : fixture.store().events(windowStart(), windowEnd())) {
-            ours[(fixture.root() / event.itemIdentifier()).string()].insert({seconds(event.start()), seconds(event.end())});
+            ours[(fixture.root() / event.itemIdentifier().str()).string()].insert({seconds(event.start()), seconds(event.end())});
         }
         for (const std::string& file : files) {
             const std::string relative = std::filesystem::path(file).lexically_relative(fixture.root()).string();

@@ -110,7 +110,7 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     std::vector<PendingLoad> loads;
     for (FoundFolder& folder : found) {
         StoreCalendar calendar = readCalendar(root_, folder.path, warn_);
-        const std::string identifier = calendar.identifier;
+        const std::string identifier = calendar.identifier.str();
         CalendarEntry& entry = next[identifier];
         entry.folder = folder.path;
         const auto old = calendars_.find(identifier);
@@ -140,7 +140,7 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     changed = changed || next.size() != calendars_.size();
     parallelFor(loads.size(), [&](std::size_t i) {
         const PendingLoad& load = loads[i];
-        const std::string identifier = load.calendar->calendar->identifier + "/" + load.fileName;
+        const std::string identifier = load.calendar->calendar->identifier.str() + "/" + load.fileName;
         ItemEntry& item = load.calendar->items.at(load.fileName);
         auto snapshot = readSnapshot(load.calendar->folder / load.fileName);
         if (!snapshot) {

@@ -20,7 +20,7 @@ bool occursBefore(const BucketOccurrence& a, const BucketOccurrence& b) {
     if (a.start != b.start) {
         return a.start < b.start;
     }
-    const int byItem = a.component->details->itemIdentifier.compare(b.component->details->itemIdentifier);
+    const int byItem = a.component->details->itemIdentifier.str().compare(b.component->details->itemIdentifier.str());
     if (byItem != 0) {
         return byItem < 0;
     }

@@ -66,7 +66,7 @@ CalendarIndex& StoreState::index() {
             userZone = zones::utc();
         }
         zoneName_ = zone;
-        occurrences_.clear();
+        forgetDerived();
         index_.emplace(root_, userZone, options_.warning);
         index_->refresh([this](const std::filesystem::path& folder) { watchFolder(folder); });
     }
@@ -129,29 +129,7 @@ std::vector<StoreReminder> StoreState::reminders(TimePoint from, TimePoint to,
                                                  const std::optional<std::vector<std::string>>& ids) {
     const std::lock_guard lock(mutex_);
     const CalendarIndex& calendars = index();
-    const std::vector<bool> wanted = wantedSlots(ids);
-    std::vector<StoreReminder> result;
-    for (const CalendarEntry* calendar : calendars.bySlot()) {
-        if (!wanted[calendar->slot]) {
-            continue;
-        }
-        for (const auto& [name, item] : calendar->items) {
-            if (!item.parsed) {
-                continue;
-            }
-            for (const ReminderRecord& record : item.parsed->reminders) {
-                if (record.hasDue && record.isIncomplete && record.reminder.dueTime >= from &&
-                    record.reminder.dueTime < to) {
-                    result.push_back(record.reminder);
-                    result.back().calendar = calendar->calendar;
-                }
-            }
-        }
-    }
-    std::stable_sort(result.begin(), result.end(), [](const StoreReminder& a, const StoreReminder& b) {
-        return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.itemIdentifier < b.itemIdentifier;
-    });
-    return result;
+    return reminders_.dueIn(from, to, wantedSlots(ids), calendars);
 }
 
 std::optional<EventStore::ItemKind> StoreState::item(const std::string& identifier) {
@@ -188,9 +166,14 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
             written = FileSnapshot{text, stampOf(path).value_or(FileStamp{})};
         }
         calendars.replace(identifier, std::move(*written));
-        occurrences_.clear();
+        forgetDerived();
     }
     scheduleChange();
+}
+
+void StoreState::forgetDerived() {
+    occurrences_.clear();
+    reminders_.clear();
 }
 
 void StoreState::scheduleChange() {
@@ -211,7 +194,7 @@ void StoreState::deliverChange() {
         const std::lock_guard lock(mutex_);
         if (index_) {
             if (index_->refresh([this](const std::filesystem::path& folder) { watchFolder(folder); })) {
-                occurrences_.clear();
+                forgetDerived();
             }
         }
     }

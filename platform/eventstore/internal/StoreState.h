@@ -12,6 +12,7 @@
 #include "platform/eventstore/internal/FolderWatcher.h"
 #include "platform/eventstore/internal/ItemEdits.h"
 #include "platform/eventstore/internal/OccurrenceCache.h"
+#include "platform/eventstore/internal/ReminderIndex.h"
 #include "platform/eventstore/internal/Subscribers.h"
 
 namespace vantor::store {
@@ -43,6 +44,8 @@ private:
     // The index, read (again) when it has not been or the user's zone has changed.
     CalendarIndex& index();
     std::vector<bool> wantedSlots(const std::optional<std::vector<std::string>>& ids) const;
+    // Drops what was made from the index, after every change to it.
+    void forgetDerived();
     void scheduleChange();
     void deliverChange();
     void watchFolder(const std::filesystem::path& folder);
@@ -55,6 +58,7 @@ private:
     std::string zoneName_;
     std::optional<CalendarIndex> index_;
     OccurrenceCache occurrences_;
+    ReminderIndex reminders_;
     std::unique_ptr<FolderWatcher> watcher_;
 };
 
