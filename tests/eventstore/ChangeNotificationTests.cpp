@@ -60,6 +60,54 @@ TEST(EventStoreChangeTest, NewAndRemovedCalendarsAndFilesAreSeenAfterTheAnnounce
     EXPECT_GE(notified, 2);
 }
 
+std::string reminderText(const std::string& uid, const std::string& title, const std::string& due) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VTODO\r\nUID:" + uid +
+           "\r\nDTSTAMP:20240101T000000Z\r\nDUE:" + due + "\r\nSUMMARY:" + title + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+std::vector<std::string> reminderTitles(EventStore& store) {
+    std::vector<std::string> titles;
+    for (const StoreReminder& reminder : store.incompleteReminders(windowStart(), windowEnd())) {
+        titles.push_back(reminder.title.str());
+    }
+    return titles;
+}
+
+TEST(EventStoreChangeTest, RemindersChangedOnDiskAreSeenAfterTheAnnouncement) {
+    StoreFixture fixture;
+    ASSERT_THAT(reminderTitles(fixture.store()), ::testing::ElementsAre("Call the New York office", "Taxes"));
+
+    fixture.write("home/mixed/early.ics", reminderText("early", "Early", "20240401T080000Z"));
+    fixture.write("home/mixed/outside.ics", reminderText("outside", "Outside", "20240601T080000Z"));
+    std::filesystem::remove(fixture.root() / "home/mixed/taxes.ics");
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    fixture.scheduler().advance(quiet);
+
+    EXPECT_THAT(reminderTitles(fixture.store()), ::testing::ElementsAre("Early", "Call the New York office"));
+}
+
+TEST(EventStoreChangeTest, ACalendarRenamedToAnEquivalentSpellingShowsTheNewBytes) {
+    StoreFixture fixture;
+    const auto titleOfMixed = [&] {
+        for (const StoreCalendar& calendar : fixture.store().calendars(EntityType::event)) {
+            if (calendar.identifier == "home/mixed") {
+                return calendar.title.str();
+            }
+        }
+        return std::string();
+    };
+    ASSERT_EQ(titleOfMixed(), "mixed");
+    fixture.write("home/mixed/displayname", "Caf\u00e9\n");
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    fixture.scheduler().advance(quiet);
+    ASSERT_EQ(titleOfMixed(), "Caf\u00e9");
+
+    fixture.write("home/mixed/displayname", "Cafe\u0301\n");
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    fixture.scheduler().advance(quiet);
+    EXPECT_EQ(titleOfMixed(), "Cafe\u0301");
+}
+
 TEST(EventStoreChangeTest, TheStoresOwnWriteIsAnnouncedToo) {
     StoreFixture fixture;
     std::atomic<int> notified{0};

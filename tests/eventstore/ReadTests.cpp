@@ -214,6 +214,17 @@ TEST(EventStoreReadTest, IncompleteRemindersDueInTheWindow) {
     EXPECT_TRUE(fixture.store().incompleteReminders(windowStart(), windowEnd(), std::vector<std::string>{"work/team"}).empty());
 }
 
+TEST(EventStoreReadTest, ADueDateIsReadAgainInTheUsersNewZone) {
+    StoreFixture fixture;
+    const auto dueOfTaxes = [&] {
+        const auto reminders = fixture.store().incompleteReminders(windowStart(), windowEnd());
+        return reminders.at(1).dueTime;
+    };
+    EXPECT_EQ(dueOfTaxes(), utc(2024, 4, 14, 22));
+    fixture.zone = "America/New_York";
+    EXPECT_EQ(dueOfTaxes(), utc(2024, 4, 15, 4));
+}
+
 TEST(EventStoreReadTest, ItemsAreFoundByIdentifierOnly) {
     StoreFixture fixture;
     EXPECT_EQ(fixture.store().item("work/team/weekly.ics"), EventStore::ItemKind::event);

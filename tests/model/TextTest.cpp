@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <unordered_set>
 
 #include "core/model/Text.h"
@@ -43,6 +45,30 @@ TEST(Text, KeepsTheBytesAsGiven) {
 TEST(Text, EquivalentTextsAreOneKeyOfAHashSet) {
     const std::unordered_set<Text> names{Text("Jos\u00e9"), Text("Jose\u0301"), Text("Jose")};
     EXPECT_EQ(names.size(), 2u);
+}
+
+TEST(Text, CopiesShareTheBytesAndOutliveTheOriginal) {
+    std::optional<Text> original(Text(std::string(40, 'x') + "\u00e9"));
+    const Text copy = *original;
+    const Text copyOfCopy = copy;
+    EXPECT_EQ(&copy.str(), &original->str()) << "a copy holds the same bytes, not a copy of them";
+    EXPECT_EQ(&copyOfCopy.str(), &copy.str());
+    original.reset();
+    EXPECT_EQ(copy.str(), std::string(40, 'x') + "\u00e9");
+}
+
+TEST(Text, EmptyAndMovedFromTextsReadAsEmpty) {
+    for (const Text& empty : {Text(), Text(""), Text(std::string()), Text(std::string_view())}) {
+        EXPECT_TRUE(empty.empty());
+        EXPECT_EQ(empty.str(), "");
+        EXPECT_EQ(empty, Text());
+        EXPECT_EQ(empty.hash(), Text().hash());
+    }
+    Text moved("Team");
+    const Text target = std::move(moved);
+    EXPECT_EQ(target.str(), "Team");
+    EXPECT_TRUE(moved.empty()); // NOLINT(bugprone-use-after-move): a moved-from text is empty
+    EXPECT_FALSE(target.empty());
 }
 
 } // namespace
