@@ -26,12 +26,15 @@ std::optional<TimeZone> itemTimeZone(const store::StoreCalendar& calendar, const
 }
 
 // The address with every "mailto:" taken out, as a name for an attendee who has none.
-std::string withoutMailto(std::string address) {
+std::string withoutMailto(std::string_view address) {
     static constexpr std::string_view scheme = "mailto:";
-    for (auto at = address.find(scheme); at != std::string::npos; at = address.find(scheme, at)) {
-        address.erase(at, scheme.size());
+    std::string name;
+    for (auto at = address.find(scheme); at != std::string_view::npos; at = address.find(scheme)) {
+        name.append(address.substr(0, at));
+        address.remove_prefix(at + scheme.size());
     }
-    return address;
+    name.append(address);
+    return name;
 }
 
 bool isOrganizer(const store::StoreAttendee& attendee, const store::StoreEvent& event) {
