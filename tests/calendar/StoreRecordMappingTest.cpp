@@ -91,6 +91,23 @@ TEST(ParticipantNameTest, EveryMailtoIsTakenOutOfAnAddressUsedAsName) {
     EXPECT_EQ(nameOf("urn:uuid:1"), Text("urn:uuid:1"));
 }
 
+TEST(ParticipantNameTest, MailtosAreTakenOutLeftToRightWithoutJoiningNewOnes) {
+    const store::StoreEvent event = eventWith({});
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"mailto:a@b.org,mailto:c@d.org", "a@b.org,c@d.org"},
+        {"mailto:mailto:a@b.org", "a@b.org"},
+        {"mamailto:ilto:x", "mailto:x"},
+        {"a@b.org mailto:", "a@b.org "},
+        {"mailto:", ""},
+    };
+    for (const auto& [url, name] : cases) {
+        EXPECT_EQ(StoreRecordMapping::participant(StoreAttendee{url, std::nullopt, ParticipantStatus::unknown, false}, event)
+                      .name.str(),
+                  name)
+            << url;
+    }
+}
+
 TEST(StatusMappingTest, TheStoresAnswersMapByTheTable) {
     const std::vector<std::pair<int, EventStatus>> table = {
         {0, EventStatus::unknown}, {1, EventStatus::pending}, {2, EventStatus::accepted}, {3, EventStatus::declined},
