@@ -8,27 +8,19 @@
 #include <memory>
 #include <stdexcept>
 
-#include "bench/calendar/KhalList.h"
-#include "bench/eventstore/GeneratedVdir.h"
+#include "bench/support/GeneratedVdir.h"
 #include "core/calendar/CalendarServiceProvider.h"
 
 namespace vantor::bench {
 namespace {
 
-using store::bench::GeneratedVdir;
-using store::bench::gridEnd;
-using store::bench::gridStart;
 
-GeneratedVdir& vdir() {
-    static GeneratedVdir instance;
-    return instance;
-}
 
 // Every generated calendar, as the grid asks when all are enabled.
 std::vector<Text> allCalendars() {
     std::vector<Text> identifiers;
-    for (const auto& folder : vdir().calendarFolders()) {
-        identifiers.emplace_back(std::filesystem::relative(folder, vdir().root()).string());
+    for (const auto& folder : sharedVdir().calendarFolders()) {
+        identifiers.emplace_back(std::filesystem::relative(folder, sharedVdir().root()).string());
     }
     return identifiers;
 }
@@ -39,7 +31,7 @@ struct Service {
         store::EventStore::Options storeOptions;
         storeOptions.currentTimeZone = [] { return std::string("Europe/Berlin"); };
         storeOptions.warning = [](const std::string&) {};
-        store = std::make_shared<store::EventStore>(vdir().root(), std::move(storeOptions));
+        store = std::make_shared<store::EventStore>(sharedVdir().root(), std::move(storeOptions));
         CalendarServiceProvider::Options options;
         options.currentCalendar = [calendar = Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"})] {
             return calendar;
@@ -87,43 +79,6 @@ void serviceWarmQuery(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(found);
 }
 BENCHMARK(serviceWarmQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-const KhalList& khal() {
-    static const KhalList instance(vdir().folder(), vdir().calendarFolders());
-    return instance;
-}
-
-void khalColdList(benchmark::State& state) {
-    if (!KhalList::isInstalled()) {
-        state.SkipWithError("khal is not installed");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        khal().dropCache();
-        state.ResumeTiming();
-        if (!khal().run("2024-05-27", "2024-07-08")) {
-            state.SkipWithError("khal list failed");
-            return;
-        }
-    }
-}
-BENCHMARK(khalColdList)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-void khalWarmList(benchmark::State& state) {
-    if (!KhalList::isInstalled()) {
-        state.SkipWithError("khal is not installed");
-        return;
-    }
-    khal().run("2024-05-27", "2024-07-08"); // fills khal's cache
-    for (auto _ : state) {
-        if (!khal().run("2024-05-27", "2024-07-08")) {
-            state.SkipWithError("khal list failed");
-            return;
-        }
-    }
-}
-BENCHMARK(khalWarmList)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 } // namespace vantor::bench

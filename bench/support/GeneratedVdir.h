@@ -6,7 +6,7 @@
 
 #include "core/model/TimePoint.h"
 
-namespace vantor::store::bench {
+namespace vantor::bench {
 
 // A vdir of generated calendars in a temporary folder, removed with it: 20 calendars of
 // 1,000 items each over the year 2024, one in ten repeating.
@@ -29,8 +29,11 @@ private:
     std::vector<std::filesystem::path> calendars_;
 };
 
+// The one generated vdir of a benchmark program, made on first use.
+const GeneratedVdir& sharedVdir();
+
 // The month grid's 42 days: 27 May to 8 July 2024 in Berlin.
 TimePoint gridStart();
 TimePoint gridEnd();
 
-} // namespace vantor::store::bench
+} // namespace vantor::bench

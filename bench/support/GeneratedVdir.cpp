@@ -1,11 +1,11 @@
-#include "bench/eventstore/GeneratedVdir.h"
+#include "bench/support/GeneratedVdir.h"
 
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
-namespace vantor::store::bench {
+namespace vantor::bench {
 namespace {
 
 std::string stamp(int dayOfYear, int minutes) {
@@ -88,4 +88,9 @@ TimePoint gridStart() {
 
 TimePoint gridEnd() { return gridStart() + std::chrono::hours(24 * 42); }
 
-} // namespace vantor::store::bench
+const GeneratedVdir& sharedVdir() {
+    static const GeneratedVdir instance;
+    return instance;
+}
+
+} // namespace vantor::bench
