@@ -15,6 +15,11 @@ endfunction()
 # Warnings as errors on our own code; third-party headers come in as system headers.
 function(vantor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports -Wrestrict on std::string concatenation in optimised builds, wrongly
+    # (GCC bug 105329).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # vantor_library(<name> <sources...>): a static library of our own code rooted at the repository.
