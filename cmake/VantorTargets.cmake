@@ -16,9 +16,10 @@ endfunction()
 function(vantor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # GCC 12 reports -Wrestrict on std::string concatenation in optimised builds, wrongly
-    # (GCC bug 105329).
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    # In optimised builds GCC 12 wrongly reports -Wrestrict on std::string concatenation
+    # (GCC bug 105329) and -Wmaybe-uninitialized on moves of a std::variant that holds an
+    # exception_ptr (GCC bug 80635).
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
