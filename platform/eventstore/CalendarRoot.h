@@ -17,8 +17,4 @@ std::optional<std::string> processEnvironment(const std::string& name);
 // else ~/.local/share/calendars. Empty variables count as unset.
 std::filesystem::path calendarRoot(const EnvironmentReader& environment = processEnvironment);
 
-// The user's current time zone (IANA name): $TZ, else /etc/timezone, else the target of
-// /etc/localtime, else "UTC".
-std::string systemTimeZone(const EnvironmentReader& environment = processEnvironment);
-
 } // namespace vantor::store

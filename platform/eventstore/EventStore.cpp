@@ -1,5 +1,7 @@
 #include "platform/eventstore/EventStore.h"
 
+#include <stdexcept>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +21,10 @@ std::filesystem::path normalizedRoot(const std::filesystem::path& root) {
 
 } // namespace
 
-EventStore::EventStore(std::filesystem::path root) : EventStore(std::move(root), Options{}) {}
-
 EventStore::EventStore(std::filesystem::path root, Options options) : root_(normalizedRoot(root)) {
+    if (!options.currentTimeZone) {
+        throw std::invalid_argument("the event store needs the user's current time zone");
+    }
     scheduler_ = options.scheduler ? options.scheduler : std::shared_ptr<ChangeScheduler>(makeThreadScheduler());
     state_ = std::make_shared<StoreState>(root_, std::move(options), scheduler_);
     state_->startWatching();

@@ -28,9 +28,9 @@ class StoreState;
 class EventStore {
 public:
     struct Options {
-        // The user's current time zone (IANA name), in which floating times and dates are read;
-        // an empty name means the system's (see systemTimeZone). Asked at every query.
-        std::function<std::string()> currentTimeZone = [] { return std::string(); };
+        // Required: the user's current time zone (IANA name), in which floating times and
+        // dates are read; the owner of the user's calendar answers it. Asked at every query.
+        std::function<std::string()> currentTimeZone;
         // "Now", for the COMPLETED stamp.
         std::function<TimePoint()> now = [] {
             return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
@@ -48,7 +48,7 @@ public:
     // An item's kind, for `item`.
     enum class ItemKind : std::uint8_t { event, reminder };
 
-    explicit EventStore(std::filesystem::path root);
+    // Throws std::invalid_argument when the options give no current time zone.
     EventStore(std::filesystem::path root, Options options);
     ~EventStore();
     EventStore(const EventStore&) = delete;

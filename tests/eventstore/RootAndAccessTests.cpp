@@ -31,16 +31,11 @@ TEST(CalendarRootTest, TheRootComesFromTheEnvironmentInOrder) {
     }
 }
 
-TEST(CalendarRootTest, TheUsersZoneComesFromTz) {
-    EXPECT_EQ(systemTimeZone(environmentOf({{"TZ", "America/New_York"}})), "America/New_York");
-    EXPECT_EQ(systemTimeZone(environmentOf({{"TZ", ":Asia/Tokyo"}})), "Asia/Tokyo");
-    EXPECT_EQ(systemTimeZone(environmentOf({{"TZ", "/usr/share/zoneinfo/Europe/Paris"}})), "Europe/Paris");
-}
-
 TEST(EventStoreAccessTest, AccessIsGrantedForAReadableFolderAndElseDeniedWithTheReason) {
     TemporaryFolder folder;
     const auto answer = [](const std::filesystem::path& root) {
         EventStore::Options options;
+        options.currentTimeZone = [] { return std::string("Europe/Berlin"); };
         options.warning = [](const std::string&) {};
         return EventStore(root, options).requestAccess(EntityType::event);
     };
@@ -59,9 +54,16 @@ TEST(EventStoreAccessTest, AccessIsGrantedForAReadableFolderAndElseDeniedWithThe
     }
 }
 
+TEST(EventStoreAccessTest, AStoreWithoutTheUsersZoneIsRefused) {
+    TemporaryFolder folder;
+    EXPECT_THROW(EventStore(folder.path(), EventStore::Options{}), std::invalid_argument);
+}
+
 TEST(EventStoreAccessTest, AMissingRootHasNoCalendars) {
     TemporaryFolder folder;
-    EventStore store(folder.path() / "missing");
+    EventStore::Options options;
+    options.currentTimeZone = [] { return std::string("UTC"); };
+    EventStore store(folder.path() / "missing", options);
     EXPECT_TRUE(store.calendars(EntityType::event).empty());
     EXPECT_TRUE(store.events(windowStart(), windowEnd()).empty());
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "platform/eventstore/CalendarRoot.h"
 #include "platform/eventstore/StoreError.h"
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemEdits.h"
@@ -55,10 +54,7 @@ void StoreState::watchFolder(const std::filesystem::path& folder) {
 }
 
 CalendarIndex& StoreState::index() {
-    std::string zone = options_.currentTimeZone();
-    if (zone.empty()) {
-        zone = systemTimeZone();
-    }
+    const std::string zone = options_.currentTimeZone();
     if (!index_ || zone != zoneName_) {
         const icaltimezone* userZone = zones::fromDatabase(zone);
         if (userZone == nullptr) {
