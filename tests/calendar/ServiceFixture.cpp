@@ -22,19 +22,6 @@ TimePoint utc(int year, unsigned month, unsigned day, int hour, int minute) {
 
 Calendar berlinCalendar() { return Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"}); }
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-calendar-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
 void ManualChangeScheduler::scheduleReplacing(std::chrono::milliseconds, std::function<void()> task) {
     const std::lock_guard lock(mutex_);
     pending_ = std::move(task);

@@ -14,6 +14,7 @@
 #include "core/dates/Calendar.h"
 #include "platform/eventstore/EventStore.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor::testing {
 
@@ -23,18 +24,7 @@ TimePoint utc(int year, unsigned month, unsigned day, int hour = 0, int minute =
 // The test calendar: English in Berlin.
 Calendar berlinCalendar();
 
-// A temporary folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test::TemporaryFolder;
 
 // The store's change scheduler on a clock the test moves. The store schedules from its
 // writers and from its folder watcher's thread.

@@ -16,21 +16,6 @@ TimePoint utc(int year, unsigned month, unsigned day, int hour, int minute) {
     return TimePoint(date) + std::chrono::hours(hour) + std::chrono::minutes(minute);
 }
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-store-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = name.data();
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
 void ManualScheduler::scheduleReplacing(std::chrono::milliseconds delay, std::function<void()> task) {
     {
         const std::lock_guard lock(mutex_);

@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "platform/eventstore/EventStore.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor::store::testing {
 
 // A point in time from UTC fields.
 TimePoint utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0);
 
-// A temporary folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test::TemporaryFolder;
 
 // A change scheduler on virtual time. The folder watcher schedules from its own thread, so a
 // test waits for the schedule to arrive before it moves time on.

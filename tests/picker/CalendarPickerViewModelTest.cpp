@@ -9,6 +9,7 @@
 #include "platform/rx/VirtualTimeScheduler.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "tests/picker/FakeCalendarService.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor::testing {
 namespace {
@@ -34,20 +35,13 @@ private:
 class CalendarPickerViewModelTest : public ::testing::Test {
 protected:
     CalendarPickerViewModelTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-picker-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        folder_ = pattern;
-        settings_ = std::make_unique<SettingsStore>(folder_ / "settings.json");
+        settings_ = std::make_unique<SettingsStore>(folder_.path() / "settings.json");
         service_->list = {calendar("a"), calendar("m"), calendar("b"), calendar("m")};
     }
     ~CalendarPickerViewModelTest() override {
         picker_.reset();
         service_->held.clear(); // a held request refers back to the service
         settings_.reset();
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
     }
 
     CalendarPickerViewModel& picker() {
@@ -66,7 +60,7 @@ protected:
     std::shared_ptr<rx::VirtualTimeScheduler> main_ = std::make_shared<rx::VirtualTimeScheduler>();
 
 private:
-    std::filesystem::path folder_;
+    test::TemporaryFolder folder_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<CalendarPickerViewModel> picker_;
 };

@@ -7,7 +7,7 @@
 #include "core/services/DesktopExec.h"
 #include "core/services/KeyFile.h"
 #include "platform/rx/DisposeBag.h"
-#include "tests/services/TempDir.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor {
 namespace {
@@ -19,7 +19,7 @@ ino_t inode(const std::filesystem::path& path) {
 
 class AutoLauncherTest : public ::testing::Test {
 protected:
-    test::TempDir root;
+    test::TemporaryFolder root;
     std::filesystem::path entryPath = root.path() / "autostart" / "vantor-calendar.desktop";
     std::filesystem::path executable = "/opt/vantor calendar/bin/vantor-calendar";
 };

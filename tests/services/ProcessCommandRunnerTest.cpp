@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/services/TempDir.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor {
 namespace {
 
 TEST(ProcessCommandRunner, ArgumentsReachTheProgramUnchanged) {
-    const test::TempDir dir;
+    const test::TemporaryFolder dir;
     const std::string marker = (dir.path() / "marker").string();
     const std::vector<std::string> texts = {"a;b", "$(touch " + marker + ")", "`touch " + marker + "`",
                                             "; touch " + marker, "two words", "*", "'quoted'", ""};

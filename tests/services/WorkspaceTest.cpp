@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/services/FakeCommandRunner.h"
-#include "tests/services/TempDir.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor {
 namespace {
@@ -36,7 +36,7 @@ protected:
 
     std::string fileUrl(const std::string& relative) const { return "file://" + (root.path() / relative).string(); }
 
-    test::TempDir root;
+    test::TemporaryFolder root;
     XdgDirectories dirs;
     std::shared_ptr<test::FakeCommandRunner> runner = std::make_shared<test::FakeCommandRunner>();
 };

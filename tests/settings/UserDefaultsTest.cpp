@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rx/DisposeBag.h"
-#include "tests/settingsstore/TempFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor {
 namespace {
@@ -19,7 +19,7 @@ protected:
         return opened;
     }
 
-    testing::TempFolder folder;
+    test::TemporaryFolder folder;
     std::unique_ptr<SettingsStore> store = openStore();
     UserDefaults defaults{*store};
 };

@@ -9,7 +9,7 @@
 #include "core/dates/DateProviding.h"
 #include "core/settings/SettingsViewModel.h"
 #include "platform/rx/DisposeBag.h"
-#include "tests/settingsstore/TempFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor::testing {
 
@@ -71,7 +71,7 @@ protected:
                                                    notificationCenter);
     }
 
-    TempFolder folder;
+    test::TemporaryFolder folder;
     SettingsStore store{folder.path() / "settings.json"};
     UserDefaults defaults{store};
     std::shared_ptr<AutoLauncher> autoLauncher =

@@ -7,8 +7,8 @@
 namespace vantor {
 namespace {
 
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 struct CorruptCase {
     const char* name;

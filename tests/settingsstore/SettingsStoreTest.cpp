@@ -8,8 +8,8 @@
 namespace vantor {
 namespace {
 
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 class SettingsStoreTest : public testing::StoreFixture {
 protected:

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/settingsstore/SettingsStore.h"
-#include "tests/settingsstore/TempFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor::testing {
 
@@ -26,7 +26,7 @@ protected:
                                                [this](const std::string& line) { diagnostics.push_back(line); });
     }
 
-    TempFolder folder;
+    test::TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "vantor-calendar" / "settings.json";
     std::vector<std::string> diagnostics;
 };

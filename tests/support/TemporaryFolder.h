@@ -3,26 +3,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace vantor::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
+// A fresh folder under the system's temporary folder, removed with everything in it (also
+// when a test took its permissions away).
+class TemporaryFolder {
 public:
-    TempDir() {
+    TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vantor-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a temporary folder");
         }
         path_ = pattern;
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code error;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
+        std::filesystem::remove_all(path_, error);
     }
 
     const std::filesystem::path& path() const { return path_; }
@@ -38,5 +42,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+inline void writeFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 } // namespace vantor::test
