@@ -25,6 +25,14 @@ class MergingSink : public Sink<Out> {
 public:
     using Sink<Out>::Sink;
 
+    // An error from any upstream ends the result; an operator with other rules hides this.
+    template <class Tag>
+    void inputError(Tag, std::exception_ptr error)
+    {
+        auto lock = this->lock();
+        emitError(lock, std::move(error));
+    }
+
 protected:
     std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
 

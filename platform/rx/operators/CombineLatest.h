@@ -45,12 +45,6 @@ public:
         this->emitNext(lock, *combined);
     }
 
-    template <std::size_t I>
-    void inputError(Index<I>, std::exception_ptr error)
-    {
-        auto lock = this->lock();
-        this->emitError(lock, std::move(error));
-    }
 
     // Ends when every source has ended, or when one ends without having sent a value.
     template <std::size_t I>
@@ -96,11 +90,6 @@ public:
         this->emitNext(lock, combined);
     }
 
-    void inputError(std::size_t, std::exception_ptr error)
-    {
-        auto lock = this->lock();
-        this->emitError(lock, std::move(error));
-    }
 
     void inputCompleted(std::size_t index)
     {

@@ -23,11 +23,6 @@ public:
         auto lock = this->lock();
         this->emitNext(lock, value);
     }
-    void inputError(std::size_t, std::exception_ptr error)
-    {
-        auto lock = this->lock();
-        this->emitError(lock, std::move(error));
-    }
     void inputCompleted(std::size_t)
     {
         auto lock = this->lock();

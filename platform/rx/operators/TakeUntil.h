@@ -26,12 +26,6 @@ public:
         auto lock = this->lock();
         this->emitCompleted(lock);
     }
-    template <class Tag>
-    void inputError(Tag, std::exception_ptr error)
-    {
-        auto lock = this->lock();
-        this->emitError(lock, std::move(error));
-    }
     void inputCompleted(FromSource)
     {
         auto lock = this->lock();

@@ -38,12 +38,6 @@ public:
         other_ = value;
     }
 
-    template <class Tag>
-    void inputError(Tag, std::exception_ptr error)
-    {
-        auto lock = this->lock();
-        this->emitError(lock, std::move(error));
-    }
 
     void inputCompleted(FromSource)
     {

@@ -47,12 +47,6 @@ public:
         this->emitNext(lock, *combined);
     }
 
-    template <std::size_t I>
-    void inputError(Index<I>, std::exception_ptr error)
-    {
-        auto lock = this->lock();
-        this->emitError(lock, std::move(error));
-    }
 
     // Ends once a source has ended and every value it sent has been paired.
     template <std::size_t I>
