@@ -17,7 +17,7 @@ std::string stamp(int dayOfYear, int minutes) {
         day -= monthDays[month];
         ++month;
     }
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "2024%02d%02dT%02d%02d00", month + 1, day + 1, minutes / 60, minutes % 60);
     return text;
 }
