@@ -15,7 +15,7 @@ namespace vantor {
 namespace {
 
 UserDefaults withDefaultsRegistered(UserDefaults userDefaults) {
-    userDefaults.registerDefaults(settingsDefaults());
+    userDefaults.registerDefaults();
     return userDefaults;
 }
 

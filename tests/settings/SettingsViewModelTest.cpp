@@ -19,7 +19,7 @@ TEST_F(SettingsViewModelTest, RegistersTheDefaultsAndShowsThemOnAFreshInstall) {
     EXPECT_EQ(Recorder(viewModel->highlightedWeekdays()).values, (std::vector<std::vector<int>>{{0, 6}}));
     EXPECT_EQ(Recorder(viewModel->popoverMaterial()).values, std::vector<PopoverMaterial>{PopoverMaterial::headerView});
     EXPECT_EQ(viewModel->dateFormatPlaceholder, "E d MMM yyyy");
-    EXPECT_FALSE(std::filesystem::exists(store.path()));
+    EXPECT_FALSE(std::filesystem::exists(store->path()));
 }
 
 struct ShownCase {
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IconAndDateShown,
 
 TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndStaysStored) {
     const Recorder styles(viewModel->statusItemIconStyle());
-    for (const char* raw : {"dayOfWeek", "", "sparkles", "date", "Date"}) store.set(settingsKey::statusItemIconStyle, raw);
+    for (const char* raw : {"dayOfWeek", "", "sparkles", "date", "Date"}) store->set(defaults.statusItemIconStyle.key(), raw);
     const std::vector<StatusItemIconStyle> expected{StatusItemIconStyle::calendar, StatusItemIconStyle::dayOfWeek,
                                                     StatusItemIconStyle::calendar, StatusItemIconStyle::calendar,
                                                     StatusItemIconStyle::date,     StatusItemIconStyle::calendar};
@@ -56,7 +56,7 @@ TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndS
 
 TEST_F(SettingsViewModelTest, StoredDateStylesOutsideOneToFourAreTheCustomStyle) {
     const Recorder styles(viewModel->statusItemDateStyle());
-    for (const std::int64_t stored : {0, 3, 9, -1, 4}) store.set(settingsKey::statusItemDateStyle, stored);
+    for (const std::int64_t stored : {0, 3, 9, -1, 4}) store->set(defaults.statusItemDateStyle.key(), stored);
     const std::vector<FormatStyle> expected{FormatStyle::short_, FormatStyle::none, FormatStyle::long_,
                                             FormatStyle::none,   FormatStyle::none, FormatStyle::full};
     EXPECT_EQ(styles.values, expected);
@@ -71,7 +71,7 @@ struct CustomFieldCase {
 class CustomFormatField : public testing::ViewModelFixture, public ::testing::WithParamInterface<CustomFieldCase> {};
 
 TEST_P(CustomFormatField, ShowsForACustomStyleWhileTheDateIsShown) {
-    store.set(settingsKey::statusItemDateStyle, GetParam().storedStyle);
+    store->set(defaults.statusItemDateStyle.key(), GetParam().storedStyle);
     viewModel->toggleStatusItemDate.onNext(GetParam().dateShown);
     EXPECT_EQ(Recorder(viewModel->isDateFormatInputVisible()).values, std::vector<bool>{GetParam().visible});
 }
@@ -118,8 +118,8 @@ TEST_F(SettingsViewModelTest, EveryInputStoresItsSettingAtOnce) {
     viewModel->calendarScalingObserver.onNext(1.1);
     viewModel->transparencyObserver.onNext(4);
     viewModel->togglePastEvents.onNext(false);
-    EXPECT_EQ(store.text(settingsKey::statusItemIconStyle), "dayOfWeek");
-    EXPECT_EQ(store.integer(settingsKey::statusItemDateStyle), 4);
+    EXPECT_EQ(store->text(defaults.statusItemIconStyle.key()), "dayOfWeek");
+    EXPECT_EQ(store->integer(defaults.statusItemDateStyle.key()), 4);
     EXPECT_EQ(defaults.statusItemDateFormat.get(), "HH:mm");
     EXPECT_EQ(defaults.eventStatusItemCheckRange.get(), 12);
     EXPECT_EQ(defaults.eventStatusItemLength.get(), 25);
@@ -137,7 +137,7 @@ TEST_F(SettingsViewModelTest, InputsIgnoreErrorsAndCompletionsAndKeepWorking) {
 }
 
 TEST_F(SettingsViewModelTest, AnInputWhoseWriteFailsReportsItAndKeepsTheOldValue) {
-    std::filesystem::create_directories(store.path());  // a folder where the file should be
+    std::filesystem::create_directories(store->path());  // a folder where the file should be
     ::testing::internal::CaptureStderr();
     viewModel->toggleWeekNumbers.onNext(true);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("not stored"), std::string::npos);
@@ -154,7 +154,7 @@ TEST_F(SettingsViewModelTest, TheLaunchAtLoginSwitchWritesTheAutostartEntry) {
 
 TEST_F(SettingsViewModelTest, MaterialsFollowTheLevelsAndAnUnknownLevelGetsTheDefault) {
     const Recorder materials(viewModel->popoverMaterial());
-    for (const int level : {0, 1, 2, 3, 4, 5, 40, -1}) store.set(settingsKey::transparencyLevel, level);
+    for (const int level : {0, 1, 2, 3, 4, 5, 40, -1}) store->set(defaults.transparencyLevel.key(), level);
     const std::vector<PopoverMaterial> expected{
         PopoverMaterial::headerView, PopoverMaterial::contentBackground, PopoverMaterial::sheet,
         PopoverMaterial::headerView, PopoverMaterial::menu,              PopoverMaterial::popover,

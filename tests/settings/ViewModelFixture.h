@@ -72,7 +72,7 @@ protected:
     }
 
     test::TemporaryFolder folder;
-    SettingsStore store{folder.path() / "settings.json"};
+    std::shared_ptr<SettingsStore> store = std::make_shared<SettingsStore>(folder.path() / "settings.json");
     UserDefaults defaults{store};
     std::shared_ptr<AutoLauncher> autoLauncher =
         std::make_shared<AutoLauncher>(folder.path() / "autostart" / "vantor-calendar.desktop", "/usr/bin/vantor-calendar");
