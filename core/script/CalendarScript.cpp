@@ -1,11 +1,11 @@
 #include "core/script/CalendarScript.h"
 
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 #include <thread>
 
 #include "core/script/CalendarCommand.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 
@@ -21,7 +21,7 @@ struct CalendarScript::Context {
     }
 
     void openWebcalApplication() const {
-        std::cerr << "⚠️ Open Calendar script failed! Falling back to workspace open." << std::endl;
+        log::warning("⚠️ Open Calendar script failed! Falling back to workspace open.");
         if (const auto application = workspace->urlForApplication(*Url::parse("webcal://"))) {
             workspace->open(*application);
         }
@@ -55,7 +55,7 @@ void CalendarScript::runOnNewThread(std::function<void()> task) {
         try {
             task();
         } catch (const std::exception& error) {
-            std::cerr << "Opening the calendar application failed: " << error.what() << std::endl;
+            log::warning(std::string("Opening the calendar application failed: ") + error.what());
         }
     }).detach();
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <iostream>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "core/services/DesktopExec.h"
 #include "core/services/KeyFile.h"
 #include "platform/rx/operators/Creation.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
@@ -101,8 +101,8 @@ void AutoLauncher::setEnabled(bool enabled) {
         try {
             enabled ? writeEntry() : removeEntry();
         } catch (const std::exception& error) {
-            std::cerr << "Launch at login could not be " << (enabled ? "enabled" : "disabled") << ": "
-                      << error.what() << std::endl;
+            log::warning(std::string("Launch at login could not be ") + (enabled ? "enabled" : "disabled") + ": " +
+                         error.what());
         }
     }
     refresh();

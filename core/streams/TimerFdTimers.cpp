@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <system_error>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include "platform/rx/qt/MainLoop.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
@@ -103,11 +103,11 @@ private:
                 arm();
                 return;
             } catch (const std::system_error& error) {
-                std::cerr << error.what() << "; firing the timer now\n";
+                log::warning(std::string(error.what()) + "; firing the timer now");
             }
         } else if (bytes < 0) {
-            std::cerr << "Reading a wall-clock timer failed: " << std::generic_category().message(errno)
-                      << "; firing the timer now\n";
+            log::warning("Reading a wall-clock timer failed: " + std::generic_category().message(errno) +
+                         "; firing the timer now");
         }
         finish();
         fire_();

@@ -1,7 +1,6 @@
 #include "platform/settingsstore/SettingsStore.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -12,6 +11,7 @@
 
 #include "platform/settingsstore/JsonSettingValue.h"
 #include "platform/settingsstore/SettingsFile.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace fs = std::filesystem;
@@ -96,7 +96,7 @@ fs::path SettingsStore::defaultPath() {
 }
 
 void SettingsStore::printToStandardError(const std::string& line) {
-    std::cerr << "vantor: " << line << std::endl;
+    log::warning("vantor: " + line);
 }
 
 const fs::path& SettingsStore::path() const noexcept { return state_->file.path(); }
