@@ -16,10 +16,10 @@ endfunction()
 function(vantor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # In optimised builds GCC 12 wrongly reports -Wrestrict on std::string concatenation
+    # Only in optimised builds GCC 12 wrongly reports -Wrestrict on std::string concatenation
     # (GCC bug 105329) and -Wmaybe-uninitialized on moves of a std::variant that holds an
-    # exception_ptr (GCC bug 80635).
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
+    # exception_ptr (GCC bug 80635); Debug builds and other compilers keep both warnings.
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-maybe-uninitialized>)
   endif()
 endfunction()
 
@@ -58,7 +58,8 @@ function(vantor_check_headers library)
   endforeach()
   if(sources)
     add_library(${library}_headers OBJECT ${sources})
-    target_link_libraries(${library}_headers PRIVATE ${library})
+    # The private dependencies too: a header may use what only its own library links.
+    target_link_libraries(${library}_headers PRIVATE ${library} $<TARGET_PROPERTY:${library},LINK_LIBRARIES>)
     vantor_warnings(${library}_headers)
   endif()
 endfunction()

@@ -8,6 +8,7 @@
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/VirtualTimeScheduler.h"
+#include "tests/support/TestApplication.h"
 
 namespace vantor {
 namespace {
@@ -93,10 +94,7 @@ TEST_F(ScreenProviderTest, WithoutAMainScreenNothingComesUntilOneExists) {
 
 TEST(ScreenProviderQt, ThePrimaryScreensAvailableGeometryWithoutNotch) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "services_tests";
-    static char* argv[] = {name, nullptr};
-    const QGuiApplication app(argc, argv);
+    test::testApplication<QGuiApplication>();
     const auto screen = ScreenProvider::primaryScreen();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->visibleFrame, QGuiApplication::primaryScreen()->availableGeometry());

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "tests/settings/ViewModelFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace vantor {
 namespace {
@@ -23,6 +24,7 @@ TEST_F(SettingsViewModelTest, RegistersTheDefaultsAndShowsThemOnAFreshInstall) {
 }
 
 struct ShownCase {
+    const char* name;
     bool iconSetting;
     bool dateSetting;
     bool iconShown;
@@ -41,8 +43,11 @@ TEST_P(IconAndDateShown, TheIconIsForcedOnWhileTheDateIsOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IconAndDateShown,
-                         ::testing::Values(ShownCase{false, false, true, false}, ShownCase{false, true, false, true},
-                                           ShownCase{true, false, true, false}, ShownCase{true, true, true, true}));
+                         ::testing::Values(ShownCase{"bothOff", false, false, true, false},
+                                           ShownCase{"dateOnly", false, true, false, true},
+                                           ShownCase{"iconOnly", true, false, true, false},
+                                           ShownCase{"both", true, true, true, true}),
+                         test::CaseName());
 
 TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndStaysStored) {
     const Recorder styles(viewModel->statusItemIconStyle());
@@ -63,6 +68,7 @@ TEST_F(SettingsViewModelTest, StoredDateStylesOutsideOneToFourAreTheCustomStyle)
 }
 
 struct CustomFieldCase {
+    const char* name;
     std::int64_t storedStyle;
     bool dateShown;
     bool visible;
@@ -77,9 +83,13 @@ TEST_P(CustomFormatField, ShowsForACustomStyleWhileTheDateIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CustomFormatField,
-                         ::testing::Values(CustomFieldCase{0, true, true}, CustomFieldCase{0, false, false},
-                                           CustomFieldCase{2, true, false}, CustomFieldCase{9, true, true},
-                                           CustomFieldCase{-1, true, true}, CustomFieldCase{-1, false, false}));
+                         ::testing::Values(CustomFieldCase{"customWithDate", 0, true, true},
+                                           CustomFieldCase{"customWithoutDate", 0, false, false},
+                                           CustomFieldCase{"medium", 2, true, false},
+                                           CustomFieldCase{"beyondFull", 9, true, true},
+                                           CustomFieldCase{"negativeWithDate", -1, true, true},
+                                           CustomFieldCase{"negativeWithoutDate", -1, false, false}),
+                         test::CaseName());
 
 TEST_F(SettingsViewModelTest, TheCustomFieldFlagChangesOnlyWhenItsValueDoes) {
     const Recorder visible(viewModel->isDateFormatInputVisible());
@@ -92,6 +102,7 @@ TEST_F(SettingsViewModelTest, TheCustomFieldFlagChangesOnlyWhenItsValueDoes) {
 }
 
 struct ToggleCase {
+    const char* name;
     std::vector<int> stored;
     int toggled;
     std::vector<int> result;
@@ -106,8 +117,11 @@ TEST_P(ToggleHighlightedWeekday, AddsAtTheEndOrRemovesEveryCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ToggleHighlightedWeekday,
-                         ::testing::Values(ToggleCase{{0, 6}, 3, {0, 6, 3}}, ToggleCase{{0, 6, 3}, 0, {6, 3}},
-                                           ToggleCase{{3, 3}, 3, {}}, ToggleCase{{}, 5, {5}}));
+                         ::testing::Values(ToggleCase{"addsAtTheEnd", {0, 6}, 3, {0, 6, 3}},
+                                           ToggleCase{"removesOne", {0, 6, 3}, 0, {6, 3}},
+                                           ToggleCase{"removesEveryCopy", {3, 3}, 3, {}},
+                                           ToggleCase{"addsToNone", {}, 5, {5}}),
+                         test::CaseName());
 
 TEST_F(SettingsViewModelTest, EveryInputStoresItsSettingAtOnce) {
     viewModel->statusItemIconStyleObserver.onNext(StatusItemIconStyle::dayOfWeek);
