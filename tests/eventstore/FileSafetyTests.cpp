@@ -67,13 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"Participant", "BEGIN:PARTICIPANT\r\nUID:p-1\r\nPARTICIPANT-TYPE:ACTIVE\r\nEND:PARTICIPANT\r\n", ""},
         LossCase{"RuleWithUnknownPart", "RRULE:FREQ=WEEKLY;X-EXTRA=1\r\n", ""},
         LossCase{"UnreadableStart", "DTSTART:notadate\r\n", ""},
-        LossCase{"CategoryWithAComma", "CATEGORIES:Home\\,Garden\r\n", ""}),
+        LossCase{"CategoryWithAComma", "CATEGORIES:Home\\,Garden\r\n", ""},
+        LossCase{"EmptyXProperty", "X-SYNC-TOKEN:\r\n", ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(EventStoreWriteSafetyTest, WhatLibicalKeepsDoesNotStopAWrite) {
     StoreFixture fixture;
     fixture.write(taxes, taxesWith("CATEGORIES:Home,Paperwork\r\nCATEGORIES:Money\r\nX-MOZ-GENERATION:3\r\n"
-                                   "X-ALT-DESC;FMTTYPE=text/html:<p>Taxes</p>\r\n"
+                                   "X-ALT-DESC;FMTTYPE=text/html:<p>Taxes\\, forms\\; receipts</p>\r\n"
                                    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DURATION:-PT15M\r\n"
                                    "DESCRIPTION:Taxes\r\nEND:VALARM\r\n"));
     fixture.store().completeReminder(taxes);

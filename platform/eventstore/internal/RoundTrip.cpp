@@ -66,6 +66,22 @@ std::vector<std::string> listValues(std::string_view value) {
     return values;
 }
 
+// A text value as libical writes it back: it drops the escape before a comma or a semicolon,
+// which changes no reader's understanding of the text.
+std::string withoutSeparatorEscapes(std::string_view value) {
+    std::string result;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ',' || value[i + 1] == ';')) {
+            continue;
+        }
+        result.push_back(value[i]);
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            result.push_back(value[++i]);
+        }
+    }
+    return result;
+}
+
 bool isListProperty(const std::string& name) { return name == "CATEGORIES" || name == "RESOURCES"; }
 
 // Every component, property and list value of a text, each named by where it stands, sorted.
@@ -95,7 +111,7 @@ std::vector<std::string> inventory(const std::string& text) {
                 items.push_back(where() + name + ":" + item);
             }
         } else if (name.starts_with("X-")) {
-            items.push_back(where() + name + ":" + std::string(value)); // kept as written
+            items.push_back(where() + name + ":" + withoutSeparatorEscapes(value));
         } else {
             items.push_back(where() + name);
         }
