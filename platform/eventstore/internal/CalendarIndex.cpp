@@ -9,6 +9,7 @@
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/eventstore/internal/Parallel.h"
+#include "platform/files/TemporaryFiles.h"
 
 namespace vantor::store {
 namespace {
