@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, CalendarForLocale,
         LocaleCase{"de_DE", "gregorian", 2, {"S", "M", "D", "M", "D", "F", "S"}},
         LocaleCase{"th_TH", "buddhist", 1, {"อา", "จ", "อ", "พ", "พฤ", "ศ", "ส"}},
         LocaleCase{"ar_EG", "gregorian", 7, {"ح", "ن", "ث", "ر", "خ", "ج", "س"}}),
-    [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.locale); });
+    [](const ::testing::TestParamInfo<LocaleCase>& row) { return std::string(row.param.locale); });
 
 TEST(Calendar, RejectsUnknownZonesAndSystems) {
     EXPECT_THROW(Calendar::forLocale("en_US", TimeZone{"Mars/Olympus"}), std::invalid_argument);
