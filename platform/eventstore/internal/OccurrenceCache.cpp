@@ -52,14 +52,24 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
             }
         }
     }
+    std::vector<char> truncated(missing.size(), 0);
     parallelFor(missing.size(), [&](std::size_t i) {
         std::vector<RawOccurrence> occurrences;
         for (const EventSeries& series : missing[i]->parsed->series) {
-            auto more = expandSeries(series, from, to, calendars.userZone());
+            bool cut = false;
+            auto more = expandSeries(series, from, to, calendars.userZone(), &cut);
             occurrences.insert(occurrences.end(), more.begin(), more.end());
+            truncated[i] = truncated[i] != 0 || cut ? 1 : 0;
         }
         missing[i]->occurrencesByBucket.emplace(index, std::move(occurrences));
     });
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const std::string& identifier = missing[i]->parsed->identifier;
+        if (truncated[i] != 0 && calendars.warn() && warnedTruncated_.insert(identifier).second) {
+            calendars.warn()("a repeat rule in " + identifier + " repeats too often: showing only its first " +
+                             std::to_string(limits::occurrencesPerWindow) + " occurrences in a window");
+        }
+    }
     std::vector<BucketOccurrence> merged;
     for (const Work& work : items) {
         for (const RawOccurrence& raw : work.item->occurrencesByBucket.at(index)) {
