@@ -181,7 +181,8 @@ public:
 private:
     void expandRule(const RecurrenceRule& rule) {
         icaltimetype dtstart = ruleStart(master_);
-        const TimePoint earliest = from_ - length_.longest() - std::chrono::hours(48);
+        // Floating times are sought as if they were UTC: allow for the widest zone offset.
+        const TimePoint earliest = from_ - length_.longest() - std::chrono::hours(15);
         if (const auto seek = seekStart(rule, dtstart, earliest)) {
             dtstart = *seek;
         }
@@ -206,7 +207,7 @@ private:
             if (start >= to_) {
                 return;
             }
-            if (start < earliest) {
+            if (start + length_.longest() < from_) {
                 if (++before > limits::stepsBeforeWindow) {
                     truncated_ = true;
                     return;
