@@ -181,9 +181,13 @@ public:
 private:
     void expandRule(const RecurrenceRule& rule) {
         icaltimetype dtstart = ruleStart(master_);
-        // Floating times are sought as if they were UTC: allow for the widest zone offset.
-        const TimePoint earliest = from_ - length_.longest() - std::chrono::hours(15);
-        if (const auto seek = seekStart(rule, dtstart, earliest)) {
+        // The iterator steps on the rule's own clock: floating times as if they were UTC, with
+        // an hour to spare for a change of the user's offset.
+        const TimePoint earliest = from_ - length_.longest();
+        const TimePoint target = master_.start.zone != nullptr
+                                     ? earliest
+                                     : instantIn(localIn(earliest, userZone_, false), nullptr) - std::chrono::hours(1);
+        if (const auto seek = seekStart(rule, dtstart, target)) {
             dtstart = *seek;
         }
         std::string rscale;

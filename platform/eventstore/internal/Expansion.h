@@ -23,10 +23,13 @@ inline bool overlaps(TimePoint start, TimePoint end, TimePoint from, TimePoint t
 // What one file may make the store do: a rule that repeats every second, or counts a billion
 // times, is cut off here, and the cut is reported rather than waited for.
 namespace limits {
-// Occurrences of one rule within one window.
-inline constexpr int occurrencesPerWindow = 100000;
+// Occurrences of one rule, and of one file, within one window (a cached bucket of 32 days:
+// a rule every five minutes fits).
+inline constexpr int occurrencesPerWindow = 10000;
+// Occurrences of all files in one window; past it the files that were cut off give way.
+inline constexpr int occurrencesPerBucket = 200000;
 // Steps of one rule before a window starts (rules with COUNT are counted from their start).
-inline constexpr int stepsBeforeWindow = 200000;
+inline constexpr int stepsBeforeWindow = 50000;
 // Occurrences a rule with COUNT may have; the rest are not shown.
 inline constexpr int countedOccurrences = 50000;
 } // namespace limits
