@@ -23,8 +23,12 @@ icaltimetype plusDays(icaltimetype date, std::int64_t days) {
     return icaltime_add(date, step);
 }
 
+// No occurrence is taken to last longer than four centuries: libical steps dates month by month,
+// so a DURATION of a hundred million weeks would take minutes for every occurrence.
+constexpr std::int64_t maxDays = 146097;
+
 std::int64_t wholeDays(const icaldurationtype& duration) {
-    return static_cast<std::int64_t>(duration.weeks) * 7 + static_cast<std::int64_t>(duration.days);
+    return std::min(static_cast<std::int64_t>(duration.weeks) * 7 + static_cast<std::int64_t>(duration.days), maxDays);
 }
 
 using Day = std::tuple<int, int, int>;
@@ -44,7 +48,7 @@ public:
             } else if (event.duration) {
                 days = event.duration->is_neg != 0 ? 0 : wholeDays(*event.duration);
             }
-            days_ = std::max<std::int64_t>(days, 1);
+            days_ = std::clamp<std::int64_t>(days, 1, maxDays);
         } else if (event.end) {
             rest_ = std::max(event.end->instant(userZone) - event.start.instant(userZone), TimePoint::duration::zero());
         } else if (event.duration && event.duration->is_neg == 0) {
