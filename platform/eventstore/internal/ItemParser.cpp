@@ -331,7 +331,9 @@ Containers containersOf(icalcomponent* root, const ParseContext& context) {
             }
         }
     } else {
-        throw MalformedItem(std::string("no VCALENDAR object: the file holds a ") + icalcomponent_kind_to_string(kind));
+        const char* name = icalcomponent_kind_to_string(kind);
+        throw MalformedItem(std::string("no VCALENDAR object: the file holds ") +
+                            (name != nullptr ? std::string("a ") + name : std::string("an unknown component")));
     }
     if (result.calendars.empty() && result.bare.empty()) {
         throw MalformedItem("no VCALENDAR object");
