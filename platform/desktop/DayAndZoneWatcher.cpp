@@ -13,23 +13,12 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/files/FileDescriptor.h"
+
 namespace vantor {
 namespace {
 
-// Closes the descriptor it holds.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
+using Fd = files::FileDescriptor;
 
 int checked(int fd, const char* what) {
     if (fd < 0) throw std::runtime_error(std::string("cannot make ") + what + ": " + std::strerror(errno));

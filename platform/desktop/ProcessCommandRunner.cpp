@@ -17,30 +17,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/files/FileDescriptor.h"
+
 extern char** environ;
 
 namespace vantor {
 namespace {
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { reset(); }
-
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
+using files::FileDescriptor;
 
 class SpawnFileActions {
 public:
@@ -129,8 +113,8 @@ CommandResult ProcessCommandRunner::run(const Command& command) {
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         return result;
     }
-    UniqueFd readEnd(ends[0]);
-    UniqueFd writeEnd(ends[1]);
+    FileDescriptor readEnd(ends[0]);
+    FileDescriptor writeEnd(ends[1]);
 
     SpawnFileActions actions;
     posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -142,7 +126,7 @@ CommandResult ProcessCommandRunner::run(const Command& command) {
         return result;
     }
     writeEnd.reset();
-    const UniqueFd exitFd(processFd(pid));
+    const FileDescriptor exitFd(processFd(pid));
     result.started = true;
     result.standardOutput = readUntilExit(readEnd.get(), exitFd.get());
     result.exitCode = waitForExit(pid);
@@ -157,7 +141,7 @@ bool ProcessCommandRunner::launch(const Command& command) {
     if (posix_spawnp(&pid, command.program.c_str(), actions.get(), nullptr, argv.data(), environ) != 0) {
         return false;
     }
-    UniqueFd exitFd(processFd(pid));
+    FileDescriptor exitFd(processFd(pid));
     if (exitFd.get() < 0) {
         return true; // no way to watch it: it started, which is all that can be told
     }
