@@ -83,11 +83,13 @@ struct DayAndZoneWatcher::State {
         const Calendar calendar = currentCalendar(environment);
         const std::string today = localDate(calendar, clock());
         const std::string seen = fingerprint(calendar);
-        if (!initial && seen != zoneAndLocale) center.post(Notification{notifications::currentLocaleDidChange, nullptr});
-        if (!initial && today != day) center.post(Notification{notifications::calendarDayChanged, nullptr});
+        const bool zoneOrLocaleChanged = !initial && seen != zoneAndLocale;
+        const bool dayChanged = !initial && today != day;
         zoneAndLocale = seen;
         day = today;
-        arm(calendar);
+        arm(calendar); // before posting, so that an observer sees the timer for the new day
+        if (zoneOrLocaleChanged) center.post(Notification{notifications::currentLocaleDidChange, nullptr});
+        if (dayChanged) center.post(Notification{notifications::calendarDayChanged, nullptr});
     }
 
     void watchZoneFiles() {

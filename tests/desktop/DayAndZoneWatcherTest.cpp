@@ -87,9 +87,10 @@ protected:
 };
 
 TEST_F(DayAndZoneWatcherTest, PostsTheDayChangeAtLocalMidnightAndArmsForTheNextOne) {
-    // A clock at 23:59:59.8 in Berlin: the wall-clock timer is due in 200 ms.
+    // A clock at 23:59:59 in Berlin: the wall-clock timer is due in a second.
+    (void)Calendar::forLocale("en_US", TimeZone{"Europe/Berlin"}); // loads the zone data first
     const TimePoint berlinMidnight = utc(2024, 4, 8, 22);
-    const auto offset = (berlinMidnight - milliseconds(200)) - DayAndZoneWatcher::now();
+    const auto offset = (berlinMidnight - milliseconds(1000)) - DayAndZoneWatcher::now();
     const DayAndZoneWatcher watcher(center, environment, [offset] { return DayAndZoneWatcher::now() + offset; });
     EXPECT_EQ(watcher.armedFor(), berlinMidnight);
 
