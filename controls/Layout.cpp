@@ -48,8 +48,12 @@ private:
         if (!container_ || !subview_) {
             return;
         }
-        QRect frame(QPoint(0, 0), subview_->sizeHint().expandedTo(subview_->minimumSizeHint()));
-        frame.moveCenter(container_->rect().center() + offset_);
+        const QSize hint = subview_->sizeHint();
+        const QSize size =
+            (hint.isValid() ? hint : subview_->size()).expandedTo(subview_->minimumSize()).boundedTo(subview_->maximumSize());
+        const QPoint topLeft((container_->width() - size.width()) / 2 + offset_.x(),
+                             (container_->height() - size.height()) / 2 + offset_.y());
+        const QRect frame(topLeft, size);
         if (subview_->geometry() != frame) {
             subview_->setGeometry(frame);
         }

@@ -7,14 +7,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "controls/PointerState.h"
 #include "controls/PopoverPlacement.h"
 
 namespace vantor::controls {
 
 namespace {
-constexpr int pointerPollMilliseconds = 30;
-
 bool isInsideOurWindows(QPoint global)
 {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
@@ -42,8 +39,11 @@ Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(content.release());
 
-    pointerPoll_.setInterval(pointerPollMilliseconds);
-    connect(&pointerPoll_, &QTimer::timeout, this, &Popover::watchPointer);
+    connect(&screenPresses_, &ScreenPresses::pressed, this, [this](QPoint point) {
+        if (isVisible() && !isInsideOurWindows(point)) {
+            closeIfTransient();
+        }
+    });
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive && isVisible()) {
@@ -82,8 +82,6 @@ void Popover::showBelow(const QRect& anchor)
         show();
         raise();
         activateWindow();
-        buttonWasDown_ = true; // the press that opened the popover is no click elsewhere
-        pointerPoll_.start();
     }
 }
 
@@ -105,9 +103,6 @@ bool Popover::event(QEvent* event)
     if (event->type() == QEvent::Resize && isVisible()) {
         place();
     }
-    if (event->type() == QEvent::Hide) {
-        pointerPoll_.stop();
-    }
     return QWidget::event(event);
 }
 
@@ -120,19 +115,6 @@ bool Popover::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
-}
-
-void Popover::watchPointer()
-{
-    const auto pointer = currentPointerState();
-    if (!pointer) {
-        return;
-    }
-    const bool pressedNow = pointer->buttonDown && !buttonWasDown_;
-    buttonWasDown_ = pointer->buttonDown;
-    if (pressedNow && !isInsideOurWindows(pointer->position)) {
-        closeIfTransient();
-    }
 }
 
 void Popover::closeIfTransient()

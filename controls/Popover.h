@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "controls/ScreenPresses.h"
+
 namespace vantor::controls {
 
 enum class PopoverBehavior {
@@ -58,14 +60,12 @@ private:
     Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior);
 
     void place();
-    void watchPointer();
     void closeIfTransient();
 
     QWidget* content_;
     PopoverBehavior behavior_;
     QRect anchor_;
-    QTimer pointerPoll_;
-    bool buttonWasDown_ = false;
+    ScreenPresses screenPresses_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> releasedHandlers_;
 };
 

@@ -1,6 +1,9 @@
 #include "controls/SymbolImages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QPainter>
 #include <QtDebug>
 
@@ -10,13 +13,26 @@ namespace vantor::controls {
 
 namespace {
 
-// The theme that answers when the desktop's own theme has no icon of a name.
+// Where an icon comes from when the desktop's theme has none of that name: the Adwaita
+// theme, asked as the fallback theme and, for desktops whose theme cannot be read at all,
+// through its folders directly.
 void useAdwaitaAsFallback()
 {
     static const bool once = [] {
         if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor")) {
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         }
+        QStringList paths = QIcon::fallbackSearchPaths();
+        for (const QString& icons : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons/Adwaita"),
+                                                             QStandardPaths::LocateDirectory)) {
+            for (const QString& scale : {QStringLiteral("symbolic"), QStringLiteral("scalable")}) {
+                const QDir folder(icons + QLatin1Char('/') + scale);
+                for (const QString& category : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+                    paths.append(folder.filePath(category));
+                }
+            }
+        }
+        QIcon::setFallbackSearchPaths(paths);
         return true;
     }();
     (void)once;
@@ -27,7 +43,18 @@ void useAdwaitaAsFallback()
 QImage SymbolImages::render(const QString& iconName)
 {
     useAdwaitaAsFallback();
-    const QIcon icon = QIcon::fromTheme(iconName);
+    QIcon icon = QIcon::fromTheme(iconName);
+    if (icon.isNull()) {
+        // Qt asks the fallback theme only in some cases (not when the desktop's theme is
+        // hicolor itself, for one): read Adwaita's file directly then.
+        for (const QString& folder : QIcon::fallbackSearchPaths()) {
+            const QString file = folder + QLatin1Char('/') + iconName + QStringLiteral(".svg");
+            if (QFileInfo::exists(file)) {
+                icon = QIcon(file);
+                break;
+            }
+        }
+    }
     QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (icon.isNull()) {
