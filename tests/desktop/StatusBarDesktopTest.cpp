@@ -84,8 +84,10 @@ QRect changedArea(const QImage& before, const QImage& after, const QRect& area)
 void click(const DesktopBench& bench, QPoint point, int button)
 {
     bench.xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
-    std::this_thread::sleep_for(200ms); // a real pointer rests before it clicks
-    bench.xdotool({QStringLiteral("click"), QString::number(button)});
+    std::this_thread::sleep_for(300ms); // a real pointer rests before it clicks, and holds the button a moment
+    bench.xdotool({QStringLiteral("mousedown"), QString::number(button)});
+    std::this_thread::sleep_for(100ms);
+    bench.xdotool({QStringLiteral("mouseup"), QString::number(button)});
 }
 
 class DesktopTest : public ::testing::Test {
@@ -128,6 +130,22 @@ protected:
             previous = icon_;
         }
         ASSERT_FALSE(icon_.isEmpty()) << "the item's icon never appeared in the panel";
+        // The tray's button takes clicks only once the panel has settled; no user clicks an
+        // icon within a second of its appearing.
+        std::this_thread::sleep_for(1s);
+    }
+
+    // Clicks the icon until the probe reports the click, at most twice: now and then
+    // xfce4-panel's tray drops the first click after it has laid its items out again.
+    std::optional<QPoint> clickIcon(int button, const QString& report)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            click(*bench_, icon_.center(), button);
+            if (auto point = probe_->nextPoint(report)) {
+                return point;
+            }
+        }
+        return std::nullopt;
     }
 
     std::optional<Probe> probe_;
@@ -145,17 +163,17 @@ TEST_F(TrayTest, ItemRegistersAndItsIconShowsAtThePanelsTrayEnd)
 TEST_F(TrayTest, LeftClickReachesTheProgramWithAPointInsideThePanel)
 {
     startProbe();
-    click(*bench_, icon_.center(), 1);
-    const auto point = probe_->nextPoint(QStringLiteral("left"));
+    const auto point = clickIcon(1, QStringLiteral("left"));
     ASSERT_TRUE(point.has_value());
     EXPECT_TRUE(QRect(0, 0, screenWidth, panelHeight).contains(*point)) << point->x() << "," << point->y();
 }
 
-TEST_F(TrayTest, RightClickShowsOurMenuAtTheClick)
+// xfce4-panel's tray keeps the right button for a menu the item exports over D-Bus and
+// otherwise shows its own plugin menu; it sends SecondaryActivate for the middle button.
+TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick)
 {
     startProbe();
-    click(*bench_, icon_.center(), 3);
-    const auto point = probe_->nextPoint(QStringLiteral("right"));
+    const auto point = clickIcon(2, QStringLiteral("right"));
     ASSERT_TRUE(point.has_value());
     const auto menu = probe_->nextFrame(QStringLiteral("menu"));
     ASSERT_TRUE(menu.has_value());
@@ -166,8 +184,7 @@ TEST_F(TrayTest, RightClickShowsOurMenuAtTheClick)
 TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnAClickElsewhere)
 {
     startProbe();
-    click(*bench_, icon_.center(), 1);
-    ASSERT_TRUE(probe_->nextPoint(QStringLiteral("left")).has_value());
+    ASSERT_TRUE(clickIcon(1, QStringLiteral("left")).has_value());
     const auto popover = probe_->nextFrame(QStringLiteral("popover"));
     ASSERT_TRUE(popover.has_value());
     EXPECT_GE(popover->top(), panelHeight - 1) << "below the panel";
@@ -181,7 +198,7 @@ TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnACli
 TEST_F(TrayTest, ApplicationDefinedPopoverStaysOpenOnAClickElsewhere)
 {
     startProbe({QStringLiteral("--application-defined")});
-    click(*bench_, icon_.center(), 1);
+    ASSERT_TRUE(clickIcon(1, QStringLiteral("left")).has_value());
     ASSERT_TRUE(probe_->nextFrame(QStringLiteral("popover")).has_value());
     click(*bench_, QPoint(200, 600), 1);
     EXPECT_FALSE(probe_->next(QStringLiteral("released"), 1500ms).has_value());
