@@ -149,3 +149,15 @@ TEST(SetTitleColor, NoneGivesTheButtonThePalettesColourBack)
 
 } // namespace
 } // namespace vantor::controls
+
+namespace {
+
+// Ends the application object after the last test (see QtApp.h).
+class ApplicationEnd final : public ::testing::Environment {
+public:
+    void TearDown() override { vantor::tests::applicationSlot().reset(); }
+};
+
+[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
+
+} // namespace

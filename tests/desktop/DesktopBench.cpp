@@ -74,6 +74,12 @@ DesktopBench::DesktopBench(Options options) : options_(options)
     environment_.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment_.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (environment_.contains(QStringLiteral("ASAN_OPTIONS"))) {
+        // libxkbcommon-x11, which every X11 client of Qt loads, hands strndup() counted
+        // strings without a terminator: the strict check would stop every program at start.
+        environment_.insert(QStringLiteral("ASAN_OPTIONS"),
+                            environment_.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    }
     environment_.remove(QStringLiteral("SESSION_MANAGER"));
     try {
         startX();

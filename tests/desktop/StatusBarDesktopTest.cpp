@@ -111,7 +111,7 @@ protected:
         const QImage before = bench_->screenshot();
         QProcess& process = bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE), arguments);
         probe_.emplace(process);
-        const auto kind = probe_->next(QStringLiteral("kind"));
+        const auto kind = probe_->next(QStringLiteral("kind"), 30s); // a sanitizer build starts slowly
         ASSERT_TRUE(kind.has_value());
         ASSERT_EQ(kind->join(QLatin1Char(' ')), QStringLiteral("tray"));
         for (int attempt = 0; attempt < 50 && bench_->registeredStatusNotifierItems().isEmpty(); ++attempt) {
@@ -154,7 +154,7 @@ protected:
 
 TEST_F(TrayTest, ItemRegistersAndItsIconShowsAtThePanelsTrayEnd)
 {
-    startProbe();
+    ASSERT_NO_FATAL_FAILURE(startProbe());
     EXPECT_GT(icon_.left(), screenWidth / 2) << "the tray sits right of the expanding separator";
     EXPECT_GE(icon_.width(), 8);
     EXPECT_GE(icon_.height(), 8);
@@ -162,7 +162,7 @@ TEST_F(TrayTest, ItemRegistersAndItsIconShowsAtThePanelsTrayEnd)
 
 TEST_F(TrayTest, LeftClickReachesTheProgramWithAPointInsideThePanel)
 {
-    startProbe();
+    ASSERT_NO_FATAL_FAILURE(startProbe());
     const auto point = clickIcon(1, QStringLiteral("left"));
     ASSERT_TRUE(point.has_value());
     EXPECT_TRUE(QRect(0, 0, screenWidth, panelHeight).contains(*point)) << point->x() << "," << point->y();
@@ -172,7 +172,7 @@ TEST_F(TrayTest, LeftClickReachesTheProgramWithAPointInsideThePanel)
 // otherwise shows its own plugin menu; it sends SecondaryActivate for the middle button.
 TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick)
 {
-    startProbe();
+    ASSERT_NO_FATAL_FAILURE(startProbe());
     const auto point = clickIcon(2, QStringLiteral("right"));
     ASSERT_TRUE(point.has_value());
     const auto menu = probe_->nextFrame(QStringLiteral("menu"));
@@ -183,7 +183,7 @@ TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick)
 
 TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnAClickElsewhere)
 {
-    startProbe();
+    ASSERT_NO_FATAL_FAILURE(startProbe());
     ASSERT_TRUE(clickIcon(1, QStringLiteral("left")).has_value());
     const auto popover = probe_->nextFrame(QStringLiteral("popover"));
     ASSERT_TRUE(popover.has_value());
@@ -197,7 +197,7 @@ TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnACli
 
 TEST_F(TrayTest, ApplicationDefinedPopoverStaysOpenOnAClickElsewhere)
 {
-    startProbe({QStringLiteral("--application-defined")});
+    ASSERT_NO_FATAL_FAILURE(startProbe({QStringLiteral("--application-defined")}));
     ASSERT_TRUE(clickIcon(1, QStringLiteral("left")).has_value());
     ASSERT_TRUE(probe_->nextFrame(QStringLiteral("popover")).has_value());
     click(*bench_, QPoint(200, 600), 1);
@@ -211,7 +211,7 @@ protected:
         bench_.emplace(DesktopBench::Options{.panel = false});
         QProcess& process = bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE));
         probe_.emplace(process);
-        const auto kind = probe_->next(QStringLiteral("kind"));
+        const auto kind = probe_->next(QStringLiteral("kind"), 30s); // a sanitizer build starts slowly
         ASSERT_TRUE(kind.has_value());
         ASSERT_EQ(kind->join(QLatin1Char(' ')), QStringLiteral("bar window"));
         for (int attempt = 0; attempt < 30 && item_.isEmpty(); ++attempt) {
@@ -245,7 +245,7 @@ protected:
 
 TEST_F(BarWindowTest, WithoutATrayTheItemsShowAtTheTopEdgeAndTakeTheSameClicks)
 {
-    startProbe();
+    ASSERT_NO_FATAL_FAILURE(startProbe());
     EXPECT_GT(item_.left(), screenWidth * 3 / 4) << "items sit at the right end";
     EXPECT_LT(item_.bottom(), 24);
 
