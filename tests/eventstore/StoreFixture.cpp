@@ -35,6 +35,11 @@ bool ManualScheduler::hasPending() {
     return pending_.has_value();
 }
 
+std::chrono::steady_clock::time_point ManualScheduler::now() const {
+    const std::lock_guard lock(mutex_);
+    return std::chrono::steady_clock::time_point(now_);
+}
+
 int ManualScheduler::scheduledCount() {
     const std::lock_guard lock(mutex_);
     return count_;
@@ -74,6 +79,8 @@ EventStore::Options StoreFixture::options() {
     options.currentTimeZone = [this] { return zone; };
     options.now = [] { return now(); };
     options.scheduler = scheduler_;
+    options.quietPeriod = std::chrono::milliseconds(100);
+    options.longestDelay = std::chrono::milliseconds(400);
     options.warning = [this](const std::string& line) {
         const std::lock_guard lock(warningsMutex_);
         warnings_.push_back(line);

@@ -30,9 +30,10 @@ public:
     // Moves virtual time on, running the task when its time has come.
     void advance(std::chrono::milliseconds by);
     int scheduledCount();
+    std::chrono::steady_clock::time_point now() const override;
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable scheduled_;
     std::chrono::milliseconds now_{0};
     std::optional<std::pair<std::chrono::milliseconds, std::function<void()>>> pending_;

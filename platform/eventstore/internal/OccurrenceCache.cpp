@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/eventstore/internal/Parallel.h"
+#include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
 
@@ -52,7 +52,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
             }
         }
     }
-    parallelFor(missing.size(), [&](std::size_t i) {
+    threads::parallelFor(missing.size(), [&](std::size_t i) {
         std::vector<RawOccurrence> occurrences;
         for (const EventSeries& series : missing[i]->parsed->series) {
             auto more = expandSeries(series, from, to, calendars.userZone());
