@@ -30,6 +30,11 @@ bool ManualScheduler::waitForPending() {
     return scheduled_.wait_for(lock, std::chrono::seconds(10), [this] { return pending_.has_value(); });
 }
 
+bool ManualScheduler::waitForScheduledMoreThan(int count) {
+    std::unique_lock lock(mutex_);
+    return scheduled_.wait_for(lock, std::chrono::seconds(10), [this, count] { return count_ > count; });
+}
+
 bool ManualScheduler::hasPending() {
     const std::lock_guard lock(mutex_);
     return pending_.has_value();

@@ -26,6 +26,8 @@ public:
     void scheduleReplacing(std::chrono::milliseconds delay, std::function<void()> task) override;
     // Waits (up to a generous bound, as a guard against a hang) until something is scheduled.
     bool waitForPending();
+    // Waits (as above) until more than `count` tasks were scheduled in all.
+    bool waitForScheduledMoreThan(int count);
     bool hasPending();
     // Moves virtual time on, running the task when its time has come.
     void advance(std::chrono::milliseconds by);
