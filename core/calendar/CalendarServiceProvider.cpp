@@ -2,8 +2,6 @@
 
 #include <iostream>
 #include <mutex>
-#include <numeric>
-#include <unordered_map>
 #include <stdexcept>
 
 #include "core/calendar/OneShot.h"
@@ -75,53 +73,20 @@ using ItemList = std::shared_ptr<std::vector<EventModel>>;
 
 // The store keeps the listed calendars that it has, in its own order; an identifier that
 // names no calendar is ignored, and an empty list finds nothing.
-// The models of the occurrences, each item mapped once: an item's occurrences share its
-// texts, attendees, link and calendar (they are the same records in the store), so only their
-// times are mapped per occurrence. A month of busy calendars holds thousands of occurrences:
-// both steps run on several threads, each with a mapping of its own.
-std::vector<EventModel> eventModels(const std::vector<store::StoreEvent>& events, const Calendar& calendar) {
-    struct Key {
-        const void* details;
-        const void* calendar;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            return std::hash<const void*>()(key.details) * 31 + std::hash<const void*>()(key.calendar);
-        }
-    };
-    std::unordered_map<Key, std::size_t, KeyHash> itemByKey;
-    std::vector<std::size_t> firstOccurrences;
-    std::vector<std::size_t> itemOf;
-    itemOf.reserve(events.size());
-    for (std::size_t index = 0; index < events.size(); ++index) {
-        const Key key{&events[index].itemIdentifier(), &events[index].calendar()};
-        const auto [item, added] = itemByKey.try_emplace(key, firstOccurrences.size());
-        if (added) {
-            firstOccurrences.push_back(index);
-        }
-        itemOf.push_back(item->second);
-    }
-    const std::vector<EventModel> items = parallelMap<EventModel>(std::move(firstOccurrences), [&] {
-        return [&, mapping = StoreRecordMapping(calendar)](std::size_t index) { return mapping.eventModel(events[index]); };
-    });
-    std::vector<std::size_t> occurrences(events.size());
-    std::iota(occurrences.begin(), occurrences.end(), std::size_t{0});
-    return parallelMap<EventModel>(std::move(occurrences), [&] {
-        return [&, mapping = StoreRecordMapping(calendar)](std::size_t index) {
-            return mapping.occurrenceModel(events[index], items[itemOf[index]]);
-        };
-    });
-}
-
-// The store keeps the listed calendars that it has, in its own order; an identifier that
-// names no calendar is ignored, and an empty list finds nothing.
 rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, const Options& options, TimePoint from,
                                      TimePoint to, std::vector<std::string> calendars) {
     return oneShot<ItemList>(
         [store = std::move(store), currentCalendar = options.currentCalendar, from, to, calendars = std::move(calendars)] {
-            const std::vector<store::StoreEvent> events = store->events(from, to, calendars);
-            return std::optional(std::make_shared<std::vector<EventModel>>(eventModels(events, currentCalendar())));
+            std::vector<store::StoreEvent> events = store->events(from, to, calendars);
+            const Calendar calendar = currentCalendar();
+            // A month of busy calendars holds thousands of occurrences: they are mapped on
+            // several threads, each with a mapping of its own.
+            return std::optional(
+                std::make_shared<std::vector<EventModel>>(parallelMap<EventModel>(std::move(events), [&calendar] {
+                    return [mapping = StoreRecordMapping(calendar)](store::StoreEvent event) {
+                        return mapping.eventModel(event);
+                    };
+                })));
         });
 }
 

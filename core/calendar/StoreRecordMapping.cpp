@@ -90,13 +90,6 @@ EventModel StoreRecordMapping::eventModel(const store::StoreEvent& event) const 
     };
 }
 
-EventModel StoreRecordMapping::occurrenceModel(const store::StoreEvent& event, EventModel itemModel) const {
-    itemModel.start = event.start();
-    itemModel.end = event.end();
-    itemModel.isAllDay = isAllDay(event);
-    return itemModel;
-}
-
 std::optional<EventModel> StoreRecordMapping::reminderModel(const store::StoreReminder& reminder) const {
     if (!reminder.calendar) {
         return std::nullopt;

@@ -33,9 +33,6 @@ public:
 
     static CalendarModel calendarModel(const store::StoreCalendar& calendar);
     EventModel eventModel(const store::StoreEvent& event) const;
-    // The model of another occurrence of the item that `itemModel` was made for: only the
-    // times and what follows from them differ.
-    EventModel occurrenceModel(const store::StoreEvent& event, EventModel itemModel) const;
     // None when no date can be formed from the reminder's due date, or it has no calendar.
     std::optional<EventModel> reminderModel(const store::StoreReminder& reminder) const;
 
