@@ -1,5 +1,7 @@
 #include "platform/eventstore/internal/CalendarIndex.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <set>
@@ -7,12 +9,11 @@
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
 namespace {
-
-constexpr int maxDepth = 8;
 
 bool isItemFileName(const std::string& name) {
     return name.size() > 4 && name.ends_with(".ics") && !name.starts_with('.') && !isTemporaryFileName(name);
@@ -25,9 +26,18 @@ struct FoundFolder {
     bool hasMetadata = false;
 };
 
-// Lists the folders without a stat() of any file: the item files are looked at in parallel.
-void walk(const std::filesystem::path& folder, int depth, bool isRoot, std::vector<FoundFolder>& found,
+// Folders by device and inode, so that a folder reached again (a bind mount of a folder above
+// it) ends the walk there instead of looping; calendars may nest at any depth.
+using VisitedFolders = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+
+// Lists the folders without a stat() of any item file: those are looked at in parallel.
+void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visited, std::vector<FoundFolder>& found,
           const std::function<void(const std::filesystem::path&)>& onFolder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 ||
+        !visited.emplace(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)).second) {
+        return;
+    }
     onFolder(folder);
     FoundFolder here{folder, {}, false};
     std::vector<std::filesystem::path> subfolders;
@@ -35,6 +45,7 @@ void walk(const std::filesystem::path& folder, int depth, bool isRoot, std::vect
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.starts_with('.')) {
+            files::removeIfAbandoned(folder, name); // left by a write that was killed
             continue;
         }
         std::error_code typeError;
@@ -49,11 +60,9 @@ void walk(const std::filesystem::path& folder, int depth, bool isRoot, std::vect
     if (!isRoot && (here.hasMetadata || !here.items.empty())) {
         found.push_back(std::move(here));
     }
-    if (depth < maxDepth) {
-        std::sort(subfolders.begin(), subfolders.end());
-        for (const auto& subfolder : subfolders) {
-            walk(subfolder, depth + 1, false, found, onFolder);
-        }
+    std::sort(subfolders.begin(), subfolders.end());
+    for (const auto& subfolder : subfolders) {
+        walk(subfolder, false, visited, found, onFolder);
     }
 }
 
@@ -187,7 +196,8 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     std::vector<FoundFolder> found;
     std::error_code error;
     if (std::filesystem::is_directory(root_, error)) {
-        walk(root_, 0, true, found, onFolder);
+        VisitedFolders visited;
+        walk(root_, true, visited, found, onFolder);
     }
     // The index is changed in place: the entries of unchanged files stay where they are.
     bool changed = false;
