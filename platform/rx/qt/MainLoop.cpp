@@ -72,7 +72,13 @@ Disposable scheduleOnMainLoopAfter(Duration delay, ScheduledAction action)
     });
     return Disposable::create([item, slot] {
         item->dispose();
-        runOnMainLoop([slot] { slot->release(); });
+        if (QCoreApplication::instance() != nullptr || isMainThread()) {
+            runOnMainLoop([slot] { slot->release(); });
+        } else if (slot->timer != nullptr && slot->timer->thread() == QThread::currentThread()) {
+            // No main loop any more to delete it later: the timer goes here, on its thread.
+            delete slot->timer;
+            slot->timer = nullptr;
+        }
     });
 }
 
