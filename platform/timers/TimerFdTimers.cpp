@@ -72,6 +72,10 @@ public:
     Queue& operator=(const Queue&) = delete;
     ~Queue()
     {
+        // Timers that never fired: their actions may hold their own handles.
+        for (auto& [key, pending] : pending_) {
+            pending->fire = {};
+        }
         if (notifier_ == nullptr) {
             return;
         }
