@@ -7,7 +7,7 @@ Rules, for every source and header outside tests/, bench/ and fuzz/:
   - Our own includes follow the folder graph below: a folder may include itself and the
     folders it lists, nothing else of ours. A folder missing from the graph is an error,
     so a new module states its place when it is added.
-  - Qt Widgets only in the view folders (models never include it).
+  - Qt Widgets only in the view folders and the status bar's window (models never include it).
   - ICU only in core/dates and the few files listed under ICU_ELSEWHERE.
   - libical only in platform/eventstore.
   - Views reach core/ only through view models: from core/ a view folder includes
@@ -28,7 +28,8 @@ LAYERS = {
     "core/model": ["core/values"],
     "platform/rx": [],
     "platform/rx/qt": ["platform/rx"],
-    "platform/eventstore": ["core/values", "platform/files"],
+    "platform/threads": [],
+    "platform/eventstore": ["core/values", "core/dates", "platform/files", "platform/threads"],
     "platform/files": [],
     "platform/settingsstore": ["platform/files"],
     "platform/notifications": ["platform/rx"],
@@ -38,7 +39,7 @@ LAYERS = {
     "core/streams": ["platform/files", "platform/rx", "platform/rx/qt", "platform/notifications", "core/model", "core/values"],
     "core/services": ["core/model", "core/values", "platform/rx", "platform/rx/qt", "core/streams", "platform/files"],
     "core/links": ["core/model", "core/values", "core/services"],
-    "core/calendar": ["platform/eventstore", "core/model", "core/values", "core/dates", "platform/rx",
+    "core/calendar": ["platform/threads", "platform/eventstore", "core/model", "core/values", "core/dates", "platform/rx",
                       "platform/notifications", "core/streams"],
     "core/icons": ["core/values", "core/dates", "core/text"],
     "core/selection": ["core/dates", "core/model", "core/values", "platform/rx", "platform/notifications"],
@@ -47,25 +48,37 @@ LAYERS = {
     "core/picker": ["core/calendar", "core/settings", "core/model", "core/values", "platform/rx",
                     "platform/settingsstore", "core/streams"],
     "core/shortcuts": ["platform/settingsstore"],
+    "platform/desktop": ["core/dates", "core/model", "core/values", "core/services", "platform/files",
+                         "platform/notifications", "platform/rx"],
+    "platform/timers": ["core/streams", "platform/files", "platform/rx", "platform/rx/qt"],
+    "platform/statusbar": [],
     "platform/shortcuts": ["core/shortcuts"],
     "core/script": ["core/model", "core/values", "core/dates", "core/services", "platform/rx"],
     # Views and the shell.
     "shell": None,  # the composition root: may include everything
     "controls": "view",
     "grid": "view",
+    # The calendar grid's view model: no widgets, reaches the services.
+    "grid/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/settings", "core/streams",
+                   "core/text", "platform/notifications", "platform/rx"],
     "events": "view",
     "settings": "view",
 }
 VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
+# Platform stand-ins drawn with widgets, besides the views: the status bar's own window.
+WIDGET_PLATFORM_FOLDERS = {"platform/statusbar"}
 # What a view may include besides view models and protocols.
 VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
-                "resources/strings"] + VIEW_FOLDERS
+                "resources/strings", "grid/model"] + VIEW_FOLDERS
+# Value types that live beside their view model, which views may use as well.
+VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h", "core/settings/StatusItemIconStyle.h"}
 VIEW_MODEL_HEADER = re.compile(r"^core/.+/[A-Za-z]+(ViewModel|Protocols)\.h$")
 
 # Files outside core/dates that need ICU, each for a reason core/dates does not cover.
 ICU_ELSEWHERE = {
     "core/values/Text.cpp": "Unicode normalisation of identifiers",
     "core/links/LinkDetector.cpp": "Unicode character classes while scanning for links",
+    "core/text/TextMatching.cpp": "Unicode normalisation and case folding for matching texts",
 }
 CHECKED_TOP = ["core", "platform", "resources", "shell", "controls", "grid", "events", "settings"]
 SOURCE = re.compile(r"\.(h|hpp|cpp|cc|inc|in)$")
@@ -102,7 +115,7 @@ def check_file(root, rel, widgets, layers=LAYERS):
             where = f"{rel}:{number}: {line.strip()}"
             top = name.split("/")[0]
             if top == "QtWidgets" or (top not in ("QtCore", "QtGui") and "/" not in name and name in widgets):
-                if rule != "view" and rule is not None:
+                if rule != "view" and rule is not None and folder not in WIDGET_PLATFORM_FOLDERS:
                     problems.append(f"{where}: Qt Widgets outside the views ({folder} is no view folder)")
             if top == "unicode" and folder != "core/dates" and rel not in ICU_ELSEWHERE:
                 problems.append(f"{where}: ICU outside core/dates")
@@ -114,7 +127,7 @@ def check_file(root, rel, widgets, layers=LAYERS):
             if target is None or target == folder or target == "platform/log" or rule is None:
                 continue
             if rule == "view":
-                if target not in VIEW_ALLOWED and not VIEW_MODEL_HEADER.match(name):
+                if target not in VIEW_ALLOWED and name not in VIEW_VALUE_HEADERS and not VIEW_MODEL_HEADER.match(name):
                     problems.append(f"{where}: a view reaches {target} other than through a view model")
             elif target not in rule:
                 problems.append(f"{where}: {folder} may not include {target}")
