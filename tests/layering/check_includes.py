@@ -65,8 +65,9 @@ LAYERS = {
     "settings": "view",
 }
 VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
-# Platform stand-ins drawn with widgets, besides the views: the status bar's own window.
-WIDGET_PLATFORM_FOLDERS = {"platform/statusbar"}
+# Platform code that works with widgets, besides the views: the status bar's own window and
+# the streams of the widgets' events that the views bind to.
+WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt"}
 # What a view may include besides view models and protocols.
 VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
                 "resources/strings", "grid/model"] + VIEW_FOLDERS

@@ -96,7 +96,7 @@ TEST_F(UserDefaultsTest, CalendarIdentifiersKeepTheirBytesThroughARestart) {
     defaults.enabledCalendars.set(std::vector<Text>(bytes.begin(), bytes.end()));
     store.reset();
     store = openStore();
-    const auto read = UserDefaults(*store).enabledCalendars.get();
+    const auto read = UserDefaults(store).enabledCalendars.get();
     ASSERT_TRUE(read.has_value());
     std::vector<std::string> readBytes;
     for (const Text& id : *read) readBytes.push_back(id.str());
