@@ -85,8 +85,7 @@ struct GeometryCase {
 
 class GridGeometryTest : public CalendarViewTest, public ::testing::WithParamInterface<GeometryCase> {};
 
-// Disabled: the view does not yet receive the week-number, width and band values (see the hand-back note).
-TEST_P(GridGeometryTest, DISABLED_CellsAndTheWeekNumberColumnFollowTheScale) {
+TEST_P(GridGeometryTest, CellsAndTheWeekNumberColumnFollowTheScale) {
     const auto& c = GetParam();
     settings_.scaling.onNext(c.scaling);
     settings_.weekNumbers.onNext(c.weekNumbers);
@@ -98,6 +97,8 @@ TEST_P(GridGeometryTest, DISABLED_CellsAndTheWeekNumberColumnFollowTheScale) {
     EXPECT_NEAR(view_->weekNumberColumnWidth(), c.weekNumberWidth, 1e-9);
     EXPECT_EQ(view_->weekNumbersShown(), c.weekNumbers);
     EXPECT_EQ(view_->weekNumberCell(0)->isVisibleTo(view_.get()), c.weekNumbers);
+    EXPECT_EQ(view_->header(0)->label()->text(), "S") << "Sunday first";
+    EXPECT_EQ(view_->header(6)->label()->text(), "S");
 
     const QRectF first = view_->dayCellRect(0);
     EXPECT_NEAR(first.x(), c.weekNumberWidth, 1e-9);
@@ -129,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, GridGeometryTest,
                                            GeometryCase{"Scale12WeekNumbers", 1.2, true, 32, 27.2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// Disabled with the geometry test above.
-TEST_F(CalendarViewTest, DISABLED_WithMondayFirstTheWeekendIsOneTwoColumnBandAndClearingRemovesIt) {
+TEST_F(CalendarViewTest, WithMondayFirstTheWeekendIsOneTwoColumnBandAndClearingRemovesIt) {
     settings_.weekNumbers.onNext(true);
     build(germanCalendar());
     const auto& bands = view_->highlightBands();
