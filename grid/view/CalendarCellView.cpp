@@ -10,6 +10,7 @@
 #include "controls/Palette.h"
 #include "controls/ViewEvents.h"
 #include "grid/view/GridColors.h"
+#include "grid/view/GridFonts.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/qt/Bind.h"
 
@@ -79,9 +80,7 @@ void CalendarCellView::show(const CalendarCellViewModel& cell) {
 }
 
 QFont CalendarCellView::numberFont() const {
-    QFont font = this->font();
-    font.setPointSizeF(12 * scaling_);
-    return font;
+    return fontOfSize(font(), 12 * scaling_, *this);
 }
 
 QRectF CalendarCellView::numberRect() const {

@@ -1,6 +1,7 @@
 #include "grid/view/HeaderCellViews.h"
 
 #include "controls/Palette.h"
+#include "grid/view/GridFonts.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::grid::view {
@@ -17,8 +18,7 @@ controls::Label* makeLabel(QWidget* parent) {
 }
 
 void setFontSize(controls::Label* label, double size, bool bold) {
-    QFont font = label->font();
-    font.setPointSizeF(size);
+    QFont font = fontOfSize(label->font(), size, *label);
     font.setBold(bold);
     label->setFont(font);
 }
