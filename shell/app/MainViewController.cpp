@@ -26,7 +26,6 @@
 #include "core/shortcuts/GlobalShortcuts.h"
 #include "core/streams/SubjectPair.h"
 #include "core/text/LocalizedTexts.h"
-#include "grid/view/BindOnMain.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Debounce.h"
 #include "platform/rx/operators/Filtering.h"
@@ -34,6 +33,7 @@
 #include "platform/rx/operators/Scheduling.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/WithLatestFrom.h"
+#include "platform/rx/qt/Bind.h"
 #include "platform/rx/qt/ControlEvents.h"
 #include "platform/rx/qt/MainAsyncScheduler.h"
 #include "platform/rx/qt/MainScheduler.h"
@@ -64,7 +64,7 @@ controls::ImageButton* makeButton(QWidget& parent)
 template <class T, class F>
 void bindOnMain(const rx::Observable<T>& stream, QObject* owner, F onNext)
 {
-    grid::view::bind(stream, owner, std::move(onNext));
+    rx::qt::bind(stream, owner, std::move(onNext));
 }
 
 // A scroll view as tall as its document until the stack's height limit squeezes it.
