@@ -1,25 +1,51 @@
 #include "events/contextmenu/ContextMenuIcon.h"
 
 #include <QColor>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <QStandardPaths>
 
 namespace vantor {
 namespace {
 
-// The desktop icon that stands for each symbol, Adwaita's name where the theme lacks it.
-const char* iconName(ContextMenuSymbol symbol) {
+constexpr int side = 64;
+
+// The desktop icon that stands for each symbol.
+QString iconName(ContextMenuSymbol symbol) {
     switch (symbol) {
-    case ContextMenuSymbol::checkmarkCircle: return "emblem-ok-symbolic";
-    case ContextMenuSymbol::questionmarkCircle: return "dialog-question-symbolic";
-    case ContextMenuSymbol::xCircle: return "window-close-symbolic";
+    case ContextMenuSymbol::checkmarkCircle: return QStringLiteral("emblem-ok-symbolic");
+    case ContextMenuSymbol::questionmarkCircle: return QStringLiteral("dialog-question-symbolic");
+    case ContextMenuSymbol::xCircle: return QStringLiteral("window-close-symbolic");
     case ContextMenuSymbol::squareAndArrowUp:
-    case ContextMenuSymbol::reminderSquareAndArrowUp: return "document-open-symbolic";
-    case ContextMenuSymbol::forward: return "media-seek-forward-symbolic";
-    case ContextMenuSymbol::circleInsetFilled: return "media-record-symbolic";
+    case ContextMenuSymbol::reminderSquareAndArrowUp: return QStringLiteral("document-send-symbolic");
+    case ContextMenuSymbol::forward: return QStringLiteral("media-skip-forward-symbolic");
+    case ContextMenuSymbol::circleInsetFilled: return QStringLiteral("radio-checked-symbolic");
     }
-    return "image-missing";
+    return QStringLiteral("image-missing");
+}
+
+// The desktop's theme first, then Adwaita's symbolic files.
+QIcon themeIcon(const QString& name) {
+    QIcon icon = QIcon::fromTheme(name);
+    if (!icon.isNull()) {
+        return icon;
+    }
+    for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                           QStringLiteral("icons/Adwaita/scalable"),
+                                                           QStandardPaths::LocateDirectory)) {
+        for (const QString& category : {QStringLiteral("actions"), QStringLiteral("status"), QStringLiteral("emblems"),
+                                        QStringLiteral("ui"), QStringLiteral("legacy")}) {
+            const QString file = folder + QLatin1Char('/') + category + QLatin1Char('/') + name + QStringLiteral(".svg");
+            if (QFileInfo::exists(file)) {
+                return QIcon(file);
+            }
+        }
+    }
+    return {};
 }
 
 QColor colorOf(const ContextMenuImage::Tint& tint) {
@@ -35,25 +61,27 @@ QColor colorOf(const ContextMenuImage::Tint& tint) {
                             static_cast<float>(color.blue()), static_cast<float>(color.alpha()));
 }
 
-// A copy of the image in one colour, with the image's coverage as its alpha.
-QImage filled(const QImage& image, const QColor& color) {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&out);
+// The icon's shape in one colour, with the icon's coverage as its alpha.
+QImage filled(const QIcon& icon, const QColor& color) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect());
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(out.rect(), color);
-    return out;
+    painter.fillRect(image.rect(), color);
+    return image;
 }
-
-constexpr int side = 64;
 
 } // namespace
 
 QIcon contextMenuIcon(const ContextMenuImage& image) {
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(iconName(image.symbol)));
-    if (!image.tint || themed.isNull()) {
-        return themed;
+    const QIcon icon = themeIcon(iconName(image.symbol));
+    if (icon.isNull()) {
+        return icon;
     }
-    return QIcon(QPixmap::fromImage(filled(themed.pixmap(side, side).toImage(), colorOf(*image.tint))));
+    // An untinted symbol takes the colour of the menu's text.
+    const QColor color = image.tint ? colorOf(*image.tint) : QGuiApplication::palette().color(QPalette::WindowText);
+    return QIcon(QPixmap::fromImage(filled(icon, color)));
 }
 
 } // namespace vantor
