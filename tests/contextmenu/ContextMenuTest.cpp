@@ -16,12 +16,29 @@
 namespace vantor::testing {
 namespace {
 
+std::unique_ptr<QApplication>& applicationSlot() {
+    static std::unique_ptr<QApplication> application;
+    return application;
+}
+
+// The application object goes when the tests have ended, before the exit handlers: destroyed
+// among them, after Qt's own globals, it would crash in Qt's clean-up of the icon engines.
+class ApplicationEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { applicationSlot().reset(); }
+};
+
+[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 QApplication& qtApp() {
     static int argc = 1;
     static char name[] = "context_menu_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    auto& application = applicationSlot();
+    if (!application) {
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    return *application;
 }
 
 EventModel itemOf(EventType type) {
