@@ -114,7 +114,7 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     details->isAllDay = start.isDate;
     details->attendees = attendees(component, context.userAddresses);
     details->organizer = organizer(component, context.userAddresses);
-    details->timeZone = reportedZone(icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY), start);
+    details->timeZone = itemZone(icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY), start);
     details->hasRecurrenceRules = !event.rules.empty() || !event.recurrenceDates.empty();
     event.details = std::move(details);
     return event;
@@ -142,11 +142,11 @@ ReminderRecord reminderRecord(icalcomponent* component, const FileZones& zones, 
     reminder.hasRecurrenceRules = !rules(component).empty() ||
                                   icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
     if (const auto due = timeProperty(component, ICAL_DUE_PROPERTY, zones)) {
-        const auto zone = reportedZone(icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY), *due);
+        icalproperty* property = icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY);
         record.hasDue = true;
-        reminder.due = dueDate(*due, zone);
+        reminder.due = dueDate(*due, reportedZone(property, *due));
         reminder.dueTime = due->instant(context.userZone);
-        reminder.timeZone = zone;
+        reminder.timeZone = itemZone(property, *due);
     }
     const icalproperty_status status = icalcomponent_get_status(component);
     record.isIncomplete = status != ICAL_STATUS_COMPLETED && status != ICAL_STATUS_CANCELLED &&

@@ -69,6 +69,14 @@ std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& 
     return tzid == nullptr ? std::nullopt : std::optional<std::string>(zones::ianaName(tzid));
 }
 
+std::optional<std::string> itemZone(icalproperty* property, const TimeSpec& spec) {
+    const char* tzid = tzidOf(property);
+    if (spec.isDate || spec.zone == nullptr || tzid == nullptr) {
+        return std::nullopt;
+    }
+    return zones::ianaName(tzid);
+}
+
 std::optional<std::string> textProperty(icalcomponent* component, icalproperty_kind kind) {
     icalproperty* property = icalcomponent_get_first_property(component, kind);
     if (property == nullptr) {

@@ -23,6 +23,11 @@ TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& z
 // The zone name to report for a value: IANA name, "UTC", or none for floating times and dates.
 std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& spec);
 
+// The item's own zone as a value gives it: the IANA name of its TZID; none for a date, a
+// floating time and a time written in UTC form ("...Z"), which is an encoding of an instant
+// and no zone the item was planned in.
+std::optional<std::string> itemZone(icalproperty* property, const TimeSpec& spec);
+
 std::optional<std::string> textProperty(icalcomponent* component, icalproperty_kind kind);
 
 // The ATTENDEEs (none when there is no ATTENDEE) and the ORGANIZER.
