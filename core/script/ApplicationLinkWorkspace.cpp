@@ -5,7 +5,8 @@
 #include <exception>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
+
+#include "platform/rx/BackgroundScheduler.h"
 
 namespace vantor {
 namespace {
@@ -43,7 +44,8 @@ std::string percentDecoded(std::string_view text) {
 // One pass from left to right, so that a filled-in text is never read for placeholders.
 std::string filledIn(std::string_view text, const Url& url, const ApplicationItem& item) {
     const std::pair<std::string_view, const std::string*> placeholders[] = {
-        {"{date}", &item.day}, {"{view}", &item.view}, {"{id}", &item.identifier}, {"{url}", &url.absoluteString()}};
+        {"{date}", &item.day},      {"{date_text}", &item.dayText},      {"{view}", &item.view},
+        {"{id}", &item.identifier}, {"{url}", &url.absoluteString()}};
     std::string out;
     while (!text.empty()) {
         bool replaced = false;
@@ -91,7 +93,7 @@ struct ApplicationLinkWorkspace::Context {
 
     void open(const CommandSource& source, const Url& url, const ApplicationItem& item) const {
         const auto command = applicationItemCommand(source(), url, item);
-        if (command && runner->startDetached(*command)) {
+        if (command && runner->launch(*command)) {
             return;
         }
         if (command) {
@@ -126,7 +128,7 @@ bool ApplicationLinkWorkspace::open(const Url& url) {
     }
     const std::string_view path = url.path();
     const std::string_view last = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
-    return openItem(url, ApplicationItem{"", "day", percentDecoded(last)});
+    return openItem(url, ApplicationItem{"", "", "day", percentDecoded(last)});
 }
 
 bool ApplicationLinkWorkspace::openItem(const Url& url, const ApplicationItem& item) {
@@ -141,14 +143,14 @@ bool ApplicationLinkWorkspace::openItem(const Url& url, const ApplicationItem& i
     return true;
 }
 
-void ApplicationLinkWorkspace::runOnNewThread(std::function<void()> task) {
-    std::thread([task = std::move(task)] {
+void ApplicationLinkWorkspace::runInBackground(std::function<void()> task) {
+    rx::BackgroundScheduler().scheduleNow([task = std::move(task)] {
         try {
             task();
         } catch (const std::exception& error) {
             std::cerr << "Opening the application failed: " << error.what() << std::endl;
         }
-    }).detach();
+    });
 }
 
 } // namespace vantor

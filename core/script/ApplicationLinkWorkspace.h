@@ -18,7 +18,7 @@ namespace vantor {
 inline constexpr std::string_view remindersAppCommandKey = "reminders_app_command";
 
 // The configured command with the item's placeholders filled in: "{date}" the item's day
-// ("2026-03-05"), "{view}" the view ("day"), "{id}" its identifier in the calendar store
+// ("2026-03-05"), "{date_text}" that day in the user's words, "{view}" the view ("day"), "{id}" its identifier in the calendar store
 // and "{url}" the application link. Each text stays one argument whatever it holds. None
 // when the list is empty or names no program.
 std::optional<Command> applicationItemCommand(const std::vector<std::string>& configured, const Url& url,
@@ -27,8 +27,8 @@ std::optional<Command> applicationItemCommand(const std::vector<std::string>& co
 // The workspace as the views use it: links of the Calendar application ("ical:") go to the
 // calendar command of the settings and links of the Reminders application
 // ("x-apple-reminderkit:") to the reminders command, never to the desktop's generic opener,
-// which would hand an unknown scheme to a web browser. When no command is set, or it cannot
-// be started, the application registered for "webcal://" links is opened instead (a failed
+// which would hand an unknown scheme to a web browser. When no command is set, or it fails
+// (cannot start, or exits with an error at once), the application registered for "webcal://" links is opened instead (a failed
 // command first prints a warning). Everything else is the desktop workspace's.
 class ApplicationLinkWorkspace final : public WorkspaceServiceProviding {
 public:
@@ -39,7 +39,7 @@ public:
 
     ApplicationLinkWorkspace(std::shared_ptr<WorkspaceServiceProviding> desktop, CommandSource calendarCommand,
                              CommandSource remindersCommand, std::shared_ptr<CommandRunning> runner,
-                             Executor executor = runOnNewThread);
+                             Executor executor = runInBackground);
 
     std::optional<Url> urlForApplication(const Url& url) const override;
     // An application link without its item: the identifier is read from the link's last
@@ -49,7 +49,8 @@ public:
     // True for such a link: whether the application shows it is not observed.
     bool openItem(const Url& url, const ApplicationItem& item) override;
 
-    static void runOnNewThread(std::function<void()> task);
+    // Runs the task on the process's shared background threads, which own it until it ends.
+    static void runInBackground(std::function<void()> task);
 
 private:
     struct Context;

@@ -89,9 +89,8 @@ rx::Observable<rx::Unit> EventOptionsViewModel::perform(const EventAction& actio
 }
 
 void EventOptionsViewModel::openInCalendar() {
-    const TimeZone userZone = dateProvider_->calendar().timeZone();
-    workspace_->openItem(calendarEventUrl(event_, userZone),
-                         ApplicationItem{isoDay(event_.start, userZone), "day", event_.id.str()});
+    workspace_->openItem(calendarEventUrl(event_, dateProvider_->calendar().timeZone()),
+                         applicationItemOf(event_, dateProvider_->calendar()));
 }
 
 } // namespace vantor

@@ -5,6 +5,8 @@
 
 #include "core/dates/Calendar.h"
 #include "core/dates/CalendarComponent.h"
+#include "core/dates/DateFormatter.h"
+#include "core/dates/MakeFormatter.h"
 
 namespace vantor {
 namespace {
@@ -74,6 +76,13 @@ Url calendarEventUrl(const EventModel& event, const TimeZone& userZone) {
 
 Url reminderUrl(const EventModel& reminder) {
     return parsed("x-apple-reminderkit://remcdreminder/" + percentEncoded(reminder.id.str()));
+}
+
+ApplicationItem applicationItemOf(const EventModel& item, const Calendar& userCalendar) {
+    auto formatter = makeFormatter<DateFormatter>(userCalendar);
+    formatter.setDateStyle(FormatStyle::full);
+    formatter.setTimeStyle(FormatStyle::none);
+    return ApplicationItem{isoDay(item.start, userCalendar.timeZone()), formatter.string(item.start), "day", item.id.str()};
 }
 
 } // namespace vantor

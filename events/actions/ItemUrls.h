@@ -7,6 +7,8 @@
 #include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
 #include "core/model/Url.h"
+#include "core/services/ApplicationItem.h"
+#include "core/dates/Calendar.h"
 
 namespace vantor {
 
@@ -30,5 +32,9 @@ Url calendarEventUrl(const EventModel& event, const TimeZone& userZone);
 // The Reminders application's URL of a reminder: "x-apple-reminderkit://remcdreminder/" and
 // the encoded identifier.
 Url reminderUrl(const EventModel& reminder);
+
+// What the application commands learn of the item behind its link: its day in the user's
+// calendar (ISO and in the user's words), the day view and its identifier.
+ApplicationItem applicationItemOf(const EventModel& item, const Calendar& userCalendar);
 
 } // namespace vantor

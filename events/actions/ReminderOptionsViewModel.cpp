@@ -59,9 +59,8 @@ rx::Observable<rx::Unit> ReminderOptionsViewModel::perform(const ReminderAction&
         return calendarService_->rescheduleReminder(event_.id, *due);
     }
     case ReminderAction::Kind::open: {
-        const TimeZone userZone = dateProvider_->calendar().timeZone();
         workspace_->openItem(reminderUrl(event_),
-                             ApplicationItem{isoDay(event_.start, userZone), "day", event_.id.str()});
+                             applicationItemOf(event_, dateProvider_->calendar()));
         return rx::just(rx::unit);
     }
     }

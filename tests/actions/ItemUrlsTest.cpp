@@ -88,7 +88,9 @@ TEST_P(StampInLocale, IsGregorianWithAsciiDigits) {
     menu.triggerAction(EventAction::open());
     ASSERT_EQ(workspace->opened.size(), 1U);
     EXPECT_EQ(workspace->opened[0].url.absoluteString(), "ical://ekevent/20261213T083000Z/ABC?method=show&options=more");
-    EXPECT_EQ(workspace->opened[0].item, (ApplicationItem{"2026-12-13", "day", "ABC"}));
+    ASSERT_TRUE(workspace->opened[0].item);
+    EXPECT_EQ(workspace->opened[0].item->day, "2026-12-13");
+    EXPECT_EQ(workspace->opened[0].item->identifier, "ABC");
 
     event.isAllDay = true;
     event.start = utc(2026, 12, 12, 17); // midnight in Bangkok

@@ -243,7 +243,7 @@ TEST_F(PerformTest, OpenAndSkipAnswerAtOnceOnTheCallingThread) {
     ASSERT_EQ(workspace_->opened.size(), 1U);
     EXPECT_EQ(workspace_->opened[0].url.absoluteString(),
               "ical://ekevent/20261026T090000Z/home%2Fmeetings%2Fweekly.ics?method=show&options=more");
-    EXPECT_EQ(workspace_->opened[0].item, (ApplicationItem{"2026-10-26", "day", "home/meetings/weekly.ics"}));
+    EXPECT_EQ(workspace_->opened[0].item, (ApplicationItem{"2026-10-26", "Monday, October 26, 2026", "day", "home/meetings/weekly.ics"}));
     subscription.dispose();
 }
 

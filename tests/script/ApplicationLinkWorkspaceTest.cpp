@@ -30,8 +30,8 @@ public:
 
 const Url eventLink = *Url::parse("ical://ekevent/20261213T083000Z/work%2Fweekly.ics?method=show&options=more");
 const Url reminderLink = *Url::parse("x-apple-reminderkit://remcdreminder/home%2Fbuy%20milk.ics");
-const ApplicationItem weekly{"2026-12-13", "day", "work/weekly.ics"};
-const ApplicationItem milk{"2026-12-14", "day", "home/buy milk.ics"};
+const ApplicationItem weekly{"2026-12-13", "Sunday, December 13, 2026", "day", "work/weekly.ics"};
+const ApplicationItem milk{"2026-12-14", "Monday, December 14, 2026", "day", "home/buy milk.ics"};
 const std::string fallbackWarning = "⚠️ Open Calendar script failed! Falling back to workspace open.\n";
 
 class ApplicationLinkWorkspaceTest : public ::testing::Test {
@@ -61,18 +61,19 @@ protected:
 };
 
 TEST_F(ApplicationLinkWorkspaceTest, EachApplicationsLinkGoesToItsCommandWithTheItemFilledIn) {
-    calendarCommand = {"gnome-calendar", "--date", "{date}", "--view={view}", "{id}", "{url}"};
+    calendarCommand = {"gnome-calendar", "--date", "{date}", "{date_text}", "--view={view}", "{id}", "{url}"};
     remindersCommand = {"todo", "show", "{id}"};
     auto workspace = makeWorkspace();
 
     EXPECT_TRUE(workspace.openItem(eventLink, weekly));
     EXPECT_TRUE(workspace.openItem(reminderLink, milk));
-    EXPECT_TRUE(runner->started.empty()); // nothing runs on the caller's thread
+    EXPECT_TRUE(runner->ran.empty()); // nothing runs on the caller's thread
     EXPECT_EQ(runTasks(), "");
 
-    EXPECT_EQ(runner->started,
+    EXPECT_EQ(runner->ran,
               (std::vector<Command>{{"gnome-calendar",
-                                     {"--date", "2026-12-13", "--view=day", "work/weekly.ics", eventLink.absoluteString()}},
+                                     {"--date", "2026-12-13", "Sunday, December 13, 2026", "--view=day", "work/weekly.ics",
+                                      eventLink.absoluteString()}},
                                     {"todo", {"show", "home/buy milk.ics"}}}));
     EXPECT_TRUE(desktop->opened.empty());
 }
@@ -80,24 +81,24 @@ TEST_F(ApplicationLinkWorkspaceTest, EachApplicationsLinkGoesToItsCommandWithThe
 TEST_F(ApplicationLinkWorkspaceTest, AFilledInTextIsNotReadForPlaceholdersAgain) {
     calendarCommand = {"cal", "{id}{date}"};
     auto workspace = makeWorkspace();
-    workspace.openItem(eventLink, ApplicationItem{"2026-12-13", "day", "{url} {view}"});
+    workspace.openItem(eventLink, ApplicationItem{"2026-12-13", "", "day", "{url} {view}"});
     runTasks();
-    ASSERT_EQ(runner->started.size(), 1U);
-    EXPECT_EQ(runner->started[0].arguments, (std::vector<std::string>{"{url} {view}2026-12-13"}));
+    ASSERT_EQ(runner->ran.size(), 1U);
+    EXPECT_EQ(runner->ran[0].arguments, (std::vector<std::string>{"{url} {view}2026-12-13"}));
 }
 
 TEST_F(ApplicationLinkWorkspaceTest, WithoutACommandTheWebcalApplicationOpensWithoutWarning) {
     auto workspace = makeWorkspace();
     workspace.openItem(reminderLink, milk);
     EXPECT_EQ(runTasks(), "");
-    EXPECT_TRUE(runner->started.empty());
+    EXPECT_TRUE(runner->ran.empty());
     EXPECT_EQ(desktop->asked, (std::vector<std::string>{"webcal://"}));
     EXPECT_EQ(desktop->opened, (std::vector<std::string>{"file:///usr/share/applications/cal.desktop"}));
 }
 
 TEST_F(ApplicationLinkWorkspaceTest, AFailingCommandWarnsOnceAndFallsBackNeverToTheGenericOpener) {
     calendarCommand = {"missing-calendar", "{date}"};
-    runner->startSucceeds = false;
+    runner->result = CommandResult{true, 1, ""};
     auto workspace = makeWorkspace();
     workspace.openItem(eventLink, weekly);
     EXPECT_EQ(runTasks(), fallbackWarning);
@@ -115,8 +116,8 @@ TEST_F(ApplicationLinkWorkspaceTest, APlainOpenOfAnApplicationLinkTakesTheIdenti
     auto workspace = makeWorkspace();
     workspace.open(reminderLink);
     runTasks();
-    ASSERT_EQ(runner->started.size(), 1U);
-    EXPECT_EQ(runner->started[0].arguments, (std::vector<std::string>{"home/buy milk.ics", "[]"}));
+    ASSERT_EQ(runner->ran.size(), 1U);
+    EXPECT_EQ(runner->ran[0].arguments, (std::vector<std::string>{"home/buy milk.ics", "[]"}));
     EXPECT_TRUE(desktop->opened.empty());
 }
 
@@ -127,7 +128,7 @@ TEST_F(ApplicationLinkWorkspaceTest, OtherLinksAreTheDesktopsAtOnce) {
     EXPECT_TRUE(workspace.openItem(*Url::parse("webcal://example.com/feed.ics"), weekly));
     EXPECT_TRUE(tasks.empty());
     EXPECT_EQ(desktop->opened, (std::vector<std::string>{"https://example.com/", "webcal://example.com/feed.ics"}));
-    EXPECT_TRUE(runner->started.empty());
+    EXPECT_TRUE(runner->ran.empty());
 }
 
 } // namespace
