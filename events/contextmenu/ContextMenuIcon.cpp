@@ -1,59 +1,38 @@
 #include "events/contextmenu/ContextMenuIcon.h"
 
 #include <QColor>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPalette>
 #include <QPixmap>
-#include <QStandardPaths>
+
+#include "controls/Palette.h"
+#include "controls/SymbolImages.h"
+#include "controls/Tint.h"
 
 namespace vantor {
 namespace {
 
-constexpr int side = 64;
+using controls::SymbolImages;
+using controls::SystemColor;
 
-// The desktop icon that stands for each symbol.
-QString iconName(ContextMenuSymbol symbol) {
+const QImage& symbolImage(ContextMenuSymbol symbol) {
     switch (symbol) {
-    case ContextMenuSymbol::checkmarkCircle: return QStringLiteral("emblem-ok-symbolic");
-    case ContextMenuSymbol::questionmarkCircle: return QStringLiteral("dialog-question-symbolic");
-    case ContextMenuSymbol::xCircle: return QStringLiteral("window-close-symbolic");
-    case ContextMenuSymbol::squareAndArrowUp:
-    case ContextMenuSymbol::reminderSquareAndArrowUp: return QStringLiteral("document-send-symbolic");
-    case ContextMenuSymbol::forward: return QStringLiteral("media-skip-forward-symbolic");
-    case ContextMenuSymbol::circleInsetFilled: return QStringLiteral("radio-checked-symbolic");
+    case ContextMenuSymbol::checkmarkCircle: return SymbolImages::checkmarkCircle();
+    case ContextMenuSymbol::questionmarkCircle: return SymbolImages::questionmarkCircle();
+    case ContextMenuSymbol::xCircle: return SymbolImages::xCircle();
+    case ContextMenuSymbol::squareAndArrowUp: return SymbolImages::squareAndArrowUp();
+    case ContextMenuSymbol::forward: return SymbolImages::forward();
+    case ContextMenuSymbol::circleInsetFilled: return SymbolImages::circleInsetFilled();
+    case ContextMenuSymbol::reminderSquareAndArrowUp: return SymbolImages::reminderSquareAndArrowUp();
     }
-    return QStringLiteral("image-missing");
-}
-
-// The desktop's theme first, then Adwaita's symbolic files.
-QIcon themeIcon(const QString& name) {
-    QIcon icon = QIcon::fromTheme(name);
-    if (!icon.isNull()) {
-        return icon;
-    }
-    for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                           QStringLiteral("icons/Adwaita/scalable"),
-                                                           QStandardPaths::LocateDirectory)) {
-        for (const QString& category : {QStringLiteral("actions"), QStringLiteral("status"), QStringLiteral("emblems"),
-                                        QStringLiteral("ui"), QStringLiteral("legacy")}) {
-            const QString file = folder + QLatin1Char('/') + category + QLatin1Char('/') + name + QStringLiteral(".svg");
-            if (QFileInfo::exists(file)) {
-                return QIcon(file);
-            }
-        }
-    }
-    return {};
+    return SymbolImages::squareAndArrowUp();
 }
 
 QColor colorOf(const ContextMenuImage::Tint& tint) {
     if (const auto* system = std::get_if<ContextMenuSystemTint>(&tint)) {
         switch (*system) {
-        case ContextMenuSystemTint::green: return QColor(0x34, 0xc7, 0x59);
-        case ContextMenuSystemTint::orange: return QColor(0xff, 0x95, 0x00);
-        case ContextMenuSystemTint::red: return QColor(0xff, 0x3b, 0x30);
+        case ContextMenuSystemTint::green: return controls::systemColor(SystemColor::green);
+        case ContextMenuSystemTint::orange: return controls::systemColor(SystemColor::orange);
+        case ContextMenuSystemTint::red: return controls::systemColor(SystemColor::red);
         }
     }
     const Color& color = std::get<Color>(tint);
@@ -61,27 +40,12 @@ QColor colorOf(const ContextMenuImage::Tint& tint) {
                             static_cast<float>(color.blue()), static_cast<float>(color.alpha()));
 }
 
-// The icon's shape in one colour, with the icon's coverage as its alpha.
-QImage filled(const QIcon& icon, const QColor& color) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    icon.paint(&painter, image.rect());
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), color);
-    return image;
-}
-
 } // namespace
 
 QIcon contextMenuIcon(const ContextMenuImage& image) {
-    const QIcon icon = themeIcon(iconName(image.symbol));
-    if (icon.isNull()) {
-        return icon;
-    }
-    // An untinted symbol takes the colour of the menu's text.
-    const QColor color = image.tint ? colorOf(*image.tint) : QGuiApplication::palette().color(QPalette::WindowText);
-    return QIcon(QPixmap::fromImage(filled(icon, color)));
+    // A template symbol without a tint takes the colour of the menu's text.
+    const QColor color = image.tint ? colorOf(*image.tint) : controls::systemColor(SystemColor::label);
+    return QIcon(QPixmap::fromImage(controls::tinted(symbolImage(image.symbol), color)));
 }
 
 } // namespace vantor
