@@ -35,13 +35,6 @@ rx::Observable<bool> answerOrNoBirthday(rx::Observable<bool> query) {
     });
 }
 
-QFont statusItemFont(bool background) {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(12.5);
-    font.setWeight(background ? QFont::Normal : QFont::Medium);
-    return font;
-}
-
 // The device that fonts are measured against: a point is a logical pixel.
 const QImage& measuringDevice() {
     static const QImage device = makePointImage(QSizeF(1, 1), 1.0);
@@ -58,6 +51,13 @@ TemplateImage calendarIcon(StatusItemIconStyle style, std::shared_ptr<const Date
 bool isStandardStyle(FormatStyle style) { return style != FormatStyle::none; }
 
 } // namespace
+
+QFont statusItemFont(bool background) {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(12.5);
+    font.setWeight(background ? QFont::Normal : QFont::Medium);
+    return font;
+}
 
 bool dateFormatTicks(std::string_view format) {
     return format.find_first_of("HhkKms") != std::string_view::npos;

@@ -17,6 +17,8 @@
 #include "platform/rx/Unit.h"
 #include "shell/status/TemplateImage.h"
 
+class QFont;
+
 namespace vantor {
 
 // The images left of the main item's date text, in order, and the text (maybe empty).
@@ -78,6 +80,9 @@ private:
 // The composed image for icons and text, with or without the knocked-out background, the
 // text `textWidth` wide. The steps of the image pipeline, exposed for tests and benchmarks.
 TemplateImage composeStatusItemImage(const IconsAndText& iconsAndText, bool background, double textWidth);
+// The date text's font: the system font at 12.5 points, regular with background, medium
+// without.
+QFont statusItemFont(bool background);
 // The width of the date text in the item's font (regular with background, medium without).
 double measureStatusItemText(const std::string& text, bool background);
 
