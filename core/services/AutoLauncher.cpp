@@ -1,16 +1,12 @@
 #include "core/services/AutoLauncher.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "core/services/DesktopExec.h"
 #include "core/services/KeyFile.h"
+#include "platform/files/AtomicReplace.h"
 #include "platform/rx/operators/Creation.h"
 
 namespace vantor {
@@ -18,52 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void throwErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
-void writeAll(int fd, const std::string& text, const fs::path& path) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throwErrno("cannot write " + path.string());
-        }
-        written += static_cast<std::size_t>(n);
-    }
-}
-
-// Replaces the file in one step: a temporary file beside it, flushed, then renamed over it.
+// Replaces the file in one step (through a symbolic link, the file it ends at).
 void replaceFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        throwErrno("cannot create a file in " + path.parent_path().string());
-    }
-    try {
-        writeAll(fd, text, temporary);
-        if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) {
-            throwErrno("cannot write " + temporary);
-        }
-        if (::close(fd) != 0) {
-            ::unlink(temporary.c_str());
-            throwErrno("cannot write " + temporary);
-        }
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        errno = error;
-        throwErrno("cannot replace " + path.string());
-    }
+    files::ReplaceOptions options;
+    options.newFileMode = 0644;
+    options.warning = [](const std::string& line) { std::cerr << "Launch at login: " << line << std::endl; };
+    files::replaceFile(path, text, options);
 }
 
 bool readEnabled(const fs::path& entryPath) {

@@ -10,29 +10,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/files/FileDescriptor.h"
+
 extern char** environ;
 
 namespace vantor {
 namespace {
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { reset(); }
-
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
+using files::FileDescriptor;
 
 class SpawnFileActions {
 public:
@@ -89,8 +74,8 @@ CommandResult ProcessCommandRunner::run(const Command& command) {
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         return result;
     }
-    UniqueFd readEnd(ends[0]);
-    UniqueFd writeEnd(ends[1]);
+    FileDescriptor readEnd(ends[0]);
+    FileDescriptor writeEnd(ends[1]);
 
     SpawnFileActions actions;
     posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -10,27 +10,13 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include "platform/files/FileDescriptor.h"
 #include "platform/rx/qt/MainLoop.h"
 
 namespace vantor {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using files::FileDescriptor;
 
 FileDescriptor makeTimerFd()
 {

@@ -43,6 +43,9 @@ public:
         std::function<void(const std::string&)> warning;
         // Called at each step of an atomic write; a test throws here to interrupt the write.
         std::function<void(WriteStep)> writeStepHook;
+        // Flushes a calendar folder after a write, given the folder's open descriptor; false with
+        // errno set on failure (a warning then: the write has landed). fsync when none.
+        std::function<bool(int folder)> syncFolderHook;
     };
 
     // An item's kind, for `item`.

@@ -15,6 +15,7 @@ public:
         noCurrentUser,   // none of the event's attendees is the user
         conflict,        // the file changed on disk since the store read it
         invalidArgument, // a value the store cannot write
+        wouldLoseContent, // the file holds what could not be written back unchanged
         io,              // the file system refused
     };
 

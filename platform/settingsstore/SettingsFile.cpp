@@ -7,12 +7,10 @@
 #include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include "platform/files/AtomicReplace.h"
 #include "platform/settingsstore/SettingsWriteError.h"
 
 namespace vantor {
@@ -20,47 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Closes the descriptor it holds.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { close(); }
-    int get() const noexcept { return fd_; }
-    // Closes now and tells whether closing succeeded.
-    bool close() noexcept {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void failWrite(const std::string& what, const fs::path& path, int error) {
     throw SettingsWriteError("cannot " + what + " " + path.string() + ": " + std::strerror(error));
-}
-
-void writeAll(int fd, const QByteArray& bytes, const fs::path& path) {
-    const char* data = bytes.constData();
-    auto left = static_cast<std::size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failWrite("write", path, errno);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-}
-
-// Syncs the folder so that the rename itself survives a crash; a folder that cannot be
-// opened for syncing does not undo a write that already took place.
-void syncFolder(const fs::path& folder) {
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 std::string utcStamp(std::chrono::system_clock::time_point time) {
@@ -147,19 +106,14 @@ void SettingsFile::save(const QJsonObject& object) const {
     if (fs::create_directories(folder, ec)) fs::permissions(folder, fs::perms::owner_all, ec);
     if (ec) failWrite("create the folder", folder, ec.value());
 
-    std::string temporary = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) failWrite("create a temporary file in", folder, errno);
+    files::ReplaceOptions options;
+    options.newFileMode = 0600;
+    options.warning = diagnostics_;
     try {
-        writeAll(fd.get(), QJsonDocument(object).toJson(QJsonDocument::Indented), temporary);
-        if (::fsync(fd.get()) != 0) failWrite("sync", temporary, errno);
-        if (!fd.close()) failWrite("close", temporary, errno);
-        if (::rename(temporary.c_str(), path_.c_str()) != 0) failWrite("replace", path_, errno);
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+        files::replaceFile(path_, QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString(), options);
+    } catch (const files::ReplaceError& error) {
+        throw SettingsWriteError(error.what());
     }
-    syncFolder(folder);
 }
 
 } // namespace vantor

@@ -26,7 +26,9 @@ public:
     QJsonObject load();
 
     // Replaces the file with `object`: a temporary file in the same folder, written and
-    // synced, then renamed over the file. Throws SettingsWriteError on failure, leaving the
+    // synced, then renamed over the file (through a symbolic link, the file it ends at). Once
+    // renamed the write has landed: a folder that cannot be synced afterwards is only reported
+    // to the diagnostics. Throws SettingsWriteError on failure, leaving the
     // old file as it was. Refuses to write while a damaged file could not be moved aside,
     // so that it is never overwritten.
     void save(const QJsonObject& object) const;

@@ -1,16 +1,18 @@
 #include "platform/eventstore/internal/CalendarIndex.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/eventstore/internal/Parallel.h"
+#include "platform/files/TemporaryFiles.h"
 
 namespace vantor::store {
 namespace {
-
-constexpr int maxDepth = 8;
 
 bool isItemFileName(const std::string& name) {
     return name.size() > 4 && name.ends_with(".ics") && !name.starts_with('.') && !isTemporaryFileName(name);
@@ -23,8 +25,17 @@ struct FoundFolder {
     bool hasMetadata = false;
 };
 
-void walk(const std::filesystem::path& folder, int depth, bool isRoot, std::vector<FoundFolder>& found,
+// Folders by device and inode, so that a folder reached again (a bind mount of a folder above
+// it) ends the walk there instead of looping; calendars may nest at any depth.
+using VisitedFolders = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+
+void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visited, std::vector<FoundFolder>& found,
           const std::function<void(const std::filesystem::path&)>& onFolder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 ||
+        !visited.emplace(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)).second) {
+        return;
+    }
     onFolder(folder);
     FoundFolder here{folder, {}, false};
     std::vector<std::filesystem::path> subfolders;
@@ -32,6 +43,7 @@ void walk(const std::filesystem::path& folder, int depth, bool isRoot, std::vect
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.starts_with('.')) {
+            files::removeIfAbandoned(folder, name); // left by a write that was killed
             continue;
         }
         std::error_code typeError;
@@ -48,11 +60,9 @@ void walk(const std::filesystem::path& folder, int depth, bool isRoot, std::vect
     if (!isRoot && (here.hasMetadata || !here.items.empty())) {
         found.push_back(std::move(here));
     }
-    if (depth < maxDepth) {
-        std::sort(subfolders.begin(), subfolders.end());
-        for (const auto& subfolder : subfolders) {
-            walk(subfolder, depth + 1, false, found, onFolder);
-        }
+    std::sort(subfolders.begin(), subfolders.end());
+    for (const auto& subfolder : subfolders) {
+        walk(subfolder, false, visited, found, onFolder);
     }
 }
 
@@ -103,7 +113,8 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     std::vector<FoundFolder> found;
     std::error_code error;
     if (std::filesystem::is_directory(root_, error)) {
-        walk(root_, 0, true, found, onFolder);
+        VisitedFolders visited;
+        walk(root_, true, visited, found, onFolder);
     }
     bool changed = false;
     std::map<std::string, CalendarEntry> next;

@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "platform/files/RegularFile.h"
 
 namespace vantor::store {
 namespace {
@@ -35,14 +37,11 @@ int hexDigit(char c) {
 }
 
 std::optional<std::string> readSmallFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto snapshot = files::readRegularFile(path, maxMetadataBytes);
+    if (!snapshot) {
         return std::nullopt;
     }
-    std::string text(maxMetadataBytes, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return text;
+    return std::move(snapshot->bytes);
 }
 
 std::uint64_t fnv1a(std::string_view text) {

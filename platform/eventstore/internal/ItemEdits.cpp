@@ -4,6 +4,7 @@
 #include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
+#include "platform/eventstore/internal/RoundTrip.h"
 #include "platform/eventstore/internal/Zones.h"
 
 namespace vantor::store {
@@ -13,6 +14,13 @@ ComponentPtr parseForEdit(const std::string& text, const EditContext& context) {
     ComponentPtr root = parseComponent(text);
     if (root == nullptr || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
         throw StoreError(StoreError::Code::notFound, context.identifier + " holds no calendar object");
+    }
+    // An edit writes the whole file anew: refuse it when that would drop anything the file
+    // holds (components and lines libical does not keep), rather than lose it silently.
+    if (const auto lost = firstLoss(text, serialize(root.get()))) {
+        throw StoreError(StoreError::Code::wouldLoseContent,
+                         context.identifier + " holds " + *lost +
+                             ", which would be lost by writing the file anew; nothing was changed");
     }
     return root;
 }

@@ -156,7 +156,8 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
             context.userAddresses.push_back(normalizedAddress(address));
         }
         const std::string text = edit(current->bytes, context);
-        replaceFile(path, text, current->stamp, options_.writeStepHook);
+        replaceFile(path, text, current->stamp,
+                    ReplaceHooks{options_.writeStepHook, options_.syncFolderHook, options_.warning});
         auto written = readSnapshot(path);
         if (!written) {
             written = FileSnapshot{text, stampOf(path).value_or(FileStamp{})};

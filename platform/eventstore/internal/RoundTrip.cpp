@@ -1,0 +1,140 @@
+#include "platform/eventstore/internal/RoundTrip.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace vantor::store {
+namespace {
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return result;
+}
+
+// The content lines of a text, unfolded.
+std::vector<std::string> contentLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view line(text.data() + at, end - at);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (!lines.empty() && (line.starts_with(' ') || line.starts_with('\t'))) {
+            lines.back().append(line.substr(1));
+        } else if (!line.empty()) {
+            lines.emplace_back(line);
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Where the value of a content line starts: after the first colon outside a quoted parameter.
+std::size_t valueStart(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == ':' && !quoted) {
+            return i + 1;
+        }
+    }
+    return line.size();
+}
+
+// The values of a comma-separated list, escapes kept: "a\,b,c" holds "a\,b" and "c".
+std::vector<std::string> listValues(std::string_view value) {
+    std::vector<std::string> values(1);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            values.back().append(value.substr(i, 2));
+            ++i;
+        } else if (value[i] == ',') {
+            values.emplace_back();
+        } else {
+            values.back().push_back(value[i]);
+        }
+    }
+    return values;
+}
+
+// A text value as libical writes it back: it drops the escape before a comma or a semicolon,
+// which changes no reader's understanding of the text.
+std::string withoutSeparatorEscapes(std::string_view value) {
+    std::string result;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ',' || value[i + 1] == ';')) {
+            continue;
+        }
+        result.push_back(value[i]);
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            result.push_back(value[++i]);
+        }
+    }
+    return result;
+}
+
+bool isListProperty(const std::string& name) { return name == "CATEGORIES" || name == "RESOURCES"; }
+
+// Every component, property and list value of a text, each named by where it stands, sorted.
+std::vector<std::string> inventory(const std::string& text) {
+    std::vector<std::string> items;
+    std::vector<std::string> path;
+    const auto where = [&path] {
+        std::string joined;
+        for (const std::string& component : path) {
+            joined += component + "/";
+        }
+        return joined;
+    };
+    for (const std::string& line : contentLines(text)) {
+        const std::size_t nameEnd = std::min(line.find_first_of(";:"), line.size());
+        const std::string name = upper(std::string_view(line).substr(0, nameEnd));
+        const std::string_view value = std::string_view(line).substr(valueStart(line));
+        if (name == "BEGIN") {
+            path.push_back(upper(value));
+            items.push_back(where());
+        } else if (name == "END") {
+            if (!path.empty()) {
+                path.pop_back();
+            }
+        } else if (isListProperty(name)) {
+            for (const std::string& item : listValues(value)) {
+                items.push_back(where() + name + ":" + item);
+            }
+        } else if (name.starts_with("X-")) {
+            items.push_back(where() + name + ":" + withoutSeparatorEscapes(value));
+        } else {
+            items.push_back(where() + name);
+        }
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+} // namespace
+
+std::optional<std::string> firstLoss(const std::string& original, const std::string& rewritten) {
+    const std::vector<std::string> before = inventory(original);
+    const std::vector<std::string> after = inventory(rewritten);
+    std::vector<std::string> lost;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+    if (lost.empty()) {
+        return std::nullopt;
+    }
+    std::string item = lost.front();
+    if (item.ends_with('/')) {
+        item.pop_back();
+    }
+    return item;
+}
+
+} // namespace vantor::store

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "shell/keys/Keyboard.h"
+
+namespace vantor::shell {
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "keys_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class KeyboardTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        field = new QLineEdit;
+        layout->addWidget(field);
+        window.show();
+        field->setFocus();
+    }
+
+    void press(int qtKey, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &event);
+    }
+
+    struct ApplicationFirst {
+        ApplicationFirst() { application(); }
+    } applicationFirst;
+    QWidget window;
+    QLineEdit* field = nullptr;
+};
+
+TEST_F(KeyboardTest, ConsumedKeysNeverReachTheFocusedField)
+{
+    Keyboard keyboard;
+    keyboard.handler = [](const QKeyEvent& event) {
+        return event.key() == Qt::Key_X ? Keyboard::Disposition::consume : Keyboard::Disposition::passOn;
+    };
+    keyboard.installEventMonitor();
+    press(Qt::Key_X, "x");
+    press(Qt::Key_Y, "y");
+    EXPECT_EQ(field->text(), "y");
+}
+
+TEST_F(KeyboardTest, HandlerSeesAPressOnceAlsoWhenItTravelsToTheParents)
+{
+    int seen = 0;
+    Keyboard keyboard;
+    keyboard.handler = [&](const QKeyEvent&) {
+        ++seen;
+        return Keyboard::Disposition::passOn;
+    };
+    keyboard.installEventMonitor();
+    press(Qt::Key_F5);  // the field ignores it, so it goes on to the window
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(KeyboardTest, RemovedOrEmptyMonitorSeesNothing)
+{
+    int seen = 0;
+    Keyboard keyboard;
+    keyboard.installEventMonitor();
+    EXPECT_FALSE(keyboard.hasEventMonitor());
+    keyboard.handler = [&](const QKeyEvent&) {
+        ++seen;
+        return Keyboard::Disposition::consume;
+    };
+    keyboard.installEventMonitor();
+    keyboard.removeEventMonitor();
+    press(Qt::Key_A, "a");
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(field->text(), "a");
+}
+
+} // namespace
+} // namespace vantor::shell

@@ -1,0 +1,159 @@
+// Global shortcuts on a real X server: a private Xvfb display, keys pressed with xdotool.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <filesystem>
+
+#include "platform/shortcuts/X11ShortcutGrabbing.h"
+
+namespace vantor {
+namespace {
+
+// Starts Xvfb on a free display for the whole test binary and a Qt application on it.
+class X11Display : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
+            return;
+        }
+        for (int number = 140; number < 200 && display_.isEmpty(); ++number) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+                continue;
+            }
+            server_.start("Xvfb", {QString(":%1").arg(number), "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+            server_.waitForStarted(5000);
+            const auto socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            QDeadlineTimer deadline(10000);
+            while (!deadline.hasExpired() && !std::filesystem::exists(socket) && server_.state() == QProcess::Running) {
+                server_.waitForFinished(50);  // returns at once while it runs; used as a pause
+            }
+            if (std::filesystem::exists(socket)) {
+                display_ = QString(":%1").arg(number);
+            } else {
+                server_.kill();
+                server_.waitForFinished();
+            }
+        }
+        if (display_.isEmpty()) {
+            return;
+        }
+        qputenv("DISPLAY", display_.toUtf8());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        static int argc = 1;
+        static char name[] = "shortcuts_x11_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    void TearDown() override
+    {
+        application_.reset();
+        if (server_.state() == QProcess::Running) {
+            server_.terminate();
+            server_.waitForFinished(5000);
+        }
+    }
+
+    static QString display_;
+
+private:
+    QProcess server_;
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+QString X11Display::display_;
+
+const auto* const environment = testing::AddGlobalTestEnvironment(new X11Display);
+
+void pressWithXdotool(const QString& keys)
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"key", keys});
+    ASSERT_TRUE(xdotool.waitForFinished(10000));
+}
+
+// Runs the event loop until `done` holds or ten seconds pass.
+template <class Predicate>
+bool processEventsUntil(Predicate done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return done();
+}
+
+class X11ShortcutGrabbingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (X11Display::display_.isEmpty()) {
+            GTEST_SKIP() << "no Xvfb or xdotool on this machine";
+        }
+    }
+};
+
+TEST_F(X11ShortcutGrabbingTest, GrabbedCombinationRunsItsActionWhenReleased)
+{
+    auto grabbing = makeShortcutGrabbing();
+    int releases = 0;
+    auto result = grabbing->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K), [&] { ++releases; });
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(result));
+
+    pressWithXdotool("ctrl+alt+k");
+    EXPECT_TRUE(processEventsUntil([&] { return releases == 1; }));
+
+    // Another combination of the same key is not ours; the events arrive in order, so the
+    // second release of ours proves the plain one went by.
+    pressWithXdotool("ctrl+k");
+    pressWithXdotool("ctrl+alt+k");
+    EXPECT_TRUE(processEventsUntil([&] { return releases >= 2; }));
+    EXPECT_EQ(releases, 2);
+}
+
+TEST_F(X11ShortcutGrabbingTest, CombinationHeldByAnotherProgramIsRefused)
+{
+    xcb_connection_t* other = xcb_connect(X11Display::display_.toUtf8().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    auto otherGrabbing = std::make_unique<X11ShortcutGrabbing>(other);
+    auto held = otherGrabbing->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J), [] {});
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(held));
+
+    auto grabbing = makeShortcutGrabbing();
+    auto result = grabbing->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J), [] {});
+
+    ASSERT_TRUE(std::holds_alternative<ShortcutGrabError>(result));
+    EXPECT_NE(std::get<ShortcutGrabError>(result).message.find("another program"), std::string::npos);
+    held = ShortcutGrabError{};
+    otherGrabbing.reset();
+    xcb_disconnect(other);
+}
+
+TEST_F(X11ShortcutGrabbingTest, LetGoCombinationCanBeGrabbedByOthersAgain)
+{
+    auto grabbing = makeShortcutGrabbing();
+    const QKeyCombination combination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_L);
+    {
+        auto first = grabbing->grab(combination, [] {});
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(first));
+    }
+    xcb_connection_t* other = xcb_connect(X11Display::display_.toUtf8().constData(), nullptr);
+    auto otherGrabbing = std::make_unique<X11ShortcutGrabbing>(other);
+    auto again = otherGrabbing->grab(combination, [] {});
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(again));
+    again = ShortcutGrabError{};
+    otherGrabbing.reset();
+    xcb_disconnect(other);
+}
+
+} // namespace
+} // namespace vantor
