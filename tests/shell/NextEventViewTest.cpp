@@ -13,13 +13,21 @@
 namespace vantor::testing {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "shell_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The widgets' application, made before the first test and ended after the last, while
+// Qt's own globals still stand (a static one would end after them).
+class WidgetApplication final : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[17] = "shell_view_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const widgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 EventModel event(const char* title, EventStatus status) {
     EventModel e;
@@ -35,7 +43,6 @@ EventModel event(const char* title, EventStatus status) {
 class NextEventViewTest : public ::testing::Test {
 protected:
     NextEventViewTest() {
-        application();
         main_->advanceTo(virtualTime(berlin(10, 9, 0)));
         store_ = std::make_unique<SettingsStore>(folder_.path() / "settings.json");
     }
