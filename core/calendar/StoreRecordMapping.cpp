@@ -65,7 +65,8 @@ EventStatus eventStatus(store::ParticipantStatus status) {
 }
 
 StoreRecordMapping::StoreRecordMapping(Calendar currentCalendar)
-    : calendar_(currentCalendar), dates_(std::make_shared<const DateProvider>(currentCalendar)),
+    : calendar_(currentCalendar),
+      gregorian_(Calendar::make("gregorian", currentCalendar.locale(), currentCalendar.timeZone())), dates_(std::make_shared<const DateProvider>(currentCalendar)),
       midnights_(currentCalendar) {}
 
 CalendarModel StoreRecordMapping::calendarModel(const store::StoreCalendar& calendar) {
@@ -95,9 +96,9 @@ std::optional<EventModel> StoreRecordMapping::reminderModel(const store::StoreRe
         return std::nullopt;
     }
     // A due time in a zone of its own names one instant, which the store has resolved with
-    // the file's zone; dates and floating times are read in the user's current calendar.
+    // the file's zone; dates and floating times are Gregorian fields read in the user's zone.
     const std::optional<TimePoint> start =
-        reminder.due.timeZone ? std::optional<TimePoint>(reminder.dueTime) : calendar_.date(dueComponents(reminder.due));
+        reminder.due.timeZone ? std::optional<TimePoint>(reminder.dueTime) : gregorian_.date(dueComponents(reminder.due));
     if (!start) {
         return std::nullopt;
     }

@@ -47,6 +47,8 @@ public:
 
 private:
     Calendar calendar_;
+    // The user's locale and zone in the Gregorian system, in which due dates are written.
+    Calendar gregorian_;
     std::shared_ptr<const DateProviding> dates_;
     // Remembers the local days looked up, so that most events need no time-of-day reading.
     mutable LocalMidnights midnights_;

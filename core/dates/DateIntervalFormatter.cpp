@@ -124,7 +124,7 @@ std::string DateIntervalFormatter::string(TimePoint from, TimePoint to) const {
 }
 
 std::string DateIntervalFormatter::string(TimePoint from, TimePoint to, const TimeZone& zone) const {
-    if (zone == timeZone_) {
+    if (isSameTimeZone(zone, timeZone_)) {
         return string(from, to);
     }
     DateIntervalFormatter inZone = *this;
@@ -134,7 +134,7 @@ std::string DateIntervalFormatter::string(TimePoint from, TimePoint to, const Ti
 
 std::string intervalStringWithTimeZone(TimePoint from, TimePoint to, const std::optional<TimeZone>& zone,
                                        const DateIntervalFormatter& formatter, bool hasParticipants) {
-    if (hasParticipants || !zone || *zone == formatter.timeZone()) {
+    if (hasParticipants || !zone || isSameTimeZone(*zone, formatter.timeZone())) {
         return formatter.string(from, to);
     }
     const std::optional<std::string> shortName = abbreviation(*zone, from);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 #include "core/dates/IcuSupport.h"
 
@@ -60,6 +61,24 @@ bool isKnownTimeZone(const TimeZone& zone) {
 std::optional<std::string> abbreviation(const TimeZone& zone, TimePoint date) {
     static AbbreviationFormats formats;
     return formats.format(zone, date);
+}
+
+bool isSameTimeZone(const TimeZone& a, const TimeZone& b) {
+    if (a == b) {
+        return true;
+    }
+    const auto canonical = [](const TimeZone& zone) -> std::optional<icu::UnicodeString> {
+        icu::UnicodeString id;
+        UBool isSystemId = false;
+        UErrorCode status = U_ZERO_ERROR;
+        icu::TimeZone::getCanonicalID(fromUtf8(zone.identifier), id, isSystemId, status);
+        if (U_FAILURE(status) || !isSystemId) {
+            return std::nullopt;
+        }
+        return id;
+    };
+    const auto first = canonical(a);
+    return first && first == canonical(b);
 }
 
 } // namespace vantor

@@ -15,4 +15,8 @@ bool isKnownTimeZone(const TimeZone& zone);
 // "GMT+5:30"); none for a zone the database does not know.
 std::optional<std::string> abbreviation(const TimeZone& zone, TimePoint date);
 
+// Whether the two name the same zone of the database: "UTC" and "Etc/UTC", or a link name
+// ("Asia/Calcutta") and its target ("Asia/Kolkata"). Unknown names are equal only to themselves.
+bool isSameTimeZone(const TimeZone& a, const TimeZone& b);
+
 } // namespace vantor

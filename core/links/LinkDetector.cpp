@@ -5,6 +5,7 @@
 #include <string>
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
 namespace vantor {
@@ -54,8 +55,9 @@ bool isBareWebAddress(std::string_view text) {
     return labels >= 2 && last.size() >= 2 && std::all_of(last.begin(), last.end(), isAsciiAlpha);
 }
 
-// Whether a letter or digit outside ASCII starts at the offset: the link would go on with
-// it, in a form (an international host or path) that is not taken.
+// Whether a Latin letter or digit outside ASCII starts at the offset: the link would go on
+// with it as an international host or path ("münchen.de", "/ü"), a form that is not taken.
+// Text in another script ("会議", "Встреча") is no part of the link and ends it.
 bool continuesBeyondAscii(std::string_view text, std::size_t offset) {
     if (offset >= text.size() || static_cast<unsigned char>(text[offset]) < 0x80) {
         return false;
@@ -64,7 +66,27 @@ bool continuesBeyondAscii(std::string_view text, std::size_t offset) {
     auto i = static_cast<std::int32_t>(offset);
     UChar32 c = 0;
     U8_NEXT(bytes, i, static_cast<std::int32_t>(text.size()), c);
-    return c >= 0 && u_isalnum(c);
+    if (c < 0 || !u_isalnum(c)) {
+        return false;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    return U_FAILURE(status) || script == USCRIPT_LATIN || script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+}
+
+// The link's text with each "%" that starts no escape written as "%25", so that a link
+// such as "...?off=50%" is taken as a desktop's detector takes it.
+std::string escapedStrayPercents(std::string_view link) {
+    const auto isHex = [](char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    std::string out;
+    out.reserve(link.size());
+    for (std::size_t i = 0; i < link.size(); ++i) {
+        out += link[i];
+        if (link[i] == '%' && !(i + 2 < link.size() && isHex(link[i + 1]) && isHex(link[i + 2]))) {
+            out += "25";
+        }
+    }
+    return out;
 }
 
 bool closesUnbalanced(std::string_view link, char open, char close) {
@@ -124,7 +146,8 @@ std::vector<DetectedLink> detectLinks(std::string_view text) {
             continue;
         }
         const std::string_view covered = text.substr(begin, end - begin);
-        if (auto url = Url::parse(bare ? "http://" + std::string(covered) : std::string(covered))) {
+        const std::string escaped = escapedStrayPercents(covered);
+        if (auto url = Url::parse(bare ? "http://" + escaped : escaped)) {
             links.push_back(DetectedLink{begin, end - begin, *url});
         }
         searchFrom = end;

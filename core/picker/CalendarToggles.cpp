@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace vantor {
+namespace {
+
+// Identifiers name folders, so they are the same only when their bytes are: a folder
+// renamed to a canonically equal spelling is another folder to the event store.
+bool sameId(const Text& a, const Text& b) { return a.str() == b.str(); }
+
+bool holds(const std::vector<Text>& ids, const Text& id) {
+    return std::any_of(ids.begin(), ids.end(), [&id](const Text& held) { return sameId(held, id); });
+}
+
+} // namespace
 
 std::vector<Text> calendarIds(const std::vector<CalendarModel>& calendars) {
     std::vector<Text> ids;
@@ -19,13 +30,13 @@ std::vector<Text> effectiveIds(const std::optional<std::vector<Text>>& stored, c
     }
     std::vector<Text> ids;
     std::copy_if(stored->begin(), stored->end(), std::back_inserter(ids),
-                 [&all](const Text& id) { return std::find(all.begin(), all.end(), id) != all.end(); });
+                 [&all](const Text& id) { return holds(all, id); });
     return ids;
 }
 
 std::vector<Text> toggledIds(const Text& identifier, std::vector<Text> ids) {
-    if (std::find(ids.begin(), ids.end(), identifier) != ids.end()) {
-        std::erase(ids, identifier);
+    if (holds(ids, identifier)) {
+        std::erase_if(ids, [&identifier](const Text& id) { return sameId(id, identifier); });
     } else {
         ids.push_back(identifier);
     }

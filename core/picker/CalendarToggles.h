@@ -8,6 +8,8 @@
 
 namespace vantor {
 
+// Identifiers are compared by their bytes throughout, as the event store compares them.
+
 // The identifiers of the calendars, in list order; a calendar listed twice (for events and
 // for reminders) gives its identifier twice.
 std::vector<Text> calendarIds(const std::vector<CalendarModel>& calendars);

@@ -11,13 +11,20 @@
 namespace vantor {
 
 // The stored setting that holds the command showing the calendar application at a date:
-// a list of texts, the program first, in which "{date}" stands for the date's full-style
-// text and "{view}" for "day" or "month".
+// a list of texts, the program first, in which "{date}" stands for the date in ISO form
+// ("2026-03-05"), which calendar programs parse, "{date_text}" for the date as the user's
+// locale writes it in full, and "{view}" for "day" or "month".
 inline constexpr std::string_view calendarAppCommandKey = "calendar_app_command";
+
+// The date as the placeholders give it.
+struct CommandDate {
+    std::string iso;  // "2026-03-05"
+    std::string text; // "Thursday, March 5, 2026"
+};
 
 // The command with its placeholders filled in; each text stays one argument whatever the
 // date text holds. None when the list is empty or names no program.
-std::optional<Command> calendarCommand(const std::vector<std::string>& configured, std::string_view dateText,
+std::optional<Command> calendarCommand(const std::vector<std::string>& configured, const CommandDate& date,
                                        CalendarViewMode mode);
 
 } // namespace vantor

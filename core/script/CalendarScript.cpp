@@ -1,11 +1,13 @@
 #include "core/script/CalendarScript.h"
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 
+#include "core/dates/CalendarComponent.h"
 #include "core/script/CalendarCommand.h"
+#include "platform/rx/BackgroundScheduler.h"
 
 namespace vantor {
 
@@ -15,22 +17,31 @@ struct CalendarScript::Context {
     CommandSource command;
     std::shared_ptr<CommandRunning> runner;
 
-    bool runCommand(TimePoint date, CalendarViewMode mode) const {
-        const auto filled = calendarCommand(command(), formatter.string(date), mode);
-        return filled && runner->run(*filled).succeeded();
+    // The day of `date` in the formatter's zone, in the Gregorian form calendar programs read.
+    CommandDate commandDate(TimePoint date) const {
+        const Calendar gregorian = Calendar::make("gregorian", "en_US_POSIX", formatter.timeZone());
+        char iso[16];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", gregorian.component(CalendarComponent::year, date),
+                      gregorian.component(CalendarComponent::month, date),
+                      gregorian.component(CalendarComponent::day, date));
+        return CommandDate{iso, formatter.string(date)};
     }
 
     void openWebcalApplication() const {
-        std::cerr << "⚠️ Open Calendar script failed! Falling back to workspace open." << std::endl;
         if (const auto application = workspace->urlForApplication(*Url::parse("webcal://"))) {
             workspace->open(*application);
         }
     }
 
     void open(TimePoint date, CalendarViewMode mode) const {
-        if (!runCommand(date, mode)) {
-            openWebcalApplication();
+        const auto filled = calendarCommand(command(), commandDate(date), mode);
+        if (filled && runner->launch(*filled)) {
+            return;
         }
+        if (filled) {
+            std::cerr << "⚠️ Open Calendar script failed! Falling back to workspace open." << std::endl;
+        }
+        openWebcalApplication();
     }
 };
 
@@ -50,14 +61,14 @@ void CalendarScript::open(TimePoint date, CalendarViewMode mode) const {
     executor_([context = context_, date, mode] { context->open(date, mode); });
 }
 
-void CalendarScript::runOnNewThread(std::function<void()> task) {
-    std::thread([task = std::move(task)] {
+void CalendarScript::runInBackground(std::function<void()> task) {
+    rx::BackgroundScheduler().scheduleNow([task = std::move(task)] {
         try {
             task();
         } catch (const std::exception& error) {
             std::cerr << "Opening the calendar application failed: " << error.what() << std::endl;
         }
-    }).detach();
+    });
 }
 
 } // namespace vantor

@@ -46,8 +46,9 @@ struct String {
     static std::optional<SettingValue> write(const std::string& s) { return SettingValue(s); }
 };
 
-// An optional list of identifiers; anything but a list of texts reads as absent, and
-// writing absent removes the key.
+// An optional list of calendar identifiers; anything but a list of texts reads as absent,
+// and writing absent removes the key. Identifiers keep their bytes, also those that are no
+// UTF-8 (see SettingCodecs.cpp for how they are stored).
 struct OptionalTextList {
     using Value = std::optional<std::vector<Text>>;
     static Value read(const std::optional<SettingValue>& v);

@@ -22,7 +22,7 @@ struct EventDetails {
     bool isAllDay = false;                             // DTSTART is a DATE
     std::optional<std::vector<StoreAttendee>> attendees; // absent when there is no ATTENDEE
     std::optional<StoreAttendee> organizer;
-    std::optional<std::string> timeZone; // IANA name; "UTC" for UTC times; absent when floating
+    std::optional<std::string> timeZone; // IANA name of the TZID; absent when floating or in UTC form
     bool hasRecurrenceRules = false;     // the series has an RRULE or RDATE
 };
 

@@ -1,16 +1,21 @@
 #include "platform/settingsstore/SettingsFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 #include "platform/files/AtomicReplace.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/settingsstore/SettingsWriteError.h"
 
 namespace vantor {
@@ -34,6 +39,7 @@ std::string utcStamp(std::chrono::system_clock::time_point time) {
 struct ReadResult {
     std::optional<QByteArray> bytes; // none: the file does not exist
     std::optional<std::string> error;
+    bool tooLarge = false;
 };
 
 ReadResult readFile(const fs::path& path) {
@@ -42,13 +48,71 @@ ReadResult readFile(const fs::path& path) {
     if (status.type() == fs::file_type::not_found) return {};
     if (ec) return {{}, ec.message()};
     if (status.type() != fs::file_type::regular) return {{}, "it is not a regular file"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {{}, std::strerror(errno)};
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return {{}, "reading failed"};
-    const std::string text = content.str();
-    return {QByteArray(text.data(), static_cast<qsizetype>(text.size())), {}};
+    const files::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return {{}, std::strerror(errno)};
+    // Never more than the limit and one byte is read, so that a huge file costs no memory.
+    QByteArray bytes;
+    std::array<char, 65536> buffer{};
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {{}, std::strerror(errno)};
+        }
+        if (n == 0) break;
+        bytes.append(buffer.data(), static_cast<qsizetype>(n));
+        if (static_cast<std::uintmax_t>(bytes.size()) > SettingsFile::maximumSize) {
+            return {{}, "it is larger than " + std::to_string(SettingsFile::maximumSize / (1024 * 1024)) +
+                            " MiB, more than any settings file needs", true};
+        }
+    }
+    return {std::move(bytes), {}};
+}
+
+bool isNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Replaces the number that ends at `end`, which is beyond the range of a double, with the
+// nearest one that is not: the largest double of its sign, or 0 for one too small. False
+// when there is no such number.
+bool clampNumberEndingAt(QByteArray& bytes, qsizetype end) {
+    qsizetype begin = std::min(end, bytes.size());
+    while (begin > 0 && isNumberCharacter(bytes[begin - 1])) --begin;
+    qsizetype stop = begin;
+    while (stop < bytes.size() && isNumberCharacter(bytes[stop])) ++stop;
+    if (stop == begin) return false;
+    const std::string token(bytes.constData() + begin, static_cast<std::size_t>(stop - begin));
+    errno = 0;
+    char* parsedEnd = nullptr;
+    const double value = std::strtod(token.c_str(), &parsedEnd);
+    if (errno != ERANGE || parsedEnd != token.c_str() + token.size()) return false;
+    const char* nearest = value > 1 ? "1.7976931348623157e308" : value < -1 ? "-1.7976931348623157e308" : "0";
+    bytes.replace(begin, stop - begin, nearest);
+    return true;
+}
+
+struct ParseResult {
+    QJsonObject object;
+    std::optional<std::string> error;
+};
+
+// The file's object. A number out of a double's range ("1e400") reads as the nearest one in
+// range rather than making the whole file unreadable.
+ParseResult parseObject(QByteArray bytes) {
+    while (true) {
+        QJsonParseError parseError{};
+        const auto document = QJsonDocument::fromJson(bytes, &parseError);
+        if (parseError.error == QJsonParseError::IllegalNumber && clampNumberEndingAt(bytes, parseError.offset)) {
+            continue; // each round removes one such number, so this ends
+        }
+        if (parseError.error != QJsonParseError::NoError) {
+            return {{}, "is no JSON (" + parseError.errorString().toStdString() + " at byte " +
+                            std::to_string(parseError.offset) + ")"};
+        }
+        if (!document.isObject()) return {{}, "holds no JSON object"};
+        return {document.object(), {}};
+    }
 }
 
 } // namespace
@@ -63,18 +127,27 @@ QJsonObject SettingsFile::load() {
         return {};
     }
     if (!read.bytes) return {};
-    QJsonParseError parseError{};
-    const auto document = QJsonDocument::fromJson(*read.bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        setAside("is no JSON (" + parseError.errorString().toStdString() + " at byte " +
-                 std::to_string(parseError.offset) + ")");
+    auto parsed = parseObject(*read.bytes);
+    if (parsed.error) {
+        setAside(*parsed.error);
         return {};
     }
-    if (!document.isObject()) {
-        setAside("holds no JSON object");
-        return {};
+    return std::move(parsed.object);
+}
+
+SettingsFile::Reread SettingsFile::reread(bool confirmed) {
+    const auto read = readFile(path_);
+    if (!read.bytes && !read.error) return {};
+    if (read.error && !read.tooLarge) return {};
+    std::optional<std::string> damage = read.error ? "cannot be read (" + *read.error + ")" : std::optional<std::string>{};
+    if (!damage) {
+        auto parsed = parseObject(*read.bytes);
+        if (!parsed.error) return {std::move(parsed.object), false};
+        damage = parsed.error;
     }
-    return document.object();
+    if (!confirmed) return {std::nullopt, true};
+    setAside(*damage);
+    return {QJsonObject{}, false};
 }
 
 fs::path SettingsFile::asidePath() const {

@@ -3,6 +3,7 @@
 // The settings file on disk; used inside this module only.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,9 +22,24 @@ public:
 
     const std::filesystem::path& path() const noexcept { return path_; }
 
-    // The file's object; empty when the file does not exist. A file that cannot be read or
-    // holds no JSON object is moved aside and reported, and the result is empty.
+    // The largest file that is read; a settings file is a few kilobytes.
+    static constexpr std::uintmax_t maximumSize = 4 * 1024 * 1024;
+
+    // The file's object; empty when the file does not exist. A file that cannot be read, is
+    // larger than maximumSize or holds no JSON object is moved aside and reported, and the
+    // result is empty. A number beyond a double's range reads as the nearest one within it.
     QJsonObject load();
+
+    // The file's object as someone else may have left it, read again while the program runs.
+    // None when the file is missing or cannot be read now (the last known values stand). A
+    // file that is too large or holds no JSON object may be one that its writer is still
+    // writing: with `confirmed` it is moved aside as at load() and the result is empty;
+    // without, the result is none and `looksDamaged` tells to look again once it is quiet.
+    struct Reread {
+        std::optional<QJsonObject> object;
+        bool looksDamaged = false;
+    };
+    Reread reread(bool confirmed);
 
     // Replaces the file with `object`: a temporary file in the same folder, written and
     // synced, then renamed over the file (through a symbolic link, the file it ends at). Once

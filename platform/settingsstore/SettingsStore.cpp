@@ -10,8 +10,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "platform/settingsstore/FolderLock.h"
 #include "platform/settingsstore/JsonSettingValue.h"
 #include "platform/settingsstore/SettingsFile.h"
+#include "platform/settingsstore/SettingsWatcher.h"
 
 namespace vantor {
 namespace fs = std::filesystem;
@@ -61,6 +63,51 @@ struct SettingsStore::State {
         }
     }
 
+    // Takes the file's values as they now are, then tells the observers of every key whose
+    // value changed. Called with writeMutex held.
+    void adopt(QJsonObject onDisk) {
+        std::vector<std::string> changed;
+        {
+            const std::unique_lock lock(dataMutex);
+            for (auto it = userValues.constBegin(); it != userValues.constEnd(); ++it) {
+                const auto now = onDisk.constFind(it.key());
+                if (now == onDisk.constEnd() || *now != it.value()) changed.push_back(it.key().toStdString());
+            }
+            for (auto it = onDisk.constBegin(); it != onDisk.constEnd(); ++it) {
+                if (!userValues.contains(it.key())) changed.push_back(it.key().toStdString());
+            }
+            userValues = std::move(onDisk);
+        }
+        for (const auto& key : changed) deliver(key, value(key));
+    }
+
+    // Applies what another writer (an editor, another process) left in the file; true when
+    // the file looked damaged and `confirmed` was not given. Called with writeMutex held.
+    bool applyOutsideChanges(bool confirmed) {
+        auto onDisk = file.reread(confirmed);
+        if (onDisk.object) adopt(std::move(*onDisk.object));
+        return onDisk.looksDamaged;
+    }
+
+    // The lock on the file's folder for the outermost write; a write from inside an
+    // observer's delivery already holds it. Called with writeMutex held.
+    class FolderLockScope {
+    public:
+        explicit FolderLockScope(State& state) : state_(state) {
+            if (state_.folderLockDepth++ == 0) state_.folderLock.emplace(state_.file.path());
+        }
+        FolderLockScope(const FolderLockScope&) = delete;
+        FolderLockScope& operator=(const FolderLockScope&) = delete;
+        ~FolderLockScope() {
+            if (--state_.folderLockDepth == 0) state_.folderLock.reset();
+        }
+
+    private:
+        State& state_;
+    };
+    int folderLockDepth = 0;              // guarded by writeMutex
+    std::optional<FolderLock> folderLock; // guarded by writeMutex
+
     void cancel(const std::string& key, std::uint64_t id) {
         const std::lock_guard lock(writeMutex);
         const auto found = observers.find(key);
@@ -78,6 +125,10 @@ struct SettingsStore::State {
 SettingsStore::SettingsStore(fs::path file, Clock clock, Diagnostics diagnostics)
     : state_(std::make_shared<State>(SettingsFile(std::move(file), std::move(clock), std::move(diagnostics)))) {
     state_->userValues = state_->file.load();
+    watcher_ = std::make_unique<SettingsWatcher>(state_->file.path(), [state = state_.get()](bool quiet) {
+        const std::lock_guard writing(state->writeMutex);
+        return state->applyOutsideChanges(quiet);
+    });
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -112,8 +163,17 @@ void SettingsStore::set(std::string_view key, SettingValue value) { write(key, s
 
 void SettingsStore::remove(std::string_view key) { write(key, std::nullopt); }
 
+void SettingsStore::reload() {
+    const std::lock_guard writing(state_->writeMutex);
+    state_->applyOutsideChanges(true);
+}
+
 void SettingsStore::write(std::string_view key, std::optional<SettingValue> value) {
     const std::lock_guard writing(state_->writeMutex);
+    // Another writer's keys survive: the file is read again just before it is replaced, under
+    // a lock that other stores of this file also take, and only this key is changed in it.
+    const State::FolderLockScope folderLock(*state_);
+    state_->applyOutsideChanges(true);
     QJsonObject updated = [&] {
         const std::shared_lock reading(state_->dataMutex);
         return state_->userValues;

@@ -17,14 +17,23 @@
 
 namespace vantor {
 
+class SettingsWatcher;
+
 // The user's settings: one JSON object in a file, keys to values, with a layer of
 // registered defaults that live in memory only and answer every read of a key the user
 // never set. Every write replaces the file atomically before it takes effect, then is
 // delivered to the key's observers. Values under keys the program does not know are kept.
 //
+// The file is the one source of truth and may be edited while the program runs: the store
+// watches it and takes in what another writer (an editor, another process) saved, telling
+// the observers of each key whose value changed. A write reads the file again just before
+// replacing it and changes only its own key, so another writer's keys are never lost. An
+// outside edit that is no JSON object is moved aside and reported as at start.
+//
 // Reads may come from any thread. Writes and observer deliveries are serialised: an
-// observer is called on the writing thread, inside the write, and must not wait for
-// another thread that writes to the same store.
+// observer is called on the writing thread, inside the write, or on the store's watching
+// thread for an outside change, and must not wait for another thread that writes to the
+// same store.
 class SettingsStore {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -68,9 +77,13 @@ public:
     void set(std::string_view key, SettingValue value);
     void remove(std::string_view key);
 
+    // Reads the file again now and applies what another writer changed in it; the watcher
+    // does the same whenever the file is saved.
+    void reload();
+
     // Calls `observer` at once with the key's current value, then with its value after
     // every write of that key through this store, one call per write, also when the
-    // written value equals the previous one.
+    // written value equals the previous one, and after every outside change of its value.
     [[nodiscard]] StoreSubscription observe(std::string_view key, Observer observer);
 
 private:
@@ -78,6 +91,7 @@ private:
     void write(std::string_view key, std::optional<SettingValue> value);
 
     std::shared_ptr<State> state_;
+    std::unique_ptr<SettingsWatcher> watcher_; // stops before the state goes
 };
 
 } // namespace vantor

@@ -70,6 +70,18 @@ TEST(CalendarServiceReadTest, ACalendarListedForBothKindsGivesItsEventsThenItsRe
     EXPECT_EQ(items[2].end, utc(2024, 4, 13, 21, 59) + std::chrono::seconds(59));
 }
 
+// A due date is a Gregorian date (the iCalendar format knows no other), whatever the user's
+// own calendar system.
+TEST(CalendarServiceReadTest, ADueDateIsTheSameDayInEveryCalendarSystem) {
+    for (const std::string locale : {"th_TH", "fa_IR", "ar_SA", "ja_JP@calendar=japanese"}) {
+        ServiceFixture fixture(std::nullopt, [locale] { return Calendar::forLocale(locale, TimeZone{"Europe/Berlin"}); });
+        const auto items = itemsOf(fixture, {"personal/mixed"});
+        ASSERT_EQ(titlesOf(items).back(), "Water the plants") << locale;
+        EXPECT_EQ(items.back().start, utc(2024, 4, 12, 22)) << locale;
+        EXPECT_EQ(items.back().end, utc(2024, 4, 13, 21, 59) + std::chrono::seconds(59)) << locale;
+    }
+}
+
 TEST(CalendarServiceReadTest, OnlyListedCalendarsAreAskedWhateverTheListsOrder) {
     ServiceFixture fixture;
     const auto items = itemsOf(fixture, {"shared/holidays", "nope", "personal/events", "shared/holidays"});

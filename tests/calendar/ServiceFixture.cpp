@@ -38,7 +38,7 @@ void ManualChangeScheduler::runPending() {
     }
 }
 
-ServiceFixture::ServiceFixture(std::optional<std::filesystem::path> root) {
+ServiceFixture::ServiceFixture(std::optional<std::filesystem::path> root, std::function<Calendar()> calendar) {
     if (root) {
         root_ = *root;
     } else {
@@ -53,7 +53,7 @@ ServiceFixture::ServiceFixture(std::optional<std::filesystem::path> root) {
     store_ = std::make_shared<store::EventStore>(root_, std::move(storeOptions));
 
     CalendarServiceProvider::Options serviceOptions;
-    serviceOptions.currentCalendar = berlinCalendar;
+    serviceOptions.currentCalendar = std::move(calendar);
     serviceOptions.console = [this](const std::string& line) { collect(console_, line); };
     serviceOptions.warning = [this](const std::string& line) { collect(warnings_, line); };
     service_ = CalendarServiceProvider::make(store_, notificationCenter_, std::move(serviceOptions));

@@ -44,8 +44,10 @@ private:
 // warning lines are collected.
 class ServiceFixture {
 public:
-    // Over a copy of the fixtures, or over `root` as it is when one is given.
-    explicit ServiceFixture(std::optional<std::filesystem::path> root = std::nullopt);
+    // Over a copy of the fixtures, or over `root` as it is when one is given; the service
+    // reads days in `calendar` (English in Berlin unless given).
+    explicit ServiceFixture(std::optional<std::filesystem::path> root = std::nullopt,
+                            std::function<Calendar()> calendar = berlinCalendar);
     ~ServiceFixture();
 
     const std::filesystem::path& root() const { return root_; }

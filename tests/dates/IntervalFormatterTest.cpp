@@ -88,6 +88,18 @@ TEST(IntervalStringWithTimeZone, ShowsTheItemsOwnZoneOnlyWithoutParticipants) {
     EXPECT_EQ(formatter.timeZone(), TimeZone{"Europe/Berlin"});
 }
 
+TEST(IntervalStringWithTimeZone, AnotherNameOfTheUsersZoneIsTheSameZone) {
+    const std::vector<std::pair<const char*, const char*>> users{{"UTC", "Etc/UTC"}, {"Etc/UTC", "UTC"},
+                                                                 {"Asia/Kolkata", "Asia/Calcutta"},
+                                                                 {"Europe/Berlin", "Europe/Berlin"}};
+    for (const auto& [user, item] : users) {
+        const DateIntervalFormatter formatter = timeRangeFormatter(gregorian("en_US", user));
+        const std::string plain = formatter.string(ten, ten + 90min);
+        EXPECT_EQ(intervalStringWithTimeZone(ten, ten + 90min, TimeZone{item}, formatter, false), plain)
+            << user << " and " << item;
+    }
+}
+
 TEST(IntervalStringWithTimeZone, ASharedFormatterNeverShowsAnotherThreadsZone) {
     const DateIntervalFormatter formatter = timeRangeFormatter(gregorian("en_US", "Europe/Berlin"));
     const TimeZone newYork{"America/New_York"};

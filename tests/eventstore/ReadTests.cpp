@@ -129,7 +129,7 @@ TEST(EventStoreReadTest, ReadsAttendeesOrganizerAndTheCurrentUser) {
                             StoreAttendee{"mailto:cy@example.com", "Cy", ParticipantStatus::tentative, false}));
     EXPECT_EQ(review.organizer(), (StoreAttendee{"mailto:ann@example.com", "Ann", ParticipantStatus::unknown, false}));
     EXPECT_EQ(review.url(), "https://example.com/review");
-    EXPECT_EQ(review.timeZone(), "UTC");
+    EXPECT_EQ(review.timeZone(), std::nullopt) << "a time in UTC form is an instant, not the item's zone";
 
     const StoreEvent& dinner = eventTitled(events, "Dinner without an end");
     EXPECT_FALSE(dinner.attendees().has_value()) << "no ATTENDEE: no list at all";

@@ -6,19 +6,31 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <memory>
+
 #include "shell/keys/Keyboard.h"
 
 namespace vantor::shell {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "keys_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application lives from the first test to the end of the run, and goes before
+// Qt's own statics do.
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "keys_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const environment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 class KeyboardTest : public testing::Test {
 protected:
@@ -37,9 +49,6 @@ protected:
         QApplication::sendEvent(field, &event);
     }
 
-    struct ApplicationFirst {
-        ApplicationFirst() { application(); }
-    } applicationFirst;
     QWidget window;
     QLineEdit* field = nullptr;
 };

@@ -46,6 +46,28 @@ TEST(LinkDetector, FindsLinksInFreeText) {
     }
 }
 
+TEST(LinkDetector, EndsALinkAtTextOfAnotherScript) {
+    const std::vector<DetectCase> cases = {
+        {"会議 https://zoom.us/j/123会議の詳細", {{"https://zoom.us/j/123", "https://zoom.us/j/123"}}},
+        {"https://meet.google.com/abc-defg-hij（参加）", {{"https://meet.google.com/abc-defg-hij", "https://meet.google.com/abc-defg-hij"}}},
+        {"Ссылка:https://example.com/aВстреча", {{"https://example.com/a", "https://example.com/a"}}},
+    };
+    for (const DetectCase& c : cases) {
+        EXPECT_EQ(find(c.text), c.links) << c.text;
+    }
+}
+
+TEST(LinkDetector, TakesAStrayPercentAsAnEscapedOne) {
+    const std::vector<DetectCase> cases = {
+        {"Sale: https://shop.example/?off=50% today", {{"https://shop.example/?off=50%", "https://shop.example/?off=50%25"}}},
+        {"https://a.org/%zz%41", {{"https://a.org/%zz%41", "https://a.org/%25zz%41"}}},
+        {"https://a.org/x%4", {{"https://a.org/x%4", "https://a.org/x%254"}}},
+    };
+    for (const DetectCase& c : cases) {
+        EXPECT_EQ(find(c.text), c.links) << c.text;
+    }
+}
+
 TEST(LinkDetector, OffsetsCountBytesAfterMultiByteCharacters) {
     const std::string text = "🎉 Präsentation 会議 https://meet.google.com/abc-defg-hij";
     const auto links = detectLinks(text);

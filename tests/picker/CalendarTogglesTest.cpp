@@ -21,5 +21,15 @@ TEST(ToggledIdsTest, RemovesEveryOccurrenceOrAppendsOnce) {
     EXPECT_EQ(toggledIds("m", {}), Ids{"m"});
 }
 
+TEST(CalendarIdsTest, CanonicallyEqualSpellingsAreDifferentCalendars) {
+    const Text composed = "Caf\xc3\xa9";      // "é" as one code point
+    const Text decomposed = "Cafe\xcc\x81";   // "e" and a combining acute accent
+    EXPECT_EQ(effectiveIds(Ids{decomposed}, Ids{composed}), Ids{}) << "the stored folder is gone";
+    const Ids toggled = toggledIds(decomposed, Ids{composed});
+    ASSERT_EQ(toggled.size(), 2U) << "switching on the renamed folder keeps the other";
+    EXPECT_EQ(toggled[1].str(), decomposed.str());
+    EXPECT_EQ(toggledIds(composed, Ids{decomposed, composed}).front().str(), decomposed.str());
+}
+
 } // namespace
 } // namespace vantor::testing

@@ -7,7 +7,7 @@
 
 #include "core/dates/MakeFormatter.h"
 #include "core/script/CalendarCommand.h"
-#include "core/services/ProcessCommandRunner.h"
+#include "platform/desktop/ProcessCommandRunner.h"
 #include "tests/services/FakeCommandRunner.h"
 
 namespace vantor {
@@ -77,10 +77,12 @@ TEST(CalendarViewMode, RawValues) {
 
 TEST(CalendarCommand, FillsPlaceholdersIntoSingleArguments) {
     const std::string hostile = "$(touch /tmp/x); {view} `id` \"a b\"";
-    EXPECT_EQ(calendarCommand({"app", "{date}", "--mode={view}{view}", "{other}"}, hostile, CalendarViewMode::month),
-              (Command{"app", {hostile, "--mode=monthmonth", "{other}"}}));
-    EXPECT_EQ(calendarCommand({}, "x", CalendarViewMode::day), std::nullopt);
-    EXPECT_EQ(calendarCommand({"", "x"}, "x", CalendarViewMode::day), std::nullopt);
+    const CommandDate date{"2024-06-03", hostile};
+    EXPECT_EQ(calendarCommand({"app", "{date_text}", "--mode={view}{view}", "{other}", "--day={date}"}, date,
+                              CalendarViewMode::month),
+              (Command{"app", {hostile, "--mode=monthmonth", "{other}", "--day=2024-06-03"}}));
+    EXPECT_EQ(calendarCommand({}, date, CalendarViewMode::day), std::nullopt);
+    EXPECT_EQ(calendarCommand({"", "x"}, date, CalendarViewMode::day), std::nullopt);
 }
 
 TEST_F(CalendarScriptTest, RunsTheConfiguredCommandInATask) {
@@ -90,7 +92,7 @@ TEST_F(CalendarScriptTest, RunsTheConfiguredCommandInATask) {
 
     EXPECT_EQ(runTasks(), "");
     ASSERT_EQ(runner->ran.size(), 1U);
-    EXPECT_EQ(runner->ran[0], (Command{"calendar-app", {"--view=month", "--date", "Monday, June 3, 2024"}}));
+    EXPECT_EQ(runner->ran[0], (Command{"calendar-app", {"--view=month", "--date", "2024-06-03"}}));
     EXPECT_TRUE(workspace->asked.empty());
     EXPECT_TRUE(workspace->opened.empty());
 }
@@ -103,7 +105,6 @@ struct FallbackCase {
 
 TEST_F(CalendarScriptTest, FailureWarnsOncePerCallAndOpensTheWebcalHandler) {
     const std::vector<FallbackCase> cases = {
-        {"no command set", {}, CommandResult{true, 0, ""}},
         {"cannot start", configured, CommandResult{false, -1, ""}},
         {"non-zero exit", configured, CommandResult{true, 1, ""}},
         {"killed", configured, CommandResult{true, -1, ""}},
@@ -124,12 +125,48 @@ TEST_F(CalendarScriptTest, FailureWarnsOncePerCallAndOpensTheWebcalHandler) {
     }
 }
 
+TEST_F(CalendarScriptTest, WithoutACommandTheFallbackOpensWithoutAWarning) {
+    configured = {};
+    workspace->handler = Url::parse("file:///usr/share/applications/org.gnome.Calendar.desktop");
+    makeScript().open(june3, CalendarViewMode::day);
+    EXPECT_EQ(runTasks(), "");
+    EXPECT_TRUE(runner->ran.empty());
+    EXPECT_EQ(workspace->opened, std::vector<std::string>{workspace->handler->absoluteString()});
+}
+
 TEST_F(CalendarScriptTest, TheDateTextIsTheFormattersFullDate) {
+    configured = {"calendar-app", "--date", "{date_text}"};
     const CalendarScript script(workspace, fullDateFormatter("de_DE"), [this] { return configured; }, runner,
                                 [](std::function<void()> task) { task(); });
     script.open(june3, CalendarViewMode::day);
     ASSERT_EQ(runner->ran.size(), 1U);
-    EXPECT_EQ(runner->ran[0].arguments, (std::vector<std::string>{"--view=day", "--date", "Montag, 3. Juni 2024"}));
+    EXPECT_EQ(runner->ran[0].arguments, (std::vector<std::string>{"--date", "Montag, 3. Juni 2024"}));
+}
+
+struct IsoDateCase {
+    const char* name;
+    const char* locale;
+    TimePoint date;
+    const char* expected;
+};
+
+// "{date}" is the Gregorian day in the formatter's zone, whatever the locale's calendar.
+TEST_F(CalendarScriptTest, TheDateIsTheIsoDayInTheUsersZone) {
+    const std::vector<IsoDateCase> cases{
+        {"english", "en_US", june3, "2024-06-03"},
+        {"buddhist calendar", "th_TH", june3, "2024-06-03"},
+        {"persian calendar", "fa_IR", june3, "2024-06-03"},
+        {"late evening in UTC is the next day in Berlin", "en_US", sys_days{year{2024} / June / 3} + hours{23}, "2024-06-04"},
+    };
+    for (const IsoDateCase& c : cases) {
+        runner->ran.clear();
+        configured = {"calendar-app", "{date}"};
+        const CalendarScript script(workspace, fullDateFormatter(c.locale), [this] { return configured; }, runner,
+                                    [](std::function<void()> task) { task(); });
+        script.open(c.date, CalendarViewMode::day);
+        ASSERT_EQ(runner->ran.size(), 1U) << c.name;
+        EXPECT_EQ(runner->ran[0].arguments, std::vector<std::string>{c.expected}) << c.name;
+    }
 }
 
 TEST_F(CalendarScriptTest, WithoutWebcalHandlerTheFallbackOpensNothing) {

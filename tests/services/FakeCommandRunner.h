@@ -13,6 +13,11 @@ public:
         ran.push_back(command);
         return result;
     }
+    // Records into `ran` too: a launch succeeds as the prepared result does.
+    bool launch(const Command& command) override {
+        ran.push_back(command);
+        return result.succeeded();
+    }
     bool startDetached(const Command& command) override {
         started.push_back(command);
         return startSucceeds;

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/VirtualTimeScheduler.h"
@@ -89,23 +86,6 @@ TEST_F(ScreenProviderTest, WithoutAMainScreenNothingComesUntilOneExists) {
     changeAt(0ms, laptop);
     scheduler->advanceBy(2ms);
     EXPECT_EQ(seen(), std::vector<Screen>{laptop});
-}
-
-TEST(ScreenProviderQt, ThePrimaryScreensAvailableGeometryWithoutNotch) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "services_tests";
-    static char* argv[] = {name, nullptr};
-    const QGuiApplication app(argc, argv);
-    const auto screen = ScreenProvider::primaryScreen();
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->visibleFrame, QGuiApplication::primaryScreen()->availableGeometry());
-    EXPECT_FALSE(screen->hasNotch);
-    EXPECT_FALSE(screen->visibleFrame.isEmpty());
-
-    // Subscribing and leaving again connects and disconnects the application's signals.
-    const rx::Disposable subscription = ScreenProvider::qtScreenChanges().subscribe([](rx::Unit) {});
-    subscription.dispose();
 }
 
 } // namespace

@@ -91,6 +91,18 @@ TEST_F(UserDefaultsTest, EverySettingSurvivesARestart) {
     EXPECT_EQ(again.highlightedWeekdays.get(), (Days{3, 1}));
 }
 
+TEST_F(UserDefaultsTest, CalendarIdentifiersKeepTheirBytesThroughARestart) {
+    const std::vector<std::string> bytes = {"latin1/Caf\xe9", "Cafe\xcc\x81", "odd%name", "plain"};
+    defaults.enabledCalendars.set(std::vector<Text>(bytes.begin(), bytes.end()));
+    store.reset();
+    store = openStore();
+    const auto read = UserDefaults(*store).enabledCalendars.get();
+    ASSERT_TRUE(read.has_value());
+    std::vector<std::string> readBytes;
+    for (const Text& id : *read) readBytes.push_back(id.str());
+    EXPECT_EQ(readBytes, bytes);
+}
+
 TEST_F(UserDefaultsTest, WritingAbsentCalendarsRemovesTheKey) {
     defaults.enabledCalendars.set(std::vector<Text>{"a"});
     defaults.enabledCalendars.set(std::nullopt);

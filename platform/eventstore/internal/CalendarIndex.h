@@ -49,6 +49,7 @@ public:
     const std::map<std::string, CalendarEntry>& calendars() const { return calendars_; }
     const std::vector<const CalendarEntry*>& bySlot() const { return bySlot_; }
     const icaltimezone* userZone() const { return userZone_; }
+    const Warning& warn() const { return warn_; }
 
     // The calendar and the entry of an item identifier; nulls when there is none.
     std::pair<const CalendarEntry*, const ItemEntry*> find(const std::string& itemIdentifier) const;

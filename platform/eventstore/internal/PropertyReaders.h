@@ -2,19 +2,28 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/eventstore/StoreAttendee.h"
 #include "platform/eventstore/internal/ParsedItem.h"
+#include "platform/eventstore/internal/Warning.h"
 
 namespace vantor::store {
 
-// The zones of one calendar object's VTIMEZONEs, by TZID.
-using FileZones = std::map<std::string, const icaltimezone*>;
+// The zones of one calendar object's VTIMEZONEs, by TZID, and what keeps them alive.
+struct FileZones : std::map<std::string, const icaltimezone*> {
+    std::vector<std::shared_ptr<const icaltimezone>> owners;
 
-FileZones fileZones(icalcomponent* calendar);
+    // Takes in another object's zones; a TZID already known keeps its zone.
+    void add(const FileZones& other);
+};
+
+// A VTIMEZONE that is broken or too costly to expand is replaced by the zone database's zone
+// for its TZID (see zones::fromComponent), with a warning.
+FileZones fileZones(icalcomponent* calendar, const Warning& warn = {});
 
 // A DATE or DATE-TIME value with its zone: the file's VTIMEZONE for its TZID, else the zone
 // database's; a TZID that neither knows is read as floating.
@@ -22,6 +31,11 @@ TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& z
 
 // The zone name to report for a value: IANA name, "UTC", or none for floating times and dates.
 std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& spec);
+
+// The item's own zone as a value gives it: the IANA name of its TZID; none for a date, a
+// floating time and a time written in UTC form ("...Z"), which is an encoding of an instant
+// and no zone the item was planned in.
+std::optional<std::string> itemZone(icalproperty* property, const TimeSpec& spec);
 
 std::optional<std::string> textProperty(icalcomponent* component, icalproperty_kind kind);
 

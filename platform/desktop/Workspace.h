@@ -4,7 +4,7 @@
 
 #include "core/services/CommandRunning.h"
 #include "core/services/WorkspaceServiceProviding.h"
-#include "core/services/XdgMimeApps.h"
+#include "platform/desktop/XdgMimeApps.h"
 
 namespace vantor {
 

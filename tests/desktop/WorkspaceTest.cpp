@@ -1,4 +1,4 @@
-#include "core/services/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <gtest/gtest.h>
 

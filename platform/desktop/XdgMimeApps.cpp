@@ -1,4 +1,4 @@
-#include "core/services/XdgMimeApps.h"
+#include "platform/desktop/XdgMimeApps.h"
 
 #include <algorithm>
 #include <set>

@@ -1,0 +1,24 @@
+#pragma once
+
+// Serialises the writers of one settings file; used inside this module only.
+
+#include <filesystem>
+
+namespace vantor {
+
+// An exclusive advisory lock (flock) on the file's folder, held for the life of the object,
+// so that two processes (or two stores) writing the same settings file take turns: each
+// reads the file, merges its change and replaces the file before the other reads. Holds
+// nothing when the folder cannot be opened; the write then reports its own error.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& file);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace vantor

@@ -1,0 +1,1 @@
+#include "platform/statusbar/StatusItem.h"

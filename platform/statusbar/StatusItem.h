@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace vantor::statusbar {
+
+// One item of the status bar: an image (the icon part; an alpha-only image is a template and
+// is painted in the bar's or panel's text colour) beside a text, or a view of its own.
+// Clicks arrive as signals with the screen point of the click. Made by a StatusBar; main
+// thread only.
+class StatusItem : public QObject {
+    Q_OBJECT
+
+public:
+    const QString& autosaveName() const { return autosaveName_; }
+
+    virtual void setImage(const QImage& image) = 0;
+    virtual void setText(const QString& text) = 0;
+    // A fixed width in logical pixels, or none to fit the content. Panels size tray items
+    // themselves and ignore it.
+    virtual void setLength(std::optional<int> length) = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual bool isVisible() const = 0;
+    // The rectangle, in screen coordinates, that a popover for this item hangs below: the
+    // item's own frame where it is known, else the point of its latest click.
+    virtual QRect screenRect() const = 0;
+    // Shows the widget in place of the image and text where the bar can hold widgets (the
+    // bar window); a panel keeps showing the image and text. The bar takes the widget.
+    virtual void setCustomView(QWidget* view) = 0;
+
+signals:
+    void leftClicked(QPoint screenPoint);
+    void rightClicked(QPoint screenPoint);
+
+protected:
+    explicit StatusItem(QString autosaveName) : autosaveName_(std::move(autosaveName)) {}
+
+private:
+    const QString autosaveName_;
+};
+
+} // namespace vantor::statusbar

@@ -1,0 +1,212 @@
+#include "platform/statusbar/StatusNotifierItem.h"
+
+#include <atomic>
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QPalette>
+#include <QPainter>
+#include <QtDebug>
+#include <unistd.h>
+
+namespace vantor::statusbar {
+
+namespace {
+
+constexpr auto itemPath = "/StatusNotifierItem";
+constexpr auto watcherPath = "/StatusNotifierWatcher";
+constexpr auto watcherInterface = "org.kde.StatusNotifierWatcher";
+
+int nextItemNumber()
+{
+    static std::atomic<int> number{0};
+    return ++number;
+}
+
+// Template images take the text colour of the application's palette, which follows the
+// desktop's theme and so, as a rule, the panel's.
+QImage shownImage(const QImage& image)
+{
+    if (image.format() != QImage::Format_Alpha8) {
+        return image;
+    }
+    QImage painted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&painted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(painted.rect(), QApplication::palette().color(QPalette::WindowText));
+    return painted;
+}
+
+} // namespace
+
+StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(QObject* exported, StatusNotifierItem& item)
+    : QDBusAbstractAdaptor(exported), item_(item)
+{
+    setAutoRelaySignals(false);
+}
+
+QString StatusNotifierItemAdaptor::id() const
+{
+    return item_.applicationName_ + QLatin1Char('-') + item_.autosaveName();
+}
+
+QString StatusNotifierItemAdaptor::title() const
+{
+    return item_.applicationName_;
+}
+
+SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const
+{
+    if (item_.image_.isNull()) {
+        return {};
+    }
+    return {toSniPixmap(shownImage(item_.image_))};
+}
+
+SniToolTip StatusNotifierItemAdaptor::toolTip() const
+{
+    return SniToolTip{QString(), {}, item_.text_.isEmpty() ? item_.applicationName_ : item_.text_, QString()};
+}
+
+QString StatusNotifierItemAdaptor::label() const
+{
+    return item_.text_;
+}
+
+void StatusNotifierItemAdaptor::Activate(int x, int y)
+{
+    item_.clicked(QPoint(x, y), true);
+}
+
+void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y)
+{
+    item_.clicked(QPoint(x, y), false);
+}
+
+void StatusNotifierItemAdaptor::ContextMenu(int x, int y)
+{
+    item_.clicked(QPoint(x, y), false);
+}
+
+void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}
+
+StatusNotifierItem::StatusNotifierItem(const QString& autosaveName, QString applicationName)
+    : StatusItem(autosaveName),
+      applicationName_(std::move(applicationName)),
+      serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(::getpid()).arg(nextItemNumber())),
+      connection_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, serviceName_)),
+      exported_(std::make_unique<QObject>()),
+      adaptor_(new StatusNotifierItemAdaptor(exported_.get(), *this)),
+      watcherWatch_(QLatin1String(watcherInterface), connection_, QDBusServiceWatcher::WatchForRegistration)
+{
+    registerSniTypes();
+    connect(&watcherWatch_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (visible_) {
+            registerWithWatcher();
+        }
+    });
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    withdraw();
+    QDBusConnection::disconnectFromBus(serviceName_);
+}
+
+void StatusNotifierItem::setImage(const QImage& image)
+{
+    image_ = image;
+    emit adaptor_->NewIcon();
+}
+
+void StatusNotifierItem::setText(const QString& text)
+{
+    if (text_ == text) {
+        return;
+    }
+    text_ = text;
+    emit adaptor_->XAyatanaNewLabel(text_, text_);
+    emit adaptor_->NewToolTip();
+    emit adaptor_->NewTitle();
+}
+
+void StatusNotifierItem::setLength(std::optional<int>) {}
+
+void StatusNotifierItem::setCustomView(QWidget*) {}
+
+void StatusNotifierItem::setVisible(bool visible)
+{
+    if (visible == visible_) {
+        return;
+    }
+    visible_ = visible;
+    if (visible) {
+        publish();
+    } else {
+        withdraw();
+    }
+}
+
+void StatusNotifierItem::publish()
+{
+    if (!connection_.isConnected()) {
+        qWarning("Status item %s: no session bus", qPrintable(autosaveName()));
+        return;
+    }
+    if (!connection_.registerObject(QLatin1String(itemPath), exported_.get(), QDBusConnection::ExportAdaptors)) {
+        qWarning("Status item %s: cannot export %s", qPrintable(autosaveName()), itemPath);
+    }
+    if (!connection_.registerService(serviceName_)) {
+        qWarning("Status item %s: cannot own %s", qPrintable(autosaveName()), qPrintable(serviceName_));
+    }
+    registerWithWatcher();
+}
+
+void StatusNotifierItem::withdraw()
+{
+    if (!connection_.isConnected()) {
+        return;
+    }
+    // The watcher drops an item when its name leaves the bus.
+    connection_.unregisterService(serviceName_);
+    connection_.unregisterObject(QLatin1String(itemPath));
+}
+
+void StatusNotifierItem::registerWithWatcher()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(watcherInterface), QLatin1String(watcherPath),
+                                                       QLatin1String(watcherInterface),
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    call << serviceName_;
+    connection_.asyncCall(call);
+}
+
+void StatusNotifierItem::clicked(QPoint point, bool left)
+{
+    lastClick_ = QRect(point, QSize(1, 1));
+    if (left) {
+        emit leftClicked(point);
+    } else {
+        emit rightClicked(point);
+    }
+}
+
+std::unique_ptr<StatusBar> makeTrayStatusBar(StatusBarOptions options)
+{
+    class TrayStatusBar final : public StatusBar {
+    public:
+        explicit TrayStatusBar(StatusBarOptions options) : options_(std::move(options)) {}
+        std::unique_ptr<StatusItem> makeItem(const QString& autosaveName) override
+        {
+            return std::make_unique<StatusNotifierItem>(autosaveName, options_.applicationName);
+        }
+        QString kind() const override { return QStringLiteral("tray"); }
+
+    private:
+        StatusBarOptions options_;
+    };
+    return std::make_unique<TrayStatusBar>(std::move(options));
+}
+
+} // namespace vantor::statusbar

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include "controls/Popover.h"
+#include "controls/PopoverPlacement.h"
+#include "tests/controls/QtApp.h"
+
+namespace vantor::controls {
+namespace {
+
+struct PlacementCase {
+    const char* name;
+    QRect anchor;
+    QSize size;
+    QRect expected; // on a 1000 x 700 area whose top 28 pixels are a panel
+};
+
+class PopoverPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PopoverPlacement, HangsCentredBelowTheAnchorInsideTheAvailableArea)
+{
+    const QRect available(0, 28, 1000, 672);
+    EXPECT_EQ(popoverFrame(GetParam().anchor, GetParam().size, available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, PopoverPlacement,
+    ::testing::Values(
+        PlacementCase{"middleOfTheBar", QRect(400, 0, 40, 24), QSize(200, 100), QRect(320, 28, 200, 100)},
+        PlacementCase{"itemBelowThePanelEdge", QRect(400, 30, 40, 24), QSize(200, 100), QRect(320, 54, 200, 100)},
+        PlacementCase{"atTheRightEdge", QRect(980, 0, 20, 24), QSize(300, 100), QRect(700, 28, 300, 100)},
+        PlacementCase{"atTheLeftEdge", QRect(0, 0, 20, 24), QSize(300, 100), QRect(0, 28, 300, 100)},
+        PlacementCase{"clickPointInThePanel", QRect(990, 12, 1, 1), QSize(240, 160), QRect(760, 28, 240, 160)},
+        PlacementCase{"tallerThanTheScreen", QRect(400, 0, 40, 24), QSize(200, 900), QRect(320, 28, 200, 900)},
+        PlacementCase{"anchorNearTheBottom", QRect(400, 650, 40, 24), QSize(200, 100), QRect(320, 600, 200, 100)}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+std::unique_ptr<QLabel> content()
+{
+    auto label = std::make_unique<QLabel>(QStringLiteral("content"));
+    label->setMinimumSize(180, 90);
+    return label;
+}
+
+TEST(Popover, IsShownAtTheSizeOfItsContentsLayoutWithoutAJump)
+{
+    tests::qtApp();
+    auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
+    const QSize hinted = popover->content().sizeHint().expandedTo(QSize(180, 90));
+    QSize sizeAtShow;
+    struct ShowSpy : QObject {
+        QSize* seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show) {
+                *seen = static_cast<QWidget*>(watched)->size();
+            }
+            return false;
+        }
+    } spy;
+    spy.seen = &sizeAtShow;
+    popover->installEventFilter(&spy);
+    popover->showBelow(QRect(100, 0, 20, 20));
+    EXPECT_EQ(sizeAtShow, hinted);
+    EXPECT_EQ(popover->size(), hinted);
+    EXPECT_EQ(popover->pos(), QPoint(100 + (20 - hinted.width()) / 2, 20));
+    EXPECT_TRUE(popover->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(popover->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_NE(popover->windowType(), Qt::Popup);
+    popover->close();
+}
+
+TEST(Popover, ReleasedRunsInALaterTurnAfterTheWindowIsDeleted)
+{
+    tests::qtApp();
+    QObject owner;
+    auto popover = Popover::create(content(), PopoverBehavior::transient);
+    bool released = false;
+    bool deletedFirst = false;
+    popover->whenReleased(&owner, [&] {
+        released = true;
+        deletedFirst = popover.isNull();
+    });
+    popover->showBelow(QRect(10, 0, 10, 10));
+    popover->close();
+    EXPECT_FALSE(released);
+    QTRY_VERIFY_WITH_TIMEOUT(released, 2000);
+    EXPECT_TRUE(deletedFirst);
+}
+
+TEST(Popover, TransientClosesOnAClickInAnotherOfOurWindowsApplicationDefinedStays)
+{
+    tests::qtApp();
+    QWidget elsewhere;
+    elsewhere.resize(50, 50);
+    elsewhere.move(600, 400);
+    elsewhere.show();
+
+    auto pinned = Popover::create(content(), PopoverBehavior::applicationDefined);
+    pinned->showBelow(QRect(10, 0, 10, 10));
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(pinned.isNull());
+    EXPECT_TRUE(pinned->isVisible());
+
+    QTest::mouseClick(&pinned->content(), Qt::LeftButton);
+    EXPECT_TRUE(pinned->isVisible()) << "a click inside never closes it";
+
+    pinned->setBehavior(PopoverBehavior::transient);
+    QTest::mouseClick(&pinned->content(), Qt::LeftButton);
+    EXPECT_TRUE(pinned->isVisible());
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pinned.isNull());
+}
+
+TEST(Popover, FollowsItsContentsSizeWhileOpen)
+{
+    tests::qtApp();
+    auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
+    popover->showBelow(QRect(300, 0, 20, 20));
+    popover->content().setMinimumSize(260, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(popover->size(), QSize(260, 200), 2000);
+    EXPECT_EQ(popover->pos(), QPoint(310 - 130, 20));
+    popover->close();
+}
+
+} // namespace
+} // namespace vantor::controls

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace vantor::tests {
+
+// A headless desktop for end-to-end tests: Xvfb, a private session bus, the xfwm4 window
+// manager, xfce4-panel with a tray (a real StatusNotifierItem host) at the top edge, and
+// the xfce4-notifyd notification server. The constructor starts them and waits until the
+// panel's watcher and host are on the bus (std::runtime_error when something does not come
+// up); the destructor stops everything it started.
+//
+//     DesktopBench bench;                              // or DesktopBench({.panel = false})
+//     QProcess& app = bench.start(programPath, {"--flag"});
+//     bench.xdotool({"mousemove", "100", "10", "click", "1"});
+//     bench.saveScreenshot("/tmp/desktop.png");
+class DesktopBench {
+public:
+    struct Options {
+        bool panel = true;        // xfce4-panel and its tray; without it no watcher is on the bus
+        bool notifications = true;
+        int width = 1280;
+        int height = 800;
+    };
+
+    DesktopBench();
+    explicit DesktopBench(Options options);
+    ~DesktopBench();
+    DesktopBench(const DesktopBench&) = delete;
+    DesktopBench& operator=(const DesktopBench&) = delete;
+
+    // DISPLAY, DBUS_SESSION_BUS_ADDRESS, XDG_CONFIG_HOME, XDG_RUNTIME_DIR of this desktop,
+    // QT_QPA_PLATFORM=xcb; the rest of the test's own environment.
+    const QProcessEnvironment& environment() const { return environment_; }
+    const QString& display() const { return display_; }
+    const QString& busAddress() const { return busAddress_; }
+
+    // Starts a program on this desktop; it is stopped with the bench at the latest.
+    QProcess& start(const QString& program, const QStringList& arguments = {});
+    // Runs xdotool on this desktop and returns its standard output; throws when it fails.
+    QString xdotool(const QStringList& arguments) const;
+    // Calls a D-Bus method with dbus-send on the private bus and returns its printed reply.
+    QString busCall(const QStringList& arguments) const;
+    // The items the panel's watcher knows, empty without a panel.
+    QStringList registeredStatusNotifierItems() const;
+
+    QImage screenshot() const;
+    bool saveScreenshot(const QString& path) const;
+
+private:
+    void startX();
+    void startBus();
+    void startDesktop();
+    void waitForTray();
+    QProcess& launch(const QString& program, const QStringList& arguments);
+    void stopAll() noexcept;
+
+    Options options_;
+    QTemporaryDir home_;
+    QString display_;
+    QString busAddress_;
+    QProcessEnvironment environment_;
+    std::vector<std::unique_ptr<QProcess>> processes_; // in start order; stopped in reverse
+};
+
+// Saves a screenshot of the desktop for the test that is running now when it has failed,
+// next to the test logs (the folder in VANTOR_TEST_LOG_DIR, else the working folder), and
+// prints where. Call it at the end of a test, e.g. from TearDown().
+void saveScreenshotOnFailure(const DesktopBench& bench);
+
+} // namespace vantor::tests
