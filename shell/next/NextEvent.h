@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "controls/EventBarStyle.h"
 #include "core/model/EventModel.h"
 #include "core/model/Text.h"
 #include "core/model/TimePoint.h"
@@ -27,7 +28,6 @@ struct NextEvent {
     friend bool operator==(const NextEvent&, const NextEvent&) = default;
 };
 
-// The style of an item's colour bar: filled, or a 1-point outline for an event answered maybe.
-enum class EventBarStyle : std::uint8_t { filled, bordered };
+using controls::EventBarStyle;
 
 } // namespace vantor

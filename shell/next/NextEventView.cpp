@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 
+#include "controls/Label.h"
+#include "controls/Palette.h"
 #include "platform/rx/Rx.h"
 #include "platform/rx/qt/MainScheduler.h"
 
@@ -79,7 +81,7 @@ private:
 };
 
 // A label that gives way first: it may shrink to nothing and then cuts its text at the tail.
-class TailTruncatingLabel final : public QLabel {
+class TailTruncatingLabel final : public controls::Label {
 public:
     QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
 
@@ -105,7 +107,7 @@ NextEventView::NextEventView(NextEventViewModel& viewModel, QWidget* parent)
       viewModel_(viewModel),
       colorBar_(new ColorBar),
       nextEventTitle_(new TailTruncatingLabel),
-      nextEventTime_(new QLabel),
+      nextEventTime_(new controls::Label),
       nextEventView_(new Strip(stripWidth_)) {
     widthObservable_ = rx::combineLatest(viewModel_.hasEvent(), stripWidth_.asObservable(),
                                          [](bool hasEvent, double width) {
@@ -131,8 +133,11 @@ void NextEventView::setUpLayout() {
 
     colorBar_->setFixedSize(3, stripHeight - 4);
 
-    // Both texts in the header text colour: the palette's window text.
-    nextEventTitle_->setForegroundRole(QPalette::WindowText);
+    static_cast<controls::Label*>(nextEventTitle_)->forceVibrancy = false;
+    // Both texts in the header text colour.
+    QPalette header = palette();
+    header.setColor(QPalette::WindowText, controls::systemColor(controls::SystemColor::headerText));
+    nextEventTitle_->setPalette(header);
     nextEventTitle_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Half a point below the centre, as the title's baseline sits.
     nextEventTitle_->setContentsMargins(0, 1, 0, 0);
@@ -141,7 +146,7 @@ void NextEventView::setUpLayout() {
     QFont timeFont = nextEventTime_->font();
     timeFont.setPixelSize(11);
     nextEventTime_->setFont(timeFont);
-    nextEventTime_->setForegroundRole(QPalette::WindowText);
+    nextEventTime_->setPalette(header);
     nextEventTime_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The countdown never gives way; the title does.
     nextEventTime_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
