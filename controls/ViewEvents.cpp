@@ -20,8 +20,8 @@ public:
         // The completion may end the subscription that owns this watcher: the observer is
         // held on the stack while it is told, and nothing of the watcher is touched after.
         connect(&view, &QObject::destroyed, this, [this] {
-            const auto observer = observer_;
-            observer.onCompleted();
+            const auto completing = observer_;
+            completing.onCompleted();
         });
     }
     ~HoverWatcher() override
