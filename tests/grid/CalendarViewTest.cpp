@@ -20,19 +20,28 @@ namespace {
 
 using grid::view::CalendarView;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "grid_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application lives from the first test to the end of the run, and goes before Qt's
+// own statics do.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "grid_view_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // The grid view over a model on a pinned calendar; the store answers on a queue the test runs.
 class CalendarViewTest : public ::testing::Test {
 protected:
     void build(Calendar calendar = usCalendar()) {
-        application();
         dates_ = std::make_shared<FakeDateProvider>(std::move(calendar), day(2026, 3, 15, 10));
         model_ = std::make_unique<CalendarViewModel>(search_.asObservable(), selected_.asObservable(),
                                                      hovered_.asObservable(), enabled_.asObservable(), service_, dates_,
