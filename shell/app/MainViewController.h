@@ -39,6 +39,10 @@
 #include "shell/keys/Key.h"
 #include "shell/keys/Keyboard.h"
 
+namespace vantor {
+class StatusItemViewModel;
+}
+
 class QLineEdit;
 class QMenu;
 class QScrollArea;
@@ -159,6 +163,7 @@ private:
     std::unique_ptr<CalendarViewModel> calendarViewModel_;
     std::unique_ptr<SettingsViewModel> settingsViewModel_;
     std::unique_ptr<CalendarPickerViewModel> calendarPickerViewModel_;
+    std::unique_ptr<StatusItemViewModel> statusItemViewModel_;
 
     rx::DisposeBag disposeBag_;
     std::unique_ptr<rx::DisposeBag> popoverDisposeBag_;
