@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -201,14 +202,25 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     // place here. Until they land the list is empty.
     (void)focusedEvents;
     eventListView_ = new QWidget(view_.get()); // owned by the view
-    // 14.-15. The two next-item models (events, then reminders) and their views take their
-    // place here.
+    // 14.-15. The two next-item models, events then reminders, and their views. They move
+    // with the calendar day; their item menus and details are not offered yet.
+    const auto dayChanged = notificationCenter_.notifications(notifications::calendarDayChanged) |
+                            rx::map([](const Notification&) { return rx::unit; });
+    eventViewModel_ = std::make_unique<NextEventViewModel>(
+        NextEventType::event, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+    eventView_ = std::make_unique<NextEventView>(*eventViewModel_);
+    reminderViewModel_ = std::make_unique<NextEventViewModel>(
+        NextEventType::reminder, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+    reminderView_ = std::make_unique<NextEventView>(*reminderViewModel_);
 
     // 17.
     setUpBindings();
     setUpSettingsMenu();
     setUpMainStatusItem();
-    // setUpNextItem for the event item, then the reminder item, takes its place here.
+    setUpNextItem(*eventStatusItem_, eventStatusItemClickHandler_, *eventViewModel_, *eventView_);
+    setUpNextItem(*reminderStatusItem_, reminderStatusItemClickHandler_, *reminderViewModel_, *reminderView_);
     setUpKeyboard();
 
     // 18. Calendar access; the answers arrive later.
@@ -382,6 +394,40 @@ void MainViewController::setUpMainStatusItem()
         mainStatusItem_->setImage(shown.icon);
         mainStatusItem_->setText(QString::fromStdString(shown.label));
     });
+}
+
+void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
+                                       NextEventViewModel& viewModel, NextEventView& view)
+{
+    // 1. Clicks are heard; the item's details and menu are not offered yet.
+    clickHandler.listenTo(item);
+
+    // 2. The view where the bar holds widgets; a panel shows the title and countdown as the
+    // item's text instead.
+    item.setCustomView(&view);
+    const auto label = rx::combineLatest(viewModel.title(), viewModel.time(),
+                                         [](const std::string& title, const std::string& time) {
+                                             return time.empty() ? title : title + "  " + time;
+                                         });
+    bindOnMain(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
+
+    // 3. Shown while enabled and there is an item; the bar's position is kept while hidden.
+    const auto visible = rx::combineLatest(settingsViewModel_->showEventStatusItem(), viewModel.hasEvent(),
+                                           [](bool enabled, bool hasEvent) { return enabled && hasEvent; }) |
+                         rx::distinctUntilChanged();
+    bindOnMain(visible, this, [&item, &viewModel](bool shown) {
+        if (shown) {
+            viewModel.restorePosition();
+            item.setVisible(true);
+        } else {
+            viewModel.savePosition();
+            item.setVisible(false);
+        }
+    });
+
+    // 4. The item is as long as its view.
+    bindOnMain(view.widthObservable(), this,
+               [&item](double width) { item.setLength(static_cast<int>(std::lround(width))); });
 }
 
 void MainViewController::setUpKeyboard()
