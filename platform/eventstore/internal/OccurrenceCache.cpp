@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/eventstore/internal/Parallel.h"
+#include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
 
@@ -86,7 +86,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
         }
     }
     std::vector<char> truncated(missing.size(), 0);
-    parallelFor(missing.size(), [&](std::size_t i) {
+    threads::parallelFor(missing.size(), [&](std::size_t i) {
         std::vector<RawOccurrence> occurrences;
         for (const EventSeries& series : missing[i]->parsed->series) {
             if (occurrences.size() >= static_cast<std::size_t>(limits::occurrencesPerWindow)) {
