@@ -16,7 +16,7 @@
 #include "controls/Tint.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Transform.h"
-#include "settings/BindOnMain.h"
+#include "platform/rx/qt/Bind.h"
 #include "settings/TwoWayBinding.h"
 
 namespace vantor::settings {
@@ -126,7 +126,7 @@ CalendarPickerViewController::CalendarPickerViewController(const CalendarPickerV
                                          [](const std::vector<CalendarModel>& calendars, bool showNextEvent) {
                                              return std::make_pair(calendars, showNextEvent);
                                          });
-    bind(items, this, [this](const std::pair<std::vector<CalendarModel>, bool>& pair) {
+    rx::qt::bind(items, this, [this](const std::pair<std::vector<CalendarModel>, bool>& pair) {
         controls::replaceArrangedSubviews(*contentStack_, rebuildCalendarItems(pair.first, pair.second));
         scrollArea_->updateGeometry();
     });

@@ -20,7 +20,7 @@
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/qt/ControlEvents.h"
-#include "settings/BindOnMain.h"
+#include "platform/rx/qt/Bind.h"
 #include "settings/TwoWayBinding.h"
 
 namespace vantor::settings {
@@ -208,11 +208,11 @@ QWidget* GeneralSettingsViewController::makeNextEventContent()
     nextEventRangeLabel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     // The stepper writes only on the user's clicks: showing the stored range writes nothing.
-    bind(viewModel_.eventStatusItemCheckRange(), nextEventRangeStepper_,
+    rx::qt::bind(viewModel_.eventStatusItemCheckRange(), nextEventRangeStepper_,
          [stepper = nextEventRangeStepper_](int hours) { stepper->setValue(hours); });
     bindUserChanges(nextEventRangeStepper_->userValues(), *nextEventRangeStepper_,
                     viewModel_.eventStatusItemCheckRangeObserver);
-    bind(viewModel_.eventStatusItemCheckRangeLabel(), nextEventRangeLabel_,
+    rx::qt::bind(viewModel_.eventStatusItemCheckRangeLabel(), nextEventRangeLabel_,
          [label = nextEventRangeLabel_](const std::string& text) { label->setText(qs(text)); });
 
     showNextEventCheckbox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -249,7 +249,7 @@ QWidget* GeneralSettingsViewController::makeDeclinedEventsTooltip()
     showDeclinedEventsTooltip_->setImageSize(QSize(14, 14));
     // The explanation shows at the button's right edge while the pointer is over it.
     auto* button = showDeclinedEventsTooltip_;
-    bind(controls::hoverEvents(*button), button, [button](bool inside) {
+    rx::qt::bind(controls::hoverEvents(*button), button, [button](bool inside) {
         if (inside) {
             const QPoint rightEdge = button->mapToGlobal(QPoint(button->width(), 0));
             QToolTip::showText(rightEdge, qs(texts::settingsCalendarShowDeclinedEventsTooltip()), button);
@@ -293,7 +293,7 @@ void GeneralSettingsViewController::setUpIconStyleBindings()
                                         [](const std::vector<IconStyleOption>& options, StatusItemIconStyle style) {
                                             return std::make_pair(options, style);
                                         });
-    bind(menu, iconStyleDropdown_, [this](const std::pair<std::vector<IconStyleOption>, StatusItemIconStyle>& pair) {
+    rx::qt::bind(menu, iconStyleDropdown_, [this](const std::pair<std::vector<IconStyleOption>, StatusItemIconStyle>& pair) {
         const auto& [options, style] = pair;
         iconStyleOptions_ = options;
         const QSignalBlocker blocker(iconStyleDropdown_);
@@ -310,7 +310,7 @@ void GeneralSettingsViewController::setUpIconStyleBindings()
         }
         iconStyleDropdown_->setCurrentIndex(options.empty() ? -1 : selected);
     });
-    bind(viewModel_.showStatusItemIcon(), iconStyleDropdown_,
+    rx::qt::bind(viewModel_.showStatusItemIcon(), iconStyleDropdown_,
          [dropdown = iconStyleDropdown_](bool shown) { dropdown->setHidden(!shown); });
 }
 
@@ -327,7 +327,7 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
                                         [](const std::vector<DateFormatOption>& options, FormatStyle style) {
                                             return std::make_pair(options, style);
                                         });
-    bind(menu, dateFormatDropdown_, [this](const std::pair<std::vector<DateFormatOption>, FormatStyle>& pair) {
+    rx::qt::bind(menu, dateFormatDropdown_, [this](const std::pair<std::vector<DateFormatOption>, FormatStyle>& pair) {
         const auto& [options, style] = pair;
         dateFormatOptions_ = options;
         const QSignalBlocker blocker(dateFormatDropdown_);
@@ -343,20 +343,20 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
         }
         dateFormatDropdown_->setCurrentIndex(selected);
     });
-    bind(viewModel_.showStatusItemDate(), dateFormatDropdown_,
+    rx::qt::bind(viewModel_.showStatusItemDate(), dateFormatDropdown_,
          [dropdown = dateFormatDropdown_](bool shown) { dropdown->setHidden(!shown); });
 
-    bind(viewModel_.isDateFormatInputVisible(), dateFormatTextField_,
+    rx::qt::bind(viewModel_.isDateFormatInputVisible(), dateFormatTextField_,
          [field = dateFormatTextField_](bool visible) { field->setHidden(!visible); });
     // The field takes the keyboard focus when the user's choice shows it.
-    bind(viewModel_.isDateFormatInputVisible() | rx::skip(1) | rx::filter([](bool visible) { return visible; }),
+    rx::qt::bind(viewModel_.isDateFormatInputVisible() | rx::skip(1) | rx::filter([](bool visible) { return visible; }),
          dateFormatTextField_, [field = dateFormatTextField_](bool) { field->setFocus(Qt::OtherFocusReason); });
 
     const auto formatObserver = viewModel_.statusItemDateFormatObserver;
     bindUserChanges(rx::qt::textValues(*dateFormatTextField_), *dateFormatTextField_,
                     rx::Observer<QString>::make(
                         [formatObserver](const QString& text) { formatObserver.onNext(text.toStdString()); }));
-    bind(viewModel_.statusItemDateFormat(), dateFormatTextField_,
+    rx::qt::bind(viewModel_.statusItemDateFormat(), dateFormatTextField_,
          [field = dateFormatTextField_](const std::string& format) {
              const QString text = qs(format);
              if (field->text() != text) { // keeps the cursor where the user types
@@ -368,7 +368,7 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
 void GeneralSettingsViewController::setUpNextEventBindings()
 {
     bindCheckbox(*showNextEventCheckbox_, viewModel_.showEventStatusItem(), viewModel_.toggleEventStatusItem);
-    bind(viewModel_.eventStatusItemLength(), nextEventLengthSlider_,
+    rx::qt::bind(viewModel_.eventStatusItemLength(), nextEventLengthSlider_,
          [slider = nextEventLengthSlider_](int length) { slider->setValue(ticks::lengthPosition(length)); });
     bindUserChanges(rx::qt::sliderValues(*nextEventLengthSlider_) | rx::map(ticks::lengthAt), *nextEventLengthSlider_,
                     viewModel_.eventStatusItemLengthObserver);
@@ -378,7 +378,7 @@ void GeneralSettingsViewController::setUpNextEventBindings()
 
 void GeneralSettingsViewController::setUpCalendarBindings()
 {
-    bind(viewModel_.calendarScaling(), calendarScalingSlider_,
+    rx::qt::bind(viewModel_.calendarScaling(), calendarScalingSlider_,
          [slider = calendarScalingSlider_](double scaling) { slider->setValue(ticks::scalingPosition(scaling)); });
     bindUserChanges(rx::qt::sliderValues(*calendarScalingSlider_) | rx::map(ticks::scalingAt), *calendarScalingSlider_,
                     viewModel_.calendarScalingObserver);
@@ -403,7 +403,7 @@ void GeneralSettingsViewController::setUpWeekdayButtons()
                       rx::distinctUntilChanged([titles](const std::vector<WeekDay>& a, const std::vector<WeekDay>& b) {
                           return titles(a) == titles(b);
                       });
-    bind(days, highlightedWeekdaysArea_, [this](const std::vector<WeekDay>& weekDays) {
+    rx::qt::bind(days, highlightedWeekdaysArea_, [this](const std::vector<WeekDay>& weekDays) {
         std::vector<QWidget*> buttons;
         for (const auto& day : weekDays) {
             buttons.push_back(makeWeekdayButton(day));
@@ -450,7 +450,7 @@ void GeneralSettingsViewController::setUpEventsBindings()
     const auto toggle = viewModel_.togglePastEvents;
     bindCheckbox(*hidePastEventsRadio_, viewModel_.showPastEvents() | rx::map([](bool show) { return !show; }),
                  rx::Observer<bool>::make([toggle](bool hide) { toggle.onNext(!hide); }));
-    bind(viewModel_.popoverTransparency(), transparencySlider_,
+    rx::qt::bind(viewModel_.popoverTransparency(), transparencySlider_,
          [slider = transparencySlider_](int level) { slider->setValue(std::clamp(level, 0, 5)); });
 }
 

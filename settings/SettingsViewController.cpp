@@ -17,7 +17,7 @@
 #include "controls/Tint.h"
 #include "core/services/AutoLauncher.h"
 #include "core/text/LocalizedTexts.h"
-#include "settings/BindOnMain.h"
+#include "platform/rx/qt/Bind.h"
 
 namespace vantor::settings {
 
@@ -78,7 +78,7 @@ SettingsViewController::SettingsViewController(const SettingsViewModel& settings
     tabs_[static_cast<std::size_t>(selected_)]->show();
 
     // A new locale may change the length of every text.
-    bind(notificationCenter.notifications(notifications::currentLocaleDidChange), this,
+    rx::qt::bind(notificationCenter.notifications(notifications::currentLocaleDidChange), this,
          [this](const Notification&) { scheduleFit(); });
     fitToSelectedTab();
 }

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "platform/rx/qt/ControlEvents.h"
-#include "settings/BindOnMain.h"
+#include "platform/rx/qt/Bind.h"
 
 namespace vantor::settings {
 
@@ -15,7 +15,7 @@ void bindCheckbox(QAbstractButton& button, const rx::Observable<bool>& stream, r
     // The last value the setting showed: after a click the button shows the setting again,
     // also when writing did not change what the setting shows (the icon forced on).
     auto shown = std::make_shared<std::optional<bool>>();
-    bind(stream, &button, [target = &button, shown](bool on) {
+    rx::qt::bind(stream, &button, [target = &button, shown](bool on) {
         *shown = on;
         target->setChecked(on);
     });
