@@ -73,10 +73,11 @@ std::vector<std::pair<std::string, std::vector<CalendarModel>>> groupByAccount(s
 {
     std::vector<std::pair<std::string, std::vector<CalendarModel>>> groups;
     for (auto& calendar : calendars) {
-        const auto found = std::find_if(groups.begin(), groups.end(),
-                                        [&](const auto& group) { return group.first == calendar.account.str(); });
+        std::string account = calendar.account.str();
+        const auto found =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& group) { return group.first == account; });
         if (found == groups.end()) {
-            groups.emplace_back(calendar.account.str(), std::vector<CalendarModel>{std::move(calendar)});
+            groups.emplace_back(std::move(account), std::vector<CalendarModel>{std::move(calendar)});
         } else {
             found->second.push_back(std::move(calendar));
         }

@@ -26,6 +26,11 @@ QSize SettingsViewController::framedSize(QSize content)
     return {std::max(content.width(), minimumContentWidth) + 2 * margin, std::max(content.height(), 0) + 2 * margin};
 }
 
+QSize SettingsViewController::fittingSize(const QWidget& tab)
+{
+    return tab.sizeHint().expandedTo(tab.minimumSize()).expandedTo(QSize(0, 0));
+}
+
 SettingsViewController::SettingsViewController(const SettingsViewModel& settingsViewModel,
                                                const CalendarPickerViewModel& calendarPickerViewModel,
                                                const NotificationCenter& notificationCenter,
@@ -143,7 +148,7 @@ void SettingsViewController::scheduleFit()
     fitScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
         fitScheduled_ = false;
-        const QSize framed = framedSize(tabs_[static_cast<std::size_t>(selected_)]->sizeHint());
+        const QSize framed = framedSize(fittingSize(*tabs_[static_cast<std::size_t>(selected_)]));
         if (framed != preferredContentSize_) {
             applyPreferredContentSize(framed);
         }
@@ -152,7 +157,7 @@ void SettingsViewController::scheduleFit()
 
 void SettingsViewController::fitToSelectedTab()
 {
-    applyPreferredContentSize(framedSize(tabs_[static_cast<std::size_t>(selected_)]->sizeHint()));
+    applyPreferredContentSize(framedSize(fittingSize(*tabs_[static_cast<std::size_t>(selected_)])));
 }
 
 void SettingsViewController::applyPreferredContentSize(QSize framed)

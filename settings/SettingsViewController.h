@@ -49,6 +49,8 @@ public:
 
     // The window content for a tab of the given fitting size.
     static QSize framedSize(QSize content);
+    // The size a tab asks for: its size hint, at least its minimum size.
+    static QSize fittingSize(const QWidget& tab);
 
     SettingsViewController(const SettingsViewModel& settingsViewModel,
                            const CalendarPickerViewModel& calendarPickerViewModel,

@@ -1,14 +1,43 @@
 #include "settings/ShortcutRecorder.h"
 
+#include <functional>
+
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "controls/Palette.h"
 #include "core/shortcuts/GlobalShortcuts.h"
 
 namespace vantor::settings {
+namespace {
+
+bool isModifier(int key)
+{
+    return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_unknown;
+}
+
+// A key-sequence field that takes one combination: it reports the combination as soon as
+// its key is pressed, rather than after the field's pause for a second combination.
+class CombinationEdit final : public QKeySequenceEdit {
+public:
+    using QKeySequenceEdit::QKeySequenceEdit;
+    std::function<void(QKeyCombination)> onCombination;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QKeySequenceEdit::keyPressEvent(event);
+        if (!isModifier(event->key()) && !keySequence().isEmpty() && onCombination) {
+            onCombination(keySequence()[0]);
+        }
+    }
+};
+
+} // namespace
 
 ShortcutRecorder::ShortcutRecorder(GlobalShortcuts* shortcuts, std::string name, QWidget* parent)
-    : QWidget(parent), shortcuts_(shortcuts), name_(std::move(name)), editor_(new QKeySequenceEdit(this)),
+    : QWidget(parent), shortcuts_(shortcuts), name_(std::move(name)), editor_(new CombinationEdit(this)),
       error_(new controls::Label(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -25,19 +54,16 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts* shortcuts, std::string name,
     editor_->setEnabled(shortcuts_ != nullptr);
     showRecorded();
     // One combination is a shortcut: the recording ends with the first one pressed.
-    connect(editor_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& sequence) {
-        if (!sequence.isEmpty()) {
-            record(sequence);
-        }
-    });
+    static_cast<CombinationEdit*>(editor_)->onCombination = [this](QKeyCombination combination) {
+        record(combination);
+    };
 }
 
-void ShortcutRecorder::record(const QKeySequence& sequence)
+void ShortcutRecorder::record(QKeyCombination combination)
 {
     if (shortcuts_ == nullptr) {
         return;
     }
-    const QKeyCombination combination = sequence[0];
     const auto error = shortcuts_->setShortcut(name_, combination);
     if (error) {
         error_->setText(QString::fromStdString(error->message));

@@ -26,7 +26,7 @@ public:
     controls::Label& errorLabel() const { return *error_; }
 
 private:
-    void record(const QKeySequence& sequence);
+    void record(QKeyCombination combination);
     void showRecorded();
 
     GlobalShortcuts* shortcuts_;

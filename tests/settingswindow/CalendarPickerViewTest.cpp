@@ -43,7 +43,7 @@ void writeCalendar(const test::TemporaryFolder& folder, const std::string& accou
     folder.write("calendars/" + account + "/" + calendar + "/color", color);
 }
 
-// Two accounts: "Work" and "<i>home</i>" (a folder name that looks like markup), the latter
+// Two accounts: "Work" and "<i>home" (a folder name that looks like markup), the latter
 // first when sorted by lowercased name.
 class CalendarPickerViewTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
         vantor::tests::qtApp();
         writeCalendar(folder, "Work", "team", "Team & <b>Ops</b>", "#CC3333");
         writeCalendar(folder, "Work", "alpha", "alpha", "#33CC33");
-        writeCalendar(folder, "<i>home</i>", "family", "Family", "#3333CC");
+        writeCalendar(folder, "<i>home", "family", "Family", "#3333CC");
         for (int n = 0; n < extraCalendars; ++n) {
             writeCalendar(folder, "Many", "c" + std::to_string(100 + n), "Calendar " + std::to_string(100 + n),
                           "#888888");
@@ -98,7 +98,7 @@ TEST_F(CalendarPickerViewTest, GroupsByAccountInLowercasedOrderWithNamesAsPlainT
     auto* work = qobject_cast<QLabel*>(content[2]);
     ASSERT_NE(home, nullptr);
     ASSERT_NE(work, nullptr);
-    EXPECT_EQ(home->text(), "<i>home</i>");
+    EXPECT_EQ(home->text(), "<i>home");
     EXPECT_EQ(home->textFormat(), Qt::PlainText);
     EXPECT_EQ(work->text(), "Work");
     // "&" is doubled so that the button shows it rather than taking it for a mnemonic.
@@ -147,7 +147,8 @@ TEST_F(CalendarPickerViewTest, TheNextEventSwitchAddsTheTogglesInBothHosts)
 TEST_F(CalendarPickerViewTest, ThePickerLayoutKeepsItsMargins)
 {
     auto& view = makeView(CalendarPickerConfiguration::picker);
-    view.adjustSize();
+    view.resize(view.sizeHint());
+    view.show();
     settle();
     const QRect area = view.scrollArea().geometry();
     EXPECT_EQ(area.left(), 16);

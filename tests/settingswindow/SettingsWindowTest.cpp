@@ -135,9 +135,10 @@ TEST_F(SettingsWindowTest, OnASmallScreenTheWindowStopsAtTheAvailableHeightAndSc
     settle();
     const QSize wanted = expectedSize(w, SettingsViewController::general);
     saveRender(w, "window-general-768");
-    EXPECT_LE(w.height(), 768);
+    // The whole window, its frame included, stays on the screen.
+    EXPECT_LE(w.frameGeometry().height(), 768);
     if (wanted.height() > 768) {
-        EXPECT_EQ(w.height(), 768);
+        EXPECT_EQ(w.frameGeometry().height(), 768);
         EXPECT_GT(w.pageArea().verticalScrollBar()->maximum(), 0) << "the tab scrolls";
         w.pageArea().verticalScrollBar()->setValue(w.pageArea().verticalScrollBar()->maximum());
         settle();
@@ -153,7 +154,7 @@ TEST_F(SettingsWindowTest, OnASmallScreenTheWindowStopsAtTheAvailableHeightAndSc
     auto& smaller = makeWindow(QRect(0, 0, 1024, 400));
     smaller.show();
     settle();
-    EXPECT_EQ(smaller.height(), 400);
+    EXPECT_EQ(smaller.frameGeometry().height(), 400);
     EXPECT_GT(smaller.pageArea().verticalScrollBar()->maximum(), 0);
 }
 
