@@ -14,7 +14,6 @@
 #include "controls/Spacers.h"
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
-#include "controls/ViewEvents.h"
 #include "core/text/LocalizedTexts.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
@@ -249,7 +248,7 @@ QWidget* GeneralSettingsViewController::makeDeclinedEventsTooltip()
     showDeclinedEventsTooltip_->setImageSize(QSize(14, 14));
     // The explanation shows at the button's right edge while the pointer is over it.
     auto* button = showDeclinedEventsTooltip_;
-    rx::qt::bind(controls::hoverEvents(*button), button, [button](bool inside) {
+    connect(button, &controls::CursorButton::hoverChanged, button, [button](bool inside) {
         if (inside) {
             const QPoint rightEdge = button->mapToGlobal(QPoint(button->width(), 0));
             QToolTip::showText(rightEdge, qs(texts::settingsCalendarShowDeclinedEventsTooltip()), button);
