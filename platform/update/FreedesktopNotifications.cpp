@@ -5,6 +5,8 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
+#include "core/text/LocalizedTexts.h"
+
 namespace vantor {
 
 namespace {
@@ -54,7 +56,7 @@ void FreedesktopNotifications::add(const std::string& title,
     QVariantMap hints;
     hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     message << applicationName_ << quint32(0) << QString() << QString::fromStdString(title) << QString()
-            << QStringList{defaultAction, QString()} << hints << qint32(-1);
+            << QStringList{defaultAction, QString::fromStdString(texts::eventActionOpen())} << hints << qint32(-1);
     whenAnswered(this, bus_.asyncCall(message), [this, done = std::move(done)](const QDBusPendingCallWatcher& answer) {
         const QDBusPendingReply<quint32> reply = answer;
         if (reply.isError()) {
