@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/services/WorkspaceServiceProviding.h"
+#include "core/settings/SettingsKeys.h"
 #include "core/update/UpdateFetching.h"
 #include "core/update/UserNotifying.h"
 #include "platform/rx/PublishSubject.h"
@@ -17,14 +18,11 @@
 
 namespace vantor {
 
-// The settings and the fixed addresses of the maker's web site and update service.
+// The update check's settings (keys in SettingsKeys.h) and their defaults when unset.
 namespace updateSetting {
-// The name last announced, or the running version's once the service reported it.
-inline constexpr std::string_view lastCheckedVersion = "last_checked_version";
-// The https address of the update service's latest-version endpoint.
-inline constexpr std::string_view serviceAddress = "update_service_address";
-// The https address of the latest release's page, opened by the button and the notice.
-inline constexpr std::string_view releasePageAddress = "release_page_address";
+inline constexpr std::string_view lastCheckedVersion = settingsKey::lastCheckedVersion;
+inline constexpr std::string_view serviceAddress = settingsKey::updateServiceAddress;
+inline constexpr std::string_view releasePageAddress = settingsKey::releasePageAddress;
 
 inline constexpr std::string_view defaultServiceAddress = "https://updates.quorvane.com/vantorcalendar/latest";
 inline constexpr std::string_view defaultReleasePageAddress = "https://quorvane.com/vantorcalendar/latest";

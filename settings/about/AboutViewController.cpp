@@ -10,6 +10,7 @@
 #include "controls/Spacers.h"
 #include "core/text/LocalizedTexts.h"
 #include "core/update/BuildInfo.h"
+#include "platform/rx/qt/Bind.h"
 
 namespace vantor {
 
@@ -64,13 +65,12 @@ AboutViewController::AboutViewController(std::shared_ptr<UpdateChecker> updateCh
     connect(newVersionButton_, &QPushButton::clicked, this, &AboutViewController::openReleasePage);
 
     loadView();
-    // Checks call back on this thread, so the button is changed directly.
-    buttonBinding_ = updateChecker_->buttonTitleChanges().subscribe(
-        [this](const std::optional<std::string>& title) { showNewVersionButton(title); });
+    rx::qt::bind(updateChecker_->buttonTitleChanges(), this,
+                 [this](const std::optional<std::string>& title) { showNewVersionButton(title); });
     updateChecker_->start();
 }
 
-AboutViewController::~AboutViewController() { buttonBinding_.dispose(); }
+AboutViewController::~AboutViewController() = default;
 
 void AboutViewController::openReleasePage() { updateChecker_->openReleasePage(); }
 

@@ -6,7 +6,6 @@
 
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/update/UpdateChecker.h"
-#include "platform/rx/Disposable.h"
 
 class QLabel;
 class QPushButton;
@@ -41,7 +40,6 @@ private:
     QPushButton* quitButton_;
     QLabel* linkView_;
     QPushButton* newVersionButton_;
-    rx::Disposable buttonBinding_;
 };
 
 } // namespace vantor
