@@ -78,7 +78,8 @@ void serviceWarmQuery(benchmark::State& state) {
     }
     state.counters["items"] = static_cast<double>(found);
 }
-BENCHMARK(serviceWarmQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Process CPU time shows the work on every thread, which wall time on a busy machine hides.
+BENCHMARK(serviceWarmQuery)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 } // namespace vantor::bench

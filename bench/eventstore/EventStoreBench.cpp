@@ -1,9 +1,24 @@
-// The 42-day query of the month grid over 20 calendars of 1,000 items each: cold (a new
-// store reading every file) and warm (the same store asked again). bench_calendar measures
-// the same query through the calendar service, next to `khal list`.
+// The event store over 20 calendars of 1,000 items each: the month grid's 42-day query cold
+// (a new store reading every file; run it under `taskset -c 0,1` for the two-CPU figure) and
+// warm; how soon a change on disk is announced (a touch, a file renamed into place, a file
+// rewritten in place: median of 20), the first announcement while a file changes every
+// 50 ms, and the resident memory after one and after fifty changes. Every benchmark checks
+// the occurrence count, so that a faster wrong answer cannot pass. bench_calendar measures
+// the query through the calendar service, next to `khal list`.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
 #include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 #include "bench/support/GeneratedVdir.h"
 #include "platform/eventstore/EventStore.h"
@@ -11,11 +26,25 @@
 namespace vantor::bench {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// What the store, khal and the differential script agree on for the generated data.
+constexpr std::size_t gridOccurrences = 9107;
+
 store::EventStore::Options quietOptions() {
     store::EventStore::Options options;
     options.currentTimeZone = [] { return std::string("Europe/Berlin"); };
     options.warning = [](const std::string&) {};
     return options;
+}
+
+bool countIsRight(benchmark::State& state, std::size_t found) {
+    state.counters["occurrences"] = static_cast<double>(found);
+    if (found != gridOccurrences) {
+        state.SkipWithError(("found " + std::to_string(found) + " occurrences").c_str());
+        return false;
+    }
+    return true;
 }
 
 void coldQuery(benchmark::State& state) {
@@ -25,7 +54,7 @@ void coldQuery(benchmark::State& state) {
         found = store.events(gridStart(), gridEnd()).size();
         benchmark::DoNotOptimize(found);
     }
-    state.counters["occurrences"] = static_cast<double>(found);
+    countIsRight(state, found);
 }
 BENCHMARK(coldQuery)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -36,9 +65,184 @@ void warmQuery(benchmark::State& state) {
         found = store.events(gridStart(), gridEnd()).size();
         benchmark::DoNotOptimize(found);
     }
-    state.counters["occurrences"] = static_cast<double>(found);
+    countIsRight(state, found);
 }
 BENCHMARK(warmQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A loaded store and the times of its announcements.
+class Watched {
+public:
+    Watched() : store_(sharedVdir().root(), quietOptions()) {
+        found_ = store_.events(gridStart(), gridEnd()).size();
+        subscription_ = store_.subscribe([this] {
+            const std::lock_guard lock(mutex_);
+            ++count_;
+            last_ = Clock::now();
+            announced_.notify_all();
+        });
+    }
+
+    store::EventStore& store() { return store_; }
+    std::size_t found() const { return found_; }
+    int count() {
+        const std::lock_guard lock(mutex_);
+        return count_;
+    }
+    // The time of the first announcement after `count` of them; none after 10 s.
+    std::optional<Clock::time_point> waitForMoreThan(int count) {
+        std::unique_lock lock(mutex_);
+        if (!announced_.wait_for(lock, std::chrono::seconds(10), [&] { return count_ > count; })) {
+            return std::nullopt;
+        }
+        return last_;
+    }
+    // Waits until no announcement came for a while.
+    void settle() {
+        for (int seen = count(); ; seen = count()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (count() == seen) {
+                return;
+            }
+        }
+    }
+
+private:
+    store::EventStore store_;
+    std::size_t found_ = 0;
+    std::mutex mutex_;
+    std::condition_variable announced_;
+    int count_ = 0;
+    Clock::time_point last_;
+    store::StoreSubscription subscription_;
+};
+
+std::filesystem::path itemFile(int index) {
+    return sharedVdir().calendarFolders()[static_cast<std::size_t>(index % GeneratedVdir::calendarCount)] /
+           ("item-" + std::to_string(index % GeneratedVdir::itemsPerCalendar) + ".ics");
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Changes one file without changing what it says, as sync tools and editors do.
+enum class Change : std::uint8_t { touch, renameIntoPlace, rewriteInPlace };
+
+void change(Change kind, const std::filesystem::path& file) {
+    switch (kind) {
+    case Change::touch:
+        ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
+        break;
+    case Change::renameIntoPlace: {
+        const std::string text = contentOf(file);
+        const auto temporary = file.parent_path() / (".sync-" + file.filename().string());
+        std::ofstream(temporary, std::ios::binary) << text;
+        std::filesystem::rename(temporary, file);
+        break;
+    }
+    case Change::rewriteInPlace: {
+        const std::string text = contentOf(file);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        break;
+    }
+    }
+}
+
+void changeLatency(benchmark::State& state, Change kind) {
+    Watched watched;
+    watched.settle();
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        for (int sample = 0; sample < 20; ++sample) {
+            const int before = watched.count();
+            const Clock::time_point start = Clock::now();
+            change(kind, itemFile(sample * 37));
+            const auto announced = watched.waitForMoreThan(before);
+            if (!announced) {
+                state.SkipWithError("no announcement");
+                return;
+            }
+            latencies.push_back(std::chrono::duration<double, std::milli>(*announced - start).count());
+            watched.settle();
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2];
+    state.counters["max_ms"] = latencies.back();
+    countIsRight(state, watched.store().events(gridStart(), gridEnd()).size());
+}
+BENCHMARK_CAPTURE(changeLatency, touch, Change::touch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(changeLatency, renameIntoPlace, Change::renameIntoPlace)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(changeLatency, rewriteInPlace, Change::rewriteInPlace)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sync tool rewriting a file every 50 ms for 3 s: how soon the first change is announced.
+void trickle(benchmark::State& state) {
+    Watched watched;
+    watched.settle();
+    double firstMs = 0;
+    for (auto _ : state) {
+        const int before = watched.count();
+        const Clock::time_point start = Clock::now();
+        std::thread writer([] {
+            for (int file = 0; file < 60; ++file) {
+                change(Change::renameIntoPlace, itemFile(file * 11));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        const auto announced = watched.waitForMoreThan(before);
+        writer.join();
+        if (!announced) {
+            state.SkipWithError("no announcement");
+            return;
+        }
+        firstMs = std::chrono::duration<double, std::milli>(*announced - start).count();
+        watched.settle();
+    }
+    state.counters["first_ms"] = firstMs;
+    countIsRight(state, watched.store().events(gridStart(), gridEnd()).size());
+}
+BENCHMARK(trickle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Resident memory of a loaded store, then after one change and after fifty, each announced
+// and the grid asked again.
+void residentMemory(benchmark::State& state) {
+    Watched watched;
+    watched.settle();
+    const double loaded = residentMegabytes();
+    double afterOne = 0;
+    double afterFifty = 0;
+    for (auto _ : state) {
+        for (int changes = 1; changes <= 50; ++changes) {
+            const int before = watched.count();
+            change(Change::renameIntoPlace, itemFile(changes * 13));
+            watched.waitForMoreThan(before);
+            watched.settle();
+            benchmark::DoNotOptimize(watched.store().events(gridStart(), gridEnd()).size());
+            if (changes == 1) {
+                afterOne = residentMegabytes();
+            }
+        }
+        afterFifty = residentMegabytes();
+    }
+    state.counters["loaded_MB"] = loaded;
+    state.counters["after1_MB"] = afterOne;
+    state.counters["after50_MB"] = afterFifty;
+    countIsRight(state, watched.store().events(gridStart(), gridEnd()).size());
+}
+BENCHMARK(residentMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace vantor::bench

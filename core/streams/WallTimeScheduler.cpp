@@ -1,12 +1,8 @@
 #include "core/streams/WallTimeScheduler.h"
 
-#include "core/streams/TimerFdTimers.h"
 #include "platform/rx/CompositeDisposable.h"
-#include "platform/rx/qt/MainScheduler.h"
 
 namespace vantor {
-
-WallTimeScheduler::WallTimeScheduler() : WallTimeScheduler(std::make_shared<TimerFdTimers>(), rx::MainScheduler::instance()) {}
 
 WallTimeScheduler::WallTimeScheduler(std::shared_ptr<WallClockTimers> timers, rx::SchedulerPtr mainScheduler)
     : timers_(std::move(timers)), mainScheduler_(std::move(mainScheduler))

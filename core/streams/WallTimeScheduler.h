@@ -13,8 +13,7 @@ namespace vantor {
 // of scheduleAfter calls.
 class WallTimeScheduler final : public rx::Scheduler {
 public:
-    // On the kernel's wall-clock timers and the main scheduler.
-    WallTimeScheduler();
+    // On the given timers (on Linux platform/timers/TimerFdTimers) and the main scheduler.
     WallTimeScheduler(std::shared_ptr<WallClockTimers> timers, rx::SchedulerPtr mainScheduler);
 
     // The wall clock, read at each call.

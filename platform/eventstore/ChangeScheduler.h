@@ -14,6 +14,9 @@ public:
 
     // Runs `task` once after `delay`; a task scheduled earlier and not yet run is dropped.
     virtual void scheduleReplacing(std::chrono::milliseconds delay, std::function<void()> task) = 0;
+
+    // The time that delays are measured on.
+    virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
 };
 
 // A scheduler with a thread of its own, on which every task runs. Its destructor drops a

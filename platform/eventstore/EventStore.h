@@ -37,8 +37,11 @@ public:
         };
         // Runs the merged change notification; a thread of the store's own when none is given.
         std::shared_ptr<ChangeScheduler> scheduler;
-        // How long the folders must stay quiet before a burst of changes is announced.
-        std::chrono::milliseconds quietPeriod{100};
+        // How long the folders must stay quiet before a burst of changes is announced...
+        std::chrono::milliseconds quietPeriod{10};
+        // ... but a change is announced at most this long after it was seen, however long
+        // the burst goes on.
+        std::chrono::milliseconds longestDelay{100};
         // Receives one line for every file skipped or metadata file ignored; stderr when none.
         std::function<void(const std::string&)> warning;
         // Called at each step of an atomic write; a test throws here to interrupt the write.

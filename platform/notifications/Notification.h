@@ -1,12 +1,19 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vantor {
 
-// One notification: its name and, optionally, the object that posted it.
+// One notification: its name and, optionally, the object that posted it. The name is owned:
+// a notification may be delivered on another thread after the poster's string is gone.
 struct Notification {
-    std::string_view name;
+    Notification(std::string_view name_, const void* sender_ = nullptr) // NOLINT: made from a name
+        : name(name_), sender(sender_)
+    {
+    }
+
+    std::string name;
     const void* sender = nullptr;
 };
 

@@ -23,8 +23,13 @@ Disposable BackgroundScheduler::scheduleNow(ScheduledAction action)
 Disposable BackgroundScheduler::scheduleAfter(Duration delay, ScheduledAction action)
 {
     auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
-    detail::ThreadPool::shared().postAt(std::chrono::steady_clock::now() + delay, item);
-    return Disposable(item);
+    auto& pool = detail::ThreadPool::shared();
+    const auto key = pool.postAt(std::chrono::steady_clock::now() + delay, item);
+    // Cancelling takes the item out of the pool's queue at once, not at its deadline.
+    return Disposable::create([item, key, &pool] {
+        item->dispose();
+        pool.cancel(key);
+    });
 }
 
 } // namespace vantor::rx

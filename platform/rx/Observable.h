@@ -17,7 +17,7 @@ template <class T>
 class ObservableSource {
 public:
     virtual ~ObservableSource() = default;
-    virtual Disposable subscribe(const Observer<T>& observer) const = 0;
+    [[nodiscard]] virtual Disposable subscribe(const Observer<T>& observer) const = 0;
 };
 
 template <class T>
@@ -57,10 +57,12 @@ public:
     Observable();
     explicit Observable(std::shared_ptr<const ObservableSource<T>> source) : source_(std::move(source)) {}
 
-    Disposable subscribe(const Observer<T>& observer) const { return source_->subscribe(observer); }
+    // The handle need not be kept for the subscription to run (see Disposable); dropping it
+    // gives up the means to end it, so say so: disposedBy(bag), or an explicit discard.
+    [[nodiscard]] Disposable subscribe(const Observer<T>& observer) const { return source_->subscribe(observer); }
 
     // Subscribes with callbacks; an error with no onError is reported to stderr.
-    Disposable subscribe(std::function<void(const T&)> onNext,
+    [[nodiscard]] Disposable subscribe(std::function<void(const T&)> onNext,
                          std::function<void(std::exception_ptr)> onError = {},
                          std::function<void()> onCompleted = {}) const
     {

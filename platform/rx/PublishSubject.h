@@ -31,12 +31,26 @@ class SubjectHandle {
 public:
     using ValueType = T;
 
-    void onNext(const T& value) const { core_->onNext(value); }
-    void onError(std::exception_ptr error) const { core_->onError(std::move(error)); }
-    void onCompleted() const { core_->onCompleted(); }
+    // Each holds the subject for the whole delivery: an observer may destroy the subject's
+    // owner (and so this handle) while it runs.
+    void onNext(const T& value) const
+    {
+        const auto core = core_;
+        core->onNext(value);
+    }
+    void onError(std::exception_ptr error) const
+    {
+        const auto core = core_;
+        core->onError(std::move(error));
+    }
+    void onCompleted() const
+    {
+        const auto core = core_;
+        core->onCompleted();
+    }
 
-    Disposable subscribe(const Observer<T>& observer) const { return core_->subscribe(observer); }
-    Disposable subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
+    [[nodiscard]] Disposable subscribe(const Observer<T>& observer) const { return core_->subscribe(observer); }
+    [[nodiscard]] Disposable subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
                          std::function<void()> onCompleted = {}) const
     {
         return subscribe(Observer<T>::make(std::move(onNext), std::move(onError), std::move(onCompleted)));

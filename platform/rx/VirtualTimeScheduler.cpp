@@ -6,7 +6,15 @@
 
 namespace vantor::rx {
 
-VirtualTimeScheduler::VirtualTimeScheduler(Time start) : now_(start) {}
+VirtualTimeScheduler::VirtualTimeScheduler(Time start, ImmediateWork immediate)
+    : immediate_(immediate), madeOn_(std::this_thread::get_id()), now_(start)
+{
+}
+
+std::shared_ptr<VirtualTimeScheduler> VirtualTimeScheduler::makeMain(Time start)
+{
+    return std::make_shared<VirtualTimeScheduler>(start, ImmediateWork::inlineOnMakingThread);
+}
 
 Time VirtualTimeScheduler::now() const
 {
@@ -16,6 +24,11 @@ Time VirtualTimeScheduler::now() const
 
 Disposable VirtualTimeScheduler::scheduleNow(ScheduledAction action)
 {
+    if (immediate_ == ImmediateWork::inlineOnMakingThread && std::this_thread::get_id() == madeOn_) {
+        auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
+        item->run();
+        return Disposable(item);
+    }
     return scheduleAfter(Duration::zero(), std::move(action));
 }
 

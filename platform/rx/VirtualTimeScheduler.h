@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/rx/Scheduler.h"
@@ -19,9 +20,19 @@ class ScheduledItem;
 // and then every due action runs on the calling thread in time order (equal times in the
 // order they were scheduled), with the clock set to each action's time. Work scheduled
 // "now" is due at the current virtual time and runs at the next advanceBy/advanceTo/run.
+//
+// Made with makeMain() it stands in for the main scheduler and keeps its order: work
+// scheduled now from the thread that made it runs at once, inside the call (nested calls
+// too), as MainScheduler runs it on the main thread; from another thread it waits for the
+// next advance, as a post waits for a turn of the main loop. View tests use this one.
 class VirtualTimeScheduler final : public Scheduler, public std::enable_shared_from_this<VirtualTimeScheduler> {
 public:
-    explicit VirtualTimeScheduler(Time start = Time{});
+    enum class ImmediateWork { queued, inlineOnMakingThread };
+
+    explicit VirtualTimeScheduler(Time start = Time{}, ImmediateWork immediate = ImmediateWork::queued);
+
+    // The stand-in for the main scheduler, made on the test's main thread.
+    static std::shared_ptr<VirtualTimeScheduler> makeMain(Time start = Time{});
 
     Time now() const override;
     Disposable scheduleNow(ScheduledAction action) override;
@@ -48,6 +59,8 @@ private:
     // Takes the earliest waiting action due no later than the limit, setting the clock to it.
     std::shared_ptr<detail::ScheduledItem> takeNext(Time limit);
 
+    const ImmediateWork immediate_;
+    const std::thread::id madeOn_;
     mutable std::mutex mutex_;
     Time now_;
     std::uint64_t nextSequence_ = 0;

@@ -30,9 +30,13 @@ TEST(EventStoreChangeTest, ABurstOfChangesIsAnnouncedOnceAfterTheQuietPeriod) {
     ASSERT_TRUE(fixture.scheduler().waitForPending());
     fixture.scheduler().advance(quiet - std::chrono::milliseconds(1));
     EXPECT_EQ(notified, 0) << "not while the folder is still changing";
+    const int scheduled = fixture.scheduler().scheduledCount();
     fixture.write("home/mixed/b.ics", eventText("b", "B"));
+    // The store reads what the watcher reported: once it has seen the second write, the burst
+    // goes on and one announcement follows.
+    ASSERT_TRUE(fixture.scheduler().waitForScheduledMoreThan(scheduled));
     fixture.scheduler().advance(std::chrono::milliseconds(1));
-    // The second write may or may not have been seen yet; either way one announcement follows.
+    EXPECT_EQ(notified, 0) << "the second change moved the announcement on";
     while (notified == 0) {
         ASSERT_TRUE(fixture.scheduler().waitForPending());
         fixture.scheduler().advance(quiet);

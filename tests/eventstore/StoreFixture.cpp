@@ -30,9 +30,19 @@ bool ManualScheduler::waitForPending() {
     return scheduled_.wait_for(lock, std::chrono::seconds(10), [this] { return pending_.has_value(); });
 }
 
+bool ManualScheduler::waitForScheduledMoreThan(int count) {
+    std::unique_lock lock(mutex_);
+    return scheduled_.wait_for(lock, std::chrono::seconds(10), [this, count] { return count_ > count; });
+}
+
 bool ManualScheduler::hasPending() {
     const std::lock_guard lock(mutex_);
     return pending_.has_value();
+}
+
+std::chrono::steady_clock::time_point ManualScheduler::now() const {
+    const std::lock_guard lock(mutex_);
+    return std::chrono::steady_clock::time_point(now_);
 }
 
 int ManualScheduler::scheduledCount() {
@@ -74,6 +84,8 @@ EventStore::Options StoreFixture::options() {
     options.currentTimeZone = [this] { return zone; };
     options.now = [] { return now(); };
     options.scheduler = scheduler_;
+    options.quietPeriod = std::chrono::milliseconds(100);
+    options.longestDelay = std::chrono::milliseconds(400);
     options.warning = [this](const std::string& line) {
         const std::lock_guard lock(warningsMutex_);
         warnings_.push_back(line);

@@ -26,13 +26,16 @@ public:
     void scheduleReplacing(std::chrono::milliseconds delay, std::function<void()> task) override;
     // Waits (up to a generous bound, as a guard against a hang) until something is scheduled.
     bool waitForPending();
+    // Waits (as above) until more than `count` tasks were scheduled in all.
+    bool waitForScheduledMoreThan(int count);
     bool hasPending();
     // Moves virtual time on, running the task when its time has come.
     void advance(std::chrono::milliseconds by);
     int scheduledCount();
+    std::chrono::steady_clock::time_point now() const override;
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable scheduled_;
     std::chrono::milliseconds now_{0};
     std::optional<std::pair<std::chrono::milliseconds, std::function<void()>>> pending_;

@@ -71,7 +71,7 @@ TEST(CombineLatest, failsWhenAnySourceFails)
 TEST(CombineLatest, fourSourcesAndVectorForm)
 {
     Recorder<int> four;
-    combineLatest(just(1), just(2), just(3), just(4), [](int a, int b, int c, int d) { return a * 1000 + b * 100 + c * 10 + d; })
+    std::ignore = combineLatest(just(1), just(2), just(3), just(4), [](int a, int b, int c, int d) { return a * 1000 + b * 100 + c * 10 + d; })
         .subscribe(four.observer());
     EXPECT_EQ(four.values(), (std::vector{1234}));
     EXPECT_TRUE(four.completed());
@@ -85,7 +85,7 @@ TEST(CombineLatest, fourSourcesAndVectorForm)
     EXPECT_EQ(vector.values(), (std::vector<std::vector<int>>{{1, 5}, {1, 6}}));
 
     Recorder<std::vector<int>> none;
-    combineLatest(std::vector<Observable<int>>{}).subscribe(none.observer());
+    std::ignore = combineLatest(std::vector<Observable<int>>{}).subscribe(none.observer());
     EXPECT_TRUE(none.completed());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <vector>
 
 #include "platform/rx/Rx.h"
@@ -75,9 +77,9 @@ TEST(ShareReplay, completionEndsSubscribersAndTheNextSubscriptionReconnects)
                         })
                         | shareReplay();
     Recorder<int> first;
-    shared.subscribe(first.observer());
+    std::ignore = shared.subscribe(first.observer());
     Recorder<int> second;
-    shared.subscribe(second.observer());
+    std::ignore = shared.subscribe(second.observer());
     EXPECT_EQ(first.values(), (std::vector{1}));
     EXPECT_TRUE(first.completed());
     EXPECT_EQ(second.values(), (std::vector{2}));

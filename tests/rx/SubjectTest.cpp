@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <vector>
 
 #include "platform/rx/BehaviorSubject.h"
@@ -34,7 +36,7 @@ TEST(PublishSubject, endsPresentAndLaterSubscribers)
     subject.onNext(3);
     subject.onCompleted();
     Recorder<int> late;
-    subject.subscribe(late.observer());
+    std::ignore = subject.subscribe(late.observer());
 
     EXPECT_EQ(early.errorMessage(), "boom");
     EXPECT_EQ(late.errorMessage(), "boom");
@@ -119,7 +121,7 @@ TEST(BehaviorSubject, valueRethrowsTheError)
     subject.onError(failure("gone"));
     EXPECT_THROW(subject.value(), std::runtime_error);
     Recorder<int> late;
-    subject.subscribe(late.observer());
+    std::ignore = subject.subscribe(late.observer());
     EXPECT_EQ(late.errorMessage(), "gone");
     EXPECT_TRUE(late.values().empty());
 }

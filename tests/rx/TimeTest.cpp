@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -68,7 +70,7 @@ TEST_F(OnVirtualTime, periodicSchedulingPassesItsStateAlong)
 TEST_F(OnVirtualTime, timerAndInterval)
 {
     Recorder<std::int64_t> once;
-    timer(2s, scheduler).subscribe(once.observer());
+    std::ignore = timer(2s, scheduler).subscribe(once.observer());
     Recorder<std::int64_t> ticks;
     const auto subscription = interval(1s, scheduler).subscribe(ticks.observer());
     scheduler->advanceBy(1999ms);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -134,20 +136,20 @@ TEST(Operators, disposingAChainStopsDeliveryAndUnsubscribes)
 TEST(Creation, justEmptyErrorNever)
 {
     Recorder<int> one;
-    just(4).subscribe(one.observer());
+    std::ignore = just(4).subscribe(one.observer());
     EXPECT_EQ(one.values(), (std::vector{4}));
     EXPECT_TRUE(one.completed());
 
     Recorder<int> none;
-    empty<int>().subscribe(none.observer());
+    std::ignore = empty<int>().subscribe(none.observer());
     EXPECT_TRUE(none.completed());
 
     Recorder<int> failed;
-    error<int>(failure("x")).subscribe(failed.observer());
+    std::ignore = error<int>(failure("x")).subscribe(failed.observer());
     EXPECT_EQ(failed.errorMessage(), "x");
 
     Recorder<int> silent;
-    never<int>().subscribe(silent.observer());
+    std::ignore = never<int>().subscribe(silent.observer());
     EXPECT_FALSE(silent.completed());
     EXPECT_TRUE(silent.values().empty());
 }
@@ -163,7 +165,7 @@ TEST(Creation, createKeepsTheRulesAndDisposesItsWork)
         return Disposable::create([&] { workDisposed = true; });
     });
     Recorder<int> recorder;
-    source.subscribe(recorder.observer());
+    std::ignore = source.subscribe(recorder.observer());
     EXPECT_EQ(recorder.values(), (std::vector{1}));
     EXPECT_EQ(recorder.violations(), 0);
     EXPECT_TRUE(workDisposed);

@@ -3,13 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <system_error>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
-#include "platform/eventstore/internal/Parallel.h"
 #include "platform/files/TemporaryFiles.h"
+#include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
 namespace {
@@ -18,10 +19,10 @@ bool isItemFileName(const std::string& name) {
     return name.size() > 4 && name.ends_with(".ics") && !name.starts_with('.') && !isTemporaryFileName(name);
 }
 
-// A calendar folder found on disk, with the stamps of its item files.
+// A calendar folder found on disk, with the names of its item files.
 struct FoundFolder {
     std::filesystem::path path;
-    std::map<std::string, FileStamp> items;
+    std::set<std::string> items;
     bool hasMetadata = false;
 };
 
@@ -29,6 +30,7 @@ struct FoundFolder {
 // it) ends the walk there instead of looping; calendars may nest at any depth.
 using VisitedFolders = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 
+// Lists the folders without a stat() of any item file: those are looked at in parallel.
 void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visited, std::vector<FoundFolder>& found,
           const std::function<void(const std::filesystem::path&)>& onFolder) {
     struct stat info {};
@@ -50,9 +52,7 @@ void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visi
         if (it->is_directory(typeError) && !it->is_symlink(typeError)) {
             subfolders.push_back(it->path());
         } else if (isItemFileName(name)) {
-            if (const auto stamp = stampOf(it->path())) {
-                here.items.emplace(name, *stamp);
-            }
+            here.items.insert(name);
         } else if (isMetadataFileName(name)) {
             here.hasMetadata = true;
         }
@@ -66,13 +66,18 @@ void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visi
     }
 }
 
+} // namespace
+
+enum class LoadResult : std::uint8_t { unchanged, changed, gone };
+
+// One item file to look at again.
 struct PendingLoad {
     CalendarEntry* calendar;
     std::string fileName;
-    ItemEntry* previous; // null for a new file
+    ItemEntry* item;
+    bool reparse;        // new, or its calendar's addresses changed: parse whatever the stamp
+    LoadResult result = LoadResult::unchanged;
 };
-
-} // namespace
 
 bool CalendarEntry::holdsEvents() const {
     bool anyItem = false;
@@ -109,6 +114,84 @@ std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identi
     }
 }
 
+namespace {
+
+// Looks at one item file again: parsed when new or changed, kept when only touched.
+LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
+    ItemEntry& item = *pending.item;
+    const std::filesystem::path path = pending.calendar->folder / pending.fileName;
+    const auto stamp = stampOf(path);
+    if (!stamp) {
+        return LoadResult::gone;
+    }
+    if (!pending.reparse && item.stamp == *stamp) {
+        return LoadResult::unchanged;
+    }
+    auto snapshot = readSnapshot(path);
+    if (!snapshot) {
+        item = ItemEntry{}; // unreadable: the next look tries again
+        return LoadResult::changed;
+    }
+    const std::uint64_t hash = contentHash(snapshot->bytes);
+    item.stamp = snapshot->stamp;
+    if (!pending.reparse && item.hash == hash) {
+        return LoadResult::unchanged; // touched, not changed
+    }
+    item.hash = hash;
+    item.occurrencesByBucket.clear();
+    item.parsed = index.parse(pending.calendar->calendar->identifier.str() + "/" + pending.fileName, snapshot->bytes,
+                              *pending.calendar->calendar);
+    return LoadResult::changed;
+}
+
+} // namespace
+
+bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
+    std::atomic<bool> changed{false};
+    // Files are small: a run of them per hand-out keeps the threads off each other's counters.
+    threads::parallelFor(
+        loads.size(),
+        [&](std::size_t i) {
+            loads[i].result = load(*this, loads[i]);
+            if (loads[i].result != LoadResult::unchanged) {
+                changed = true;
+            }
+        },
+        8);
+    for (const PendingLoad& pending : loads) {
+        if (pending.result == LoadResult::gone) {
+            pending.calendar->items.erase(pending.fileName);
+        }
+    }
+    return changed;
+}
+
+CalendarEntry* CalendarIndex::calendarIn(const std::filesystem::path& folder) {
+    for (auto& [identifier, entry] : calendars_) {
+        if (entry.folder == folder) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void CalendarIndex::numberSlots() {
+    bySlot_.clear();
+    for (auto& [identifier, entry] : calendars_) {
+        entry.slot = static_cast<std::uint32_t>(bySlot_.size());
+        bySlot_.push_back(&entry);
+    }
+}
+
+bool CalendarIndex::takeCalendar(CalendarEntry& entry, StoreCalendar calendar, bool isNew) {
+    const bool sameCalendar = !isNew && *entry.calendar == calendar;
+    const bool sameAddresses = !isNew && entry.calendar->addresses == calendar.addresses;
+    if (!sameCalendar) {
+        entry.calendar = std::make_shared<const StoreCalendar>(std::move(calendar));
+    }
+    return sameAddresses;
+}
+
 bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path&)>& onFolder) {
     std::vector<FoundFolder> found;
     std::error_code error;
@@ -116,60 +199,88 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
         VisitedFolders visited;
         walk(root_, true, visited, found, onFolder);
     }
+    // The index is changed in place: the entries of unchanged files stay where they are.
     bool changed = false;
-    std::map<std::string, CalendarEntry> next;
+    std::set<std::string> seen;
     std::vector<PendingLoad> loads;
     for (FoundFolder& folder : found) {
         StoreCalendar calendar = readCalendar(root_, folder.path, warn_);
         const std::string identifier = calendar.identifier.str();
-        CalendarEntry& entry = next[identifier];
+        seen.insert(identifier);
+        const auto [place, isNew] = calendars_.try_emplace(identifier);
+        CalendarEntry& entry = place->second;
         entry.folder = folder.path;
-        const auto old = calendars_.find(identifier);
-        const bool sameCalendar = old != calendars_.end() && *old->second.calendar == calendar;
-        const bool sameAddresses = old != calendars_.end() && old->second.calendar->addresses == calendar.addresses;
-        changed = changed || !sameCalendar;
-        entry.calendar = sameCalendar ? old->second.calendar : std::make_shared<const StoreCalendar>(std::move(calendar));
-        for (const auto& [name, stamp] : folder.items) {
-            ItemEntry* previous = nullptr;
-            if (old != calendars_.end()) {
-                if (const auto item = old->second.items.find(name); item != old->second.items.end()) {
-                    previous = &item->second;
-                }
+        const std::shared_ptr<const StoreCalendar> before = entry.calendar;
+        const bool sameAddresses = takeCalendar(entry, std::move(calendar), isNew);
+        changed = changed || entry.calendar != before;
+        for (auto item = entry.items.begin(); item != entry.items.end();) {
+            if (folder.items.count(item->first) == 0) {
+                item = entry.items.erase(item);
+                changed = true;
+            } else {
+                ++item;
             }
-            if (previous != nullptr && previous->stamp == stamp && sameAddresses) {
-                entry.items.emplace(name, std::move(*previous));
-                continue;
-            }
-            changed = true;
-            entry.items.emplace(name, ItemEntry{});
-            loads.push_back({&entry, name, sameAddresses ? previous : nullptr});
         }
-        if (old != calendars_.end() && old->second.items.size() != folder.items.size()) {
-            changed = true;
+        for (const std::string& name : folder.items) {
+            const auto [item, added] = entry.items.try_emplace(name);
+            loads.push_back({&entry, name, &item->second, added || !sameAddresses});
         }
     }
-    changed = changed || next.size() != calendars_.size();
-    parallelFor(loads.size(), [&](std::size_t i) {
-        const PendingLoad& load = loads[i];
-        const std::string identifier = load.calendar->calendar->identifier.str() + "/" + load.fileName;
-        ItemEntry& item = load.calendar->items.at(load.fileName);
-        auto snapshot = readSnapshot(load.calendar->folder / load.fileName);
-        if (!snapshot) {
-            return; // gone again, or unreadable: the next refresh looks again
+    for (auto calendar = calendars_.begin(); calendar != calendars_.end();) {
+        if (seen.count(calendar->first) == 0) {
+            calendar = calendars_.erase(calendar);
+            changed = true;
+        } else {
+            ++calendar;
         }
-        item.stamp = snapshot->stamp;
-        item.hash = contentHash(snapshot->bytes);
-        if (load.previous != nullptr && load.previous->hash == item.hash) {
-            item.parsed = load.previous->parsed; // touched, not changed
-            return;
+    }
+    changed = loadAll(loads) || changed;
+    numberSlots();
+    return changed;
+}
+
+std::optional<bool> CalendarIndex::refreshFiles(
+    const std::map<std::filesystem::path, std::set<std::string>>& namesByFolder) {
+    bool changed = false;
+    std::vector<PendingLoad> loads;
+    std::set<CalendarEntry*> touched;
+    for (const auto& [folder, names] : namesByFolder) {
+        const bool hasMetadata = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+            return isMetadataFileName(name);
+        });
+        const bool hasItems = std::any_of(names.begin(), names.end(), isItemFileName);
+        if (!hasMetadata && !hasItems) {
+            continue;
         }
-        item.parsed = parse(identifier, snapshot->bytes, *load.calendar->calendar);
-    });
-    calendars_ = std::move(next);
-    bySlot_.clear();
-    for (auto& [identifier, entry] : calendars_) {
-        entry.slot = static_cast<std::uint32_t>(bySlot_.size());
-        bySlot_.push_back(&entry);
+        CalendarEntry* entry = calendarIn(folder);
+        if (entry == nullptr) {
+            return std::nullopt; // perhaps a folder becoming a calendar
+        }
+        touched.insert(entry);
+        bool sameAddresses = true;
+        if (hasMetadata) {
+            const std::shared_ptr<const StoreCalendar> before = entry->calendar;
+            sameAddresses = takeCalendar(*entry, readCalendar(root_, folder, warn_), false);
+            changed = changed || entry->calendar != before;
+        }
+        if (!sameAddresses) {
+            for (auto& [name, item] : entry->items) {
+                loads.push_back({entry, name, &item, true});
+            }
+            continue;
+        }
+        for (const std::string& name : names) {
+            if (isItemFileName(name)) {
+                const auto [item, added] = entry->items.try_emplace(name);
+                loads.push_back({entry, name, &item->second, added});
+            }
+        }
+    }
+    changed = loadAll(loads) || changed;
+    for (const CalendarEntry* entry : touched) {
+        if (entry->items.empty()) {
+            return std::nullopt; // whether it is still a calendar depends on the whole folder
+        }
     }
     return changed;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct CalendarEntry {
     bool holdsReminders() const;
 };
 
+struct PendingLoad;
+
 // What the store has read of the calendar folders under its root. Not thread-safe: the store
 // guards it.
 class CalendarIndex {
@@ -46,9 +50,15 @@ public:
     // dropped. Every folder seen is passed to `onFolder`. Returns whether anything changed.
     bool refresh(const std::function<void(const std::filesystem::path&)>& onFolder);
 
+    // Reads again only the named files (items and metadata) of calendar folders. Returns
+    // whether anything changed; none when the names may change which folders are calendars,
+    // so that `refresh` must look at every folder.
+    std::optional<bool> refreshFiles(const std::map<std::filesystem::path, std::set<std::string>>& namesByFolder);
+
     const std::map<std::string, CalendarEntry>& calendars() const { return calendars_; }
     const std::vector<const CalendarEntry*>& bySlot() const { return bySlot_; }
     const icaltimezone* userZone() const { return userZone_; }
+    const Warning& warn() const { return warn_; }
 
     // The calendar and the entry of an item identifier; nulls when there is none.
     std::pair<const CalendarEntry*, const ItemEntry*> find(const std::string& itemIdentifier) const;
@@ -61,6 +71,12 @@ public:
                                             const StoreCalendar& calendar) const;
 
 private:
+    bool loadAll(std::vector<PendingLoad>& loads);
+    CalendarEntry* calendarIn(const std::filesystem::path& folder);
+    void numberSlots();
+    // Takes in a calendar read from its folder; returns whether its addresses stayed the same.
+    static bool takeCalendar(CalendarEntry& entry, StoreCalendar calendar, bool isNew);
+
     std::filesystem::path root_;
     const icaltimezone* userZone_;
     Warning warn_;

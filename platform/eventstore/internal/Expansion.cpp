@@ -3,109 +3,227 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
+#include <tuple>
 
 namespace vantor::store {
 namespace {
 
-// A rule that repeats every second from long ago could run for hours: stop a rule after this
-// many occurrences in one expansion.
-constexpr int maxRuleSteps = 500000;
+using Seconds = std::chrono::seconds;
 
 struct RecurIteratorDeleter {
     void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
 };
+using IteratorPtr = std::unique_ptr<icalrecur_iterator, RecurIteratorDeleter>;
 
-icaltimetype plusDays(icaltimetype date, int days) {
+icaltimetype plusDays(icaltimetype date, std::int64_t days) {
     icaldurationtype step = icaldurationtype_null_duration();
     step.is_neg = days < 0 ? 1 : 0;
     step.days = static_cast<unsigned int>(days < 0 ? -days : days);
     return icaltime_add(date, step);
 }
 
-int durationSeconds(const icaldurationtype& duration) {
-    const int seconds = static_cast<int>((duration.weeks * 7 + duration.days) * 86400 + duration.hours * 3600 +
-                                         duration.minutes * 60 + duration.seconds);
-    return duration.is_neg != 0 ? -seconds : seconds;
+// No occurrence is taken to last longer than four centuries: libical steps dates month by month,
+// so a DURATION of a hundred million weeks would take minutes for every occurrence.
+constexpr std::int64_t maxDays = 146097;
+
+std::int64_t wholeDays(const icaldurationtype& duration) {
+    return std::min(static_cast<std::int64_t>(duration.weeks) * 7 + static_cast<std::int64_t>(duration.days), maxDays);
 }
 
-// The end of an occurrence starting at `local` (in the component's zone) and `start`.
-TimePoint endOf(const EventComponent& event, icaltimetype local, TimePoint start, const icaltimezone* userZone) {
-    const icaltimezone* zone = event.start.effectiveZone(userZone);
-    if (event.start.isDate) {
-        int days = 1;
-        if (event.end && event.end->isDate) {
-            // Whole days between the two dates, counted on UTC midnights.
-            days = static_cast<int>((instantIn(event.end->local, nullptr) - instantIn(event.start.local, nullptr)) /
-                                    std::chrono::hours(24));
-        } else if (event.duration) {
-            days = static_cast<int>(event.duration->weeks * 7 + event.duration->days);
-            if (event.duration->is_neg != 0) {
-                days = 0;
+using Day = std::tuple<int, int, int>;
+Day dayOf(icaltimetype local) { return {local.year, local.month, local.day}; }
+
+// How long an occurrence of a component lasts, worked out once per series: a fixed length, or
+// whole days on the wall clock (all-day events, DURATION in days) plus a fixed rest.
+class Length {
+public:
+    Length(const EventComponent& event, const icaltimezone* userZone) : zone_(event.start.effectiveZone(userZone)) {
+        if (event.start.isDate) {
+            std::int64_t days = 1;
+            if (event.end && event.end->isDate) {
+                // Whole days between the two dates, counted on UTC midnights.
+                days = (instantIn(event.end->local, nullptr) - instantIn(event.start.local, nullptr)) /
+                       std::chrono::hours(24);
+            } else if (event.duration) {
+                days = event.duration->is_neg != 0 ? 0 : wholeDays(*event.duration);
             }
+            days_ = std::clamp<std::int64_t>(days, 1, maxDays);
+        } else if (event.end) {
+            rest_ = std::max(event.end->instant(userZone) - event.start.instant(userZone), TimePoint::duration::zero());
+        } else if (event.duration && event.duration->is_neg == 0) {
+            days_ = wholeDays(*event.duration);
+            rest_ = Seconds(durationSeconds(*event.duration) - days_ * 86400);
         }
-        days = std::max(days, 1);
-        return instantIn(plusDays(local, days), zone);
     }
-    if (event.end) {
-        const TimePoint componentEnd = event.end->instant(userZone);
-        const TimePoint componentStart = event.start.instant(userZone);
-        return start + std::max(componentEnd - componentStart, TimePoint::duration::zero());
+
+    // The end of an occurrence starting at `local` (in the component's zone), at `start`.
+    TimePoint endOf(icaltimetype local, TimePoint start) const {
+        const TimePoint dayShifted = days_ == 0 ? start : instantIn(plusDays(local, days_), zone_);
+        return dayShifted + rest_;
     }
-    if (event.duration && event.duration->is_neg == 0) {
-        const int days = static_cast<int>(event.duration->weeks * 7 + event.duration->days);
-        const TimePoint dayShifted = days == 0 ? start : instantIn(plusDays(local, days), zone);
-        const int seconds = durationSeconds(*event.duration) - days * 86400;
-        return dayShifted + std::chrono::seconds(seconds);
+
+    // No occurrence lasts longer than this.
+    TimePoint::duration longest() const { return std::chrono::hours(25) * days_ + rest_; }
+
+private:
+    const icaltimezone* zone_;
+    std::int64_t days_ = 0;
+    TimePoint::duration rest_{0};
+};
+
+// The length in seconds of one period of a rule that can be stepped over evenly, else 0:
+// months and years have no fixed length, and calendars other than the Gregorian one are left
+// to libical.
+std::int64_t periodSeconds(const RecurrenceRule& rule) {
+    if (!rule.rscale.empty() || rule.rule.count > 0) {
+        return 0;
     }
+    const std::int64_t interval = std::max(rule.rule.interval, static_cast<short>(1));
+    switch (rule.rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE: return interval;
+    case ICAL_MINUTELY_RECURRENCE: return interval * 60;
+    case ICAL_HOURLY_RECURRENCE: return interval * 3600;
+    case ICAL_DAILY_RECURRENCE: return interval * 86400;
+    case ICAL_WEEKLY_RECURRENCE: return interval * 7 * 86400;
+    default: return 0;
+    }
+}
+
+// A start for the rule's iterator that lies on the rule's own grid of periods, as late as
+// possible but before `target`: the rule gives the same occurrences from there on as from
+// DTSTART, without stepping through the years between. Sub-daily periods are elapsed time
+// (what libical steps in a zone), days and weeks are steps of the calendar.
+std::optional<icaltimetype> seekStart(const RecurrenceRule& rule, icaltimetype dtstart, TimePoint target) {
+    const std::int64_t period = periodSeconds(rule);
+    if (period == 0) {
+        return std::nullopt;
+    }
+    const auto* zone = dtstart.zone;
+    const TimePoint base = instantIn(dtstart, zone);
+    const std::int64_t ahead = std::chrono::duration_cast<Seconds>(target - base).count();
+    const std::int64_t periods = ahead / period - 1;
+    if (periods <= 0) {
+        return std::nullopt;
+    }
+    icaltimetype start;
+    if (period % 86400 == 0) {
+        start = plusDays(dtstart, periods * (period / 86400));
+    } else {
+        start = localIn(base + Seconds(periods * period), zone, false);
+    }
+    start.zone = zone;
     return start;
 }
 
-struct Candidate {
-    TimePoint start;
-    TimePoint end;
-};
+IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, std::string& rscale) {
+    icalrecurrencetype rule = owned.rule;
+    rscale = owned.rscale; // libical lowercases it in place: the iterator gets its own copy
+    rule.rscale = rscale.empty() ? nullptr : rscale.data();
+    return IteratorPtr(icalrecur_iterator_new(rule, dtstart));
+}
+
+// The rule's iterator start: floating times and dates step on the wall clock.
+icaltimetype ruleStart(const EventComponent& master) {
+    icaltimetype dtstart = master.start.local;
+    dtstart.zone = master.start.zone;
+    return dtstart;
+}
 
 class MasterExpansion {
 public:
     MasterExpansion(const EventSeries& series, TimePoint from, TimePoint to, const icaltimezone* userZone)
-        : master_(*series.master), from_(from), to_(to), userZone_(userZone) {
+        : master_(*series.master), from_(from), to_(to), userZone_(userZone), length_(master_, userZone) {
         for (const EventComponent& override : series.overrides) {
-            replaced_.insert(override.recurrenceId->instant(userZone));
+            const TimePoint replaced = override.recurrenceId->instant(userZone);
+            if (master_.start.isDate) {
+                // A date series is replaced by day, whatever form the RECURRENCE-ID takes.
+                replacedDays_.insert(dayOf(localIn(replaced, userZone, true)));
+            } else {
+                replaced_.insert(replaced);
+            }
+        }
+        for (const TimeSpec& date : master_.exceptionDates) {
+            if (date.isDate || master_.start.isDate) {
+                // A date excludes every occurrence on that day of the event's own calendar.
+                excludedDays_.insert(date.isDate ? dayOf(date.local)
+                                                 : dayOf(localIn(date.instant(userZone), userZone, true)));
+            } else {
+                excluded_.insert(date.instant(userZone));
+            }
         }
     }
 
     std::vector<RawOccurrence> run() {
         const icaltimetype first = master_.start.local;
         add(first, master_.start.instant(userZone_), std::nullopt);
-        for (const icalrecurrencetype& rule : master_.rules) {
+        for (const RecurrenceRule& rule : master_.rules) {
             expandRule(rule);
         }
+        const icaltimezone* seriesZone = master_.start.effectiveZone(userZone_);
         for (const RecurrenceDate& date : master_.recurrenceDates) {
+            if (master_.start.isDate) {
+                // A date series repeats on dates: a DATE-TIME RDATE names the day it falls on.
+                icaltimetype day = date.start.isDate ? date.start.local
+                                                     : localIn(date.start.instant(userZone_), seriesZone, true);
+                day.is_date = 1;
+                add(day, instantIn(day, seriesZone), std::nullopt);
+                continue;
+            }
             const TimePoint start = date.start.instant(userZone_);
             std::optional<TimePoint> end = date.periodEnd;
             if (date.periodDuration) {
-                end = start + std::chrono::seconds(durationSeconds(*date.periodDuration));
+                end = start + Seconds(durationSeconds(*date.periodDuration));
             }
-            add(localIn(start, master_.start.effectiveZone(userZone_), master_.start.isDate), start, end);
+            add(localIn(start, seriesZone, false), start, end);
         }
         return std::move(occurrences_);
     }
 
+    bool truncated() const { return truncated_; }
+
 private:
-    void expandRule(const icalrecurrencetype& rule) {
-        icaltimetype dtstart = master_.start.local;
-        dtstart.zone = master_.start.effectiveZone(userZone_);
-        const std::unique_ptr<icalrecur_iterator, RecurIteratorDeleter> iterator(icalrecur_iterator_new(rule, dtstart));
+    void expandRule(const RecurrenceRule& rule) {
+        icaltimetype dtstart = ruleStart(master_);
+        // The iterator steps on the rule's own clock: floating times as if they were UTC, with
+        // an hour to spare for a change of the user's offset.
+        const TimePoint earliest = from_ - length_.longest();
+        const TimePoint target = master_.start.zone != nullptr
+                                     ? earliest
+                                     : instantIn(localIn(earliest, userZone_, false), nullptr) - std::chrono::hours(1);
+        if (const auto seek = seekStart(rule, dtstart, target)) {
+            dtstart = *seek;
+        }
+        std::string rscale;
+        const IteratorPtr iterator = iteratorFor(rule, dtstart, rscale);
         if (iterator == nullptr) {
             return;
         }
-        for (int step = 0; step < maxRuleSteps; ++step) {
+        const icaltimezone* zone = master_.start.effectiveZone(userZone_);
+        int before = 0;
+        int within = 0;
+        int counted = 0;
+        for (;;) {
             const icaltimetype next = icalrecur_iterator_next(iterator.get());
             if (icaltime_is_null_time(next)) {
                 return;
             }
-            const TimePoint start = instantIn(next, master_.start.effectiveZone(userZone_));
+            if (rule.rule.count > 0 && ++counted > limits::countedOccurrences) {
+                return; // reported when the file is read
+            }
+            const TimePoint start = instantIn(next, zone);
             if (start >= to_) {
+                return;
+            }
+            if (start + length_.longest() < from_) {
+                if (++before > limits::stepsBeforeWindow) {
+                    truncated_ = true;
+                    return;
+                }
+                continue;
+            }
+            if (++within > limits::occurrencesPerWindow) {
+                truncated_ = true;
                 return;
             }
             add(next, start, std::nullopt);
@@ -113,45 +231,117 @@ private:
     }
 
     void add(icaltimetype local, TimePoint start, std::optional<TimePoint> end) {
-        if (!seen_.insert(start).second || replaced_.count(start) != 0 || isExcluded(local, start)) {
+        if (!seen_.insert(start).second || isReplaced(local, start) || isExcluded(local, start)) {
             return;
         }
-        const TimePoint occurrenceEnd = end.value_or(endOf(master_, local, start, userZone_));
+        const TimePoint occurrenceEnd = end.value_or(length_.endOf(local, start));
         if (overlaps(start, occurrenceEnd, from_, to_)) {
             occurrences_.push_back({start, occurrenceEnd, start, &master_});
         }
     }
 
+    bool isReplaced(icaltimetype local, TimePoint start) const {
+        return master_.start.isDate ? replacedDays_.count(dayOf(local)) != 0 : replaced_.count(start) != 0;
+    }
+
     bool isExcluded(icaltimetype local, TimePoint start) const {
-        return std::any_of(master_.exceptionDates.begin(), master_.exceptionDates.end(), [&](const TimeSpec& date) {
-            if (date.isDate && !master_.start.isDate) {
-                // A date excludes every occurrence on that day of the event's own calendar.
-                return date.local.year == local.year && date.local.month == local.month && date.local.day == local.day;
-            }
-            return date.instant(userZone_) == start;
-        });
+        return excluded_.count(start) != 0 || (!excludedDays_.empty() && excludedDays_.count(dayOf(local)) != 0);
     }
 
     const EventComponent& master_;
     TimePoint from_;
     TimePoint to_;
     const icaltimezone* userZone_;
+    Length length_;
     std::set<TimePoint> replaced_;
+    std::set<Day> replacedDays_;
+    std::set<TimePoint> excluded_;
+    std::set<Day> excludedDays_;
     std::set<TimePoint> seen_;
     std::vector<RawOccurrence> occurrences_;
+    bool truncated_ = false;
 };
+
+// Whether the master can have an occurrence overlapping [from, to).
+bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, const icaltimezone* userZone) {
+    TimePoint first = master.start.instant(userZone);
+    for (const RecurrenceDate& date : master.recurrenceDates) {
+        first = std::min(first, date.start.instant(userZone));
+    }
+    if (first >= to) {
+        return false;
+    }
+    if (!master.lastStart) {
+        return true;
+    }
+    TimePoint::duration longest = Length(master, userZone).longest();
+    for (const RecurrenceDate& date : master.recurrenceDates) {
+        if (date.periodEnd) {
+            longest = std::max(longest, *date.periodEnd - date.start.instant(userZone));
+        } else if (date.periodDuration) {
+            longest = std::max<TimePoint::duration>(longest, Seconds(durationSeconds(*date.periodDuration)));
+        }
+    }
+    return *master.lastStart + longest + std::chrono::hours(48) >= from;
+}
 
 } // namespace
 
+std::int64_t durationSeconds(const icaldurationtype& duration) {
+    const std::int64_t seconds = wholeDays(duration) * 86400 + static_cast<std::int64_t>(duration.hours) * 3600 +
+                                 static_cast<std::int64_t>(duration.minutes) * 60 +
+                                 static_cast<std::int64_t>(duration.seconds);
+    return duration.is_neg != 0 ? -seconds : seconds;
+}
+
+std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltimezone* userZone, int& budget) {
+    TimePoint last = master.start.instant(userZone);
+    for (const RecurrenceDate& date : master.recurrenceDates) {
+        last = std::max(last, date.start.instant(userZone));
+    }
+    const icaltimezone* zone = master.start.effectiveZone(userZone);
+    for (const RecurrenceRule& rule : master.rules) {
+        if (!icaltime_is_null_time(rule.rule.until)) {
+            icaltimetype until = rule.rule.until;
+            const bool isUtc = icaltime_is_utc(until);
+            until.zone = nullptr;
+            // A date UNTIL ends with its day; a floating one is read in the series' zone.
+            last = std::max(last, instantIn(until, isUtc ? nullptr : zone) + std::chrono::hours(24));
+            continue;
+        }
+        if (rule.rule.count <= 0 || rule.rule.count > budget) {
+            return std::nullopt;
+        }
+        std::string rscale;
+        const IteratorPtr iterator = iteratorFor(rule, ruleStart(master), rscale);
+        if (iterator == nullptr) {
+            continue;
+        }
+        for (int step = 0; step < rule.rule.count && step < limits::countedOccurrences; ++step) {
+            --budget;
+            const icaltimetype next = icalrecur_iterator_next(iterator.get());
+            if (icaltime_is_null_time(next)) {
+                break;
+            }
+            last = std::max(last, instantIn(next, zone));
+        }
+    }
+    return last;
+}
+
 std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint from, TimePoint to,
-                                        const icaltimezone* userZone) {
+                                        const icaltimezone* userZone, bool* truncated) {
     std::vector<RawOccurrence> result;
-    if (series.master) {
-        result = MasterExpansion(series, from, to, userZone).run();
+    if (series.master && mayOccurIn(*series.master, from, to, userZone)) {
+        MasterExpansion expansion(series, from, to, userZone);
+        result = expansion.run();
+        if (truncated != nullptr && expansion.truncated()) {
+            *truncated = true;
+        }
     }
     for (const EventComponent& override : series.overrides) {
         const TimePoint start = override.start.instant(userZone);
-        const TimePoint end = endOf(override, override.start.local, start, userZone);
+        const TimePoint end = Length(override, userZone).endOf(override.start.local, start);
         if (overlaps(start, end, from, to)) {
             result.push_back({start, end, override.recurrenceId->instant(userZone), &override});
         }

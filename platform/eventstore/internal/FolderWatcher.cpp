@@ -5,20 +5,39 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace vantor::store {
 namespace {
 
-constexpr std::uint32_t watchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
-                                        IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t folderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
+                                       IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// On the root's ancestor only entries coming and going matter.
+constexpr std::uint32_t ancestorEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto [end, inner] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
 
 } // namespace
 
-FolderWatcher::FolderWatcher(std::function<void()> onChange) : onChange_(std::move(onChange)) {
+void FolderChanges::merge(FolderChanges other) {
+    rescan = rescan || other.rescan;
+    for (auto& [folder, names] : other.files) {
+        files[folder].merge(names);
+    }
+}
+
+FolderWatcher::FolderWatcher(std::filesystem::path root, std::function<void(FolderChanges)> onChange)
+    : root_(std::move(root)), onChange_(std::move(onChange)) {
     inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     stopFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (inotifyFd_ < 0 || stopFd_ < 0) {
@@ -44,15 +63,74 @@ FolderWatcher::~FolderWatcher() {
 
 void FolderWatcher::watch(const std::filesystem::path& folder) {
     const std::lock_guard lock(mutex_);
-    if (watched_.count(folder.string()) != 0) {
-        return;
-    }
-    const int wd = ::inotify_add_watch(inotifyFd_, folder.c_str(), watchedEvents);
+    const int wd = ::inotify_add_watch(inotifyFd_, folder.c_str(), folderEvents);
     if (wd < 0) {
         return;
     }
-    folders_[wd] = folder.string();
-    watched_.insert(folder.string());
+    // The same folder may come back under another name (renamed): the newest name holds.
+    if (const auto known = folders_.find(wd); known != folders_.end() && known->second != folder) {
+        watched_.erase(known->second);
+    }
+    if (const auto old = watched_.find(folder); old != watched_.end() && old->second != wd) {
+        folders_.erase(old->second);
+    }
+    folders_[wd] = folder;
+    watched_[folder] = wd;
+    if (ancestorWd_ >= 0 && folder == root_) {
+        ::inotify_rm_watch(inotifyFd_, ancestorWd_);
+        ancestorWd_ = -1;
+        ancestor_.clear();
+    }
+}
+
+bool FolderWatcher::keepOnly(const std::vector<std::filesystem::path>& folders) {
+    const std::set<std::filesystem::path> keep(folders.begin(), folders.end());
+    const std::lock_guard lock(mutex_);
+    for (auto it = watched_.begin(); it != watched_.end();) {
+        if (keep.count(it->first) == 0) {
+            ::inotify_rm_watch(inotifyFd_, it->second);
+            folders_.erase(it->second);
+            it = watched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return watched_.count(root_) == 0 && watchWayToRoot();
+}
+
+bool FolderWatcher::watchWayToRoot() {
+    std::filesystem::path ancestor = root_.parent_path();
+    while (true) {
+        const int wd = ::inotify_add_watch(inotifyFd_, ancestor.c_str(), ancestorEvents);
+        if (wd >= 0) {
+            if (ancestorWd_ >= 0 && ancestorWd_ != wd) {
+                ::inotify_rm_watch(inotifyFd_, ancestorWd_);
+            }
+            ancestorWd_ = wd;
+            ancestor_ = ancestor;
+            break;
+        }
+        if (!ancestor.has_parent_path() || ancestor.parent_path() == ancestor) {
+            return false;
+        }
+        ancestor = ancestor.parent_path();
+    }
+    // The next folder on the way may have been made before the watch: look again then.
+    const std::filesystem::path next = ancestor / *std::next(root_.begin(), std::distance(ancestor.begin(), ancestor.end()));
+    std::error_code error;
+    return std::filesystem::exists(next, error);
+}
+
+void FolderWatcher::forget(const std::filesystem::path& folder) {
+    for (auto it = watched_.begin(); it != watched_.end();) {
+        if (isWithin(it->first, folder)) {
+            ::inotify_rm_watch(inotifyFd_, it->second);
+            folders_.erase(it->second);
+            it = watched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void FolderWatcher::run() {
@@ -69,31 +147,68 @@ void FolderWatcher::run() {
         }
         if ((fds[0].revents & POLLIN) != 0) {
             drain();
-            onChange_();
         }
     }
 }
 
 void FolderWatcher::drain() {
     alignas(inotify_event) std::array<char, 16384> buffer{};
+    FolderChanges changes;
+    bool any = false;
     while (true) {
         const ssize_t length = ::read(inotifyFd_, buffer.data(), buffer.size());
         if (length <= 0) {
-            return;
+            break;
         }
+        const std::lock_guard lock(mutex_);
         for (ssize_t offset = 0; offset < length;) {
             inotify_event event{};
             std::memcpy(&event, buffer.data() + offset, sizeof event);
-            if ((event.mask & IN_IGNORED) != 0) {
-                // The folder is gone: forget it, so that a new one of that name is watched again.
-                const std::lock_guard lock(mutex_);
-                if (const auto found = folders_.find(event.wd); found != folders_.end()) {
-                    watched_.erase(found->second);
-                    folders_.erase(found);
-                }
-            }
+            const std::string name = event.len > 0 ? std::string(buffer.data() + offset + sizeof event) : std::string();
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+            if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                changes.rescan = any = true;
+                continue;
+            }
+            if (event.wd == ancestorWd_) {
+                // Only the next folder on the way to the root matters here.
+                const bool onTheWay =
+                    name.empty() || isWithin(root_, ancestor_ / name);
+                if ((event.mask & IN_IGNORED) != 0) {
+                    ancestorWd_ = -1;
+                    ancestor_.clear();
+                }
+                if (onTheWay) {
+                    changes.rescan = any = true;
+                }
+                continue;
+            }
+            const auto folder = folders_.find(event.wd);
+            if (folder == folders_.end()) {
+                continue; // a watch just forgotten
+            }
+            const std::filesystem::path path = folder->second;
+            any = true;
+            if ((event.mask & IN_IGNORED) != 0) {
+                watched_.erase(path);
+                folders_.erase(folder);
+                changes.rescan = true;
+            } else if ((event.mask & (IN_MOVE_SELF | IN_DELETE_SELF)) != 0) {
+                // Gone, or living elsewhere now: nothing it says from there is about the root.
+                forget(path);
+                changes.rescan = true;
+            } else if ((event.mask & IN_ISDIR) != 0) {
+                if ((event.mask & (IN_MOVED_FROM | IN_DELETE)) != 0) {
+                    forget(path / name);
+                }
+                changes.rescan = true;
+            } else if (!name.empty()) {
+                changes.files[path].insert(name);
+            }
         }
+    }
+    if (any) {
+        onChange_(std::move(changes));
     }
 }
 

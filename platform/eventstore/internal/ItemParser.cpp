@@ -1,7 +1,13 @@
 #include "platform/eventstore/internal/ItemParser.h"
 
-#include <map>
+#include <strings.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <tuple>
+
+#include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 
 namespace vantor::store {
@@ -66,18 +72,51 @@ std::vector<RecurrenceDate> recurrenceDates(icalcomponent* component, const File
     return dates;
 }
 
-std::vector<icalrecurrencetype> rules(icalcomponent* component) {
-    std::vector<icalrecurrencetype> result;
+std::vector<RecurrenceRule> rules(icalcomponent* component) {
+    std::vector<RecurrenceRule> result;
     for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
          property != nullptr; property = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
         if (icalvalue* value = valueOfKind(property, {ICAL_RECUR_VALUE})) {
-            const icalrecurrencetype rule = icalvalue_get_recur(value);
-            if (rule.freq != ICAL_NO_RECURRENCE) {
-                result.push_back(rule);
+            // The value's RSCALE points into the component, which is freed after reading.
+            RecurrenceRule rule{icalvalue_get_recur(value), {}};
+            if (rule.rule.rscale != nullptr) {
+                rule.rscale = rule.rule.rscale;
+                rule.rule.rscale = nullptr;
+            }
+            if (rule.rscale.size() == 9 && strncasecmp(rule.rscale.c_str(), "gregorian", 9) == 0) {
+                rule.rscale.clear();
+            }
+            if (rule.rule.freq != ICAL_NO_RECURRENCE) {
+                result.push_back(std::move(rule));
             }
         }
     }
     return result;
+}
+
+// Says which rules cannot be expanded as written.
+void checkRules(const EventComponent& event, const ParseContext& context) {
+    for (const RecurrenceRule& rule : event.rules) {
+        if (!rule.rscale.empty()) {
+            icalrecurrencetype copy = rule.rule;
+            std::string rscale = rule.rscale;
+            copy.rscale = rscale.data();
+            icaltimetype start = event.start.local;
+            start.zone = event.start.zone;
+            icalrecur_iterator* iterator = icalrecur_iterator_new(copy, start);
+            icalerror_clear_errno();
+            if (iterator == nullptr) {
+                context.warn("a repeat rule in " + context.identifier + " uses the calendar \"" + rule.rscale +
+                             "\", which cannot be expanded: showing only its first occurrence");
+                continue;
+            }
+            icalrecur_iterator_free(iterator);
+        }
+        if (rule.rule.count > limits::countedOccurrences) {
+            context.warn("a repeat rule in " + context.identifier + " has COUNT=" + std::to_string(rule.rule.count) +
+                         ": showing only its first " + std::to_string(limits::countedOccurrences) + " occurrences");
+        }
+    }
 }
 
 std::optional<icaldurationtype> duration(icalcomponent* component) {
@@ -154,21 +193,64 @@ ReminderRecord reminderRecord(icalcomponent* component, const FileZones& zones, 
     return record;
 }
 
+// Which of two VEVENTs for the same thing (one UID, one RECURRENCE-ID) is the newer: the
+// higher SEQUENCE, then the later LAST-MODIFIED, then the later DTSTAMP.
+using Revision = std::tuple<int, time_t, time_t>;
+
+time_t stampOf(icalcomponent* component, icalproperty_kind kind) {
+    icalvalue* value = valueOfKind(icalcomponent_get_first_property(component, kind), {ICAL_DATETIME_VALUE});
+    if (value == nullptr) {
+        return 0;
+    }
+    const icaltimetype time = icalvalue_get_datetime(value);
+    return icaltime_is_valid_time(time) && !icaltime_is_null_time(time) ? icaltime_as_timet(time) : 0;
+}
+
+Revision revisionOf(icalcomponent* component) {
+    icalvalue* sequence = valueOfKind(icalcomponent_get_first_property(component, ICAL_SEQUENCE_PROPERTY),
+                                      {ICAL_INTEGER_VALUE});
+    return {sequence == nullptr ? 0 : icalvalue_get_integer(sequence), stampOf(component, ICAL_LASTMODIFIED_PROPERTY),
+            stampOf(component, ICAL_DTSTAMP_PROPERTY)};
+}
+
+// The VEVENTs of one series as they are gathered: each keeps the newest revision.
+struct SeriesDraft {
+    std::optional<std::pair<EventComponent, Revision>> master;
+    std::map<TimePoint, std::pair<EventComponent, Revision>> overrides; // by RECURRENCE-ID
+};
+
+void keepNewer(std::optional<std::pair<EventComponent, Revision>>& slot, EventComponent event, Revision revision) {
+    if (!slot || revision > slot->second) {
+        slot.emplace(std::move(event), revision);
+    }
+}
+
 void addEvent(icalcomponent* component, const FileZones& zones, const ParseContext& context,
-              std::map<std::string, EventSeries>& series) {
+              std::map<std::string, SeriesDraft>& series) {
     const auto start = timeProperty(component, ICAL_DTSTART_PROPERTY, zones);
     if (!start) {
         context.warn("skipping an event without a readable DTSTART in " + context.identifier);
         return;
     }
     EventComponent event = eventComponent(component, *start, zones, context);
-    EventSeries& entry = series[uidOf(component)];
+    checkRules(event, context);
+    std::string key = uidOf(component);
+    if (key.empty()) {
+        // Without a UID nothing ties two events together: each is its own series.
+        key = std::string(1, '\0') + std::to_string(series.size());
+    }
+    SeriesDraft& entry = series[key];
+    const Revision revision = revisionOf(component);
     if (event.recurrenceId) {
-        entry.overrides.push_back(std::move(event));
-    } else if (!entry.master) {
-        entry.master = std::move(event);
+        const TimePoint replaced = event.recurrenceId->instant(context.userZone);
+        std::optional<std::pair<EventComponent, Revision>> slot;
+        if (const auto found = entry.overrides.find(replaced); found != entry.overrides.end()) {
+            slot = std::move(found->second);
+        }
+        keepNewer(slot, std::move(event), revision);
+        entry.overrides.insert_or_assign(replaced, std::move(*slot));
     } else {
-        context.warn("skipping a second event with the same UID in " + context.identifier);
+        keepNewer(entry.master, std::move(event), revision);
     }
 }
 
@@ -186,27 +268,138 @@ void markOverrides(EventSeries& series) {
 
 } // namespace
 
-ParsedItem parseItem(const std::string& text, const ParseContext& context) {
-    const ComponentPtr root = parseComponent(text);
-    if (root == nullptr || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
+namespace {
+
+// The longest line (after unfolding) that is read: libical's time grows with its square.
+constexpr std::size_t maxLineBytes = 1024 * 1024;
+
+std::size_t longestLine(const std::string& text) {
+    std::size_t longest = 0;
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && !(i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\t'))) {
+            longest = std::max(longest, current);
+            current = 0;
+        } else {
+            ++current;
+        }
+    }
+    return std::max(longest, current);
+}
+
+bool containsNoCase(const std::string& text, const std::string& needle) {
+    return std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           }) != text.end();
+}
+
+// Why a text gave no component at all.
+std::string unreadableReason(const std::string& text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return "the file is empty";
+    }
+    if (containsNoCase(text, "BEGIN:VCALENDAR") && !containsNoCase(text, "END:VCALENDAR")) {
+        return "an unfinished VCALENDAR object (no END:VCALENDAR)";
+    }
+    return "no VCALENDAR object";
+}
+
+// The VCALENDAR objects of a file, and the components written outside one.
+struct Containers {
+    std::vector<icalcomponent*> calendars;
+    std::vector<icalcomponent*> bare; // VEVENT, VTODO, VTIMEZONE without a VCALENDAR
+};
+
+Containers containersOf(icalcomponent* root, const ParseContext& context) {
+    Containers result;
+    const icalcomponent_kind kind = icalcomponent_isa(root);
+    if (kind == ICAL_VCALENDAR_COMPONENT) {
+        result.calendars.push_back(root);
+        return result;
+    }
+    if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) {
+        result.bare.push_back(root);
+    } else if (kind == ICAL_XROOT_COMPONENT) {
+        for (icalcomponent* child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); child != nullptr;
+             child = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+            const icalcomponent_kind childKind = icalcomponent_isa(child);
+            if (childKind == ICAL_VCALENDAR_COMPONENT) {
+                result.calendars.push_back(child);
+            } else if (childKind == ICAL_VEVENT_COMPONENT || childKind == ICAL_VTODO_COMPONENT ||
+                       childKind == ICAL_VTIMEZONE_COMPONENT) {
+                result.bare.push_back(child);
+            }
+        }
+    } else {
+        const char* name = icalcomponent_kind_to_string(kind);
+        throw MalformedItem(std::string("no VCALENDAR object: the file holds ") +
+                            (name != nullptr ? std::string("a ") + name : std::string("an unknown component")));
+    }
+    if (result.calendars.empty() && result.bare.empty()) {
         throw MalformedItem("no VCALENDAR object");
     }
-    const FileZones zones = fileZones(root.get());
-    std::map<std::string, EventSeries> series;
+    if (result.calendars.size() > 1 || !result.bare.empty()) {
+        context.warn("reading " + context.identifier + " whole although it holds " +
+                     (result.bare.empty() ? std::to_string(result.calendars.size()) + " VCALENDAR objects"
+                                          : std::string("components outside a VCALENDAR object")));
+    }
+    return result;
+}
+
+} // namespace
+
+ParsedItem parseItem(const std::string& text, const ParseContext& context) {
+    if (text.size() > maxItemBytes) {
+        throw MalformedItem("the file is larger than " + std::to_string(maxItemBytes / (1024 * 1024)) + " MiB");
+    }
+    if (longestLine(text) > maxLineBytes) {
+        throw MalformedItem("a line is longer than " + std::to_string(maxLineBytes / 1024) + " KiB");
+    }
+    const ComponentPtr root = parseComponent(text);
+    if (root == nullptr) {
+        throw MalformedItem(unreadableReason(text));
+    }
+    const Containers containers = containersOf(root.get(), context);
     ParsedItem item;
     item.identifier = context.identifier;
-    for (icalcomponent* component = icalcomponent_get_first_component(root.get(), ICAL_ANY_COMPONENT);
-         component != nullptr; component = icalcomponent_get_next_component(root.get(), ICAL_ANY_COMPONENT)) {
+    FileZones zones;
+    for (icalcomponent* calendar : containers.calendars) {
+        zones.add(fileZones(calendar, context.warn));
+    }
+    if (!containers.bare.empty()) {
+        zones.add(fileZones(root.get(), context.warn));
+    }
+    item.zones = zones.owners;
+    std::map<std::string, SeriesDraft> drafts;
+    const auto read = [&](icalcomponent* component) {
         const icalcomponent_kind kind = icalcomponent_isa(component);
         if (kind == ICAL_VEVENT_COMPONENT) {
-            addEvent(component, zones, context, series);
+            addEvent(component, zones, context, drafts);
         } else if (kind == ICAL_VTODO_COMPONENT &&
                    icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY) == nullptr) {
             item.reminders.push_back(reminderRecord(component, zones, context));
         }
+    };
+    for (icalcomponent* calendar : containers.calendars) {
+        for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
+             component != nullptr; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+            read(component);
+        }
     }
-    for (auto& [uid, entry] : series) {
-        entry.uid = uid;
+    for (icalcomponent* component : containers.bare) {
+        read(component);
+    }
+    int budget = maxCountingSteps;
+    for (auto& [key, draft] : drafts) {
+        EventSeries entry;
+        entry.uid = key.starts_with('\0') ? std::string() : key;
+        if (draft.master) {
+            entry.master = std::move(draft.master->first);
+            entry.master->lastStart = lastStartOf(*entry.master, context.userZone, budget);
+        }
+        for (auto& [replaced, override] : draft.overrides) {
+            entry.overrides.push_back(std::move(override.first));
+        }
         markOverrides(entry);
         item.series.push_back(std::move(entry));
     }

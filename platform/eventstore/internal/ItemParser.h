@@ -23,6 +23,11 @@ struct ParseContext {
     Warning warn;                          // for single components that are skipped
 };
 
+// The largest .ics file that is read; larger ones are skipped with a warning.
+inline constexpr std::size_t maxItemBytes = 8 * 1024 * 1024;
+// The steps one file may take to find where its counted rules end.
+inline constexpr int maxCountingSteps = 200000;
+
 // Reads one .ics file. Throws MalformedItem.
 ParsedItem parseItem(const std::string& text, const ParseContext& context);
 

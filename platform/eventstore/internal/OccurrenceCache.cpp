@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/eventstore/internal/Parallel.h"
+#include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
 
@@ -26,6 +26,39 @@ bool occursBefore(const BucketOccurrence& a, const BucketOccurrence& b) {
     }
     return a.occurrenceStart < b.occurrenceStart;
 }
+
+namespace {
+
+// Keeps a bucket within its bound: when there are too many occurrences, the files that were
+// cut off already (they repeat too often to be shown whole) share what is left.
+void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::vector<char>& truncated,
+                      std::int64_t index) {
+    std::size_t total = 0;
+    std::size_t cutOff = 0;
+    std::size_t cutOffTotal = 0;
+    for (std::size_t i = 0; i < expanded.size(); ++i) {
+        const std::size_t count = expanded[i]->occurrencesByBucket.at(index).size();
+        total += count;
+        if (truncated[i] != 0) {
+            ++cutOff;
+            cutOffTotal += count;
+        }
+    }
+    const auto bound = static_cast<std::size_t>(limits::occurrencesPerBucket);
+    if (total <= bound || cutOff == 0) {
+        return;
+    }
+    const std::size_t room = total - cutOffTotal >= bound ? 0 : bound - (total - cutOffTotal);
+    const std::size_t share = room / cutOff;
+    for (std::size_t i = 0; i < expanded.size(); ++i) {
+        auto& occurrences = expanded[i]->occurrencesByBucket.at(index);
+        if (truncated[i] != 0 && occurrences.size() > share) {
+            occurrences.resize(share);
+        }
+    }
+}
+
+} // namespace
 
 const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index, const CalendarIndex& calendars) {
     if (const auto found = buckets_.find(index); found != buckets_.end()) {
@@ -52,14 +85,29 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
             }
         }
     }
-    parallelFor(missing.size(), [&](std::size_t i) {
+    std::vector<char> truncated(missing.size(), 0);
+    threads::parallelFor(missing.size(), [&](std::size_t i) {
         std::vector<RawOccurrence> occurrences;
         for (const EventSeries& series : missing[i]->parsed->series) {
-            auto more = expandSeries(series, from, to, calendars.userZone());
+            if (occurrences.size() >= static_cast<std::size_t>(limits::occurrencesPerWindow)) {
+                truncated[i] = 1;
+                break;
+            }
+            bool cut = false;
+            auto more = expandSeries(series, from, to, calendars.userZone(), &cut);
             occurrences.insert(occurrences.end(), more.begin(), more.end());
+            truncated[i] = truncated[i] != 0 || cut ? 1 : 0;
         }
         missing[i]->occurrencesByBucket.emplace(index, std::move(occurrences));
     });
+    limitCutOffFiles(missing, truncated, index);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const std::string& identifier = missing[i]->parsed->identifier;
+        if (truncated[i] != 0 && calendars.warn() && warnedTruncated_.insert(identifier).second) {
+            calendars.warn()("a repeat rule in " + identifier + " repeats too often: showing only its first " +
+                             std::to_string(limits::occurrencesPerWindow) + " occurrences in a window");
+        }
+    }
     std::vector<BucketOccurrence> merged;
     for (const Work& work : items) {
         for (const RawOccurrence& raw : work.item->occurrencesByBucket.at(index)) {

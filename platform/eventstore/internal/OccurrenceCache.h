@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/eventstore/internal/CalendarIndex.h"
@@ -40,6 +42,7 @@ private:
     void evictFarthestFrom(std::int64_t index, const CalendarIndex& calendars);
 
     std::map<std::int64_t, std::vector<BucketOccurrence>> buckets_;
+    std::set<std::string> warnedTruncated_; // files whose repeats were cut off, warned once
 };
 
 bool occursBefore(const BucketOccurrence& a, const BucketOccurrence& b);

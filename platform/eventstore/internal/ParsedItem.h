@@ -31,16 +31,26 @@ struct RecurrenceDate {
     std::optional<icaldurationtype> periodDuration;
 };
 
+// An RRULE. libical's rule points at text it does not own (RSCALE): the rule here keeps its
+// own copy, and `rule.rscale` stays null; the iterator is given a private copy of both.
+struct RecurrenceRule {
+    icalrecurrencetype rule{};
+    std::string rscale; // empty for the Gregorian calendar
+};
+
 // The timing of one VEVENT and what a series needs to expand it.
 struct EventComponent {
     std::shared_ptr<const EventDetails> details;
     TimeSpec start;
     std::optional<TimeSpec> end;               // DTEND
     std::optional<icaldurationtype> duration;  // DURATION
-    std::vector<icalrecurrencetype> rules;     // RRULE
+    std::vector<RecurrenceRule> rules;         // RRULE
     std::vector<RecurrenceDate> recurrenceDates;
     std::vector<TimeSpec> exceptionDates;      // EXDATE
     std::optional<TimeSpec> recurrenceId;      // set on an override
+    // The start of the last occurrence when every rule ends (UNTIL, COUNT), none when one
+    // repeats without end: a series that ended before a window is not expanded for it.
+    std::optional<TimePoint> lastStart;
 };
 
 // The VEVENTs of one UID in a file: the master and the overrides of single occurrences.
@@ -60,6 +70,7 @@ struct ReminderRecord {
 // What the store keeps of one .ics file.
 struct ParsedItem {
     std::string identifier;
+    std::vector<std::shared_ptr<const icaltimezone>> zones; // the file's own zones, kept alive
     std::vector<EventSeries> series;
     std::vector<ReminderRecord> reminders;
 

@@ -29,7 +29,12 @@ StoreAttendee attendeeFrom(icalproperty* property, const char* address, Particip
 
 } // namespace
 
-FileZones fileZones(icalcomponent* calendar) {
+void FileZones::add(const FileZones& other) {
+    insert(other.begin(), other.end());
+    owners.insert(owners.end(), other.owners.begin(), other.owners.end());
+}
+
+FileZones fileZones(icalcomponent* calendar, const Warning& warn) {
     FileZones zones;
     for (icalcomponent* vtimezone = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
          vtimezone != nullptr; vtimezone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
@@ -37,8 +42,9 @@ FileZones fileZones(icalcomponent* calendar) {
         if (tzid == nullptr || icalproperty_get_tzid(tzid) == nullptr) {
             continue;
         }
-        if (const icaltimezone* zone = zones::fromComponent(vtimezone)) {
-            zones.emplace(icalproperty_get_tzid(tzid), zone);
+        if (auto zone = zones::fromComponent(vtimezone, warn)) {
+            zones.emplace(icalproperty_get_tzid(tzid), zone.get());
+            zones.owners.push_back(std::move(zone));
         }
     }
     return zones;

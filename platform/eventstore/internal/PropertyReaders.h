@@ -2,19 +2,28 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/eventstore/StoreAttendee.h"
 #include "platform/eventstore/internal/ParsedItem.h"
+#include "platform/eventstore/internal/Warning.h"
 
 namespace vantor::store {
 
-// The zones of one calendar object's VTIMEZONEs, by TZID.
-using FileZones = std::map<std::string, const icaltimezone*>;
+// The zones of one calendar object's VTIMEZONEs, by TZID, and what keeps them alive.
+struct FileZones : std::map<std::string, const icaltimezone*> {
+    std::vector<std::shared_ptr<const icaltimezone>> owners;
 
-FileZones fileZones(icalcomponent* calendar);
+    // Takes in another object's zones; a TZID already known keeps its zone.
+    void add(const FileZones& other);
+};
+
+// A VTIMEZONE that is broken or too costly to expand is replaced by the zone database's zone
+// for its TZID (see zones::fromComponent), with a warning.
+FileZones fileZones(icalcomponent* calendar, const Warning& warn = {});
 
 // A DATE or DATE-TIME value with its zone: the file's VTIMEZONE for its TZID, else the zone
 // database's; a TZID that neither knows is read as floating.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "platform/eventstore/StoreError.h"
 #include "platform/eventstore/internal/CalendarMetadata.h"
@@ -28,14 +29,21 @@ StoreState::StoreState(std::filesystem::path root, EventStore::Options options, 
 
 void StoreState::startWatching() {
     std::weak_ptr<StoreState> weak = weak_from_this();
-    auto watcher = std::make_unique<FolderWatcher>([weak] {
+    auto watcher = std::make_unique<FolderWatcher>(root_, [weak](FolderChanges changes) {
         if (const auto state = weak.lock()) {
-            state->scheduleChange();
+            state->noteChanges(std::move(changes));
         }
     });
-    const std::lock_guard lock(mutex_);
-    watcher_ = std::move(watcher);
-    watcher_->watch(root_);
+    bool lookAgain = false;
+    {
+        const std::lock_guard lock(mutex_);
+        watcher_ = std::move(watcher);
+        watcher_->watch(root_);
+        lookAgain = watcher_->keepOnly({root_});
+    }
+    if (lookAgain) {
+        noteChanges(FolderChanges{true, {}});
+    }
 }
 
 void StoreState::stopWatching() {
@@ -47,10 +55,18 @@ void StoreState::stopWatching() {
     watcher.reset(); // joins its thread, which may be waiting for the lock
 }
 
-void StoreState::watchFolder(const std::filesystem::path& folder) {
-    if (watcher_) {
-        watcher_->watch(folder);
+bool StoreState::refreshAll() {
+    std::vector<std::filesystem::path> folders;
+    const bool changed = index_->refresh([&](const std::filesystem::path& folder) {
+        folders.push_back(folder);
+        if (watcher_) {
+            watcher_->watch(folder);
+        }
+    });
+    if (watcher_ && watcher_->keepOnly(folders)) {
+        noteChanges(FolderChanges{true, {}}); // the way to a missing root grew before it was watched
     }
+    return changed;
 }
 
 CalendarIndex& StoreState::index() {
@@ -64,7 +80,7 @@ CalendarIndex& StoreState::index() {
         zoneName_ = zone;
         forgetDerived();
         index_.emplace(root_, userZone, options_.warning);
-        index_->refresh([this](const std::filesystem::path& folder) { watchFolder(folder); });
+        refreshAll();
     }
     return *index_;
 }
@@ -173,13 +189,30 @@ void StoreState::forgetDerived() {
     reminders_.clear();
 }
 
+void StoreState::noteChanges(FolderChanges changes) {
+    {
+        const std::lock_guard lock(changesMutex_);
+        pendingChanges_.merge(std::move(changes));
+    }
+    scheduleChange();
+}
+
 void StoreState::scheduleChange() {
     const auto scheduler = scheduler_.lock();
     if (!scheduler) {
         return;
     }
+    const std::lock_guard lock(changesMutex_);
+    // Each change moves the announcement to a quiet period later, but never past the longest
+    // delay after the first change of the burst.
+    const auto now = scheduler->now();
+    if (!burstStart_) {
+        burstStart_ = now;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*burstStart_ + options_.longestDelay - now);
+    const auto delay = std::clamp(left, std::chrono::milliseconds(0), options_.quietPeriod);
     std::weak_ptr<StoreState> weak = weak_from_this();
-    scheduler->scheduleReplacing(options_.quietPeriod, [weak] {
+    scheduler->scheduleReplacing(delay, [weak] {
         if (const auto state = weak.lock()) {
             state->deliverChange();
         }
@@ -187,10 +220,23 @@ void StoreState::scheduleChange() {
 }
 
 void StoreState::deliverChange() {
+    FolderChanges changes;
+    {
+        const std::lock_guard lock(changesMutex_);
+        changes = std::exchange(pendingChanges_, FolderChanges{});
+        burstStart_.reset();
+    }
     {
         const std::lock_guard lock(mutex_);
         if (index_) {
-            if (index_->refresh([this](const std::filesystem::path& folder) { watchFolder(folder); })) {
+            std::optional<bool> changed;
+            if (!changes.rescan) {
+                changed = index_->refreshFiles(changes.files);
+            }
+            if (!changed) {
+                changed = refreshAll();
+            }
+            if (*changed) {
                 forgetDerived();
             }
         }

@@ -46,9 +46,11 @@ private:
     std::vector<bool> wantedSlots(const std::optional<std::vector<std::string>>& ids) const;
     // Drops what was made from the index, after every change to it.
     void forgetDerived();
+    // Reads every folder again; the watcher follows the folders found. Needs the lock.
+    bool refreshAll();
+    void noteChanges(FolderChanges changes);
     void scheduleChange();
     void deliverChange();
-    void watchFolder(const std::filesystem::path& folder);
 
     std::filesystem::path root_;
     EventStore::Options options_;
@@ -60,6 +62,10 @@ private:
     OccurrenceCache occurrences_;
     ReminderIndex reminders_;
     std::unique_ptr<FolderWatcher> watcher_;
+    // What the watcher saw since the last announcement, and when the first of it came.
+    std::mutex changesMutex_;
+    FolderChanges pendingChanges_;
+    std::optional<std::chrono::steady_clock::time_point> burstStart_;
 };
 
 } // namespace vantor::store

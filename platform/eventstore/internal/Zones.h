@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/eventstore/internal/Ical.h"
+#include "platform/eventstore/internal/Warning.h"
 
 namespace vantor::store {
 
@@ -12,16 +14,22 @@ namespace zones {
 
 icaltimezone* utc();
 
-// The zone database's zone for a TZID ("Europe/Berlin", or a prefixed form such as
-// "/mozilla.org/20050126_1/Europe/Berlin"); null when the database has none.
+// The zone database's zone for a TZID ("Europe/Berlin", a prefixed form such as
+// "/mozilla.org/20050126_1/Europe/Berlin", or a Windows name such as "W. Europe Standard
+// Time"); null when the database has none.
 icaltimezone* fromDatabase(const std::string& tzid);
 
-// The zone a VTIMEZONE component describes, shared with every equal component; null when
-// the component has no TZID.
-icaltimezone* fromComponent(icalcomponent* vtimezone);
+// The zone a VTIMEZONE component describes, shared with every component of equal content for
+// as long as one file uses it. A VTIMEZONE that is broken, or whose rules would take too long
+// to expand, gives the zone database's zone for its TZID, else null (its times are then
+// floating); `warn` says so. Null when the component has no TZID.
+std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, const Warning& warn);
 
 // The IANA name for a TZID when the zone database knows it, else the TZID itself.
 std::string ianaName(const std::string& tzid);
+
+// How many VTIMEZONE zones are alive (for tests of the cache's bound).
+std::size_t sharedComponentZones();
 
 } // namespace zones
 } // namespace vantor::store

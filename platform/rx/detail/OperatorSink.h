@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
 #include "platform/rx/detail/SerialEmitter.h"
 #include "platform/rx/detail/Sink.h"
@@ -19,8 +21,11 @@ public:
 };
 
 // A sink fed by several upstreams, possibly on several threads: its state and its output
-// share one lock, and its output is serialised.
-template <class Out>
+// share one lock, and its output is serialised. What it emits is an Item, turned into the
+// output value by deliverItem() on the emitting thread without the lock held: an operator
+// whose user function makes the value (combineLatest's combine) emits the inputs and calls
+// the function there, so the function may feed the operator again without a deadlock.
+template <class Out, class Item = Out>
 class MergingSink : public Sink<Out> {
 public:
     using Sink<Out>::Sink;
@@ -37,7 +42,7 @@ protected:
     std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
 
     // Each takes the lock held and returns with it released.
-    void emitNext(std::unique_lock<std::mutex>& lock, const Out& value) { emitter_.next(lock, value, Target{this}); }
+    void emitNext(std::unique_lock<std::mutex>& lock, const Item& item) { emitter_.next(lock, item, Target{this}); }
     void emitError(std::unique_lock<std::mutex>& lock, std::exception_ptr error)
     {
         emitter_.error(lock, std::move(error), Target{this});
@@ -46,16 +51,40 @@ protected:
 
     bool ended() const { return emitter_.terminated(); }
 
+    // Serialised, without the lock: passes the item on as the output value.
+    virtual void deliverItem(const Item& item)
+    {
+        if constexpr (std::is_same_v<Item, Out>) {
+            this->forwardNext(item);
+        }
+    }
+
+    // For deliverItem(): makes the value with the user function and passes it on; a throw
+    // from the function ends the stream with it (a throw from the subscriber goes back to
+    // the sender).
+    template <class Make>
+    void deliverMade(Make&& make)
+    {
+        std::optional<Out> value;
+        try {
+            value.emplace(std::forward<Make>(make)());
+        } catch (...) {
+            this->forwardError(std::current_exception());
+            return;
+        }
+        this->forwardNext(*value);
+    }
+
 private:
     struct Target {
         MergingSink* sink;
-        void onNext(const Out& value) const { sink->forwardNext(value); }
+        void onNext(const Item& item) const { sink->deliverItem(item); }
         void onError(std::exception_ptr error) const { sink->forwardError(std::move(error)); }
         void onCompleted() const { sink->forwardCompleted(); }
     };
 
     std::mutex mutex_;
-    SerialEmitter<Out> emitter_;
+    SerialEmitter<Item> emitter_;
 };
 
 // Tags of the upstreams of two-source operators.

@@ -15,6 +15,9 @@ namespace vantor::rx::detail {
 
 // The per-subscription state of an operator: forwards to the downstream observer until the
 // stream ends or the subscription is disposed, and disposes its upstream subscriptions then.
+// A sink is owned by what feeds it (its upstream holds it as its observer); the handle
+// given to the subscriber does not own it, so once the upstream lets it go (the stream
+// ended or was disposed) the sink and its downstream observer are released.
 template <class Out>
 class Sink : public DisposableBase {
 public:
@@ -63,7 +66,10 @@ protected:
         }
     }
 
-    // Runs a user function; a throw becomes the stream's error. True when it returned.
+    // Runs an operator's user function (a selector, predicate, combiner); a throw becomes the
+    // stream's error. True when it returned. Never wrap a forward in it: a throw from the
+    // subscriber's own callback is not the stream's error, it goes back to whoever sent the
+    // value, as it does from a subject.
     template <class F>
     bool guarded(F&& function)
     {
@@ -95,13 +101,21 @@ private:
     std::vector<Disposable> upstream_;
 };
 
-// Makes the sink, subscribes it to the source and returns it as the subscription.
+// A new sink. Its own allocation, apart from the control block, so that the handles kept
+// after the stream has ended hold no more than the control block.
+template <class SinkType, class... Args>
+std::shared_ptr<SinkType> makeSink(Args&&... args)
+{
+    return std::shared_ptr<SinkType>(std::make_unique<SinkType>(std::forward<Args>(args)...));
+}
+
+// Makes the sink, subscribes it to the source and returns the subscription's handle.
 template <class SinkType, class In, class... Args>
 Disposable subscribeSink(const Observable<In>& source, Args&&... args)
 {
-    auto sink = std::make_shared<SinkType>(std::forward<Args>(args)...);
+    auto sink = makeSink<SinkType>(std::forward<Args>(args)...);
     sink->addUpstream(source.subscribe(Observer<In>(sink)));
-    return Disposable(sink);
+    return Disposable::unowned(sink);
 }
 
 } // namespace vantor::rx::detail

@@ -20,11 +20,18 @@ class SubjectCore;
 
 // One subscriber of a subject: the observer, the first value it may receive and whether it
 // is still subscribed, so that disposal stops delivery even from a snapshot of the list.
+// The subject's list owns it (the subscriber's handle does not), so the observer goes when
+// the subscription leaves the list and the last delivery to it has returned.
+//
+// A subscriber that is sent the current value at subscription starts "gated": while the
+// subscribing thread hands it that value, events that other threads deliver to it are kept
+// and then handed over by the subscribing thread, in order, so it never runs on two threads
+// at once and the current value always comes first, inside subscribe().
 template <class T>
 class SubjectSubscription final : public DisposableBase {
 public:
-    SubjectSubscription(std::weak_ptr<SubjectCore<T>> core, Observer<T> observer, std::uint64_t firstSequence)
-        : core_(std::move(core)), observer_(std::move(observer)), firstSequence_(firstSequence)
+    SubjectSubscription(std::weak_ptr<SubjectCore<T>> core, Observer<T> observer, std::uint64_t firstSequence, bool gated)
+        : core_(std::move(core)), observer_(std::move(observer)), firstSequence_(firstSequence), gated_(gated)
     {
     }
 
@@ -39,38 +46,78 @@ public:
     }
     bool isDisposed() const override { return disposed_.load(std::memory_order_acquire); }
 
-    void deliver(const Event<T>& event, std::uint64_t sequence) const
+    void deliver(const Event<T>& event, std::uint64_t sequence)
     {
-        if (sequence >= firstSequence_ && !isDisposed()) {
-            event.deliverTo(*observer_);
+        if (sequence < firstSequence_ || isDisposed()) {
+            return;
         }
+        if (gated_.load(std::memory_order_acquire) && keepWhileGated(event)) {
+            return;
+        }
+        event.deliverTo(observer_);
     }
-    void deliverNext(const T& value, std::uint64_t sequence) const
+    void deliverNext(const T& value, std::uint64_t sequence)
     {
-        if (sequence >= firstSequence_ && !isDisposed()) {
-            observer_->onNext(value);
+        if (sequence < firstSequence_ || isDisposed()) {
+            return;
         }
-    }
-    void deliverReplay(const Event<T>& event) const
-    {
-        if (!isDisposed()) {
-            event.deliverTo(*observer_);
+        if (gated_.load(std::memory_order_acquire) && keepWhileGated(Event<T>(value))) {
+            return;
         }
+        observer_.onNext(value);
     }
 
-    // Called by a subject that goes away: lets the observer go, which breaks the cycle
-    // between an operator and its subscription to the subject.
-    void detach()
+    // Hands the current value over on the subscribing thread, then what came meanwhile,
+    // and opens the gate.
+    void deliverReplay(const Event<T>& event)
     {
-        disposed_.store(true);
-        observer_.reset();
+        try {
+            if (!isDisposed()) {
+                event.deliverTo(observer_);
+            }
+            for (;;) {
+                std::vector<Event<T>> kept;
+                {
+                    const std::lock_guard lock(gateMutex_);
+                    if (kept_.empty()) {
+                        gated_.store(false, std::memory_order_release);
+                        return;
+                    }
+                    kept.swap(kept_);
+                }
+                for (const auto& next : kept) {
+                    if (!isDisposed()) {
+                        next.deliverTo(observer_);
+                    }
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(gateMutex_);
+            kept_.clear();
+            gated_.store(false, std::memory_order_release);
+            throw;
+        }
     }
 
 private:
+    // True when the event was kept for the subscribing thread to hand over.
+    bool keepWhileGated(const Event<T>& event)
+    {
+        const std::lock_guard lock(gateMutex_);
+        if (!gated_.load(std::memory_order_relaxed)) {
+            return false;
+        }
+        kept_.push_back(event);
+        return true;
+    }
+
     std::weak_ptr<SubjectCore<T>> core_;
-    std::optional<Observer<T>> observer_;
-    std::uint64_t firstSequence_;
+    const Observer<T> observer_;
+    const std::uint64_t firstSequence_;
     std::atomic<bool> disposed_{false};
+    std::atomic<bool> gated_;
+    std::mutex gateMutex_;
+    std::vector<Event<T>> kept_;
 };
 
 // The shared state of the subjects: a copy-on-write list of subscribers, serialised delivery
@@ -90,14 +137,6 @@ public:
     SubjectCore(const SubjectCore&) = delete;
     SubjectCore& operator=(const SubjectCore&) = delete;
 
-    // Nothing delivers now: every delivery runs inside a call that holds the core.
-    ~SubjectCore()
-    {
-        for (const auto& subscriber : *subscribers_) {
-            subscriber->detach();
-        }
-    }
-
     void onNext(const T& value)
     {
         std::unique_lock lock(mutex_);
@@ -109,7 +148,7 @@ public:
         }
         const std::uint64_t sequence = nextSequence_++;
         if (emitting_) {
-            queue_.push_back(Pending{Event<T>(value), sequence, nullptr});
+            queue_.push_back(Pending{Event<T>(value), sequence});
             return;
         }
         emitting_ = true;
@@ -134,21 +173,19 @@ public:
             terminal.deliverTo(observer);
             return Disposable();
         }
-        auto subscription = std::make_shared<Subscription>(this->weak_from_this(), observer, nextSequence_);
+        const bool replays = replaysLatest_ && latest_.has_value();
+        auto subscription = std::make_shared<Subscription>(this->weak_from_this(), observer, nextSequence_, replays);
         auto subscribers = std::make_shared<List>(*subscribers_);
         subscribers->push_back(subscription);
         subscribers_ = std::move(subscribers);
-        if (replaysLatest_ && latest_) {
-            Event<T> replay(*latest_);
-            if (emitting_) {
-                queue_.push_back(Pending{std::move(replay), 0, subscription});
-            } else {
-                emitting_ = true;
-                lock.unlock();
-                deliverThenDrain(lock, [&] { subscription->deliverReplay(replay); });
-            }
+        if (replays) {
+            // Handed over here, on the subscribing thread, even while another thread delivers:
+            // the subscriber has the current value when subscribe() returns.
+            const Event<T> replay(*latest_);
+            lock.unlock();
+            subscription->deliverReplay(replay);
         }
-        return Disposable(subscription);
+        return Disposable::unowned(subscription);
     }
 
     void unsubscribe(const Subscription* subscription)
@@ -183,11 +220,10 @@ public:
     }
 
 private:
-    // A queued event; `only` names the one subscriber of a replay.
+    // A queued event.
     struct Pending {
         Event<T> event;
         std::uint64_t sequence;
-        std::shared_ptr<Subscription> only;
     };
 
     void terminate(Event<T> event)
@@ -200,7 +236,7 @@ private:
         event.deliverTo(ErrorRecorder{&errorPointer_});
         const std::uint64_t sequence = nextSequence_++;
         if (emitting_) {
-            queue_.push_back(Pending{std::move(event), sequence, nullptr});
+            queue_.push_back(Pending{std::move(event), sequence});
             return;
         }
         emitting_ = true;
@@ -239,12 +275,8 @@ private:
                     const auto subscribers =
                         pending.event.isTerminal() ? takeSubscribers() : subscribers_;
                     lock.unlock();
-                    if (pending.only) {
-                        pending.only->deliverReplay(pending.event);
-                    } else {
-                        for (const auto& subscriber : *subscribers) {
-                            subscriber->deliver(pending.event, pending.sequence);
-                        }
+                    for (const auto& subscriber : *subscribers) {
+                        subscriber->deliver(pending.event, pending.sequence);
                     }
                     lock.lock();
                 }

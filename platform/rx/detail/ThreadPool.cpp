@@ -41,14 +41,42 @@ void ThreadPool::post(std::shared_ptr<ScheduledItem> item)
     wake_.notify_one();
 }
 
-void ThreadPool::postAt(Deadline deadline, std::shared_ptr<ScheduledItem> item)
+ThreadPool::DelayedKey ThreadPool::postAt(Deadline deadline, std::shared_ptr<ScheduledItem> item)
 {
+    bool earliest = false;
+    DelayedKey key{deadline, 0};
     {
         const std::lock_guard lock(mutex_);
-        delayed_.emplace(deadline, std::move(item));
+        key.second = nextSequence_++;
+        earliest = delayed_.empty() || key < delayed_.begin()->first;
+        delayed_.emplace(key, std::move(item));
     }
-    // Every waiting thread may be sleeping until a later deadline.
-    wake_.notify_all();
+    // Only a new earliest deadline changes how long a thread must sleep; one thread is
+    // enough to take it up.
+    if (earliest) {
+        wake_.notify_one();
+    }
+    return key;
+}
+
+void ThreadPool::cancel(const DelayedKey& key)
+{
+    std::shared_ptr<ScheduledItem> item;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = delayed_.find(key);
+        if (found == delayed_.end()) {
+            return;
+        }
+        item = std::move(found->second);
+        delayed_.erase(found);
+    }
+}
+
+std::size_t ThreadPool::delayedCount() const
+{
+    const std::lock_guard lock(mutex_);
+    return delayed_.size();
 }
 
 void ThreadPool::work()
@@ -56,7 +84,7 @@ void ThreadPool::work()
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         const auto now = std::chrono::steady_clock::now();
-        while (!delayed_.empty() && delayed_.begin()->first <= now) {
+        while (!delayed_.empty() && delayed_.begin()->first.first <= now) {
             ready_.push_back(std::move(delayed_.begin()->second));
             delayed_.erase(delayed_.begin());
         }
@@ -71,7 +99,7 @@ void ThreadPool::work()
         if (delayed_.empty()) {
             wake_.wait(lock);
         } else {
-            const Deadline next = delayed_.begin()->first; // a copy: the entry may go while waiting
+            const Deadline next = delayed_.begin()->first.first; // a copy: the entry may go while waiting
             wake_.wait_until(lock, next);
         }
     }

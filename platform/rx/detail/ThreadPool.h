@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -27,17 +29,26 @@ public:
 
     static ThreadPool& shared();
 
+    // A delayed item's place in the queue, to take it out when it is cancelled.
+    using DelayedKey = std::pair<Deadline, std::uint64_t>;
+
     void post(std::shared_ptr<ScheduledItem> item);
-    void postAt(Deadline deadline, std::shared_ptr<ScheduledItem> item);
+    DelayedKey postAt(Deadline deadline, std::shared_ptr<ScheduledItem> item);
+    // Drops a delayed item that has not been taken yet.
+    void cancel(const DelayedKey& key);
+
+    // How many delayed items wait for their deadline.
+    std::size_t delayedCount() const;
 
 private:
     void work();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    std::uint64_t nextSequence_ = 0;
     std::deque<std::shared_ptr<ScheduledItem>> ready_;
-    std::multimap<Deadline, std::shared_ptr<ScheduledItem>> delayed_;
+    std::map<DelayedKey, std::shared_ptr<ScheduledItem>> delayed_;
     std::vector<std::thread> threads_;
 };
 

@@ -19,9 +19,12 @@ template <std::size_t I>
 using Index = std::integral_constant<std::size_t, I>;
 
 template <class Out, class F, class... Ts>
-class CombineLatestSink final : public MergingSink<Out> {
+class CombineLatestSink final : public MergingSink<Out, std::tuple<Ts...>> {
 public:
-    CombineLatestSink(Observer<Out> downstream, F combine) : MergingSink<Out>(std::move(downstream)), combine_(std::move(combine)) {}
+    CombineLatestSink(Observer<Out> downstream, F combine)
+        : MergingSink<Out, std::tuple<Ts...>>(std::move(downstream)), combine_(std::move(combine))
+    {
+    }
 
     template <std::size_t I>
     void inputNext(Index<I>, const std::tuple_element_t<I, std::tuple<Ts...>>& value)
@@ -35,16 +38,8 @@ public:
         if (present_ < sizeof...(Ts)) {
             return;
         }
-        std::optional<Out> combined;
-        try {
-            combined.emplace(std::apply([&](const auto&... latest) { return combine_(*latest...); }, latest_));
-        } catch (...) {
-            this->emitError(lock, std::current_exception());
-            return;
-        }
-        this->emitNext(lock, *combined);
+        this->emitNext(lock, std::apply([](const auto&... latest) { return std::tuple<Ts...>(*latest...); }, latest_));
     }
-
 
     // Ends when every source has ended, or when one ends without having sent a value.
     template <std::size_t I>
@@ -58,6 +53,11 @@ public:
     }
 
 private:
+    void deliverItem(const std::tuple<Ts...>& values) override
+    {
+        this->deliverMade([&] { return std::apply(combine_, values); });
+    }
+
     F combine_;
     std::tuple<std::optional<Ts>...> latest_;
     std::size_t present_ = 0;
@@ -112,11 +112,11 @@ auto combineLatestWith(F combine, const Observable<Ts>&... sources)
     using Out = std::decay_t<std::invoke_result_t<F&, const Ts&...>>;
     using SinkType = CombineLatestSink<Out, F, Ts...>;
     return makeObservable<Out>([combine, sources...](const Observer<Out>& observer) {
-        auto sink = std::make_shared<SinkType>(observer, combine);
+        auto sink = makeSink<SinkType>(observer, combine);
         [&]<std::size_t... Is>(std::index_sequence<Is...>) {
             (sink->addUpstream(sources.subscribe(inputObserver<Ts>(sink, Index<Is>{}))), ...);
         }(std::index_sequence_for<Ts...>{});
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 
@@ -169,11 +169,11 @@ Observable<std::vector<T>> combineLatest(std::vector<Observable<T>> sources)
             observer.onCompleted();
             return Disposable();
         }
-        auto sink = std::make_shared<detail::CombineLatestVectorSink<T>>(observer, sources.size());
+        auto sink = detail::makeSink<detail::CombineLatestVectorSink<T>>(observer, sources.size());
         for (std::size_t index = 0; index < sources.size(); ++index) {
             sink->addUpstream(sources[index].subscribe(detail::inputObserver<T>(sink, index)));
         }
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 

@@ -11,11 +11,26 @@ namespace vantor::rx {
 
 namespace detail {
 
+// Serialises what the producer sends: it may call from several threads.
 template <class T>
-class CreateSink final : public OperatorSink<T, T> {
+class CreateSink final : public MergingSink<T>, public ObserverBase<T> {
 public:
-    using OperatorSink<T, T>::OperatorSink;
-    void onNext(const T& value) override { this->forwardNext(value); }
+    using MergingSink<T>::MergingSink;
+    void onNext(const T& value) override
+    {
+        auto lock = this->lock();
+        this->emitNext(lock, value);
+    }
+    void onError(std::exception_ptr error) override
+    {
+        auto lock = this->lock();
+        this->emitError(lock, std::move(error));
+    }
+    void onCompleted() override
+    {
+        auto lock = this->lock();
+        this->emitCompleted(lock);
+    }
 };
 
 class TimerSink final : public Sink<std::int64_t> {
@@ -41,15 +56,16 @@ public:
 } // namespace detail
 
 // A stream whose subscriptions run the function: it receives an observer to send events to
-// and returns what disposes the work. The observer keeps the stream's rules (nothing after
-// the end, nothing after disposal) whatever the function does.
+// and returns what disposes the work. The observer keeps the stream's rules (one call at a
+// time, nothing after the end, nothing after disposal) whatever the function does, also
+// when it sends from several threads.
 template <class T, class F>
 Observable<T> create(F subscribe)
 {
     return detail::makeObservable<T>([subscribe = std::move(subscribe)](const Observer<T>& observer) {
-        auto sink = std::make_shared<detail::CreateSink<T>>(observer);
+        auto sink = detail::makeSink<detail::CreateSink<T>>(observer);
         sink->addUpstream(subscribe(Observer<T>(sink)));
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 
@@ -95,9 +111,9 @@ Observable<T> never()
 inline Observable<std::int64_t> timer(Duration delay, SchedulerPtr scheduler)
 {
     return detail::makeObservable<std::int64_t>([delay, scheduler](const Observer<std::int64_t>& observer) {
-        auto sink = std::make_shared<detail::TimerSink>(observer);
+        auto sink = detail::makeSink<detail::TimerSink>(observer);
         sink->addUpstream(scheduler->scheduleAfter(delay, [sink] { sink->fire(); }));
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 
@@ -105,10 +121,10 @@ inline Observable<std::int64_t> timer(Duration delay, SchedulerPtr scheduler)
 inline Observable<std::int64_t> interval(Duration period, SchedulerPtr scheduler)
 {
     return detail::makeObservable<std::int64_t>([period, scheduler](const Observer<std::int64_t>& observer) {
-        auto sink = std::make_shared<detail::IntervalSink>(observer);
+        auto sink = detail::makeSink<detail::IntervalSink>(observer);
         sink->addUpstream(scheduler->schedulePeriodic(std::int64_t{0}, period, period,
                                                       [sink, scheduler](std::int64_t index) { return sink->tick(index); }));
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 

@@ -19,13 +19,12 @@ public:
     DistinctSink(Observer<T> downstream, Equal equal) : OperatorSink<T, T>(std::move(downstream)), equal_(std::move(equal)) {}
     void onNext(const T& value) override
     {
-        this->guarded([&] {
-            if (last_ && equal_(*last_, value)) {
-                return;
-            }
-            last_ = value;
-            this->forwardNext(value);
-        });
+        bool repeated = false;
+        if (!this->guarded([&] { repeated = last_ && equal_(*last_, value); }) || repeated) {
+            return;
+        }
+        last_ = value;
+        this->forwardNext(value);
     }
 
 private:

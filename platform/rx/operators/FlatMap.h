@@ -68,8 +68,19 @@ protected:
     // Starts the inner stream of the value unless flatMapFirst's rule drops it.
     void switchTo(const In& value, bool keepActiveInner)
     {
+        if (keepActiveInner) {
+            const auto lock = this->lock();
+            if (innerActive_) {
+                return; // dropped before its stream is made
+            }
+        }
         Observable<Out> inner;
-        if (!this->guarded([&] { inner = select_(value); })) {
+        try {
+            inner = select_(value);
+        } catch (...) {
+            // Through the serialised output: an inner value may be on its way on another thread.
+            auto lock = this->lock();
+            this->emitError(lock, std::current_exception());
             return;
         }
         std::uint64_t id = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -35,6 +36,10 @@ private:
     std::size_t active_;
 };
 
+// Subscribes the sources one at a time. A completion may come on any thread, and inside the
+// subscription of the source that completes; `pending_` counts completions not yet acted on,
+// and only the thread that raised it from zero subscribes, looping while more came, so the
+// position in the list is touched by one thread at a time and no completion is lost.
 template <class T>
 class ConcatSink final : public OperatorSink<T, T>, public std::enable_shared_from_this<ConcatSink<T>> {
 public:
@@ -46,30 +51,29 @@ public:
     void start()
     {
         this->addUpstream(Disposable(current_));
-        subscribeNext();
+        onCompleted();
     }
 
     void onNext(const T& value) override { this->forwardNext(value); }
-    void onCompleted() override { subscribeNext(); }
-
-private:
-    void subscribeNext()
+    void onCompleted() override
     {
-        if (next_ == sources_.size()) {
-            this->forwardCompleted();
+        if (pending_.fetch_add(1, std::memory_order_acq_rel) != 0) {
             return;
         }
-        const std::size_t index = next_++;
-        auto subscription = sources_[index].subscribe(Observer<T>(this->shared_from_this()));
-        if (next_ == index + 1) {
-            current_->replace(std::move(subscription));
-        } else {
-            subscription.dispose(); // it completed at once and the next one runs already
-        }
+        do {
+            if (next_ == sources_.size()) {
+                this->forwardCompleted();
+                return;
+            }
+            const std::size_t index = next_++;
+            current_->replace(sources_[index].subscribe(Observer<T>(this->shared_from_this())));
+        } while (pending_.fetch_sub(1, std::memory_order_acq_rel) != 1);
     }
 
-    std::vector<Observable<T>> sources_;
+private:
+    const std::vector<Observable<T>> sources_;
     std::size_t next_ = 0;
+    std::atomic<std::size_t> pending_{0};
     std::shared_ptr<SerialDisposable> current_;
 };
 
@@ -84,11 +88,11 @@ Observable<T> merge(std::vector<Observable<T>> sources)
             observer.onCompleted();
             return Disposable();
         }
-        auto sink = std::make_shared<detail::MergeSink<T>>(observer, sources.size());
+        auto sink = detail::makeSink<detail::MergeSink<T>>(observer, sources.size());
         for (std::size_t index = 0; index < sources.size(); ++index) {
             sink->addUpstream(sources[index].subscribe(detail::inputObserver<T>(sink, index)));
         }
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 
@@ -104,9 +108,9 @@ template <class T>
 Observable<T> concat(std::vector<Observable<T>> sources)
 {
     return detail::makeObservable<T>([sources = std::move(sources)](const Observer<T>& observer) {
-        auto sink = std::make_shared<detail::ConcatSink<T>>(observer, sources);
+        auto sink = detail::makeSink<detail::ConcatSink<T>>(observer, sources);
         sink->start();
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 

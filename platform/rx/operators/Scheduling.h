@@ -97,9 +97,9 @@ inline auto subscribeOn(SchedulerPtr scheduler)
 {
     return makePipe([scheduler = std::move(scheduler)]<class T>(const Observable<T>& source) {
         return detail::makeObservable<T>([source, scheduler](const Observer<T>& observer) {
-            auto sink = std::make_shared<detail::PassSink<T>>(observer);
+            auto sink = detail::makeSink<detail::PassSink<T>>(observer);
             sink->addUpstream(scheduler->scheduleNow([sink, source] { return source.subscribe(Observer<T>(sink)); }));
-            return Disposable(sink);
+            return Disposable::unowned(sink);
         });
     });
 }

@@ -48,9 +48,14 @@ public:
                 connection.dispose();
             }
         }
-        return Disposable::create([self = this->shared_from_this(), subscription, generation] {
+        // Holds the state weakly: the subscriber's chain must not keep alive the state that
+        // feeds it (a cycle through the shared subject). The state lives with the Observable;
+        // once it is gone the connection runs until its source ends or goes.
+        return Disposable::create([weak = this->weak_from_this(), subscription, generation] {
             subscription.dispose();
-            self->release(generation);
+            if (const auto self = weak.lock()) {
+                self->release(generation);
+            }
         });
     }
 

@@ -44,10 +44,10 @@ auto takeUntil(const Trigger& trigger)
     using U = ValueOf<Trigger>;
     return makePipe([trigger = trigger.asObservable()]<class T>(const Observable<T>& source) {
         return detail::makeObservable<T>([source, trigger](const Observer<T>& observer) {
-            auto sink = std::make_shared<detail::TakeUntilSink<T>>(observer);
+            auto sink = detail::makeSink<detail::TakeUntilSink<T>>(observer);
             sink->addUpstream(trigger.subscribe(detail::inputObserver<U>(sink, detail::FromTrigger{})));
             sink->addUpstream(source.subscribe(detail::inputObserver<T>(sink, detail::FromSource{})));
-            return Disposable(sink);
+            return Disposable::unowned(sink);
         });
     });
 }

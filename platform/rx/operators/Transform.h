@@ -25,7 +25,10 @@ public:
     MapSink(Observer<Out> downstream, F transform) : OperatorSink<In, Out>(std::move(downstream)), transform_(std::move(transform)) {}
     void onNext(const In& value) override
     {
-        this->guarded([&] { this->forwardNext(transform_(value)); });
+        std::optional<Out> result;
+        if (this->guarded([&] { result.emplace(transform_(value)); })) {
+            this->forwardNext(*result);
+        }
     }
 
 private:
@@ -41,11 +44,10 @@ public:
     }
     void onNext(const In& value) override
     {
-        this->guarded([&] {
-            if (const auto result = transform_(value)) {
-                this->forwardNext(*result);
-            }
-        });
+        std::optional<Out> result;
+        if (this->guarded([&] { result = transform_(value); }) && result) {
+            this->forwardNext(*result);
+        }
     }
 
 private:
@@ -58,11 +60,10 @@ public:
     FilterSink(Observer<T> downstream, F predicate) : OperatorSink<T, T>(std::move(downstream)), predicate_(std::move(predicate)) {}
     void onNext(const T& value) override
     {
-        this->guarded([&] {
-            if (predicate_(value)) {
-                this->forwardNext(value);
-            }
-        });
+        bool passes = false;
+        if (this->guarded([&] { passes = predicate_(value); }) && passes) {
+            this->forwardNext(value);
+        }
     }
 
 private:
@@ -78,10 +79,9 @@ public:
     }
     void onNext(const In& value) override
     {
-        this->guarded([&] {
-            accumulated_ = accumulator_(std::move(accumulated_), value);
+        if (this->guarded([&] { accumulated_ = accumulator_(std::move(accumulated_), value); })) {
             this->forwardNext(accumulated_);
-        });
+        }
     }
 
 private:

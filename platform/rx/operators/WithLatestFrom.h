@@ -13,9 +13,12 @@ namespace vantor::rx {
 namespace detail {
 
 template <class T, class U, class Out, class F>
-class WithLatestFromSink final : public MergingSink<Out> {
+class WithLatestFromSink final : public MergingSink<Out, std::pair<T, U>> {
 public:
-    WithLatestFromSink(Observer<Out> downstream, F combine) : MergingSink<Out>(std::move(downstream)), combine_(std::move(combine)) {}
+    WithLatestFromSink(Observer<Out> downstream, F combine)
+        : MergingSink<Out, std::pair<T, U>>(std::move(downstream)), combine_(std::move(combine))
+    {
+    }
 
     void inputNext(FromSource, const T& value)
     {
@@ -23,14 +26,7 @@ public:
         if (!other_) {
             return;
         }
-        std::optional<Out> combined;
-        try {
-            combined.emplace(combine_(value, *other_));
-        } catch (...) {
-            this->emitError(lock, std::current_exception());
-            return;
-        }
-        this->emitNext(lock, *combined);
+        this->emitNext(lock, std::pair<T, U>(value, *other_));
     }
     void inputNext(FromOther, const U& value)
     {
@@ -47,6 +43,11 @@ public:
     void inputCompleted(FromOther) {}
 
 private:
+    void deliverItem(const std::pair<T, U>& values) override
+    {
+        this->deliverMade([&] { return combine_(values.first, values.second); });
+    }
+
     F combine_;
     std::optional<U> other_;
 };
@@ -71,10 +72,10 @@ auto withLatestFrom(const Other& other, F combine)
         using Out = std::decay_t<std::invoke_result_t<F&, const T&, const U&>>;
         using SinkType = detail::WithLatestFromSink<T, U, Out, F>;
         return detail::makeObservable<Out>([source, other, combine](const Observer<Out>& observer) {
-            auto sink = std::make_shared<SinkType>(observer, combine);
+            auto sink = detail::makeSink<SinkType>(observer, combine);
             sink->addUpstream(other.subscribe(detail::inputObserver<U>(sink, detail::FromOther{})));
             sink->addUpstream(source.subscribe(detail::inputObserver<T>(sink, detail::FromSource{})));
-            return Disposable(sink);
+            return Disposable::unowned(sink);
         });
     });
 }

@@ -17,9 +17,12 @@ namespace vantor::rx {
 namespace detail {
 
 template <class Out, class F, class... Ts>
-class ZipSink final : public MergingSink<Out> {
+class ZipSink final : public MergingSink<Out, std::tuple<Ts...>> {
 public:
-    ZipSink(Observer<Out> downstream, F combine) : MergingSink<Out>(std::move(downstream)), combine_(std::move(combine)) {}
+    ZipSink(Observer<Out> downstream, F combine)
+        : MergingSink<Out, std::tuple<Ts...>>(std::move(downstream)), combine_(std::move(combine))
+    {
+    }
 
     template <std::size_t I>
     void inputNext(Index<I>, const std::tuple_element_t<I, std::tuple<Ts...>>& value)
@@ -30,23 +33,16 @@ public:
         if (!ready) {
             return;
         }
-        std::optional<Out> combined;
-        try {
-            combined.emplace(std::apply([&](const auto&... queues) { return combine_(queues.front()...); }, queues_));
-        } catch (...) {
-            this->emitError(lock, std::current_exception());
-            return;
-        }
+        auto values = std::apply([](auto&... queues) { return std::tuple<Ts...>(std::move(queues.front())...); }, queues_);
         std::apply([](auto&... queues) { (queues.pop_front(), ...); }, queues_);
         if (anyDrainedAndDone()) {
-            this->emitNext(lock, *combined);
+            this->emitNext(lock, values);
             lock.lock();
             this->emitCompleted(lock);
             return;
         }
-        this->emitNext(lock, *combined);
+        this->emitNext(lock, values);
     }
-
 
     // Ends once a source has ended and every value it sent has been paired.
     template <std::size_t I>
@@ -60,6 +56,11 @@ public:
     }
 
 private:
+    void deliverItem(const std::tuple<Ts...>& values) override
+    {
+        this->deliverMade([&] { return std::apply(combine_, values); });
+    }
+
     bool anyDrainedAndDone() const
     {
         return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
@@ -78,11 +79,11 @@ auto zipWith(F combine, const Observable<Ts>&... sources)
     using Out = std::decay_t<std::invoke_result_t<F&, const Ts&...>>;
     using SinkType = ZipSink<Out, F, Ts...>;
     return makeObservable<Out>([combine, sources...](const Observer<Out>& observer) {
-        auto sink = std::make_shared<SinkType>(observer, combine);
+        auto sink = makeSink<SinkType>(observer, combine);
         [&]<std::size_t... Is>(std::index_sequence<Is...>) {
             (sink->addUpstream(sources.subscribe(inputObserver<Ts>(sink, Index<Is>{}))), ...);
         }(std::index_sequence_for<Ts...>{});
-        return Disposable(sink);
+        return Disposable::unowned(sink);
     });
 }
 

@@ -7,8 +7,8 @@
 namespace vantor::rx {
 
 // The main thread's scheduler that always defers: work scheduled now runs in a later turn
-// of the main loop, never inside the call, even from the main thread. Needs a
-// QCoreApplication.
+// of the main loop, never inside the call, even from the main thread. Without a
+// QCoreApplication nothing runs and scheduling is a harmless no-op.
 class MainAsyncScheduler final : public Scheduler {
 public:
     static const std::shared_ptr<MainAsyncScheduler>& instance();

@@ -6,21 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <stdexcept>
 
 #include "platform/rx/detail/ScheduledItem.h"
 
 namespace vantor::rx {
 namespace {
-
-QCoreApplication& application()
-{
-    auto* const app = QCoreApplication::instance();
-    if (app == nullptr) {
-        throw std::logic_error("The main-loop schedulers need a QCoreApplication");
-    }
-    return *app;
-}
 
 // The QTimer of one delayed action; touched on the main thread only.
 struct TimerSlot {
@@ -50,12 +40,16 @@ void runOnMainLoop(std::function<void()> function)
 
 bool isMainThread()
 {
-    return QThread::currentThread() == application().thread();
+    const auto* const app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
 }
 
 void postToMainLoop(std::function<void()> function)
 {
-    QMetaObject::invokeMethod(&application(), std::move(function), Qt::QueuedConnection);
+    if (auto* const app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
+    }
+    // Without the application object there is no main loop left to run it: dropped.
 }
 
 Disposable scheduleOnMainLoopAfter(Duration delay, ScheduledAction action)
@@ -78,7 +72,13 @@ Disposable scheduleOnMainLoopAfter(Duration delay, ScheduledAction action)
     });
     return Disposable::create([item, slot] {
         item->dispose();
-        runOnMainLoop([slot] { slot->release(); });
+        if (QCoreApplication::instance() != nullptr || isMainThread()) {
+            runOnMainLoop([slot] { slot->release(); });
+        } else if (slot->timer != nullptr && slot->timer->thread() == QThread::currentThread()) {
+            // No main loop any more to delete it later: the timer goes here, on its thread.
+            delete slot->timer;
+            slot->timer = nullptr;
+        }
     });
 }
 

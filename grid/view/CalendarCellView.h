@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include "core/model/TimePoint.h"
+#include "grid/model/CalendarCellViewModel.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/Observer.h"
+
+namespace vantor::grid::view {
+
+// One day of the month grid: its number, a rounded border for today, the selection or the
+// hover, and one dot per calendar colour of its items, as many as fit. Entering it sends its
+// day to the hover observer (leaving it sends nothing: the grid clears the hover when the
+// pointer leaves the day area); a click sends the day to the click observer and a double
+// click, whose first click is a click, to the double-click observer.
+class CalendarCellView final : public QWidget {
+public:
+    CalendarCellView(rx::Observable<CalendarCellViewModel> viewModel, rx::Observer<std::optional<TimePoint>> hoverObserver,
+                     rx::Observer<TimePoint> clickObserver, rx::Observer<TimePoint> doubleClickObserver,
+                     rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
+
+    // What the cell shows, for tests.
+    QString dayText() const { return dayText_; }
+    double numberAlpha() const { return inMonth_ ? 1.0 : 0.3; }
+    CellBorderColor border() const { return border_; }
+    double scaling() const { return scaling_; }
+    const std::vector<QColor>& dotColors() const { return dotColors_; }
+    // The dot squares drawn, in the cell's coordinates; never outside the cell.
+    std::vector<QRectF> dotRects() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void show(const CalendarCellViewModel& cell);
+    double borderWidth() const { return 2 * scaling_; }
+    double dotSide() const { return 3 * scaling_; }
+    QFont numberFont() const;
+    // The number's box and the dot row's top, centred together in the cell.
+    QRectF numberRect() const;
+
+    rx::Observer<std::optional<TimePoint>> hoverObserver_;
+    rx::Observer<TimePoint> clickObserver_;
+    rx::Observer<TimePoint> doubleClickObserver_;
+    std::optional<TimePoint> date_;
+    QString dayText_;
+    bool inMonth_ = true;
+    CellBorderColor border_ = CellBorderColor::clear;
+    std::vector<QColor> dotColors_;
+    double scaling_ = 1.0;
+    bool pressed_ = false;
+};
+
+} // namespace vantor::grid::view

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include <QLabel>
+#include <QWidget>
+
+#include "platform/rx/Observable.h"
+
+namespace vantor::grid::view {
+
+// One weekday header: a bold one-letter title, centred.
+class WeekDayCellView final : public QWidget {
+public:
+    WeekDayCellView(rx::Observable<std::string> title, rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
+    QLabel* label() const { return label_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* label_;
+};
+
+// One week number, centred 2 points left of the cell's centre.
+class WeekNumberCellView final : public QWidget {
+public:
+    WeekNumberCellView(rx::Observable<int> weekNumber, rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
+    QLabel* label() const { return label_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* label_;
+};
+
+} // namespace vantor::grid::view
