@@ -22,7 +22,7 @@ struct ListFixture {
     }
     ~ListFixture() { subscription.dispose(); }
 
-    void show(TimePoint date, std::vector<EventModel> events) { focused.onNext(FocusedDay{date, std::move(events)}); }
+    void show(TimePoint date, std::vector<EventModel> events) { focused.onNext(FocusedDay{date, EventList(std::move(events))}); }
     Rows rows() const { return describe(lists.back()); }
 
     VirtualDay day;
