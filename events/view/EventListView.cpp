@@ -71,11 +71,11 @@ namespace vantor {
 EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel)), contentStackView_(nullptr)
 {
-    auto* content = new QWidget(this);
-    contentStackView_ = new QVBoxLayout(content);
+    // The stack is the view's own layout, edge to edge, so that rows whose titles wrap pass
+    // their height for the width up to whatever sizes the list.
+    contentStackView_ = new QVBoxLayout(this);
     contentStackView_->setContentsMargins(0, 0, 0, 0);
     contentStackView_->setSpacing(6);
-    controls::pinSubview(*this, *content, 0);
     rx::qt::bind(viewModel_->viewModels(), this, [this](const std::vector<EventListItem>& items) {
         controls::replaceArrangedSubviews(*contentStackView_, listItemViews(items));
         setHidden(items.empty());

@@ -101,6 +101,10 @@ void EventView::setUpLayout()
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // cut at the tail, never widening
     title_->setTextFormat(Qt::PlainText);
     duration_->setTextFormat(Qt::PlainText);
+    QSizePolicy wrapping(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    title_->setSizePolicy(wrapping);
+    duration_->setSizePolicy(wrapping);
     linkBtn_->setFixedWidth(22);
     linkBtn_->setImageSize({12, 12});
 
@@ -208,6 +212,12 @@ void EventView::setUpContent()
     duration_->setText(QString::fromStdString(viewModel_->duration));
     duration_->setHidden(duration_->isEmpty());
     linkBtn_->setHidden(!viewModel_->link.has_value());
+}
+
+int EventView::heightForWidth(int width) const
+{
+    // The title wraps: the row grows with it.
+    return layout()->totalHeightForWidth(width);
 }
 
 void EventView::placeProgressLine()

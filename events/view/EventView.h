@@ -55,6 +55,9 @@ public:
     // The details popover opened from this row, while it exists.
     QPointer<controls::Popover> detailsPopover() const { return details_; }
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
