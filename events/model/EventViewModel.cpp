@@ -53,6 +53,24 @@ std::optional<double> progressFraction(const EventModel& event, const DateProvid
     return std::clamp(elapsed / duration, 0.0, 1.0);
 }
 
+namespace {
+
+// The time-range formatter of the rows, made once per thread and calendar: a list of fifty
+// rows would otherwise set up the same pattern fifty times.
+const DateIntervalFormatter& timeRangeFormatter(const Calendar& calendar)
+{
+    thread_local std::optional<std::pair<Calendar, DateIntervalFormatter>> cached;
+    if (!cached || !(cached->first == calendar)) {
+        DateIntervalFormatter formatter;
+        formatter.setCalendar(calendar);
+        formatter.setDateTemplate("jm");
+        cached.emplace(calendar, std::move(formatter));
+    }
+    return cached->second;
+}
+
+} // namespace
+
 std::string rowDurationText(const EventModel& event, const std::shared_ptr<const DateProviding>& dateProvider)
 {
     const DateRange range(event.start, event.end, dateProvider);
@@ -61,9 +79,7 @@ std::string rowDurationText(const EventModel& event, const std::shared_ptr<const
         if (event.isAllDay) {
             return {};
         }
-        DateIntervalFormatter formatter;
-        formatter.setCalendar(calendar);
-        formatter.setDateTemplate("jm");
+        const DateIntervalFormatter& formatter = timeRangeFormatter(calendar);
         const TimePoint to = event.type.isReminder() ? event.start
                              : range.endsMidnight() ? calendar.startOfDay(event.start)
                                                     : event.end;

@@ -105,8 +105,9 @@ QWidget* EventListView::makeSectionView(const std::string& title)
     stack->setContentsMargins(0, 0, 0, 0);
     auto* label = new controls::Label(QString::fromStdString(title), section);
     label->setFont(eventviews::smallFont());
-    label->setStyleSheet(
-        QString("color: %1").arg(controls::systemColor(controls::SystemColor::secondaryLabel).name(QColor::HexArgb)));
+    QPalette secondary = label->palette();
+    secondary.setColor(QPalette::WindowText, controls::systemColor(controls::SystemColor::secondaryLabel));
+    label->setPalette(secondary);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     stack->addWidget(controls::makeFlexibleSpacer().release());
     stack->addWidget(makeSeparator(), 1, Qt::AlignVCenter); // both lines stretch alike: equal lengths

@@ -37,6 +37,14 @@ QPixmap symbol(const QImage& image, const QColor& color, int side)
     return pixmap;
 }
 
+// Through the palette: a style sheet per label would cost a style of its own for every row.
+void setTextColor(QWidget& label, const QColor& color)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
 } // namespace
 
 ColorBar::ColorBar(QColor color, controls::EventBarStyle style, QWidget* parent)
@@ -89,14 +97,13 @@ void EventView::setUpLayout()
     title_->forceVibrancy = false;
     title_->setWordWrap(true);
     title_->setFont(systemFont(12));
-    title_->setStyleSheet(QString("color: %1").arg(controls::systemColor(controls::SystemColor::headerText).name()));
+    setTextColor(*title_, controls::systemColor(controls::SystemColor::headerText));
     duration_->setWordWrap(true);
     duration_->setFont(systemFont(11));
-    const QString secondary =
-        QString("color: %1").arg(controls::systemColor(controls::SystemColor::secondaryLabel).name(QColor::HexArgb));
-    duration_->setStyleSheet(secondary);
+    const QColor secondary = controls::systemColor(controls::SystemColor::secondaryLabel);
+    setTextColor(*duration_, secondary);
     subtitle_->setFont(systemFont(11));
-    subtitle_->setStyleSheet(secondary);
+    setTextColor(*subtitle_, secondary);
     subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // cut at the tail, never widening
     title_->setTextFormat(Qt::PlainText);
