@@ -151,16 +151,10 @@ void EventView::setUpLayout()
     progress_->hide();
     progress_->raise();
 
-    rx::qt::bind(controls::allArrangedSubviewsHidden(*subtitleStack), subtitleLine_,
-                 [this](bool allHidden) { subtitleLine_->setHidden(allHidden); });
 }
 
 void EventView::setUpBindings()
 {
-    rx::qt::bind(controls::hoverEvents(*this), this, [this](bool inside) {
-        hovered_ = inside;
-        update();
-    });
 
     if (const auto& link = viewModel_->link) {
         const bool isMeeting = link->isMeeting;
@@ -219,6 +213,8 @@ void EventView::setUpContent()
     duration_->setText(QString::fromStdString(viewModel_->duration));
     duration_->setHidden(duration_->isEmpty());
     linkBtn_->setHidden(!viewModel_->link.has_value());
+    // The line's two views never change after this, so the line follows them once.
+    subtitleLine_->setHidden(subtitle_->isHidden() && linkBtn_->isHidden());
 }
 
 int EventView::heightForWidth(int width) const
@@ -234,6 +230,20 @@ void EventView::placeProgressLine()
     }
     const double top = std::max(height() * *fraction_ - 0.5, 1.0);
     progress_->setGeometry(0, static_cast<int>(top), width(), 1);
+}
+
+void EventView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void EventView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    update();
 }
 
 void EventView::resizeEvent(QResizeEvent* event)

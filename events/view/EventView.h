@@ -61,6 +61,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The highlight follows the pointer directly: the row's own events, not a stream that
+    // would end while the row is being destroyed.
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void setUpLayout();

@@ -330,3 +330,15 @@ TEST(RenderEvents, ListAndDetailsPopover)
 
 } // namespace
 } // namespace vantor::testing
+
+namespace {
+
+// Ends the application object after the last test (see QtApp.h).
+class ApplicationEnd final : public ::testing::Environment {
+public:
+    void TearDown() override { vantor::tests::applicationSlot().reset(); }
+};
+
+[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
+
+} // namespace
