@@ -52,6 +52,12 @@ struct VirtualDay {
     {
     }
 
+    // Cancelled timers stay queued, holding the scheduler, until their time comes; running
+    // past them lets the queue go with the test (the rows that used them are gone by now).
+    ~VirtualDay() { scheduler->advanceBy(std::chrono::hours(48)); }
+    VirtualDay(const VirtualDay&) = delete;
+    VirtualDay& operator=(const VirtualDay&) = delete;
+
     // The wall time in Berlin.
     TimePoint at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const
     {
