@@ -24,5 +24,10 @@ inline constexpr std::string_view showPastEvents = "show_past_events";
 inline constexpr std::string_view transparencyLevel = "transparency_level";
 inline constexpr std::string_view calendarScaling = "calendar_scaling";
 inline constexpr std::string_view highlightedWeekdays = "highlighted_weekdays";
+// The update check's: the name last announced (or the running version's once the service
+// reported it), and the https addresses of the update service and of the release page.
+inline constexpr std::string_view lastCheckedVersion = "last_checked_version";
+inline constexpr std::string_view updateServiceAddress = "update_service_address";
+inline constexpr std::string_view releasePageAddress = "release_page_address";
 
 } // namespace vantor::settingsKey

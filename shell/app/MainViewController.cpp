@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -39,6 +41,7 @@
 #include "platform/rx/qt/MainScheduler.h"
 #include "shell/app/StandardKeyActions.h"
 #include "shell/keys/PopoverKeyHandling.h"
+#include "shell/status/StatusItemViewModel.h"
 
 namespace vantor::shell {
 
@@ -65,6 +68,33 @@ template <class T, class F>
 void bindOnMain(const rx::Observable<T>& stream, QObject* owner, F onNext)
 {
     rx::qt::bind(stream, owner, std::move(onNext));
+}
+
+// The symbol catalogue's gift, drawn as a square template image of the given side.
+TemplateImage giftSymbol(double pointSize)
+{
+    return TemplateImage{QSizeF(pointSize, pointSize), [pointSize](QPainter& painter) {
+                             painter.drawImage(QRectF(0, 0, pointSize, pointSize), controls::SymbolImages::gift());
+                         }};
+}
+
+// What the main item shows: the icon part and the label.
+struct ItemIconAndLabel {
+    QImage icon;
+    std::string label;
+};
+
+// The icons side by side as one template (alpha-only) image at the screen's scale; none when
+// there are no icons.
+QImage iconImage(const std::vector<TemplateImage>& images, bool background)
+{
+    if (images.empty()) {
+        return {};
+    }
+    const double scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    return composeStatusItemImage(IconsAndText{images, std::string()}, background, 0)
+        .render(scale)
+        .convertToFormat(QImage::Format_Alpha8);
 }
 
 // A scroll view as tall as its document until the stack's height limit squeezes it.
@@ -147,26 +177,10 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
             }
             return active;
         });
-    // 6. The main item's model (StatusItemViewModel over refreshDate and
-    // activeNextEventCalendars) takes its place here. Until it lands, the item shows the
-    // date text in the chosen style.
-    {
-        const auto dateText = rx::combineLatest(
-            refreshDate_.asObservable(), settingsViewModel_->statusItemDateStyle(),
-            settingsViewModel_->statusItemDateFormat(),
-            [provider = dateProvider_](const rx::Unit&, FormatStyle style, const std::string& format) {
-                DateFormatter formatter = makeFormatter<DateFormatter>(provider->calendar());
-                if (style == FormatStyle::none) {
-                    formatter.setDateFormat(format);
-                } else {
-                    formatter.setDateStyle(style);
-                }
-                return formatter.string(provider->now());
-            });
-        bindOnMain(dateText, this, [this](const std::string& text) {
-            mainStatusItem_->setText(QString::fromStdString(text));
-        });
-    }
+    // 6. The main item's model.
+    statusItemViewModel_ = std::make_unique<StatusItemViewModel>(
+        refreshDate_.asObservable(), activeNextEventCalendars, *settingsViewModel_, dateProvider_, screenProvider_,
+        calendarService_, notificationCenter_, platform_.mainScheduler, giftSymbol);
     // 7. The settings window's controller (settings view model, picker view model,
     // notification centre) takes its place here.
 
@@ -188,14 +202,25 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     // place here. Until they land the list is empty.
     (void)focusedEvents;
     eventListView_ = new QWidget(view_.get()); // owned by the view
-    // 14.-15. The two next-item models (events, then reminders) and their views take their
-    // place here.
+    // 14.-15. The two next-item models, events then reminders, and their views. They move
+    // with the calendar day; their item menus and details are not offered yet.
+    const auto dayChanged = notificationCenter_.notifications(notifications::calendarDayChanged) |
+                            rx::map([](const Notification&) { return rx::unit; });
+    eventViewModel_ = std::make_unique<NextEventViewModel>(
+        NextEventType::event, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+    eventView_ = std::make_unique<NextEventView>(*eventViewModel_);
+    reminderViewModel_ = std::make_unique<NextEventViewModel>(
+        NextEventType::reminder, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+    reminderView_ = std::make_unique<NextEventView>(*reminderViewModel_);
 
     // 17.
     setUpBindings();
     setUpSettingsMenu();
     setUpMainStatusItem();
-    // setUpNextItem for the event item, then the reminder item, takes its place here.
+    setUpNextItem(*eventStatusItem_, eventStatusItemClickHandler_, *eventViewModel_, *eventView_);
+    setUpNextItem(*reminderStatusItem_, reminderStatusItemClickHandler_, *reminderViewModel_, *reminderView_);
     setUpKeyboard();
 
     // 18. Calendar access; the answers arrive later.
@@ -357,7 +382,52 @@ void MainViewController::setUpMainStatusItem()
 
     // 4. The popover follows the content's height: the popover window's fixed-size layout
     // takes every new size hint of the stack.
-    // 5. The main item's image (StatusItemViewModel.image) is bound here once the model lands.
+    // 5. The main item's image and text. An item shows an icon beside a label (a panel's tray
+    // item cannot show one wide image), so the model's icons go in as the image, knocked out
+    // of the background when it is on, and its date text as the text.
+    const auto iconAndLabel = rx::combineLatest(
+        statusItemViewModel_->iconsAndText(), settingsViewModel_->showStatusItemBackground(),
+        [](const IconsAndText& iconsAndText, bool background) {
+            return ItemIconAndLabel{iconImage(iconsAndText.images, background), iconsAndText.text};
+        });
+    bindOnMain(iconAndLabel, this, [this](const ItemIconAndLabel& shown) {
+        mainStatusItem_->setImage(shown.icon);
+        mainStatusItem_->setText(QString::fromStdString(shown.label));
+    });
+}
+
+void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
+                                       NextEventViewModel& viewModel, NextEventView& view)
+{
+    // 1. Clicks are heard; the item's details and menu are not offered yet.
+    clickHandler.listenTo(item);
+
+    // 2. The view where the bar holds widgets; a panel shows the title and countdown as the
+    // item's text instead.
+    item.setCustomView(&view);
+    const auto label = rx::combineLatest(viewModel.title(), viewModel.time(),
+                                         [](const std::string& title, const std::string& time) {
+                                             return time.empty() ? title : title + "  " + time;
+                                         });
+    bindOnMain(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
+
+    // 3. Shown while enabled and there is an item; the bar's position is kept while hidden.
+    const auto visible = rx::combineLatest(settingsViewModel_->showEventStatusItem(), viewModel.hasEvent(),
+                                           [](bool enabled, bool hasEvent) { return enabled && hasEvent; }) |
+                         rx::distinctUntilChanged();
+    bindOnMain(visible, this, [&item, &viewModel](bool shown) {
+        if (shown) {
+            viewModel.restorePosition();
+            item.setVisible(true);
+        } else {
+            viewModel.savePosition();
+            item.setVisible(false);
+        }
+    });
+
+    // 4. The item is as long as its view.
+    bindOnMain(view.widthObservable(), this,
+               [&item](double width) { item.setLength(static_cast<int>(std::lround(width))); });
 }
 
 void MainViewController::setUpKeyboard()

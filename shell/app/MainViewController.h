@@ -38,6 +38,12 @@
 #include "shell/app/StatusItemClickHandler.h"
 #include "shell/keys/Key.h"
 #include "shell/keys/Keyboard.h"
+#include "shell/next/NextEventView.h"
+#include "shell/next/NextEventViewModel.h"
+
+namespace vantor {
+class StatusItemViewModel;
+}
 
 class QLineEdit;
 class QMenu;
@@ -112,6 +118,8 @@ private:
     void popoverWillShow();
     void popoverWillClose();
     void setUpMainStatusItem();
+    void setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
+                       NextEventViewModel& viewModel, NextEventView& view);
     void setUpKeyboard();
     rx::Observable<TimePoint> makeDateSelection();
 
@@ -159,6 +167,13 @@ private:
     std::unique_ptr<CalendarViewModel> calendarViewModel_;
     std::unique_ptr<SettingsViewModel> settingsViewModel_;
     std::unique_ptr<CalendarPickerViewModel> calendarPickerViewModel_;
+    std::unique_ptr<StatusItemViewModel> statusItemViewModel_;
+    std::unique_ptr<NextEventViewModel> eventViewModel_;
+    std::unique_ptr<NextEventViewModel> reminderViewModel_;
+    // The next items' views, after their models so they go first. The bar window holds them
+    // while it lives; a panel never takes them.
+    std::unique_ptr<NextEventView> eventView_;
+    std::unique_ptr<NextEventView> reminderView_;
 
     rx::DisposeBag disposeBag_;
     std::unique_ptr<rx::DisposeBag> popoverDisposeBag_;
