@@ -64,12 +64,6 @@ controls::ImageButton* makeButton(QWidget& parent)
     return button;
 }
 
-template <class T, class F>
-void bindOnMain(const rx::Observable<T>& stream, QObject* owner, F onNext)
-{
-    rx::qt::bind(stream, owner, std::move(onNext));
-}
-
 // The symbol catalogue's gift, drawn as a square template image of the given side.
 TemplateImage giftSymbol(double pointSize)
 {
@@ -265,7 +259,7 @@ void MainViewController::setUpBindings()
         .disposedBy(disposeBag_);
 
     // 4. The month title.
-    bindOnMain(calendarViewModel_->title(), titleLabel_,
+    rx::qt::bind(calendarViewModel_->title(), titleLabel_,
                [label = titleLabel_](const std::string& title) { label->setText(QString::fromStdString(title)); });
 
     // 5. The reminders application.
@@ -390,7 +384,7 @@ void MainViewController::setUpMainStatusItem()
         [](const IconsAndText& iconsAndText, bool background) {
             return ItemIconAndLabel{iconImage(iconsAndText.images, background), iconsAndText.text};
         });
-    bindOnMain(iconAndLabel, this, [this](const ItemIconAndLabel& shown) {
+    rx::qt::bind(iconAndLabel, this, [this](const ItemIconAndLabel& shown) {
         mainStatusItem_->setImage(shown.icon);
         mainStatusItem_->setText(QString::fromStdString(shown.label));
     });
@@ -409,13 +403,13 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
                                          [](const std::string& title, const std::string& time) {
                                              return time.empty() ? title : title + "  " + time;
                                          });
-    bindOnMain(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
+    rx::qt::bind(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
 
     // 3. Shown while enabled and there is an item; the bar's position is kept while hidden.
     const auto visible = rx::combineLatest(settingsViewModel_->showEventStatusItem(), viewModel.hasEvent(),
                                            [](bool enabled, bool hasEvent) { return enabled && hasEvent; }) |
                          rx::distinctUntilChanged();
-    bindOnMain(visible, this, [&item, &viewModel](bool shown) {
+    rx::qt::bind(visible, this, [&item, &viewModel](bool shown) {
         if (shown) {
             viewModel.restorePosition();
             item.setVisible(true);
@@ -426,7 +420,7 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
     });
 
     // 4. The item is as long as its view.
-    bindOnMain(view.widthObservable(), this,
+    rx::qt::bind(view.widthObservable(), this,
                [&item](double width) { item.setLength(static_cast<int>(std::lround(width))); });
 }
 
@@ -509,7 +503,7 @@ void MainViewController::loadView()
     outer->addWidget(mainStackView_);
 
     // The stack is at most 0.9 of the main screen's visible height.
-    bindOnMain(screenProvider_->screenObservable(), mainStackView_, [this](const Screen& screen) {
+    rx::qt::bind(screenProvider_->screenObservable(), mainStackView_, [this](const Screen& screen) {
         latestScreen_ = screen;
         mainStackView_->setMaximumHeight(static_cast<int>(heightLimitFactor * screen.visibleFrame.height()));
     });
@@ -590,7 +584,7 @@ void MainViewController::makeEventListScrollView(QVBoxLayout& stack)
             return std::nullopt;
         }) |
         rx::distinctUntilChanged();
-    bindOnMain(selectedCellDate, scroll, [scroll](const TimePoint&) { scroll->verticalScrollBar()->setValue(0); });
+    rx::qt::bind(selectedCellDate, scroll, [scroll](const TimePoint&) { scroll->verticalScrollBar()->setValue(0); });
 }
 
 void MainViewController::viewWillAppear()
@@ -651,7 +645,7 @@ void MainViewController::setUpPopover(controls::Popover& popover)
         })
         .disposedBy(*popoverDisposeBag_);
     // Shown below the main item for the current screens, and again after each change of them.
-    bindOnMain(screenProvider_->screenObservable(), &popover, [this, guard](const Screen&) {
+    rx::qt::bind(screenProvider_->screenObservable(), &popover, [this, guard](const Screen&) {
         if (guard && !guard->property("closing").toBool()) {
             guard->showBelow(mainStatusItem_->screenRect());
         }

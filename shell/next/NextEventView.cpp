@@ -12,7 +12,7 @@
 #include "controls/Label.h"
 #include "controls/Palette.h"
 #include "platform/rx/Rx.h"
-#include "platform/rx/qt/MainScheduler.h"
+#include "platform/rx/qt/Bind.h"
 
 namespace vantor {
 namespace {
@@ -94,12 +94,6 @@ protected:
     }
 };
 
-// Applies each value of the stream to the widget on the main thread while the widget lives.
-template <class T, class F>
-void bindOnMain(const rx::Observable<T>& stream, rx::DisposeBag& bag, F apply) {
-    (stream | rx::observeOn(rx::MainScheduler::instance())).subscribe(std::move(apply)).disposedBy(bag);
-}
-
 } // namespace
 
 NextEventView::NextEventView(NextEventViewModel& viewModel, QWidget* parent)
@@ -160,23 +154,23 @@ void NextEventView::setUpLayout() {
 
 void NextEventView::setUpBindings() {
     auto* bar = static_cast<ColorBar*>(colorBar_);
-    bindOnMain(rx::combineLatest(viewModel_.barStyle(), viewModel_.barColor(),
+    rx::qt::bind(rx::combineLatest(viewModel_.barStyle(), viewModel_.barColor(),
                                  [](EventBarStyle style, const Color& color) { return std::make_pair(style, color); }),
-               disposeBag_, [bar](const std::pair<EventBarStyle, Color>& value) {
+               this, [bar](const std::pair<EventBarStyle, Color>& value) {
                    bar->apply(value.first, toQColor(value.second));
                });
     auto* strip = static_cast<Strip*>(nextEventView_);
-    bindOnMain(viewModel_.backgroundColor(), disposeBag_,
+    rx::qt::bind(viewModel_.backgroundColor(), this,
                [strip](const Color& color) { strip->setBackground(toQColor(color)); });
-    bindOnMain(viewModel_.title(), disposeBag_, [this](const std::string& text) {
+    rx::qt::bind(viewModel_.title(), this, [this](const std::string& text) {
         nextEventTitle_->setText(QString::fromStdString(text));
         updateGeometry();
     });
-    bindOnMain(viewModel_.time(), disposeBag_, [this](const std::string& text) {
+    rx::qt::bind(viewModel_.time(), this, [this](const std::string& text) {
         nextEventTime_->setText(QString::fromStdString(text));
         updateGeometry();
     });
-    bindOnMain(viewModel_.hasEvent(), disposeBag_, [this](bool hasEvent) { setHidden(!hasEvent); });
+    rx::qt::bind(viewModel_.hasEvent(), this, [this](bool hasEvent) { setHidden(!hasEvent); });
 }
 
 } // namespace vantor

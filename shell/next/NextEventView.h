@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "platform/rx/BehaviorSubject.h"
-#include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"
 #include "shell/next/NextEvent.h"
 #include "shell/next/NextEventViewModel.h"
@@ -39,7 +38,6 @@ private:
 
     // First: the strip reports its width into it from its construction on.
     rx::BehaviorSubject<double> stripWidth_{0};
-    rx::DisposeBag disposeBag_;
     rx::Observable<double> widthObservable_;
     NextEventViewModel& viewModel_;
     QWidget* colorBar_;
