@@ -17,7 +17,12 @@ public:
     HoverWatcher(QWidget& view, rx::Observer<bool> observer) : view_(&view), observer_(std::move(observer))
     {
         view.installEventFilter(this);
-        connect(&view, &QObject::destroyed, this, [this] { observer_.onCompleted(); });
+        // The completion may end the subscription that owns this watcher: the observer is
+        // held on the stack while it is told, and nothing of the watcher is touched after.
+        connect(&view, &QObject::destroyed, this, [this] {
+            const auto completing = observer_;
+            completing.onCompleted();
+        });
     }
     ~HoverWatcher() override
     {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -105,12 +106,31 @@ struct Grid {
         enabled.onNext(allCalendars());
     }
 
-    // Selects the day and waits for the cells marked with the store's answer for its month.
-    void selectAndWait(TimePoint date, TimePoint firstCell) {
+    // Selects the day and waits until the cells of its month, marked with the store's answer,
+    // have come. Only the first visit of a month learns what those cells hold (the store's
+    // answer, then a quiet spell with nothing more delivered); later visits wait for exactly
+    // that list. A wait on "an answer came and the first cell is right" alone also ends on the
+    // month's cells marked with the previous month's items, or misses its wake-up when the
+    // store answers before the unmarked cells arrive.
+    void selectAndWait(TimePoint date) {
+        const auto month = expected.find(date);
+        if (month == expected.end()) {
+            learn(date);
+            return;
+        }
+        selected.onNext(date);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return latest && *latest == month->second; });
+    }
+
+    void learn(TimePoint date) {
         const int answered = service->answers + 1;
         selected.onNext(date);
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return service->answers >= answered && latest && latest->front().date == firstCell; });
+        changed.wait(lock, [&] { return service->answers >= answered; });
+        while (changed.wait_for(lock, std::chrono::milliseconds(300)) != std::cv_status::timeout) {
+        }
+        expected.emplace(date, *latest);
     }
 
     NotificationCenter center;
@@ -127,6 +147,7 @@ struct Grid {
     std::condition_variable changed;
     std::optional<std::vector<CalendarCellViewModel>> latest;
     std::size_t deliveries = 0;
+    std::map<TimePoint, std::vector<CalendarCellViewModel>> expected;
     rx::DisposeBag bag;
 };
 
@@ -143,12 +164,12 @@ void gridMonthChange(benchmark::State& state) {
     // June 2024 (27 May to 7 July) and July 2024 (1 July to 11 August), Monday first.
     const TimePoint june = dayIn2024(6, 12);
     const TimePoint july = dayIn2024(7, 12);
-    const TimePoint juneStart = TimePoint(sys_days{year{2024} / May / 27} - hours{2});
-    const TimePoint julyStart = TimePoint(sys_days{year{2024} / July / 1} - hours{2});
-    grid.selectAndWait(june, juneStart);
+    grid.selectAndWait(june);
+    grid.selectAndWait(july);
+    grid.selectAndWait(june);
     bool toJuly = true;
     for (auto _ : state) {
-        grid.selectAndWait(toJuly ? july : june, toJuly ? julyStart : juneStart);
+        grid.selectAndWait(toJuly ? july : june);
         toJuly = !toJuly;
     }
     state.counters["cellItems"] = static_cast<double>(itemsOnGrid(*grid.latest));
@@ -157,7 +178,7 @@ BENCHMARK(gridMonthChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void gridHoverChange(benchmark::State& state) {
     Grid grid;
-    grid.selectAndWait(dayIn2024(6, 12), TimePoint(sys_days{year{2024} / May / 27} - hours{2}));
+    grid.selectAndWait(dayIn2024(6, 12));
     const int queriesBefore = grid.service->queries;
     const auto deliveriesBefore = grid.deliveries;
     bool first = true;

@@ -2,14 +2,17 @@
 
 #include <cmath>
 
-#include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "grid/view/BindOnMain.h"
+#include "controls/Palette.h"
+#include "controls/ViewEvents.h"
 #include "grid/view/GridColors.h"
+#include "grid/view/GridFonts.h"
+#include "platform/rx/operators/Transform.h"
+#include "platform/rx/qt/Bind.h"
 
 namespace vantor::grid::view {
 namespace {
@@ -25,28 +28,39 @@ CalendarCellView::CalendarCellView(rx::Observable<CalendarCellViewModel> viewMod
                                    rx::Observer<TimePoint> clickObserver, rx::Observer<TimePoint> doubleClickObserver,
                                    rx::Observable<double> calendarScaling, QWidget* parent)
     : QWidget(parent), hoverObserver_(std::move(hoverObserver)), clickObserver_(std::move(clickObserver)),
-      doubleClickObserver_(std::move(doubleClickObserver)) {
-    setAttribute(Qt::WA_Hover);
-    bind(calendarScaling, this, [this](double scaling) {
+      doubleClickObserver_(std::move(doubleClickObserver)), label_(new controls::Label(this)) {
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rx::qt::bind(calendarScaling, this, [this](double scaling) {
         if (scaling != scaling_) {
             scaling_ = scaling;
+            label_->setFont(numberFont());
+            layOutLabel();
             update();
         }
     });
-    bind(viewModel, this, [this](const CalendarCellViewModel& cell) { show(cell); });
+    label_->setFont(numberFont());
+    colorNumber();
+    rx::qt::bind(viewModel, this, [this](const CalendarCellViewModel& cell) { show(cell); });
+    // Entering sends the day; leaving sends nothing, the grid clears the hover when the pointer
+    // leaves the day area.
+    rx::qt::bind(controls::hoverEvents(*this) | rx::filter([](bool entered) { return entered; }), this, [this](bool) {
+        if (date_) {
+            hoverObserver_.onNext(*date_);
+        }
+    });
 }
 
 void CalendarCellView::show(const CalendarCellViewModel& cell) {
     date_ = cell.date;
     bool changed = false;
     const auto text = QString::number(cell.calendar.component(CalendarComponent::day, cell.date));
-    if (text != dayText_) {
-        dayText_ = text;
-        changed = true;
+    if (text != label_->text()) {
+        label_->setText(text);
     }
     if (cell.inMonth != inMonth_) {
         inMonth_ = cell.inMonth;
-        changed = true;
+        colorNumber();
     }
     if (cell.borderColor() != border_) {
         border_ = cell.borderColor();
@@ -66,9 +80,7 @@ void CalendarCellView::show(const CalendarCellViewModel& cell) {
 }
 
 QFont CalendarCellView::numberFont() const {
-    QFont font = this->font();
-    font.setPointSizeF(12 * scaling_);
-    return font;
+    return fontOfSize(font(), 12 * scaling_, *this);
 }
 
 QRectF CalendarCellView::numberRect() const {
@@ -102,12 +114,6 @@ void CalendarCellView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QColor number = labelColor(palette());
-    number.setAlphaF(static_cast<float>(numberAlpha()));
-    painter.setPen(number);
-    painter.setFont(numberFont());
-    painter.drawText(numberRect(), Qt::AlignCenter, dayText_);
-
     painter.setPen(Qt::NoPen);
     const auto rects = dotRects();
     for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -115,7 +121,7 @@ void CalendarCellView::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(rects[i], dotSide() / 2, dotSide() / 2);
     }
 
-    const QColor border = borderColor(border_, palette());
+    const QColor border = borderColor(border_);
     if (border.alpha() > 0) {
         const double inset = borderWidth() / 2;
         painter.setBrush(Qt::NoBrush);
@@ -124,12 +130,17 @@ void CalendarCellView::paintEvent(QPaintEvent*) {
     }
 }
 
-void CalendarCellView::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    if (date_) {
-        hoverObserver_.onNext(*date_);
-    }
+void CalendarCellView::colorNumber() {
+    QColor number = controls::systemColor(controls::SystemColor::headerText);
+    number.setAlphaF(static_cast<float>(numberAlpha()));
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, number);
+    label_->setPalette(palette);
 }
+
+void CalendarCellView::resizeEvent(QResizeEvent*) { layOutLabel(); }
+
+void CalendarCellView::layOutLabel() { label_->setGeometry(numberRect().toAlignedRect()); }
 
 void CalendarCellView::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;

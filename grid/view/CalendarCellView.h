@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "controls/Label.h"
 #include "core/model/TimePoint.h"
 #include "grid/model/CalendarCellViewModel.h"
 #include "platform/rx/Observable.h"
@@ -27,7 +28,8 @@ public:
                      rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
 
     // What the cell shows, for tests.
-    QString dayText() const { return dayText_; }
+    QString dayText() const { return label_->text(); }
+    controls::Label* label() const { return label_; }
     double numberAlpha() const { return inMonth_ ? 1.0 : 0.3; }
     CellBorderColor border() const { return border_; }
     double scaling() const { return scaling_; }
@@ -37,13 +39,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void show(const CalendarCellViewModel& cell);
+    void layOutLabel();
+    void colorNumber();
     double borderWidth() const { return 2 * scaling_; }
     double dotSide() const { return 3 * scaling_; }
     QFont numberFont() const;
@@ -54,7 +58,7 @@ private:
     rx::Observer<TimePoint> clickObserver_;
     rx::Observer<TimePoint> doubleClickObserver_;
     std::optional<TimePoint> date_;
-    QString dayText_;
+    controls::Label* label_;
     bool inMonth_ = true;
     CellBorderColor border_ = CellBorderColor::clear;
     std::vector<QColor> dotColors_;

@@ -5,12 +5,12 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "grid/view/BindOnMain.h"
 #include "grid/view/GridColors.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/ShareReplay.h"
 #include "platform/rx/operators/Transform.h"
+#include "platform/rx/qt/Bind.h"
 
 namespace vantor::grid::view {
 namespace {
@@ -56,7 +56,7 @@ CalendarView::CalendarView(const CalendarViewModel& viewModel, rx::Observer<std:
 }
 
 void CalendarView::setUpBindings(const CalendarViewModel& viewModel) {
-    bind(viewModel.cellSize(), this, [this](double size) {
+    rx::qt::bind(viewModel.cellSize(), this, [this](double size) {
         cellSize_ = size;
         layOutCells();
     });
@@ -81,17 +81,17 @@ void CalendarView::setUpBindings(const CalendarViewModel& viewModel) {
                           rx::distinctUntilChanged() | rx::shareReplay();
         dayCells_[n] = new CalendarCellView(cell, hoverObserver_, clickObserver_, doubleClickObserver_, scaling, this);
     }
-    bind(viewModel.weekNumbers(), this, [this](const std::optional<std::vector<int>>& numbers) {
+    rx::qt::bind(viewModel.weekNumbers(), this, [this](const std::optional<std::vector<int>>& numbers) {
         weekNumbersShown_ = numbers.has_value();
         layOutCells();
     });
-    bind(viewModel.weekNumbersWidth(), this, [this](double width) {
+    rx::qt::bind(viewModel.weekNumbersWidth(), this, [this](double width) {
         weekNumbersWidth_ = width;
         layOutCells();
     });
     const auto bands = rx::combineLatest(viewModel.weekNumbersWidth(), viewModel.weekDays(), viewModel.cellSize(),
                                          makeHighlightBands);
-    bind(bands, this, [this](const std::vector<QRectF>& made) {
+    rx::qt::bind(bands, this, [this](const std::vector<QRectF>& made) {
         bands_ = made;
         update();
     });

@@ -1,24 +1,24 @@
 #include "grid/view/HeaderCellViews.h"
 
-#include "grid/view/BindOnMain.h"
-#include "grid/view/GridColors.h"
+#include "controls/Palette.h"
+#include "grid/view/GridFonts.h"
+#include "platform/rx/qt/Bind.h"
 
 namespace vantor::grid::view {
 namespace {
 
-QLabel* makeLabel(QWidget* parent) {
-    auto* label = new QLabel(parent); // owned by the parent
+controls::Label* makeLabel(QWidget* parent) {
+    auto* label = new controls::Label(parent); // owned by the parent
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, secondaryLabelColor(parent->palette()));
+    palette.setColor(QPalette::WindowText, controls::systemColor(controls::SystemColor::secondaryLabel));
     label->setPalette(palette);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
-void setFontSize(QLabel* label, double size, bool bold) {
-    QFont font = label->font();
-    font.setPointSizeF(size);
+void setFontSize(controls::Label* label, double size, bool bold) {
+    QFont font = fontOfSize(label->font(), size, *label);
     font.setBold(bold);
     label->setFont(font);
 }
@@ -28,8 +28,8 @@ void setFontSize(QLabel* label, double size, bool bold) {
 WeekDayCellView::WeekDayCellView(rx::Observable<std::string> title, rx::Observable<double> calendarScaling,
                                  QWidget* parent)
     : QWidget(parent), label_(makeLabel(this)) {
-    bind(title, this, [this](const std::string& text) { label_->setText(QString::fromStdString(text)); });
-    bind(calendarScaling, this, [this](double s) { setFontSize(label_, 11 * s, true); });
+    rx::qt::bind(title, this, [this](const std::string& text) { label_->setText(QString::fromStdString(text)); });
+    rx::qt::bind(calendarScaling, this, [this](double s) { setFontSize(label_, 11 * s, true); });
 }
 
 void WeekDayCellView::resizeEvent(QResizeEvent*) { label_->setGeometry(rect()); }
@@ -37,8 +37,8 @@ void WeekDayCellView::resizeEvent(QResizeEvent*) { label_->setGeometry(rect()); 
 WeekNumberCellView::WeekNumberCellView(rx::Observable<int> weekNumber, rx::Observable<double> calendarScaling,
                                        QWidget* parent)
     : QWidget(parent), label_(makeLabel(this)) {
-    bind(weekNumber, this, [this](int number) { label_->setText(QString::number(number)); });
-    bind(calendarScaling, this, [this](double s) { setFontSize(label_, 10 * s, false); });
+    rx::qt::bind(weekNumber, this, [this](int number) { label_->setText(QString::number(number)); });
+    rx::qt::bind(calendarScaling, this, [this](double s) { setFontSize(label_, 10 * s, false); });
 }
 
 void WeekNumberCellView::resizeEvent(QResizeEvent*) { label_->setGeometry(rect().translated(-2, 0)); }

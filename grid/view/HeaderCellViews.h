@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include <QLabel>
 #include <QWidget>
 
+#include "controls/Label.h"
 #include "platform/rx/Observable.h"
 
 namespace vantor::grid::view {
@@ -13,26 +13,26 @@ namespace vantor::grid::view {
 class WeekDayCellView final : public QWidget {
 public:
     WeekDayCellView(rx::Observable<std::string> title, rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
-    QLabel* label() const { return label_; }
+    controls::Label* label() const { return label_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* label_;
+    controls::Label* label_;
 };
 
 // One week number, centred 2 points left of the cell's centre.
 class WeekNumberCellView final : public QWidget {
 public:
     WeekNumberCellView(rx::Observable<int> weekNumber, rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
-    QLabel* label() const { return label_; }
+    controls::Label* label() const { return label_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* label_;
+    controls::Label* label_;
 };
 
 } // namespace vantor::grid::view

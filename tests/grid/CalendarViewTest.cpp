@@ -20,19 +20,28 @@ namespace {
 
 using grid::view::CalendarView;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "grid_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application lives from the first test to the end of the run, and goes before Qt's
+// own statics do.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "grid_view_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // The grid view over a model on a pinned calendar; the store answers on a queue the test runs.
 class CalendarViewTest : public ::testing::Test {
 protected:
     void build(Calendar calendar = usCalendar()) {
-        application();
         dates_ = std::make_shared<FakeDateProvider>(std::move(calendar), day(2026, 3, 15, 10));
         model_ = std::make_unique<CalendarViewModel>(search_.asObservable(), selected_.asObservable(),
                                                      hovered_.asObservable(), enabled_.asObservable(), service_, dates_,
@@ -85,8 +94,7 @@ struct GeometryCase {
 
 class GridGeometryTest : public CalendarViewTest, public ::testing::WithParamInterface<GeometryCase> {};
 
-// Disabled: the view does not yet receive the week-number, width and band values (see the hand-back note).
-TEST_P(GridGeometryTest, DISABLED_CellsAndTheWeekNumberColumnFollowTheScale) {
+TEST_P(GridGeometryTest, CellsAndTheWeekNumberColumnFollowTheScale) {
     const auto& c = GetParam();
     settings_.scaling.onNext(c.scaling);
     settings_.weekNumbers.onNext(c.weekNumbers);
@@ -98,6 +106,8 @@ TEST_P(GridGeometryTest, DISABLED_CellsAndTheWeekNumberColumnFollowTheScale) {
     EXPECT_NEAR(view_->weekNumberColumnWidth(), c.weekNumberWidth, 1e-9);
     EXPECT_EQ(view_->weekNumbersShown(), c.weekNumbers);
     EXPECT_EQ(view_->weekNumberCell(0)->isVisibleTo(view_.get()), c.weekNumbers);
+    EXPECT_EQ(view_->header(0)->label()->text(), "S") << "Sunday first";
+    EXPECT_EQ(view_->header(6)->label()->text(), "S");
 
     const QRectF first = view_->dayCellRect(0);
     EXPECT_NEAR(first.x(), c.weekNumberWidth, 1e-9);
@@ -129,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, GridGeometryTest,
                                            GeometryCase{"Scale12WeekNumbers", 1.2, true, 32, 27.2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// Disabled with the geometry test above.
-TEST_F(CalendarViewTest, DISABLED_WithMondayFirstTheWeekendIsOneTwoColumnBandAndClearingRemovesIt) {
+TEST_F(CalendarViewTest, WithMondayFirstTheWeekendIsOneTwoColumnBandAndClearingRemovesIt) {
     settings_.weekNumbers.onNext(true);
     build(germanCalendar());
     const auto& bands = view_->highlightBands();

@@ -62,7 +62,17 @@ LAYERS = {
     "grid/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/settings", "core/streams",
                    "core/text", "platform/notifications", "platform/rx"],
     "events": "view",
+    # The event list's, rows' and details' view models and the items' actions: no widgets,
+    # they reach the services.
+    "events/model": ["core/calendar", "core/dates", "core/links", "core/model", "core/values", "core/services",
+                     "core/settings", "core/streams", "core/text", "grid/model", "platform/notifications",
+                     "platform/rx", "events/actions"],
+    "events/actions": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/streams",
+                       "core/text", "platform/notifications", "platform/rx"],
     "settings": "view",
+    # The update check and its Linux fetcher and notifications.
+    "core/update": ["core/services", "core/text", "core/values", "platform/rx", "platform/settingsstore"],
+    "platform/update": ["core/update", "core/services", "core/text", "core/values", "platform/rx"],
 }
 VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
 # Platform code that works with widgets, besides the views: the status bar's own window and
@@ -70,9 +80,19 @@ VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
 WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt"}
 # What a view may include besides view models and protocols.
 VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
-                "resources/strings", "grid/model"] + VIEW_FOLDERS
+                "resources/strings", "grid/model", "events/model", "events/actions"] + VIEW_FOLDERS
 # Value types that live beside their view model, which views may use as well.
 VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h", "core/settings/StatusItemIconStyle.h"}
+# Value headers of a view folder that models use as well.
+MODEL_VALUE_HEADERS = {"controls/EventBarStyle.h"}
+# What a view folder may reach besides, and why: the settings window composes its tabs over
+# the services it is given (launch at login, the global shortcut, the about tab's update
+# check and settings); rows and details open links with the one scheme rule of core/links.
+VIEW_EXTRA = {
+    "settings": ["core/services", "core/shortcuts", "core/update", "platform/notifications", "platform/settingsstore",
+                 "platform/update"],
+    "events": ["core/links"],
+}
 VIEW_MODEL_HEADER = re.compile(r"^core/.+/[A-Za-z]+(ViewModel|Protocols)\.h$")
 
 # Files outside core/dates that need ICU, each for a reason core/dates does not cover.
@@ -80,6 +100,7 @@ ICU_ELSEWHERE = {
     "core/values/Text.cpp": "Unicode normalisation of identifiers",
     "core/links/LinkDetector.cpp": "Unicode character classes while scanning for links",
     "core/text/TextMatching.cpp": "Unicode normalisation and case folding for matching texts",
+    "core/text/Graphemes.cpp": "user-perceived characters when shortening titles",
 }
 CHECKED_TOP = ["core", "platform", "resources", "shell", "controls", "grid", "events", "settings"]
 SOURCE = re.compile(r"\.(h|hpp|cpp|cc|inc|in)$")
@@ -127,8 +148,12 @@ def check_file(root, rel, widgets, layers=LAYERS):
             target = folder_of(name, layers)
             if target is None or target == folder or target == "platform/log" or rule is None:
                 continue
+            if name in MODEL_VALUE_HEADERS and rule != "view":
+                continue
             if rule == "view":
-                if target not in VIEW_ALLOWED and name not in VIEW_VALUE_HEADERS and not VIEW_MODEL_HEADER.match(name):
+                extra = VIEW_EXTRA.get(folder, [])
+                if (target not in VIEW_ALLOWED and target not in extra and name not in VIEW_VALUE_HEADERS
+                        and not VIEW_MODEL_HEADER.match(name)):
                     problems.append(f"{where}: a view reaches {target} other than through a view model")
             elif target not in rule:
                 problems.append(f"{where}: {folder} may not include {target}")

@@ -9,7 +9,6 @@
 
 #include <xcb/xcb.h>
 
-#include <filesystem>
 
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 
@@ -24,24 +23,20 @@ public:
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
             return;
         }
-        for (int number = 140; number < 200 && display_.isEmpty(); ++number) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-                std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-                continue;
-            }
-            server_.start("Xvfb", {QString(":%1").arg(number), "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-            server_.waitForStarted(5000);
-            const auto socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            QDeadlineTimer deadline(10000);
-            while (!deadline.hasExpired() && !std::filesystem::exists(socket) && server_.state() == QProcess::Running) {
-                server_.waitForFinished(50);  // returns at once while it runs; used as a pause
-            }
-            if (std::filesystem::exists(socket)) {
-                display_ = QString(":%1").arg(number);
-            } else {
-                server_.kill();
-                server_.waitForFinished();
-            }
+        // Xvfb picks a free display itself and writes its number: several test processes
+        // may start servers at once.
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        QByteArray number;
+        QDeadlineTimer deadline(10000);
+        while (!number.contains('\n') && server_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            number += server_.readAllStandardOutput();
+        }
+        if (number.trimmed().isEmpty()) {
+            server_.kill();
+            server_.waitForFinished();
+        } else {
+            display_ = ":" + QString::fromLatin1(number.trimmed());
         }
         if (display_.isEmpty()) {
             return;

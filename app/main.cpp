@@ -1,0 +1,25 @@
+#include <QApplication>
+
+#include <memory>
+
+#include "shell/app/AppDelegate.h"
+
+// The menu-bar calendar: it lives in the status bar and opens its popover from there, so
+// closing its last window never ends it; only "Quit" does.
+int main(int argc, char** argv)
+{
+    // Popovers are placed at absolute positions, which native Wayland does not allow.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantor-calendar"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    static auto delegate = std::make_unique<vantor::shell::AppDelegate>(vantor::shell::AppDelegate::Options{});
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { delegate->applicationWillTerminate(); });
+    delegate->applicationDidFinishLaunching();
+    const int status = QApplication::exec();
+    delegate.reset();
+    return status;
+}

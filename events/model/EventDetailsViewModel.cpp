@@ -1,0 +1,78 @@
+#include "events/model/EventDetailsViewModel.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "core/dates/DateIntervalFormatter.h"
+#include "core/dates/DateRange.h"
+#include "core/links/MeetingLink.h"
+
+namespace vantor {
+
+std::vector<Participant> participantsInDisplayOrder(std::vector<Participant> participants)
+{
+    std::vector<std::pair<std::string, Participant>> keyed;
+    keyed.reserve(participants.size());
+    for (auto& participant : participants) {
+        keyed.emplace_back(participant.name.normalized(), std::move(participant));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const auto key = [](const std::pair<std::string, Participant>& p) {
+            return std::make_tuple(!p.second.isOrganizer, !p.second.isCurrentUser, sortKey(p.second.status),
+                                   std::string_view(p.first));
+        };
+        return key(a) < key(b);
+    });
+    std::vector<Participant> ordered;
+    ordered.reserve(keyed.size());
+    for (auto& [name, participant] : keyed) {
+        ordered.push_back(std::move(participant));
+    }
+    return ordered;
+}
+
+std::string detailsDurationText(const EventModel& event, const std::shared_ptr<const DateProviding>& dateProvider)
+{
+    const Calendar calendar = dateProvider->calendar();
+    DateIntervalFormatter formatter;
+    formatter.setCalendar(calendar);
+    formatter.setDateStyle(FormatStyle::medium);
+    const DateRange range(event.start, event.end, dateProvider);
+    if (event.isAllDay) {
+        // The stored end is the midnight after the last day; the text names the last day.
+        formatter.setTimeStyle(FormatStyle::none);
+        return formatter.string(event.start, range.fixedEnd());
+    }
+    formatter.setTimeStyle(FormatStyle::short_);
+    const TimePoint to = event.type.isReminder()   ? event.start
+                         : !range.isSingleDay()    ? event.end
+                         : range.endsMidnight()    ? calendar.startOfDay(event.start)
+                                                   : event.end;
+    return intervalStringWithTimeZone(event.start, to, event.timeZone, formatter, !event.participants.empty());
+}
+
+EventDetailsViewModel::EventDetailsViewModel(EventModel item, std::shared_ptr<const DateProviding> dates,
+                                             std::shared_ptr<const CalendarServiceProviding> service,
+                                             std::shared_ptr<WorkspaceServiceProviding> desktop,
+                                             std::shared_ptr<const PopoverSettings> settings,
+                                             rx::Observer<bool> showing, rx::Observable<bool> inProgress)
+    : type(item.type),
+      status(item.type.isEvent() ? item.type.status() : EventStatus::unknown),
+      title(item.title.str()),
+      duration(detailsDurationText(item, dates)),
+      url(item.type.isBirthday() || !item.url ? std::string() : item.url->absoluteString()),
+      location(item.location ? item.location->str() : std::string()),
+      notes(item.notes ? item.notes->str() : std::string()),
+      participants(participantsInDisplayOrder(item.participants)),
+      link(vantor::link(item, *desktop)),
+      isInProgress(std::move(inProgress)),
+      isShowingObserver(std::move(showing)),
+      popoverSettings(std::move(settings)),
+      workspace(std::move(desktop)),
+      event(std::move(item)),
+      dateProvider(std::move(dates)),
+      calendarService(std::move(service))
+{
+}
+
+} // namespace vantor

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "controls/EventBarStyle.h"
+#include "core/calendar/CalendarServiceProviding.h"
+#include "core/dates/DateProviding.h"
+#include "core/links/EventLink.h"
+#include "core/model/Color.h"
+#include "core/model/EventModel.h"
+#include "core/services/WorkspaceServiceProviding.h"
+#include "core/settings/SettingsProtocols.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/Observer.h"
+#include "platform/rx/Scheduler.h"
+
+namespace vantor {
+
+class EventDetailsViewModel;
+
+// The data of one row of the event list: fixed texts, colour and bar style of one item, and
+// the streams that change as time passes (progress through a running event, in progress,
+// background colour, faded). The streams are cold: their timers run only while someone
+// subscribes, on the scheduler given, and every "now" comes from the date provider.
+class EventViewModel {
+public:
+    EventViewModel(EventModel event, std::shared_ptr<const DateProviding> dateProvider,
+                   std::shared_ptr<const CalendarServiceProviding> calendarService,
+                   std::shared_ptr<WorkspaceServiceProviding> workspace,
+                   std::shared_ptr<const PopoverSettings> popoverSettings, rx::Observer<bool> isShowingDetails,
+                   bool showsToday, rx::SchedulerPtr scheduler);
+
+    const std::string title;
+    const std::string subtitle;  // one line from the location, the link or the notes; may be empty
+    const std::string duration;  // the time text; empty for a one-day all-day item
+    const Color color;           // the calendar's colour
+    const controls::EventBarStyle barStyle;
+    const EventType type;
+    const bool isDeclined;
+    const std::optional<EventLink> link;
+
+    const rx::Observable<std::optional<double>> progress; // in [0, 1] while a timed item of today runs
+    const rx::Observable<bool> isInProgress;
+    const rx::Observable<Color> backgroundColor; // the colour at 15 % while in progress, else clear
+    const rx::Observable<bool> isFaded;
+
+    const EventModel event;
+    const std::shared_ptr<const DateProviding> dateProvider;
+    const std::shared_ptr<const CalendarServiceProviding> calendarService;
+    const std::shared_ptr<const PopoverSettings> popoverSettings;
+    const std::shared_ptr<WorkspaceServiceProviding> workspace;
+    const rx::Observer<bool> isShowingDetails;
+
+    // The details of this row's item, for its popover.
+    std::shared_ptr<EventDetailsViewModel> makeDetailsViewModel() const;
+
+private:
+    struct Streams;
+    EventViewModel(EventModel event, std::shared_ptr<const DateProviding> dateProvider,
+                   std::shared_ptr<const CalendarServiceProviding> calendarService,
+                   std::shared_ptr<WorkspaceServiceProviding> workspace,
+                   std::shared_ptr<const PopoverSettings> popoverSettings, rx::Observer<bool> isShowingDetails,
+                   bool showsToday, const rx::SchedulerPtr& scheduler, Streams streams);
+};
+
+// How far a running item has got: none before its start and after its end (to the second),
+// else the elapsed share of its length d (seconds, > 0), never above 1.
+std::optional<double> progressFraction(const EventModel& event, const DateProviding& dateProvider, double duration);
+
+// The time text of a row (see EventViewModel::duration).
+std::string rowDurationText(const EventModel& event, const std::shared_ptr<const DateProviding>& dateProvider);
+
+// The subtitle of a row: the first of location, link, notes that gives a line.
+std::string rowSubtitle(const EventModel& event, const std::optional<EventLink>& link);
+
+} // namespace vantor

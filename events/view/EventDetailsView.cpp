@@ -1,0 +1,289 @@
+#include "events/view/EventDetailsView.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "controls/ImageButton.h"
+#include "controls/Label.h"
+#include "controls/Palette.h"
+#include "controls/Spacers.h"
+#include "controls/SymbolImages.h"
+#include "controls/Tint.h"
+#include "core/links/CalendarLinks.h"
+#include "core/text/LocalizedTexts.h"
+#include "events/view/ActionAlert.h"
+#include "events/view/NotesDocument.h"
+#include "platform/rx/qt/Bind.h"
+
+namespace vantor::eventviews {
+namespace {
+
+QFont systemFont(double points)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    return font;
+}
+
+QPixmap symbol(const QImage& image, const QColor& color, int side)
+{
+    QPixmap pixmap = QPixmap::fromImage(
+        controls::tinted(image, color).scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(2.0);
+    return pixmap;
+}
+
+QWidget* separator()
+{
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, controls::systemColor(controls::SystemColor::tertiaryLabel));
+    line->setPalette(palette);
+    return line;
+}
+
+controls::Label* detailLabel(const std::string& text, double points)
+{
+    auto* label = new controls::Label(QString::fromStdString(text));
+    label->setFont(systemFont(points));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+struct StatusLook {
+    const QImage* image;
+    controls::SystemColor color;
+    bool gray;
+};
+
+StatusLook statusLook(EventStatus status)
+{
+    switch (status) {
+    case EventStatus::accepted: return {&controls::SymbolImages::checkmarkCircle(), controls::SystemColor::green, false};
+    case EventStatus::maybe: return {&controls::SymbolImages::questionmarkCircle(), controls::SystemColor::orange, false};
+    case EventStatus::declined: return {&controls::SymbolImages::xCircle(), controls::SystemColor::red, false};
+    case EventStatus::pending:
+    case EventStatus::unknown: break;
+    }
+    return {&controls::SymbolImages::pendingQuestionmarkCircle(), controls::SystemColor::secondaryLabel, true};
+}
+
+QColor lookColor(const StatusLook& look) { return look.gray ? QColor(Qt::gray) : controls::systemColor(look.color); }
+
+// The notes: selectable, links opened only by the calendar-link rule, nothing loaded.
+class NotesBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+} // namespace
+
+EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(std::move(viewModel))
+{
+    setMaximumWidth(400);
+    auto* detailsColumn = new QWidget;
+    auto* details = new QVBoxLayout(detailsColumn);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(6);
+    setUpTitleAndDetails(*details);
+    setUpParticipants(*details);
+    setUpNotes(*details);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(detailsColumn);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    detailsColumn->setAutoFillBackground(false);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? static_cast<int>(screen->availableGeometry().height() * 0.8) : 600;
+    detailsColumn->adjustSize();
+    scroll->setMinimumHeight(std::min(detailsColumn->sizeHint().height(), most));
+    scroll->setMaximumHeight(most);
+    scroll->setMinimumWidth(std::min(detailsColumn->sizeHint().width(), 376));
+
+    auto* content = new QVBoxLayout(this);
+    content->setContentsMargins(12, 12, 12, 12);
+    content->addWidget(scroll);
+    setUpOptions(*content);
+}
+
+EventDetailsView::~EventDetailsView()
+{
+    if (reportedShown_) {
+        viewModel_->isShowingObserver.onNext(false);
+    }
+}
+
+void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
+{
+    const auto& model = *viewModel_;
+    if (!model.title.empty()) {
+        header_ = new QWidget;
+        auto* line = new QHBoxLayout(header_);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* title = detailLabel(model.title, 16);
+        title->forceVibrancy = false;
+        line->addWidget(title, 1);
+        if (model.type.isBirthday() || model.type.isReminder()) {
+            auto* icon = new QLabel;
+            icon->setPixmap(model.type.isBirthday()
+                                ? symbol(controls::SymbolImages::gift(), controls::systemColor(controls::SystemColor::red), 14)
+                                : symbol(controls::SymbolImages::bellFill(),
+                                         controls::systemColor(controls::SystemColor::headerText), 12));
+            line->addWidget(icon, 0, Qt::AlignTop);
+        }
+        if (const auto& link = model.link) {
+            linkBtn_ = new controls::ImageButton({}, Qt::PointingHandCursor);
+            const bool isMeeting = link->isMeeting;
+            rx::qt::bind(model.isInProgress, linkBtn_, [button = linkBtn_, isMeeting](bool running) {
+                const QImage& image = !isMeeting ? controls::SymbolImages::link()
+                                      : running  ? controls::SymbolImages::videoFill()
+                                                 : controls::SymbolImages::video();
+                button->setImage(controls::tinted(image, controls::systemColor(running ? controls::SystemColor::accent
+                                                                                      : controls::SystemColor::secondaryLabel)));
+            });
+            connect(linkBtn_, &QAbstractButton::clicked, this,
+                    [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });
+            line->addWidget(linkBtn_, 0, Qt::AlignTop);
+        }
+        details.addWidget(header_);
+    }
+    for (const auto& [text, points] : {std::pair{&model.url, 12.0}, {&model.location, 12.0}, {&model.duration, 13.0}}) {
+        if (!text->empty()) {
+            details.addWidget(separator());
+            details.addWidget(detailLabel(*text, points));
+        }
+    }
+}
+
+void EventDetailsView::setUpParticipants(QVBoxLayout& details)
+{
+    if (viewModel_->participants.empty()) {
+        return;
+    }
+    auto* list = new QWidget;
+    auto* stack = new QVBoxLayout(list);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    for (const auto& participant : viewModel_->participants) {
+        auto* row = new QHBoxLayout;
+        const auto look = statusLook(participant.status);
+        auto* icon = new QLabel;
+        icon->setPixmap(symbol(*look.image, lookColor(look), 12));
+        std::string text = participant.name.str();
+        if (participant.isOrganizer) text += " (" + texts::eventDetailsParticipantOrganizer() + ")";
+        if (participant.isCurrentUser) text += " (" + texts::eventDetailsParticipantMe() + ")";
+        auto* name = new controls::Label(QString::fromStdString(text));
+        name->setFont(systemFont(12));
+        name->setTextFormat(Qt::PlainText);
+        name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(icon);
+        row->addWidget(name, 1);
+        stack->addLayout(row);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(list);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->adjustSize();
+    scroll->setFixedHeight(std::min(list->sizeHint().height(), 222));
+    participants_ = scroll;
+    details.addWidget(separator());
+    details.addWidget(scroll);
+}
+
+void EventDetailsView::setUpNotes(QVBoxLayout& details)
+{
+    if (viewModel_->notes.empty()) {
+        return;
+    }
+    notes_ = new NotesBrowser;
+    notes_->setOpenLinks(false);
+    notes_->setOpenExternalLinks(false);
+    notes_->setFrameShape(QFrame::NoFrame);
+    notes_->viewport()->setAutoFillBackground(false);
+    notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* document = new NotesDocument(viewModel_->notes, systemFont(13),
+                                       controls::systemColor(controls::SystemColor::label), notes_);
+    notes_->setDocument(document);
+    connect(notes_, &QTextBrowser::anchorClicked, this, [model = viewModel_](const QUrl& url) {
+        if (const auto link = Url::parse(url.toString(QUrl::FullyEncoded).toStdString())) {
+            openCalendarLink(*model->workspace, *link);
+        }
+    });
+    document->setTextWidth(376);
+    notes_->setFixedHeight(static_cast<int>(document->size().height()) + 2);
+    details.addWidget(separator());
+    details.addWidget(notes_);
+}
+
+void EventDetailsView::setUpOptions(QVBoxLayout& content)
+{
+    const auto& model = *viewModel_;
+    QString labelText;
+    if (model.type.isReminder()) {
+        optionsButton_ = new QPushButton(QString::fromStdString(texts::reminderOptionsButton()));
+        optionsButton_->setIcon(QIcon(QPixmap::fromImage(
+            controls::tinted(controls::SymbolImages::chevronDown(), controls::systemColor(controls::SystemColor::label)))));
+        optionsButton_->setLayoutDirection(Qt::RightToLeft); // the chevron after the title
+    } else if (model.type.isEvent() && model.status != EventStatus::unknown) {
+        const auto look = statusLook(model.status);
+        const std::string& title = model.status == EventStatus::accepted ? texts::eventStatusAccepted()
+                                   : model.status == EventStatus::maybe  ? texts::eventStatusMaybe()
+                                   : model.status == EventStatus::pending ? texts::eventStatusPending()
+                                                                          : texts::eventStatusDeclined();
+        optionsButton_ = new QPushButton(QString::fromStdString(title));
+        optionsButton_->setIcon(QIcon(QPixmap::fromImage(controls::tinted(*look.image, lookColor(look)))));
+        labelText = QString::fromStdString(texts::eventStatusLabel());
+    } else {
+        return; // birthdays and events without an answer have no options row
+    }
+    optionsButton_->setFocusPolicy(Qt::NoFocus);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 4, 0, 0);
+    auto* label = new controls::Label(labelText);
+    label->setStyleSheet(
+        QString("color: %1").arg(controls::systemColor(controls::SystemColor::secondaryLabel).name(QColor::HexArgb)));
+    row->addStretch(1);
+    row->addWidget(label);
+    row->addWidget(optionsButton_);
+    content.addLayout(row);
+}
+
+void EventDetailsView::reportActionError(const std::string& message) { showActionAlert(this, message); }
+
+void EventDetailsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!reportedShown_) {
+        reportedShown_ = true;
+        viewModel_->isShowingObserver.onNext(true);
+    }
+}
+
+void EventDetailsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (reportedShown_) {
+        reportedShown_ = false;
+        viewModel_->isShowingObserver.onNext(false);
+    }
+}
+
+} // namespace vantor::eventviews

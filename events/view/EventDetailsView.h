@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "events/model/EventDetailsViewModel.h"
+
+class QPushButton;
+class QTextBrowser;
+class QVBoxLayout;
+
+namespace vantor::controls {
+class ImageButton;
+class Label;
+} // namespace vantor::controls
+
+namespace vantor::eventviews {
+
+class NotesView;
+
+// The content of a details popover: the header line (title, type icon, link), the URL, the
+// location, the date and time, the participants, the notes, and the user's answer or a
+// reminder's options. Reports itself shown and hidden through the model.
+class EventDetailsView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewModel, QWidget* parent = nullptr);
+    ~EventDetailsView() override;
+
+    const EventDetailsViewModel& viewModel() const { return *viewModel_; }
+    QTextBrowser* notesView() const { return notes_; }
+    QWidget* participantsView() const { return participants_; }
+    QPushButton* optionsButton() const { return optionsButton_; }
+    controls::ImageButton* linkButton() const { return linkBtn_; }
+    QWidget* headerLine() const { return header_; }
+
+    // Shows an action's failure through the replaceable alert (ActionAlert.h).
+    void reportActionError(const std::string& message);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setUpTitleAndDetails(QVBoxLayout& details);
+    void setUpParticipants(QVBoxLayout& details);
+    void setUpNotes(QVBoxLayout& details);
+    void setUpOptions(QVBoxLayout& content);
+
+    std::shared_ptr<EventDetailsViewModel> viewModel_;
+    QWidget* header_ = nullptr;
+    controls::ImageButton* linkBtn_ = nullptr;
+    QWidget* participants_ = nullptr;
+    QTextBrowser* notes_ = nullptr;
+    QPushButton* optionsButton_ = nullptr;
+    bool reportedShown_ = false;
+};
+
+} // namespace vantor::eventviews

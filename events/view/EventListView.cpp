@@ -1,0 +1,122 @@
+#include "events/view/EventListView.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "controls/Label.h"
+#include "controls/Layout.h"
+#include "controls/Palette.h"
+#include "controls/Spacers.h"
+#include "events/view/EventView.h"
+#include "platform/rx/qt/Bind.h"
+
+namespace vantor::eventviews {
+namespace {
+
+QFont smallFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(10);
+    return font;
+}
+
+// A one-point line in the tertiary label colour.
+class SeparatorLine final : public QWidget {
+public:
+    SeparatorLine()
+    {
+        setFixedHeight(1);
+        setMinimumWidth(0);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAutoFillBackground(true);
+        QPalette line = palette();
+        line.setColor(QPalette::Window, controls::systemColor(controls::SystemColor::tertiaryLabel));
+        setPalette(line);
+    }
+};
+
+} // namespace
+
+EventIntervalView::EventIntervalView(const std::string& text, const rx::Observable<bool>& isOver, QWidget* parent)
+    : QWidget(parent), fade_(new QGraphicsOpacityEffect(this))
+{
+    auto* stack = new QWidget(this);
+    auto* layout = new QHBoxLayout(stack);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* ellipsis = new controls::Label(QString::fromUtf8("\u22EE"), stack);
+    ellipsis->setFont(smallFont());
+    ellipsis->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* gap = new controls::Label(QString::fromStdString(text), stack);
+    gap->setFont(smallFont());
+    gap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(ellipsis);
+    layout->addWidget(gap);
+    layout->addWidget(controls::makeFlexibleSpacer().release(), 1);
+    fade_->setOpacity(1.0);
+    stack->setGraphicsEffect(fade_);
+    rx::qt::bind(isOver, this, [this](bool over) { fade_->setOpacity(over ? 0.5 : 1.0); });
+    controls::pinSubview(*this, *stack, 0);
+}
+
+double EventIntervalView::opacity() const { return fade_->opacity(); }
+
+} // namespace vantor::eventviews
+
+namespace vantor {
+
+EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(std::move(viewModel)), contentStackView_(nullptr)
+{
+    // The stack is the view's own layout, edge to edge, so that rows whose titles wrap pass
+    // their height for the width up to whatever sizes the list.
+    contentStackView_ = new QVBoxLayout(this);
+    contentStackView_->setContentsMargins(0, 0, 0, 0);
+    contentStackView_->setSpacing(6);
+    rx::qt::bind(viewModel_->viewModels(), this, [this](const std::vector<EventListItem>& items) {
+        controls::replaceArrangedSubviews(*contentStackView_, listItemViews(items));
+        setHidden(items.empty());
+    });
+}
+
+std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListItem>& items)
+{
+    std::vector<QWidget*> views;
+    views.reserve(items.size());
+    for (const auto& item : items) {
+        if (const auto* section = std::get_if<eventlist::Section>(&item)) {
+            views.push_back(makeSectionView(section->title));
+        } else if (const auto* interval = std::get_if<eventlist::Interval>(&item)) {
+            views.push_back(new eventviews::EventIntervalView(interval->duration, interval->isOver));
+        } else {
+            views.push_back(new eventviews::EventView(std::get<eventlist::Event>(item).viewModel));
+        }
+    }
+    return views;
+}
+
+QWidget* EventListView::makeSectionView(const std::string& title)
+{
+    auto* section = new QWidget;
+    auto* stack = new QHBoxLayout(section);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto* label = new controls::Label(QString::fromStdString(title), section);
+    label->setFont(eventviews::smallFont());
+    QPalette secondary = label->palette();
+    secondary.setColor(QPalette::WindowText, controls::systemColor(controls::SystemColor::secondaryLabel));
+    label->setPalette(secondary);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    stack->addWidget(controls::makeFlexibleSpacer().release());
+    stack->addWidget(makeSeparator(), 1, Qt::AlignVCenter); // both lines stretch alike: equal lengths
+    stack->addWidget(label, 0, Qt::AlignVCenter);
+    stack->addWidget(makeSeparator(), 1, Qt::AlignVCenter);
+    stack->addWidget(controls::makeFlexibleSpacer().release());
+    return section;
+}
+
+QWidget* EventListView::makeSeparator() { return new eventviews::SeparatorLine; }
+
+} // namespace vantor

@@ -1,0 +1,298 @@
+#include "events/view/EventView.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "controls/Layout.h"
+#include "controls/Palette.h"
+#include "controls/SymbolImages.h"
+#include "controls/Tint.h"
+#include "controls/ViewEvents.h"
+#include "core/links/CalendarLinks.h"
+#include "events/view/EventDetailsView.h"
+#include "events/view/ViewColors.h"
+#include "platform/rx/qt/Bind.h"
+
+namespace vantor::eventviews {
+namespace {
+
+QFont systemFont(double points)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    return font;
+}
+
+QPixmap symbol(const QImage& image, const QColor& color, int side)
+{
+    QPixmap pixmap = QPixmap::fromImage(controls::tinted(image, color).scaled(
+        side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(2.0);
+    return pixmap;
+}
+
+// Through the palette: a style sheet per label would cost a style of its own for every row.
+void setTextColor(QWidget& label, const QColor& color)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+} // namespace
+
+ColorBar::ColorBar(QColor color, controls::EventBarStyle style, QWidget* parent)
+    : QWidget(parent), color_(color), style_(style)
+{
+    setFixedWidth(4);
+}
+
+void ColorBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (style_ == controls::EventBarStyle::filled) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color_);
+    } else {
+        painter.setPen(QPen(color_, 1));
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawRoundedRect(bar, 2, 2);
+}
+
+EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(std::move(viewModel)),
+      icon_(new QLabel(this)),
+      title_(new controls::Label(this)),
+      subtitle_(new controls::Label(this)),
+      duration_(new controls::Label(this)),
+      progress_(new QWidget(this)),
+      linkBtn_(new controls::ImageButton({}, Qt::PointingHandCursor, this)),
+      colorBar_(new ColorBar(toQColor(viewModel_->color), viewModel_->barStyle, this)),
+      fade_(new QGraphicsOpacityEffect(this))
+{
+    setUpLayout();
+    setUpBindings();
+    setUpContent();
+}
+
+double EventView::opacity() const { return fade_->opacity(); }
+
+void EventView::setUpLayout()
+{
+    setAttribute(Qt::WA_Hover);
+    fade_->setOpacity(1.0);
+    setGraphicsEffect(fade_);
+
+    icon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    title_->forceVibrancy = false;
+    title_->setWordWrap(true);
+    title_->setFont(systemFont(12));
+    setTextColor(*title_, controls::systemColor(controls::SystemColor::headerText));
+    duration_->setWordWrap(true);
+    duration_->setFont(systemFont(11));
+    const QColor secondary = controls::systemColor(controls::SystemColor::secondaryLabel);
+    setTextColor(*duration_, secondary);
+    subtitle_->setFont(systemFont(11));
+    setTextColor(*subtitle_, secondary);
+    subtitle_->setTextFormat(Qt::PlainText);
+    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // cut at the tail, never widening
+    title_->setTextFormat(Qt::PlainText);
+    duration_->setTextFormat(Qt::PlainText);
+    QSizePolicy wrapping(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    title_->setSizePolicy(wrapping);
+    duration_->setSizePolicy(wrapping);
+    linkBtn_->setFixedWidth(22);
+    linkBtn_->setImageSize({12, 12});
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(4);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(icon_, 0, Qt::AlignTop);
+    header->addWidget(title_, 1);
+
+    subtitleLine_ = new QWidget(this);
+    auto* subtitleStack = new QHBoxLayout(subtitleLine_);
+    subtitleStack->setSpacing(0);
+    subtitleStack->setContentsMargins(0, 0, 0, 0);
+    subtitleStack->addWidget(subtitle_, 1);
+    subtitleStack->addWidget(linkBtn_);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->setContentsMargins(0, 1, 0, 1);
+    column->addLayout(header);
+    column->addWidget(subtitleLine_);
+    column->addWidget(duration_);
+
+    auto* rowStack = new QHBoxLayout(this);
+    rowStack->setContentsMargins(0, 0, 0, 0);
+    rowStack->setSpacing(8);
+    rowStack->addWidget(colorBar_);
+    rowStack->addLayout(column, 1);
+
+    progress_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    progress_->setAutoFillBackground(true);
+    QPalette line = progress_->palette();
+    QColor red = controls::systemColor(controls::SystemColor::red);
+    red.setAlphaF(0.7F);
+    line.setColor(QPalette::Window, red);
+    progress_->setPalette(line);
+    progress_->hide();
+    progress_->raise();
+
+}
+
+void EventView::setUpBindings()
+{
+
+    if (const auto& link = viewModel_->link) {
+        const bool isMeeting = link->isMeeting;
+        rx::qt::bind(viewModel_->isInProgress, this, [this, isMeeting](bool running) {
+            const QImage& image = !isMeeting ? controls::SymbolImages::link()
+                                  : running  ? controls::SymbolImages::videoFill()
+                                             : controls::SymbolImages::video();
+            const QColor tint = controls::systemColor(running ? controls::SystemColor::accent
+                                                              : controls::SystemColor::secondaryLabel);
+            linkBtn_->setImage(controls::tinted(image, tint));
+        });
+        connect(linkBtn_, &QAbstractButton::clicked, this,
+                [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });
+    }
+
+    if (!viewModel_->type.isBirthday()) {
+        rx::qt::bind(viewModel_->isFaded, this, [this](bool faded) { fade_->setOpacity(faded ? 0.5 : 1.0); });
+        rx::qt::bind(viewModel_->progress, this, [this](const std::optional<double>& fraction) {
+            if (fraction) {
+                fraction_ = fraction;
+                placeProgressLine();
+            }
+        });
+        rx::qt::bind(viewModel_->isInProgress, this, [this](bool running) { progress_->setVisible(running); });
+    }
+
+    rx::qt::bind(viewModel_->backgroundColor, this, [this](const Color& color) {
+        background_ = toQColor(color);
+        showsStripes_ = false;
+        update();
+    });
+
+    rx::qt::bind(controls::clickGestureEvents(*this), this, [this](rx::Unit) { openDetails(); });
+}
+
+void EventView::setUpContent()
+{
+    const EventType type = viewModel_->type;
+    if (type.isEvent() && type.status() == EventStatus::pending) {
+        showsStripes_ = true;
+        icon_->hide();
+    } else if (type.isReminder()) {
+        icon_->setPixmap(symbol(controls::SymbolImages::bellFill(),
+                                controls::systemColor(controls::SystemColor::headerText), 10));
+    } else if (type.isBirthday()) {
+        icon_->setPixmap(symbol(controls::SymbolImages::gift(), controls::systemColor(controls::SystemColor::red), 10));
+    } else {
+        icon_->hide();
+    }
+    QFont titleFont = title_->font();
+    titleFont.setStrikeOut(viewModel_->isDeclined);
+    title_->setFont(titleFont);
+    title_->setText(QString::fromStdString(viewModel_->title));
+    subtitle_->setText(QString::fromStdString(viewModel_->subtitle));
+    subtitle_->setHidden(subtitle_->isEmpty());
+    duration_->setText(QString::fromStdString(viewModel_->duration));
+    duration_->setHidden(duration_->isEmpty());
+    linkBtn_->setHidden(!viewModel_->link.has_value());
+    // The line's two views never change after this, so the line follows them once.
+    subtitleLine_->setHidden(subtitle_->isHidden() && linkBtn_->isHidden());
+}
+
+int EventView::heightForWidth(int width) const
+{
+    // The title wraps: the row grows with it.
+    return layout()->totalHeightForWidth(width);
+}
+
+void EventView::placeProgressLine()
+{
+    if (!fraction_) {
+        return;
+    }
+    const double top = std::max(height() * *fraction_ - 0.5, 1.0);
+    progress_->setGeometry(0, static_cast<int>(top), width(), 1);
+}
+
+void EventView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    hovered_ = true;
+    update();
+}
+
+void EventView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hovered_ = false;
+    update();
+}
+
+void EventView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeProgressLine();
+}
+
+void EventView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 2, 2);
+    if (showsStripes_) {
+        painter.fillPath(shape, pendingStripes());
+    } else if (background_.alpha() > 0) {
+        painter.fillPath(shape, background_);
+    }
+    if (hovered_) {
+        QColor hover(Qt::gray);
+        hover.setAlphaF(0.2F);
+        painter.fillPath(shape, hover);
+    }
+}
+
+void EventView::openDetails()
+{
+    if (details_) {
+        return; // one popover per row at a time
+    }
+    details_ = showEventDetails(*this, viewModel_->makeDetailsViewModel());
+    if (details_) {
+        // Runs only while this row exists: a row replaced while its details were open is
+        // never touched.
+        details_->whenReleased(this, [this] {
+            if (QApplication::activeWindow() == nullptr && window() != nullptr) {
+                window()->activateWindow();
+            }
+        });
+    }
+}
+
+QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<EventDetailsViewModel> details)
+{
+    auto popover = controls::Popover::create(std::make_unique<EventDetailsView>(std::move(details)),
+                                             controls::PopoverBehavior::transient);
+    popover->showBelow(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));
+    return popover;
+}
+
+} // namespace vantor::eventviews

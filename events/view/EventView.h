@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "controls/EventBarStyle.h"
+#include "controls/ImageButton.h"
+#include "controls/Label.h"
+#include "controls/Popover.h"
+#include "events/model/EventDetailsViewModel.h"
+#include "events/model/EventViewModel.h"
+
+class QGraphicsOpacityEffect;
+class QLabel;
+
+namespace vantor::eventviews {
+
+// The calendar's colour bar at the leading edge of a row: filled, or a 1-point border.
+class ColorBar final : public QWidget {
+    Q_OBJECT
+public:
+    ColorBar(QColor color, controls::EventBarStyle style, QWidget* parent = nullptr);
+    controls::EventBarStyle barStyle() const { return style_; }
+    QColor color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_;
+    controls::EventBarStyle style_;
+};
+
+// One row of the event list: colour bar, type icon, title, subtitle with link button, time
+// text; hover highlight, progress line, fading, stripes for an unanswered invitation, and
+// the details popover on a click.
+class EventView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent = nullptr);
+
+    const EventViewModel& viewModel() const { return *viewModel_; }
+    const ColorBar& colorBar() const { return *colorBar_; }
+    const controls::Label& title() const { return *title_; }
+    const controls::Label& subtitle() const { return *subtitle_; }
+    const controls::Label& duration() const { return *duration_; }
+    const controls::ImageButton& linkButton() const { return *linkBtn_; }
+    const QWidget& subtitleLine() const { return *subtitleLine_; }
+    const QWidget& progressLine() const { return *progress_; }
+    double opacity() const;
+    bool showsStripes() const { return showsStripes_; }
+    bool isHovered() const { return hovered_; }
+    // The details popover opened from this row, while it exists.
+    QPointer<controls::Popover> detailsPopover() const { return details_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The highlight follows the pointer directly: the row's own events, not a stream that
+    // would end while the row is being destroyed.
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setUpLayout();
+    void setUpBindings();
+    void setUpContent();
+    void placeProgressLine();
+    void openDetails();
+
+    std::shared_ptr<const EventViewModel> viewModel_;
+    QLabel* icon_;
+    controls::Label* title_;
+    controls::Label* subtitle_;
+    controls::Label* duration_;
+    QWidget* progress_;
+    controls::ImageButton* linkBtn_;
+    ColorBar* colorBar_;
+    QWidget* subtitleLine_ = nullptr;
+    QGraphicsOpacityEffect* fade_;
+    std::optional<double> fraction_;
+    QColor background_ = Qt::transparent;
+    bool showsStripes_ = false;
+    bool hovered_ = false;
+    QPointer<controls::Popover> details_;
+};
+
+// Shows the details of an item in a new popover beside the anchor and returns it.
+QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<EventDetailsViewModel> details);
+
+} // namespace vantor::eventviews

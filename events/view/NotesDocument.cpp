@@ -1,0 +1,109 @@
+#include "events/view/NotesDocument.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <vector>
+
+#include "core/links/CalendarLinks.h"
+#include "core/links/LinkDetector.h"
+
+namespace vantor {
+namespace {
+
+bool isOpenable(const QString& href)
+{
+    const auto url = Url::parse(href.toStdString());
+    return url && isOpenableCalendarLink(*url);
+}
+
+} // namespace
+
+NotesDocument::NotesDocument(const std::string& notes, const QFont& font, const QColor& color, QObject* parent)
+    : QTextDocument(parent)
+{
+    QString text = QString::fromStdString(notes);
+    if (text.size() > maximumNotesLength) {
+        text.truncate(maximumNotesLength);
+        text.append(QChar(0x2026));
+        isCut_ = true;
+    }
+    setDocumentMargin(0);
+    setDefaultFont(font);
+    if (text.contains('<') && text.contains('>')) {
+        QString html = text;
+        html.replace("\n", "<br>");
+        setHtml(html);
+        keepOnlyOpenableLinks();
+    } else {
+        linkPlainText(text);
+    }
+    // One font and colour for all of it, whatever the HTML asked for.
+    QTextCursor all(this);
+    all.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    format.setForeground(color);
+    all.mergeCharFormat(format);
+}
+
+QVariant NotesDocument::loadResource(int, const QUrl&) { return {}; }
+
+void NotesDocument::keepOnlyOpenableLinks()
+{
+    struct Change {
+        int position;
+        int length;
+        bool isImage;
+        QTextCharFormat format;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat() || (format.isAnchor() && !isOpenable(format.anchorHref()))) {
+                changes.push_back({fragment.position(), fragment.length(), format.isImageFormat(), format});
+            }
+        }
+    }
+    // From the end, so that removing an image leaves the earlier positions as they are.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        QTextCursor cursor(this);
+        cursor.setPosition(change->position);
+        cursor.setPosition(change->position + change->length, QTextCursor::KeepAnchor);
+        if (change->isImage) {
+            // An image would be a request for a resource; it is left out.
+            cursor.removeSelectedText();
+        } else {
+            QTextCharFormat plain = change->format;
+            plain.setAnchor(false);
+            plain.setAnchorHref({});
+            plain.setFontUnderline(false);
+            cursor.setCharFormat(plain);
+        }
+    }
+}
+
+void NotesDocument::linkPlainText(const QString& text)
+{
+    setPlainText(text);
+    const QByteArray utf8 = text.toUtf8();
+    for (const auto& link : detectLinks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
+        if (!isOpenableCalendarLink(link.url)) {
+            continue;
+        }
+        const auto start = QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(link.offset)).size();
+        const auto length =
+            QString::fromUtf8(utf8.constData() + link.offset, static_cast<qsizetype>(link.length)).size();
+        QTextCursor cursor(this);
+        cursor.setPosition(static_cast<int>(start));
+        cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setAnchor(true);
+        format.setAnchorHref(QString::fromStdString(link.url.absoluteString()));
+        format.setFontUnderline(true);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QTextDocument>
+#include <string>
+
+#include "core/model/Url.h"
+
+namespace vantor {
+
+// The notes of a calendar item as a text document. Notes come from whoever wrote the
+// calendar file, so they are untrusted: the document loads no resource at all (no local
+// file, no network image, no style sheet), keeps only links that calendar links may open
+// (the others stay as plain text), gets one font and colour throughout, and holds at most
+// maximumNotesLength characters of the notes.
+class NotesDocument final : public QTextDocument {
+    Q_OBJECT
+public:
+    static constexpr qsizetype maximumNotesLength = 20'000;
+
+    // Notes that contain both "<" and ">" are read as HTML (line breaks kept), others as
+    // plain text whose web links become live.
+    NotesDocument(const std::string& notes, const QFont& font, const QColor& color, QObject* parent = nullptr);
+
+    // Whether the notes were cut to maximumNotesLength.
+    bool isCut() const { return isCut_; }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void keepOnlyOpenableLinks();
+    void linkPlainText(const QString& text);
+    bool isCut_ = false;
+};
+
+} // namespace vantor

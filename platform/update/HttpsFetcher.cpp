@@ -1,0 +1,119 @@
+#include "platform/update/HttpsFetcher.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace vantor {
+
+// One download's state, shared by the reply's handlers and the timeout; the first outcome
+// ends it and calls `done`.
+struct HttpsFetcher::Transfer {
+    std::function<void(FetchResult)> done;
+    QPointer<QNetworkReply> reply;
+    std::string body;
+    std::size_t maximumSize = 0;
+    rx::Disposable timeout;
+    bool finished = false;
+
+    void finish(FetchResult result) {
+        if (std::exchange(finished, true)) {
+            return;
+        }
+        timeout.dispose();
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+            reply->deleteLater();
+        }
+        // Called last: `done` may start the next download.
+        auto callback = std::move(done);
+        callback(std::move(result));
+    }
+
+    void fail(std::string message) { finish(FetchFailure{std::move(message)}); }
+};
+
+namespace {
+
+void failLater(std::function<void(FetchResult)> done, std::string message) {
+    // Failures found before any request still come later, as the interface promises.
+    QTimer::singleShot(0, [done = std::move(done), message = std::move(message)] { done(FetchFailure{message}); });
+}
+
+} // namespace
+
+HttpsFetcher::HttpsFetcher(rx::SchedulerPtr scheduler, Options options)
+    : scheduler_(std::move(scheduler)), options_(std::move(options)),
+      network_(std::make_unique<QNetworkAccessManager>()) {}
+
+HttpsFetcher::HttpsFetcher(rx::SchedulerPtr scheduler) : HttpsFetcher(std::move(scheduler), Options{}) {}
+
+HttpsFetcher::~HttpsFetcher() = default;
+
+void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchResult)> done) {
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        failLater(std::move(done), "not an https address: " + address);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setSslConfiguration(options_.tls);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+
+    auto transfer = std::make_shared<Transfer>();
+    transfer->done = std::move(done);
+    transfer->maximumSize = options_.maximumSize;
+    QNetworkReply* reply = network_->get(request);
+    transfer->reply = reply;
+
+    const auto limit = static_cast<qint64>(options_.maximumSize);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer, reply, limit] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limit) {
+            transfer->fail("the answer is larger than " + std::to_string(limit) + " bytes");
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer, reply] {
+        const QByteArray chunk = reply->readAll();
+        if (transfer->body.size() + static_cast<std::size_t>(chunk.size()) > transfer->maximumSize) {
+            transfer->fail("the answer is larger than " + std::to_string(transfer->maximumSize) + " bytes");
+            return;
+        }
+        transfer->body.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+    });
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [transfer](const QUrl& target) {
+        if (target.scheme() != QLatin1String("https")) {
+            transfer->fail("redirected off https to " + target.toString().toStdString());
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [transfer, reply] {
+        if (reply->error() != QNetworkReply::NoError) {
+            transfer->fail(reply->errorString().toStdString());
+            return;
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) {
+            transfer->fail("the server answered with status " + std::to_string(status));
+            return;
+        }
+        const QByteArray rest = reply->readAll();
+        if (transfer->body.size() + static_cast<std::size_t>(rest.size()) > transfer->maximumSize) {
+            transfer->fail("the answer is larger than " + std::to_string(transfer->maximumSize) + " bytes");
+            return;
+        }
+        transfer->body.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+        transfer->finish(std::move(transfer->body));
+    });
+    const auto seconds = std::chrono::duration<double>(options_.timeout).count();
+    transfer->timeout = scheduler_->scheduleAfter(options_.timeout, [weak = std::weak_ptr(transfer), seconds] {
+        if (const auto alive = weak.lock()) {
+            alive->fail("no answer within " + std::to_string(static_cast<long long>(seconds)) + " s");
+        }
+    });
+}
+
+} // namespace vantor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+
+#include "core/update/UpdateFetching.h"
+#include "platform/rx/Scheduler.h"
+
+namespace vantor {
+
+// Reads small documents over https with Qt Network, asynchronously. A download fails when
+// the address is not https, a redirect leads off https, the TLS handshake reports any error
+// (none is ever ignored), the server answers with a status other than 2xx, the body grows
+// past the size limit, or the whole exchange takes longer than the timeout. Lives on, and is
+// called on, one thread with a Qt event loop; the timeout runs on `scheduler`, which calls
+// back on that thread.
+class HttpsFetcher final : public UpdateFetching {
+public:
+    struct Options {
+        std::chrono::milliseconds timeout{std::chrono::seconds(30)};
+        std::size_t maximumSize = 64 * 1024;
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    };
+
+    HttpsFetcher(rx::SchedulerPtr scheduler, Options options);
+    explicit HttpsFetcher(rx::SchedulerPtr scheduler);
+    ~HttpsFetcher() override;
+
+    void fetch(const std::string& address, std::function<void(FetchResult)> done) override;
+
+private:
+    struct Transfer;
+
+    rx::SchedulerPtr scheduler_;
+    Options options_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+};
+
+} // namespace vantor

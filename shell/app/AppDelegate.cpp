@@ -1,0 +1,143 @@
+#include "shell/app/AppDelegate.h"
+
+#include <QDBusConnection>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "core/calendar/CalendarServiceProvider.h"
+#include "core/dates/DateProvider.h"
+#include "core/dates/SystemCalendar.h"
+#include "core/services/AutoLauncher.h"
+#include "core/services/ScreenProvider.h"
+#include "core/services/XdgDirectories.h"
+#include "core/shortcuts/GlobalShortcuts.h"
+#include "platform/desktop/DayAndZoneWatcher.h"
+#include "platform/desktop/ProcessCommandRunner.h"
+#include "platform/desktop/QtScreens.h"
+#include "platform/desktop/WakeWatcher.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/eventstore/CalendarRoot.h"
+#include "platform/eventstore/EventStore.h"
+#include "platform/rx/qt/MainScheduler.h"
+#include "platform/settingsstore/SettingsStore.h"
+#include "platform/shortcuts/X11ShortcutGrabbing.h"
+#include "platform/statusbar/StatusBar.h"
+#include "shell/app/MainViewController.h"
+#include "shell/app/WritesInFlight.h"
+
+namespace vantor::shell {
+
+bool isRunningForPreviews(const EnvironmentVariable& environment)
+{
+    return environment && environment("XCODE_RUNNING_FOR_PREVIEWS").has_value();
+}
+
+AppDelegate::AppDelegate(Options options) : options_(std::move(options)), writes_(std::make_shared<WritesInFlight>())
+{
+    if (!options_.environment) {
+        options_.environment = store::processEnvironment;
+    }
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::say(const std::string& line) const
+{
+    if (options_.console) {
+        options_.console(line);
+    } else {
+        std::fprintf(stderr, "vantor-calendar: %s\n", line.c_str());
+    }
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1.-2. Nothing in a test host or a preview.
+    if (options_.runningTests || isRunningForPreviews(options_.environment)) {
+        return;
+    }
+    const XdgDirectories dirs = XdgDirectories::fromEnvironment();
+    auto runner = std::make_shared<ProcessCommandRunner>();
+
+    // 3. Launch at login.
+    auto autoLauncher =
+        std::make_shared<AutoLauncher>(AutoLauncher::defaultEntryPath(dirs), AutoLauncher::currentExecutable());
+    // 4. The workspace.
+    auto workspace = std::make_shared<Workspace>(dirs, runner);
+    // 5. The calendar service over the calendar folder.
+    const std::shared_ptr<const CurrentCalendar> currentCalendar = CurrentCalendar::system();
+    const std::filesystem::path root = store::calendarRoot(options_.environment);
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        say("no calendar folder at " + root.string() +
+            "; the calendar stays empty (set VANTOR_CALENDAR_DIR or sync calendars there with vdirsyncer)");
+    }
+    store::EventStore::Options storeOptions;
+    storeOptions.currentTimeZone = [currentCalendar] { return currentCalendar->calendar().timeZone().identifier; };
+    auto eventStore = std::make_shared<store::EventStore>(root, std::move(storeOptions));
+    CalendarServiceProvider::Options serviceOptions;
+    serviceOptions.currentCalendar = [currentCalendar] { return currentCalendar->calendar(); };
+    auto calendarService = std::make_shared<CountedCalendarService>(
+        CalendarServiceProvider::make(std::move(eventStore), notificationCenter_, std::move(serviceOptions)), writes_);
+    // 6. The dates, following the user's locale and zone.
+    auto dateProvider = std::make_shared<DateProvider>(currentCalendar);
+    // 7. The screens: the main screen is the one that holds the main item.
+    screenProvider_ = std::make_shared<ScreenProvider>(
+        qtscreens::screenChanges(),
+        [this] {
+            return qtscreens::keyScreen([this]() -> std::optional<QPoint> {
+                if (viewController_ == nullptr) {
+                    return std::nullopt;
+                }
+                const QRect rect = viewController_->mainStatusItem().screenRect();
+                return rect.isValid() ? std::optional(rect.center()) : std::nullopt;
+            });
+        },
+        rx::MainScheduler::instance());
+    // 8. The settings.
+    sharedSettingsStore_ = std::make_shared<SettingsStore>(SettingsStore::defaultPath());
+
+    // The desktop's sources of the day change, the wake and the screens' changes.
+    dayWatcher_ = std::make_unique<DayAndZoneWatcher>(notificationCenter_);
+    wakeWatcher_ = std::make_unique<WakeWatcher>(notificationCenter_);
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        say("no session bus; the items show in a bar window of their own and desktop notifications are off");
+    }
+    statusbar::StatusBarOptions barOptions;
+    barOptions.position = [store = sharedSettingsStore_](const QString& autosaveName) {
+        return static_cast<int>(store->integer("NSStatusItem Preferred Position " + autosaveName.toStdString()));
+    };
+    statusBar_ = statusbar::makeStatusBar(std::move(barOptions));
+    if (statusBar_->kind() != QStringLiteral("tray") && QDBusConnection::sessionBus().isConnected()) {
+        say("no tray host on the session bus; the items show in a bar window along the top of the screen");
+    }
+    globalShortcuts_ = std::make_unique<GlobalShortcuts>(sharedSettingsStore_, makeShortcutGrabbing(),
+                                                         [this](const std::string& line) { say(line); });
+
+    // 9.-10. The controller builds everything visible.
+    ShellPlatform platform;
+    platform.statusBar = statusBar_.get();
+    platform.globalShortcuts = globalShortcuts_.get();
+    platform.commandRunner = runner;
+    viewController_ = std::make_unique<MainViewController>(std::move(autoLauncher), std::move(workspace),
+                                                           std::move(calendarService), std::move(dateProvider),
+                                                           screenProvider_, sharedSettingsStore_,
+                                                           notificationCenter_, std::move(platform));
+    // 11. The standard editing keys are added to each window as it is made.
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (writes_->count() == 0) {
+        return;
+    }
+    if (!writes_->waitUntilIdle(options_.writeWait)) {
+        say("quit with " + std::to_string(writes_->count()) + " calendar write(s) unfinished after " +
+            std::to_string(options_.writeWait.count()) + " ms");
+    }
+}
+
+} // namespace vantor::shell

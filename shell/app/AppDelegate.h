@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/notifications/NotificationCenter.h"
+
+namespace vantor {
+class AutoLauncher;
+class DateProvider;
+class DayAndZoneWatcher;
+class GlobalShortcuts;
+class ScreenProvider;
+class SettingsStore;
+class WakeWatcher;
+class WorkspaceServiceProviding;
+class CalendarServiceProviding;
+namespace store {
+class EventStore;
+}
+namespace statusbar {
+class StatusBar;
+}
+} // namespace vantor
+
+namespace vantor::shell {
+
+class MainViewController;
+class WritesInFlight;
+
+// Reads one environment variable; none when unset.
+using EnvironmentVariable = std::function<std::optional<std::string>(const std::string& name)>;
+
+// Whether the process runs for a preview: the variable "XCODE_RUNNING_FOR_PREVIEWS" is set,
+// whatever its value, an empty one too.
+bool isRunningForPreviews(const EnvironmentVariable& environment);
+
+// The application's delegate: when launching has finished it makes the process's services
+// in a fixed order and hands them to the one MainViewController, which it keeps until the
+// process ends. Inside a test host or a preview it builds nothing. At quit it waits, for a
+// bounded time, for the calendar writes still in flight. Main thread only.
+class AppDelegate {
+public:
+    struct Options {
+        // Where the delegate's one-line diagnostics go; standard error when unset.
+        std::function<void(const std::string&)> console;
+        EnvironmentVariable environment;
+        // True in a unit-test host: nothing is built.
+        bool runningTests = false;
+        // How long quitting waits for writes in flight.
+        std::chrono::milliseconds writeWait{3000};
+    };
+
+    explicit AppDelegate(Options options);
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    void applicationDidFinishLaunching();
+    // Waits, at most `writeWait`, for the calendar writes in flight; says so when some are
+    // left unfinished.
+    void applicationWillTerminate();
+
+    MainViewController* viewController() const { return viewController_.get(); }
+    const NotificationCenter& notificationCenter() const { return notificationCenter_; }
+
+private:
+    void say(const std::string& line) const;
+
+    Options options_;
+    NotificationCenter notificationCenter_;
+    std::shared_ptr<WritesInFlight> writes_;
+    std::shared_ptr<SettingsStore> sharedSettingsStore_;
+    std::unique_ptr<DayAndZoneWatcher> dayWatcher_;
+    std::unique_ptr<WakeWatcher> wakeWatcher_;
+    std::unique_ptr<statusbar::StatusBar> statusBar_;
+    std::unique_ptr<GlobalShortcuts> globalShortcuts_;
+    std::shared_ptr<ScreenProvider> screenProvider_;
+    std::unique_ptr<MainViewController> viewController_;
+};
+
+} // namespace vantor::shell

@@ -1,0 +1,745 @@
+#include "shell/app/MainViewController.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "controls/Spacers.h"
+#include "controls/SymbolImages.h"
+#include "core/dates/DateFormatter.h"
+#include "core/dates/MakeFormatter.h"
+#include "core/script/CalendarCommand.h"
+#include "core/selection/DateSelector.h"
+#include "core/services/Screen.h"
+#include "core/shortcuts/GlobalShortcuts.h"
+#include "core/streams/SubjectPair.h"
+#include "core/text/LocalizedTexts.h"
+#include "platform/rx/operators/CombineLatest.h"
+#include "platform/rx/operators/Debounce.h"
+#include "platform/rx/operators/Filtering.h"
+#include "platform/rx/operators/Merge.h"
+#include "platform/rx/operators/Scheduling.h"
+#include "platform/rx/operators/Transform.h"
+#include "platform/rx/operators/WithLatestFrom.h"
+#include "platform/rx/qt/Bind.h"
+#include "platform/rx/qt/ControlEvents.h"
+#include "platform/rx/qt/MainAsyncScheduler.h"
+#include "platform/rx/qt/MainScheduler.h"
+#include "shell/app/StandardKeyActions.h"
+#include "shell/keys/PopoverKeyHandling.h"
+#include "shell/status/StatusItemViewModel.h"
+
+namespace vantor::shell {
+
+namespace {
+
+constexpr int margin = 8;
+constexpr int stackSpacing = 4;
+constexpr double heightLimitFactor = 0.9;
+constexpr int buttonSize = 22;
+constexpr QSize smallSymbol(12, 12);
+constexpr QSize largeSymbol(18, 18);
+
+// The name the General tab records the popover's global shortcut under.
+const std::string showMainPopoverShortcut = "showMainPopover";
+
+controls::ImageButton* makeButton(QWidget& parent)
+{
+    auto* button = new controls::ImageButton(QImage(), Qt::PointingHandCursor, &parent); // owned by the view
+    button->setFixedSize(buttonSize, buttonSize);
+    return button;
+}
+
+// The symbol catalogue's gift, drawn as a square template image of the given side.
+TemplateImage giftSymbol(double pointSize)
+{
+    return TemplateImage{QSizeF(pointSize, pointSize), [pointSize](QPainter& painter) {
+                             painter.drawImage(QRectF(0, 0, pointSize, pointSize), controls::SymbolImages::gift());
+                         }};
+}
+
+// What the main item shows: the icon part and the label.
+struct ItemIconAndLabel {
+    QImage icon;
+    std::string label;
+};
+
+// The icons side by side as one template (alpha-only) image at the screen's scale; none when
+// there are no icons.
+QImage iconImage(const std::vector<TemplateImage>& images, bool background)
+{
+    if (images.empty()) {
+        return {};
+    }
+    const double scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    return composeStatusItemImage(IconsAndText{images, std::string()}, background, 0)
+        .render(scale)
+        .convertToFormat(QImage::Format_Alpha8);
+}
+
+// A scroll view as tall as its document until the stack's height limit squeezes it.
+class EventListScrollView final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QWidget* document = widget();
+        const QSize inner = document != nullptr ? document->sizeHint() : QSize();
+        return {inner.width(), inner.height() + 2 * frameWidth()};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+} // namespace
+
+MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLauncher,
+                                       std::shared_ptr<WorkspaceServiceProviding> workspace,
+                                       std::shared_ptr<const CalendarServiceProviding> calendarService,
+                                       std::shared_ptr<const DateProviding> dateProvider,
+                                       std::shared_ptr<const ScreenProviding> screenProvider,
+                                       std::shared_ptr<SettingsStore> settingsStore, const NotificationCenter& notificationCenter,
+                                       ShellPlatform platform)
+    // 1. Field values in declaration order, then the given services.
+    : view_(std::make_unique<QWidget>()),
+      mainStackView_(new QWidget(view_.get())),
+      mainStackLayout_(new QVBoxLayout(mainStackView_)),
+      titleLabel_(new controls::Label(view_.get())),
+      searchInput_(new QLineEdit(view_.get())),
+      prevBtn_(makeButton(*view_)),
+      resetBtn_(makeButton(*view_)),
+      nextBtn_(makeButton(*view_)),
+      pinBtn_(makeButton(*view_)),
+      remindersBtn_(makeButton(*view_)),
+      calendarBtn_(makeButton(*view_)),
+      settingsBtn_(makeButton(*view_)),
+      popoverDisposeBag_(std::make_unique<rx::DisposeBag>()),
+      workspace_(std::move(workspace)),
+      calendarService_(std::move(calendarService)),
+      dateProvider_(std::move(dateProvider)),
+      screenProvider_(std::move(screenProvider)),
+      notificationCenter_(notificationCenter),
+      platform_(std::move(platform)),
+      settingsStore_(std::move(settingsStore)),
+      userDefaults_(*settingsStore_)
+{
+    if (!platform_.mainScheduler) {
+        platform_.mainScheduler = rx::MainScheduler::instance();
+    }
+    if (!platform_.mainAsyncScheduler) {
+        platform_.mainAsyncScheduler = rx::MainAsyncScheduler::instance();
+    }
+    view_->setObjectName(QStringLiteral("mainView"));
+
+    // 2. The status items: the main item is always shown; the next items show while they
+    // have something to show.
+    mainStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("main_status_item"));
+    mainStatusItem_->setVisible(true);
+    eventStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("event_status_item"));
+    eventStatusItem_->setVisible(false);
+    reminderStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("reminder_status_item"));
+    reminderStatusItem_->setVisible(false);
+
+    // 3. The settings; they register their defaults.
+    settingsViewModel_ =
+        std::make_unique<SettingsViewModel>(std::move(autoLauncher), dateProvider_, UserDefaults(settingsStore_),
+                                            notificationCenter_);
+    // 4. The choice of calendars.
+    calendarPickerViewModel_ = std::make_unique<CalendarPickerViewModel>(calendarService_, UserDefaults(settingsStore_),
+                                                                         platform_.mainScheduler);
+    // 5. The next items' calendars: the enabled ones that are also chosen for the next items.
+    const rx::Observable<std::vector<Text>> activeNextEventCalendars = rx::combineLatest(
+        calendarPickerViewModel_->enabledCalendars(), calendarPickerViewModel_->nextEventCalendars(),
+        [](const std::vector<Text>& enabled, const std::vector<Text>& next) {
+            std::vector<Text> active;
+            for (const Text& identifier : enabled) {
+                if (std::find(next.begin(), next.end(), identifier) != next.end()) {
+                    active.push_back(identifier);
+                }
+            }
+            return active;
+        });
+    // 6. The main item's model.
+    statusItemViewModel_ = std::make_unique<StatusItemViewModel>(
+        refreshDate_.asObservable(), activeNextEventCalendars, *settingsViewModel_, dateProvider_, screenProvider_,
+        calendarService_, notificationCenter_, platform_.mainScheduler, giftSymbol);
+    // 7. The settings window's controller (settings view model, picker view model,
+    // notification centre) takes its place here.
+
+    // 8. The hovered day, from the grid to its model.
+    auto [hoveredDate, hoveredDateObserver] = makeSubjectPair<std::optional<TimePoint>>();
+    // 9. The grid's model.
+    calendarViewModel_ = std::make_unique<CalendarViewModel>(
+        searchInputText_.asObservable(), selectedDate_.asObservable(), hoveredDate.asObservable(),
+        calendarPickerViewModel_->enabledCalendars(), calendarService_, dateProvider_, *settingsViewModel_,
+        notificationCenter_);
+    // 10. The grid.
+    calendarView_ = new grid::view::CalendarView(*calendarViewModel_, hoveredDateObserver, dateClick_.asObserver(),
+                                                 dateDoubleClick_.asObserver(), view_.get()); // owned by the view
+    // 11. The focused day's items, once the pointer has rested for 50 ms.
+    const auto focusedEvents = calendarViewModel_->focusedDateEventsObservable() |
+                               rx::debounce(std::chrono::milliseconds(50), platform_.mainScheduler);
+    // 12.-13. The event list's model (focused events, isShowingDetails, date provider,
+    // calendar service, workspace, settings, a new WallTimeScheduler) and its view take their
+    // place here. Until they land the list is empty.
+    (void)focusedEvents;
+    eventListView_ = new QWidget(view_.get()); // owned by the view
+    // 14.-15. The two next-item models, events then reminders, and their views. They move
+    // with the calendar day; their item menus and details are not offered yet.
+    const auto dayChanged = notificationCenter_.notifications(notifications::calendarDayChanged) |
+                            rx::map([](const Notification&) { return rx::unit; });
+    eventViewModel_ = std::make_unique<NextEventViewModel>(
+        NextEventType::event, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+    eventView_ = std::make_unique<NextEventView>(*eventViewModel_);
+    reminderViewModel_ = std::make_unique<NextEventViewModel>(
+        NextEventType::reminder, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+    reminderView_ = std::make_unique<NextEventView>(*reminderViewModel_);
+
+    // 17.
+    setUpBindings();
+    setUpSettingsMenu();
+    setUpMainStatusItem();
+    setUpNextItem(*eventStatusItem_, eventStatusItemClickHandler_, *eventViewModel_, *eventView_);
+    setUpNextItem(*reminderStatusItem_, reminderStatusItemClickHandler_, *reminderViewModel_, *reminderView_);
+    setUpKeyboard();
+
+    // 18. Calendar access; the answers arrive later.
+    calendarService_->requestAccess();
+    // 19. The first refresh: today is selected and the main item gets its text.
+    refreshDate_.onNext(rx::unit);
+}
+
+MainViewController::~MainViewController()
+{
+    keyboard_.removeEventMonitor();
+    if (popover_) {
+        popover_->removeEventFilter(this);
+        view_->setParent(nullptr);
+        delete popover_.data();
+    }
+}
+
+void MainViewController::setUpBindings()
+{
+    // 1. The date selection, a turn later, into selectedDate: the selector reads it too.
+    makeDateSelection().subscribe([selected = selectedDate_](const TimePoint& date) { selected.onNext(date); })
+        .disposedBy(disposeBag_);
+    // (observeOn is applied inside makeDateSelection's consumer chain below.)
+
+    // 2. Back to today at a day change, at wake, and when the popover has closed unless the
+    // selected day is to be kept.
+    rx::merge(notificationCenter_.notifications(notifications::calendarDayChanged) |
+                  rx::map([](const Notification&) { return rx::unit; }),
+              notificationCenter_.notifications(notifications::workspaceDidWake) |
+                  rx::map([](const Notification&) { return rx::unit; }),
+              viewDidDisappear_.asObservable() |
+                  rx::withLatestFrom(settingsViewModel_->preserveSelectedDate(),
+                                     [](const rx::Unit&, bool preserve) { return preserve; }) |
+                  rx::filter([](bool preserve) { return !preserve; }) |
+                  rx::map([](bool) { return rx::unit; }))
+        .subscribe([refresh = refreshDate_](const rx::Unit&) { refresh.onNext(rx::unit); })
+        .disposedBy(disposeBag_);
+
+    // 3. A clicked day is the selected day.
+    dateClick_.subscribe([selected = selectedDate_](const TimePoint& date) { selected.onNext(date); })
+        .disposedBy(disposeBag_);
+
+    // 4. The month title.
+    rx::qt::bind(calendarViewModel_->title(), titleLabel_,
+               [label = titleLabel_](const std::string& title) { label->setText(QString::fromStdString(title)); });
+
+    // 5. The reminders application.
+    rx::qt::clicks(*remindersBtn_)
+        .subscribe([workspace = workspace_](const rx::Unit&) {
+            const std::optional<Url> reminders = Url::parse("x-apple-reminderkit://");
+            if (!reminders) {
+                return;
+            }
+            if (const std::optional<Url> application = workspace->urlForApplication(*reminders)) {
+                workspace->open(*application);
+            }
+        })
+        .disposedBy(disposeBag_);
+
+    // 6. The calendar application: a double-clicked day in day view, the selected day in
+    // month view.
+    if (platform_.commandRunner) {
+        DateFormatter formatter = makeFormatter<DateFormatter>(dateProvider_->calendar());
+        formatter.setDateStyle(FormatStyle::full);
+        calendarScript_ = std::make_unique<CalendarScript>(
+            workspace_, std::move(formatter),
+            [&store = userDefaults_] {
+                return store.textList(calendarAppCommandKey).value_or(std::vector<std::string>{});
+            },
+            platform_.commandRunner);
+        dateDoubleClick_
+            .subscribe([script = calendarScript_.get()](const TimePoint& date) { script->open(date, CalendarViewMode::day); })
+            .disposedBy(disposeBag_);
+        (rx::qt::clicks(*calendarBtn_) |
+         rx::withLatestFrom(selectedDate_.asObservable(), [](const rx::Unit&, const TimePoint& date) { return date; }))
+            .subscribe([script = calendarScript_.get()](const TimePoint& date) {
+                script->open(date, CalendarViewMode::month);
+            })
+            .disposedBy(disposeBag_);
+    }
+
+    // 7. The search text, both ways.
+    rx::qt::textValues(*searchInput_)
+        .subscribe([text = searchInputText_](const QString& value) { text.onNext(value.toStdString()); })
+        .disposedBy(disposeBag_);
+    searchInputText_
+        .subscribe([field = QPointer<QLineEdit>(searchInput_)](const std::string& value) {
+            const QString text = QString::fromStdString(value);
+            if (field && field->text() != text) {
+                field->setText(text);
+            }
+        })
+        .disposedBy(disposeBag_);
+}
+
+rx::Observable<TimePoint> MainViewController::makeDateSelection()
+{
+    const auto arrow = [this](Key::Arrow direction) {
+        return arrowSubject_.asObservable() | rx::filter([direction](Key::Arrow key) { return key == direction; }) |
+               rx::map([](Key::Arrow) { return rx::unit; });
+    };
+    const DateSelector selector(
+        dateProvider_,
+        refreshDate_.asObservable() | rx::map([provider = dateProvider_](const rx::Unit&) { return provider->now(); }),
+        selectedDate_.asObservable(), rx::qt::clicks(*resetBtn_), arrow(Key::Arrow::left), arrow(Key::Arrow::right),
+        arrow(Key::Arrow::up), arrow(Key::Arrow::down), rx::qt::clicks(*prevBtn_), rx::qt::clicks(*nextBtn_));
+    // Each date is delivered in a later turn, never inside the call that made it: the
+    // selector is one of selectedDate's readers.
+    return selector.dateObservable() | rx::observeOn(platform_.mainAsyncScheduler);
+}
+
+void MainViewController::setUpSettingsMenu()
+{
+    settingsMenu_ = std::make_unique<QMenu>();
+    QAction* preferences = settingsMenu_->addAction(QString::fromStdString(texts::settingsTitle()));
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(preferences, &QAction::triggered, this, &MainViewController::openSettings);
+    settingsMenu_->addSeparator();
+    // The calendar picker (picker configuration) takes its place in this submenu.
+    QMenu* calendars = settingsMenu_->addMenu(QString::fromStdString(texts::settingsTabCalendars()));
+    calendars->setEnabled(false);
+    QAction* search = settingsMenu_->addAction(QString::fromStdString(texts::search()));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(search, &QAction::triggered, this, &MainViewController::showSearchInput);
+    settingsMenu_->addSeparator();
+    QAction* quitAction = settingsMenu_->addAction(QString::fromStdString(texts::quit()));
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction, &QAction::triggered, this, &MainViewController::quit);
+
+    rx::qt::clicks(*settingsBtn_)
+        .subscribe([this](const rx::Unit&) {
+            settingsMenu_->popup(settingsBtn_->mapToGlobal(QPoint(0, settingsBtn_->height())));
+        })
+        .disposedBy(disposeBag_);
+}
+
+void MainViewController::setUpMainStatusItem()
+{
+    // 1. Left clicks open the popover.
+    mainStatusItemClickHandler_.listenTo(*mainStatusItem_);
+    mainStatusItemClickHandler_.leftClick.subscribe([this](const rx::Unit&) { openPopover(); }).disposedBy(disposeBag_);
+
+    // 2. The right-click menu.
+    mainItemMenu_ = std::make_unique<QMenu>();
+    QAction* preferences = mainItemMenu_->addAction(QString::fromStdString(texts::settingsTitle()));
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(preferences, &QAction::triggered, this, &MainViewController::openSettings);
+    mainItemMenu_->addSeparator();
+    QAction* quitAction = mainItemMenu_->addAction(QString::fromStdString(texts::quit()));
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction, &QAction::triggered, this, &MainViewController::quit);
+    mainStatusItemClickHandler_.rightClick
+        .subscribe([this](const rx::Unit&) {
+            const QRect button = mainStatusItem_->screenRect();
+            mainItemMenu_->popup(QPoint(button.left(), button.top() + button.height() + 5));
+        })
+        .disposedBy(disposeBag_);
+
+    // 4. The popover follows the content's height: the popover window's fixed-size layout
+    // takes every new size hint of the stack.
+    // 5. The main item's image and text. An item shows an icon beside a label (a panel's tray
+    // item cannot show one wide image), so the model's icons go in as the image, knocked out
+    // of the background when it is on, and its date text as the text.
+    const auto iconAndLabel = rx::combineLatest(
+        statusItemViewModel_->iconsAndText(), settingsViewModel_->showStatusItemBackground(),
+        [](const IconsAndText& iconsAndText, bool background) {
+            return ItemIconAndLabel{iconImage(iconsAndText.images, background), iconsAndText.text};
+        });
+    rx::qt::bind(iconAndLabel, this, [this](const ItemIconAndLabel& shown) {
+        mainStatusItem_->setImage(shown.icon);
+        mainStatusItem_->setText(QString::fromStdString(shown.label));
+    });
+}
+
+void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
+                                       NextEventViewModel& viewModel, NextEventView& view)
+{
+    // 1. Clicks are heard; the item's details and menu are not offered yet.
+    clickHandler.listenTo(item);
+
+    // 2. The view where the bar holds widgets; a panel shows the title and countdown as the
+    // item's text instead.
+    item.setCustomView(&view);
+    const auto label = rx::combineLatest(viewModel.title(), viewModel.time(),
+                                         [](const std::string& title, const std::string& time) {
+                                             return time.empty() ? title : title + "  " + time;
+                                         });
+    rx::qt::bind(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
+
+    // 3. Shown while enabled and there is an item; the bar's position is kept while hidden.
+    const auto visible = rx::combineLatest(settingsViewModel_->showEventStatusItem(), viewModel.hasEvent(),
+                                           [](bool enabled, bool hasEvent) { return enabled && hasEvent; }) |
+                         rx::distinctUntilChanged();
+    rx::qt::bind(visible, this, [&item, &viewModel](bool shown) {
+        if (shown) {
+            viewModel.restorePosition();
+            item.setVisible(true);
+        } else {
+            viewModel.savePosition();
+            item.setVisible(false);
+        }
+    });
+
+    // 4. The item is as long as its view.
+    rx::qt::bind(view.widthObservable(), this,
+               [&item](double width) { item.setLength(static_cast<int>(std::lround(width))); });
+}
+
+void MainViewController::setUpKeyboard()
+{
+    keyboard_.removeEventMonitor();
+    keyboard_.handler = [guard = QPointer<MainViewController>(this)](const QKeyEvent& event) {
+        if (!guard) {
+            return Keyboard::Disposition::passOn;
+        }
+        return guard->handleKey(event);
+    };
+    keyboard_.installEventMonitor();
+    if (platform_.globalShortcuts != nullptr) {
+        platform_.globalShortcuts->onKeyUp(showMainPopoverShortcut, [guard = QPointer<MainViewController>(this)] {
+            if (guard) {
+                guard->toggleMainPopover();
+            }
+        });
+    }
+}
+
+bool MainViewController::isSearchFieldEditing() const
+{
+    return searchInput_->isVisible() && searchInput_->hasFocus();
+}
+
+Keyboard::Disposition MainViewController::handleKey(const QKeyEvent& event)
+{
+    PopoverKeyState state;
+    state.isShowingDetails = isShowingDetails_.value();
+    state.settingsWindowShown = false; // the settings window reports itself here once it lands
+    state.searchFieldEditing = isSearchFieldEditing();
+    const PopoverKeyDecision decision =
+        decidePopoverKey(state, keyFromEvent(event.key(), event.modifiers(), event.text()));
+    switch (decision.action) {
+    case PopoverKeyAction::none: break;
+    case PopoverKeyAction::dismissSettingsWindow: break;
+    case PopoverKeyAction::moveSelection: arrowSubject_.onNext(decision.arrow); break;
+    case PopoverKeyAction::quit: quit(); break;
+    case PopoverKeyAction::showSearchField: showSearchInput(); break;
+    case PopoverKeyAction::openSettingsWindow: openSettings(); break;
+    case PopoverKeyAction::endSearch:
+        searchInputText_.onNext(std::string());
+        setSearchInputHidden(true);
+        break;
+    }
+    return decision.passOn ? Keyboard::Disposition::passOn : Keyboard::Disposition::consume;
+}
+
+void MainViewController::loadView()
+{
+    if (viewLoaded_) {
+        return;
+    }
+    viewLoaded_ = true;
+    mainStackLayout_->setContentsMargins(0, 0, 0, 0);
+    mainStackLayout_->setSpacing(stackSpacing);
+    // The header, the search field and the grid: the search field keeps 4 points from its
+    // neighbours while shown; hidden, it takes no room and the grid follows the header at once.
+    auto* top = new QWidget(mainStackView_); // owned by the stack
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+    makeHeader(*topLayout);
+    searchHolder_ = new QWidget(top); // owned by the stack
+    auto* searchLayout = new QVBoxLayout(searchHolder_);
+    searchLayout->setContentsMargins(0, stackSpacing, 0, stackSpacing);
+    searchLayout->addWidget(searchInput_);
+    topLayout->addWidget(searchHolder_);
+    topLayout->addWidget(calendarView_);
+    mainStackLayout_->addWidget(top);
+    setSearchInputHidden(true);
+    makeToolbar(*mainStackLayout_);
+    makeEventListScrollView(*mainStackLayout_);
+
+    auto* outer = new QVBoxLayout(view_.get()); // owned by the view
+    outer->setContentsMargins(margin, margin, margin, margin);
+    outer->setSpacing(0);
+    outer->addWidget(mainStackView_);
+
+    // The stack is at most 0.9 of the main screen's visible height.
+    rx::qt::bind(screenProvider_->screenObservable(), mainStackView_, [this](const Screen& screen) {
+        latestScreen_ = screen;
+        mainStackView_->setMaximumHeight(static_cast<int>(heightLimitFactor * screen.visibleFrame.height()));
+    });
+    addStandardKeyActions(*view_);
+}
+
+void MainViewController::makeHeader(QVBoxLayout& stack)
+{
+    QFont font = titleLabel_->font();
+    font.setPointSizeF(14);
+    font.setWeight(QFont::Medium);
+    titleLabel_->setFont(font);
+    titleLabel_->setObjectName(QStringLiteral("titleLabel"));
+    prevBtn_->setImage(controls::SymbolImages::chevronBackward());
+    resetBtn_->setImage(controls::SymbolImages::circle());
+    resetBtn_->setImageSize(smallSymbol);
+    nextBtn_->setImage(controls::SymbolImages::chevronForward());
+
+    header_ = new QWidget(mainStackView_); // owned by the stack
+    auto* row = new QHBoxLayout(header_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(controls::makeFixedWidthSpacer(5).release());
+    row->addWidget(titleLabel_);
+    row->addWidget(controls::makeFlexibleSpacer().release(), 1);
+    row->addWidget(prevBtn_);
+    row->addWidget(resetBtn_);
+    row->addWidget(nextBtn_);
+    stack.addWidget(header_);
+}
+
+void MainViewController::makeToolbar(QVBoxLayout& stack)
+{
+    pinBtn_->setCheckable(true);
+    pinBtn_->setImage(controls::SymbolImages::pin());
+    pinBtn_->setAlternateImage(controls::SymbolImages::pinFill());
+    remindersBtn_->setImage(controls::SymbolImages::listBullet());
+    calendarBtn_->setImage(controls::SymbolImages::calendar());
+    settingsBtn_->setImage(controls::SymbolImages::ellipsisCircle());
+    for (controls::ImageButton* button : {pinBtn_, remindersBtn_, calendarBtn_, settingsBtn_}) {
+        button->setImageSize(largeSymbol);
+    }
+    pinBtn_->setObjectName(QStringLiteral("pinButton"));
+    settingsBtn_->setObjectName(QStringLiteral("settingsButton"));
+
+    auto* toolbar = new QWidget(mainStackView_); // owned by the stack
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(pinBtn_);
+    row->addWidget(controls::makeFlexibleSpacer().release(), 1);
+    row->addWidget(remindersBtn_);
+    row->addWidget(calendarBtn_);
+    row->addWidget(settingsBtn_);
+    stack.addWidget(toolbar);
+}
+
+void MainViewController::makeEventListScrollView(QVBoxLayout& stack)
+{
+    auto* scroll = new EventListScrollView(mainStackView_); // owned by the stack
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(eventListView_);
+    eventListView_->setAutoFillBackground(false);
+    eventListScrollView_ = scroll;
+    stack.addWidget(scroll, 1);
+
+    // A new selected day scrolls the list to its top.
+    const auto selectedCellDate =
+        calendarViewModel_->cellViewModelsObservable() |
+        rx::compactMap([](const std::vector<CalendarCellViewModel>& cells) -> std::optional<TimePoint> {
+            for (const CalendarCellViewModel& cell : cells) {
+                if (cell.isSelected) {
+                    return cell.date;
+                }
+            }
+            return std::nullopt;
+        }) |
+        rx::distinctUntilChanged();
+    rx::qt::bind(selectedCellDate, scroll, [scroll](const TimePoint&) { scroll->verticalScrollBar()->setValue(0); });
+}
+
+void MainViewController::viewWillAppear()
+{
+    searchInputText_.onNext(std::string());
+    setSearchInputHidden(true);
+}
+
+void MainViewController::viewDidAppear()
+{
+    if (popover_) {
+        popover_->activateWindow();
+    }
+    eventListScrollView_->verticalScrollBar()->setValue(0);
+}
+
+void MainViewController::openPopover()
+{
+    // One popover per click: a click is taken again once the earlier popover is gone.
+    if (!mainPopoverClicks_.tryAccept()) {
+        return;
+    }
+    loadView();
+    viewWillAppear();
+    auto holder = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(holder.get()); // owned by the holder
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_.get());
+    view_->show();
+    const auto behavior =
+        pinBtn_->isChecked() ? controls::PopoverBehavior::applicationDefined : controls::PopoverBehavior::transient;
+    QPointer<controls::Popover> popover = controls::Popover::create(std::move(holder), behavior);
+    popover->setObjectName(QStringLiteral("mainPopover"));
+    popover_ = popover;
+    mainPopoverClicks_.opened(popover.data());
+    addStandardKeyActions(*popover);
+    popover->installEventFilter(this);
+    popover->whenReleased(this, [this] {
+        // Ends every subscription of that popover.
+        popoverDisposeBag_ = std::make_unique<rx::DisposeBag>();
+    });
+    setUpPopover(*popover);
+    popoverWillShow();
+    viewDidAppear();
+}
+
+void MainViewController::setUpPopover(controls::Popover& popover)
+{
+    QPointer<controls::Popover> guard(&popover);
+    // The pin, at once and at every change: on keeps the popover open, off lets a click
+    // elsewhere close it. The settings window keeps it open while it is shown.
+    rx::qt::checkedValues(*pinBtn_)
+        .subscribe([guard](bool pinned) {
+            if (guard) {
+                guard->setBehavior(pinned ? controls::PopoverBehavior::applicationDefined
+                                          : controls::PopoverBehavior::transient);
+            }
+        })
+        .disposedBy(*popoverDisposeBag_);
+    // Shown below the main item for the current screens, and again after each change of them.
+    rx::qt::bind(screenProvider_->screenObservable(), &popover, [this, guard](const Screen&) {
+        if (guard && !guard->property("closing").toBool()) {
+            guard->showBelow(mainStatusItem_->screenRect());
+        }
+    });
+}
+
+void MainViewController::popoverWillShow()
+{
+    // Qt sees no pointer outside its windows: poll while the popover is open.
+    pointerPoll_.setInterval(100);
+    disconnect(&pointerPoll_, nullptr, this, nullptr);
+    connect(&pointerPoll_, &QTimer::timeout, this, &MainViewController::checkPointer);
+    pointerPoll_.start();
+}
+
+void MainViewController::checkPointer()
+{
+    if (!popover_ || !popover_->isVisible()) {
+        return;
+    }
+    // The main screen is the one the popover hangs on; the pointer on another display closes it.
+    const QScreen* screen = QGuiApplication::screenAt(popover_->anchor().center());
+    if (screen == nullptr) {
+        return;
+    }
+    if (!screen->geometry().contains(QCursor::pos())) {
+        popover_->close();
+    }
+}
+
+void MainViewController::popoverWillClose()
+{
+    if (popover_) {
+        popover_->setProperty("closing", true);
+    }
+    pointerPoll_.stop();
+    // The view outlives the popover: it leaves before the window is deleted.
+    view_->hide();
+    view_->setParent(nullptr);
+    viewDidDisappear_.onNext(rx::unit);
+}
+
+void MainViewController::closePopover()
+{
+    if (popover_) {
+        popover_->close();
+    }
+}
+
+void MainViewController::toggleMainPopover()
+{
+    if (popover_ && popover_->isVisible()) {
+        closePopover();
+    } else {
+        mainStatusItemClickHandler_.leftClick.onNext(rx::unit);
+    }
+}
+
+void MainViewController::openSettings()
+{
+    // The settings window is presented here once it lands.
+    std::fputs("vantor-calendar: the settings window is not available in this build\n", stderr);
+}
+
+void MainViewController::setSearchInputHidden(bool hidden)
+{
+    searchInput_->setHidden(hidden);
+    if (searchHolder_ != nullptr) {
+        searchHolder_->setHidden(hidden);
+    }
+}
+
+void MainViewController::showSearchInput()
+{
+    setSearchInputHidden(false);
+    searchInput_->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainViewController::quit()
+{
+    if (platform_.quit) {
+        platform_.quit();
+    } else {
+        QCoreApplication::quit();
+    }
+}
+
+bool MainViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == popover_.data() && event->type() == QEvent::Hide && view_->parent() != nullptr) {
+        popoverWillClose();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vantor::shell

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "controls/EventBarStyle.h"
+#include "core/model/EventModel.h"
+#include "core/model/Text.h"
+#include "core/model/TimePoint.h"
+
+namespace vantor {
+
+// Which kind of item one next-item model looks for, and so which status item it serves.
+enum class NextEventType : std::uint8_t { event, reminder };
+
+// One occurrence the user skipped in the menu bar.
+struct Skipped {
+    Text id;
+    TimePoint start;
+
+    friend bool operator==(const Skipped&, const Skipped&) = default;
+};
+
+// The chosen item and whether it has started.
+struct NextEvent {
+    EventModel event;
+    bool isInProgress = false;
+
+    friend bool operator==(const NextEvent&, const NextEvent&) = default;
+};
+
+using controls::EventBarStyle;
+
+} // namespace vantor

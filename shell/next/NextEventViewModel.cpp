@@ -1,0 +1,184 @@
+#include "shell/next/NextEventViewModel.h"
+
+#include <chrono>
+#include <tuple>
+#include <utility>
+
+#include "core/dates/DateComponentsFormatter.h"
+#include "core/streams/ReemitOnTrigger.h"
+#include "platform/rx/Rx.h"
+#include "shell/next/NextItemChoice.h"
+
+namespace vantor {
+namespace {
+
+constexpr int notchTitleLength = 15;
+constexpr int windowHours = 48;
+
+Color withOpacity(Color color, double alpha) {
+    color.components[3] = alpha;
+    return color;
+}
+
+} // namespace
+
+NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDefaults,
+                                       const NextEventSettings& settings,
+                                       rx::Observable<std::vector<Text>> calendarIdentifiers,
+                                       std::shared_ptr<const DateProviding> dateProvider,
+                                       std::shared_ptr<const CalendarServiceProviding> calendarService,
+                                       std::shared_ptr<const ScreenProviding> screenProvider,
+                                       rx::Observable<rx::Unit> dayChanged, rx::SchedulerPtr mainScheduler,
+                                       NextItemMenuFactory makeContextMenu, NextItemDetailsFactory makeDetails)
+    : type_(type), userDefaults_(&userDefaults), makeDetails_(std::move(makeDetails)) {
+    // 1. The items of the 48 hours from the start of today, queried again on every new list,
+    // every store change and every change of day.
+    const auto queryTrigger = rx::merge(calendarService->changeObservable(), dayChanged);
+    const auto items = settings.showEventStatusItem() | rx::flatMapLatest([=](bool show) {
+                           if (!show) return rx::just(std::vector<EventModel>{});
+                           return reemitOnTrigger(calendarIdentifiers, queryTrigger) |
+                                  rx::flatMapLatest([dateProvider, calendarService](const std::vector<Text>& ids) {
+                                      const Calendar calendar = dateProvider->calendar();
+                                      const TimePoint start = calendar.startOfDay(dateProvider->now());
+                                      const TimePoint end =
+                                          calendar.dateByAdding(CalendarComponent::hour, windowHours, start)
+                                              .value_or(start + std::chrono::hours(windowHours));
+                                      return calendarService->calendarItems(start, end, ids);
+                                  });
+                       });
+
+    // 2. The items that may show at all.
+    const auto candidates = rx::combineLatest(items, skippedEvents_.asObservable(), filterNextItemCandidates);
+
+    // 3. Every second, the first candidate that qualifies now.
+    const auto chosen =
+        rx::combineLatest(candidates, settings.eventStatusItemCheckRange(),
+                          [](const std::vector<EventModel>& list, int range) {
+                              return std::make_pair(std::make_shared<const std::vector<EventModel>>(list), range);
+                          }) |
+        rx::flatMapLatest([type, dateProvider, mainScheduler](
+                              const std::pair<std::shared_ptr<const std::vector<EventModel>>, int>& pair) {
+            const auto& [list, range] = pair;
+            return rx::interval(std::chrono::seconds(1), mainScheduler) | rx::map([](std::int64_t) { return rx::unit; }) |
+                   rx::startWith(rx::unit) | rx::map([type, dateProvider, list, range](rx::Unit) {
+                       return findNextEvent(*list, type, range, dateProvider->now());
+                   });
+        }) |
+        rx::shareReplay();
+
+    // 4. What the item shows of the choice.
+    chosen
+        .subscribe([event = event_](const std::optional<NextEvent>& next) {
+            event.onNext(next ? std::optional<EventModel>(next->event) : std::nullopt);
+        })
+        .disposedBy(disposeBag_);
+    isInProgress_ = chosen | rx::map([](const std::optional<NextEvent>& next) { return next && next->isInProgress; });
+    inProgressForDetails_ = isInProgress_;
+    hasEvent_ = chosen | rx::map([](const std::optional<NextEvent>& next) { return next.has_value(); }) |
+                rx::distinctUntilChanged();
+    backgroundColor_ = chosen | rx::compactMap([](const std::optional<NextEvent>& next) -> std::optional<Color> {
+                           if (!next) return std::nullopt;
+                           return next->isInProgress ? withOpacity(next->event.calendar.color, 0.2)
+                                                     : Color::rgba(0, 0, 0, 0);
+                       }) |
+                       rx::distinctUntilChanged();
+    const auto presentEvent = event_.asObservable() | rx::compactMap([](const std::optional<EventModel>& e) { return e; });
+    barColor_ = presentEvent | rx::map([](const EventModel& e) { return e.calendar.color; }) | rx::distinctUntilChanged();
+    barStyle_ = presentEvent | rx::map([](const EventModel& e) {
+                    return e.type.isEvent() && e.type.status() == EventStatus::maybe ? EventBarStyle::bordered
+                                                                                      : EventBarStyle::filled;
+                }) |
+                rx::distinctUntilChanged();
+
+    // 5. The title, shorter on a screen with a notch when the user asks for it.
+    const auto screenHasNotch = screenProvider->screenObservable() |
+                                rx::map([](const Screen& screen) { return screen.hasNotch; }) |
+                                rx::distinctUntilChanged();
+    const auto notch = rx::combineLatest(settings.eventStatusItemDetectNotch(), screenHasNotch,
+                                         [](bool detect, bool hasNotch) { return detect && hasNotch; }) |
+                       rx::distinctUntilChanged();
+    const auto length = rx::combineLatest(notch, settings.eventStatusItemLength(), [](bool flag, int chosenLength) {
+        return flag ? std::min(chosenLength, notchTitleLength) : chosenLength;
+    });
+    title_ = rx::combineLatest(presentEvent | rx::map([](const EventModel& e) { return e.title.str(); }), length, notch,
+                               [](const std::string& text, int limit, bool flag) {
+                                   return shortenTitle(text, limit, flag);
+                               }) |
+             rx::distinctUntilChanged();
+
+    // 6. The countdown, with one duration formatter for the model.
+    auto formatter = std::make_shared<DateComponentsFormatter>(dateProvider->calendar());
+    formatter->setMaximumUnitCount(2);
+    time_ = chosen | rx::compactMap([](const std::optional<NextEvent>& next) { return next; }) |
+            rx::map([formatter, dateProvider](const NextEvent& next) {
+                return relativeTimeText(next, dateProvider->now(), dateProvider->calendar(), *formatter);
+            }) |
+            rx::distinctUntilChanged();
+
+    // 7. The chosen item's menu; a skip chosen in it adds the occurrence to the skip list.
+    contextMenuViewModel_ =
+        event_.asObservable() | rx::distinctUntilChanged() |
+        rx::map([makeContextMenu](const std::optional<EventModel>& e) -> std::shared_ptr<NextItemContextMenu> {
+            if (!e || !makeContextMenu) return nullptr;
+            return makeContextMenu(*e);
+        }) |
+        rx::shareReplay();
+    contextMenuViewModel_
+        .subscribe([this](const std::shared_ptr<NextItemContextMenu>& menu) {
+            contextMenuDisposeBag_ = rx::DisposeBag();
+            if (menu) bindSkipAction(menu);
+        })
+        .disposedBy(disposeBag_);
+}
+
+NextEventViewModel::~NextEventViewModel() {
+    // The menu binding refers to this object: end it before the menu's own bag goes.
+    disposeBag_ = rx::DisposeBag();
+    contextMenuDisposeBag_ = rx::DisposeBag();
+}
+
+void NextEventViewModel::bindSkipAction(const std::shared_ptr<NextItemContextMenu>& menu) {
+    const auto state = rx::combineLatest(event_.asObservable(), skippedEvents_.asObservable(),
+                                         [](const std::optional<EventModel>& e, const std::vector<Skipped>& list) {
+                                             return std::make_pair(e, list);
+                                         });
+    const auto newLists =
+        menu->skipActions() | rx::withLatestFrom(state) |
+        rx::compactMap([](const std::pair<std::optional<EventModel>, std::vector<Skipped>>& latest)
+                           -> std::optional<std::vector<Skipped>> {
+            const auto& [e, list] = latest;
+            if (!e) return std::nullopt;
+            return appendSkipped(list, Skipped{e->id, e->start});
+        });
+    // A failed action of the menu (an invitation answer the store refused) is the menu's to
+    // report; it ends only this binding and reaches no stream of the item.
+    newLists
+        .subscribe([skipped = skippedEvents_](const std::vector<Skipped>& list) { skipped.onNext(list); },
+                   [](std::exception_ptr) {})
+        .disposedBy(contextMenuDisposeBag_);
+}
+
+std::shared_ptr<EventDetailsViewModel> NextEventViewModel::makeDetailsViewModel() const {
+    const auto current = event_.value();
+    if (!current || !makeDetails_) return nullptr;
+    return makeDetails_(*current, inProgressForDetails_);
+}
+
+std::string NextEventViewModel::statusItemPositionKey() const {
+    return std::string("NSStatusItem Preferred Position ") +
+           (type_ == NextEventType::event ? "event_status_item" : "reminder_status_item");
+}
+
+void NextEventViewModel::savePosition() const {
+    const std::string key = statusItemPositionKey();
+    userDefaults_->set("saved " + key, userDefaults_->integer(key));
+}
+
+void NextEventViewModel::restorePosition() const {
+    const std::string key = statusItemPositionKey();
+    if (const auto saved = userDefaults_->value("saved " + key)) {
+        userDefaults_->set(key, userDefaults_->integer("saved " + key));
+    }
+}
+
+} // namespace vantor

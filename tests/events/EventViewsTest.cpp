@@ -1,0 +1,344 @@
+// The list, its rows and the details popover, offscreen on virtual time: the geometry and
+// styles that matter, the guarded row, the replaceable alert, and renders to look at.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "controls/Popover.h"
+#include "events/view/ActionAlert.h"
+#include "events/view/EventDetailsView.h"
+#include "events/view/EventListView.h"
+#include "events/view/EventView.h"
+#include "platform/rx/PublishSubject.h"
+#include "tests/controls/QtApp.h"
+#include "tests/events/EventsFixture.h"
+
+namespace vantor::testing {
+namespace {
+
+using eventviews::EventView;
+
+void save(QWidget& widget, const char* name)
+{
+    QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
+    widget.grab().save(QStringLiteral(VANTOR_RENDER_DIR "/%1.png").arg(QLatin1String(name)));
+}
+
+std::shared_ptr<const EventViewModel> rowModel(VirtualDay& day, const EventModel& event, bool showsToday = true)
+{
+    return std::make_shared<const EventViewModel>(event, day.dateProvider, nullptr, day.workspace, day.settings,
+                                                  day.isShowingDetails.asObserver(), showsToday, day.scheduler);
+}
+
+std::unique_ptr<EventView> shownRow(VirtualDay& day, const EventModel& event, int width = 280)
+{
+    auto view = std::make_unique<EventView>(rowModel(day, event));
+    view->setFixedWidth(width);
+    view->adjustSize();
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+TEST(EventRowView, EmptySubtitleWithoutLinkHidesTheLineAndTheRowIsShorter)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto plain = timed("Standup", day.today(9), day.today(10));
+    auto located = plain;
+    located.location = Text("Room 4");
+    const auto bare = shownRow(day, plain);
+    const auto full = shownRow(day, located);
+    EXPECT_TRUE(bare->subtitleLine().isHidden());
+    EXPECT_FALSE(full->subtitleLine().isHidden());
+    EXPECT_LT(bare->height(), full->height());
+    EXPECT_GE(bare->height(), bare->title().sizeHint().height() + bare->duration().sizeHint().height());
+}
+
+TEST(EventRowView, ColourBarIsBorderedOnlyForMaybe)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto event = timed("Sync", day.today(9), day.today(10));
+    struct Case {
+        const char* name;
+        EventStatus status;
+        controls::EventBarStyle style;
+    };
+    for (const Case& c : {Case{"maybe", EventStatus::maybe, controls::EventBarStyle::bordered},
+                          Case{"accepted", EventStatus::accepted, controls::EventBarStyle::filled},
+                          Case{"pending", EventStatus::pending, controls::EventBarStyle::filled}}) {
+        event.type = EventType::event(c.status);
+        const auto view = shownRow(day, event);
+        EXPECT_EQ(view->colorBar().barStyle(), c.style) << c.name;
+        EXPECT_EQ(view->colorBar().width(), 4) << c.name;
+    }
+}
+
+TEST(EventRowView, DeclinedIsStruckAndFadedBirthdayNeverFades)
+{
+    tests::qtApp();
+    VirtualDay day(20);
+    auto declined = timed("Offsite", day.today(9), day.today(10));
+    declined.type = EventType::event(EventStatus::declined);
+    const auto declinedView = shownRow(day, declined);
+    EXPECT_TRUE(declinedView->title().font().strikeOut());
+    EXPECT_DOUBLE_EQ(declinedView->opacity(), 0.5);
+
+    auto birthday = allDay("Ann", day.march(2), day.march(3));
+    birthday.type = EventType::birthday();
+    const auto birthdayView = shownRow(day, birthday);
+    EXPECT_DOUBLE_EQ(birthdayView->opacity(), 1.0);
+    EXPECT_TRUE(birthdayView->progressLine().isHidden());
+}
+
+TEST(EventRowView, ProgressLineStaysWithinTheRow)
+{
+    tests::qtApp();
+    VirtualDay day(9, 59, 59);
+    const auto view = shownRow(day, timed("Talk", day.today(10), day.today(10, 0, 10)));
+    day.advanceTo(day.today(10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->progressLine().isVisible());
+    EXPECT_EQ(view->progressLine().y(), 1);
+    day.advanceTo(day.today(10, 0, 10));
+    QCoreApplication::processEvents();
+    EXPECT_LE(view->progressLine().geometry().bottom(), view->height() - 1);
+    EXPECT_GE(view->progressLine().y(), view->height() - 2);
+    day.advanceTo(day.today(10, 0, 12));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->progressLine().isHidden());
+}
+
+TEST(EventRowView, PendingInvitationShowsStripesUntilItsBackgroundChanges)
+{
+    tests::qtApp();
+    VirtualDay day(9, 59, 59);
+    auto invitation = timed("Invite", day.today(10), day.today(11));
+    invitation.type = EventType::event(EventStatus::pending);
+    const auto view = shownRow(day, invitation);
+    EXPECT_TRUE(view->showsStripes());
+    day.advanceTo(day.today(10, 0, 1));
+    EXPECT_FALSE(view->showsStripes());
+}
+
+TEST(EventRowView, LinkButtonOpensOnlyCalendarLinks)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto web = timed("Web", day.today(9), day.today(10));
+    web.url = Url::parse("https://example.org/agenda");
+    auto local = web;
+    local.url = Url::parse("file:///etc/passwd");
+    const auto webView = shownRow(day, web);
+    const auto localView = shownRow(day, local);
+    const_cast<controls::ImageButton&>(webView->linkButton()).click();
+    if (localView->linkButton().isVisible()) {
+        const_cast<controls::ImageButton&>(localView->linkButton()).click();
+    }
+    EXPECT_EQ(day.workspace->opened, std::vector<std::string>{"https://example.org/agenda"});
+}
+
+TEST(EventRowView, ARowGoneWhileItsDetailsAreOpenIsNotTouched)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto row = shownRow(day, timed("Review", day.today(9), day.today(10)));
+    QTest::mouseClick(row.get(), Qt::LeftButton, {}, QPoint(20, 5));
+    QCoreApplication::processEvents();
+    const QPointer<controls::Popover> popover = row->detailsPopover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(day.isShowingDetails.value());
+    QTest::mouseClick(row.get(), Qt::LeftButton, {}, QPoint(20, 5)); // a second click opens no second popover
+    EXPECT_TRUE(row->detailsPopover() == popover || !row->detailsPopover());
+
+    row.reset(); // the list was rebuilt
+    popover->close();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(popover);
+    EXPECT_FALSE(day.isShowingDetails.value());
+}
+
+TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    rx::PublishSubject<FocusedDay> focused;
+    auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
+                                                      nullptr, day.workspace, day.settings, day.scheduler);
+    QWidget panel;
+    auto* column = new QVBoxLayout(&panel);
+    auto& list = *new EventListView(model);
+    column->addWidget(&list);
+    panel.setFixedWidth(280);
+    panel.show();
+    EXPECT_TRUE(list.isHidden());
+    const std::vector<EventModel> events{timed("a", day.today(9), day.today(10)), timed("b", day.today(11), day.today(12))};
+    focused.onNext(FocusedDay{day.today(0), EventList(events)});
+    EXPECT_FALSE(list.isHidden());
+    ASSERT_EQ(list.contentStack().count(), 4);
+    const QWidget* firstRow = list.contentStack().itemAt(1)->widget();
+    focused.onNext(FocusedDay{day.today(0), EventList(events)}); // same items: nothing new
+    focused.onNext(FocusedDay{day.march(3), EventList(events)});
+    focused.onNext(FocusedDay{day.today(0), EventList(events)});
+    EXPECT_NE(list.contentStack().itemAt(1)->widget(), firstRow);
+    focused.onNext(FocusedDay{day.today(0), EventList()});
+    EXPECT_TRUE(list.isHidden());
+}
+
+TEST(EventListViewTest, GapRowTurnsHalfTransparentWhenTheNextItemStarts)
+{
+    tests::qtApp();
+    VirtualDay day(9, 30);
+    rx::PublishSubject<FocusedDay> focused;
+    auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
+                                                      nullptr, day.workspace, day.settings, day.scheduler);
+    EventListView list(model);
+    list.show();
+    focused.onNext(FocusedDay{day.today(0), EventList({timed("a", day.today(9), day.today(10)),
+                                                       timed("b", day.today(11), day.today(12))})});
+    auto* gap = qobject_cast<eventviews::EventIntervalView*>(list.contentStack().itemAt(2)->widget());
+    ASSERT_NE(gap, nullptr);
+    EXPECT_DOUBLE_EQ(gap->opacity(), 1.0);
+    day.advanceTo(day.today(11, 0, 1));
+    EXPECT_DOUBLE_EQ(gap->opacity(), 0.5);
+}
+
+TEST(EventDetailsViewTest, FailedActionGoesThroughTheReplaceableAlert)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    std::vector<std::string> alerts;
+    const auto previous =
+        eventviews::setActionAlert([&alerts](QWidget*, const std::string& message) { alerts.push_back(message); });
+    {
+        eventviews::EventDetailsView view(rowModel(day, timed("Sync", day.today(9), day.today(10)))->makeDetailsViewModel());
+        view.reportActionError("Event not found");
+    }
+    eventviews::setActionAlert(previous);
+    EXPECT_EQ(alerts, std::vector<std::string>{"Event not found"});
+}
+
+TEST(EventDetailsViewTest, NotesLinksOpenOnlyByTheCalendarRule)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto event = timed("Sync", day.today(9), day.today(10));
+    event.notes = Text("<a href=\"https://example.org\">site</a> <a href=\"file:///etc/passwd\">file</a>");
+    eventviews::EventDetailsView view(rowModel(day, event)->makeDetailsViewModel());
+    ASSERT_NE(view.notesView(), nullptr);
+    emit view.notesView()->anchorClicked(QUrl("file:///etc/passwd"));
+    emit view.notesView()->anchorClicked(QUrl("https://example.org"));
+    EXPECT_EQ(day.workspace->opened, std::vector<std::string>{"https://example.org"});
+}
+
+TEST(EventDetailsViewTest, NoTitleNoHeaderLineAndBirthdayNoOptions)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto untitled = timed("", day.today(9), day.today(10));
+    untitled.url = Url::parse("https://example.org");
+    untitled.type = EventType::event(EventStatus::accepted);
+    eventviews::EventDetailsView view(rowModel(day, untitled)->makeDetailsViewModel());
+    EXPECT_EQ(view.headerLine(), nullptr);
+    EXPECT_NE(view.optionsButton(), nullptr);
+
+    auto birthday = allDay("Ann", day.march(2), day.march(3));
+    birthday.type = EventType::birthday();
+    eventviews::EventDetailsView birthdayView(rowModel(day, birthday)->makeDetailsViewModel());
+    EXPECT_EQ(birthdayView.optionsButton(), nullptr);
+}
+
+TEST(EventDetailsViewTest, ManyParticipantsScrollWithin222)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto event = timed("All hands", day.today(9), day.today(10));
+    for (int i = 0; i < 40; ++i) {
+        event.participants.push_back({"Person " + std::to_string(i), EventStatus::accepted, false, false});
+    }
+    eventviews::EventDetailsView view(rowModel(day, event)->makeDetailsViewModel());
+    ASSERT_NE(view.participantsView(), nullptr);
+    EXPECT_EQ(view.participantsView()->height(), 222);
+}
+
+TEST(RenderEvents, ListAndDetailsPopover)
+{
+    tests::qtApp();
+    VirtualDay day(10, 20);
+    rx::PublishSubject<FocusedDay> focused;
+    auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
+                                                      nullptr, day.workspace, day.settings, day.scheduler);
+    QWidget panel;
+    panel.setAutoFillBackground(true);
+    panel.setFixedWidth(300);
+    auto* column = new QVBoxLayout(&panel);
+    auto* list = new EventListView(model);
+    column->addWidget(list);
+
+    auto standup = timed("Standup", day.today(9), day.today(9, 15));
+    auto talk = timed("Design review with a rather long title that wraps", day.today(10), day.today(11));
+    talk.location = Text("Room 4.12, second floor");
+    talk.url = Url::parse("https://meet.google.com/abc-defg-hij");
+    auto maybe = timed("Lunch", day.today(12), day.today(13), homeCalendar());
+    maybe.type = EventType::event(EventStatus::maybe);
+    auto pending = timed("Quarterly planning", day.today(14), day.today(15, 30));
+    pending.type = EventType::event(EventStatus::pending);
+    auto declined = timed("Gym", day.today(18), day.today(19), homeCalendar());
+    declined.type = EventType::event(EventStatus::declined);
+    auto birthday = allDay("Ann", day.march(2), day.march(3), homeCalendar());
+    birthday.type = EventType::birthday();
+    focused.onNext(FocusedDay{day.today(0), EventList({reminder(day, "Pay rent", day.march(1, 9)), birthday,
+                                                       allDay("Conference", day.march(2), day.march(4)), standup, talk,
+                                                       maybe, pending, declined, reminder(day, "Call Bob", day.today(16))})});
+    day.advanceTo(day.today(10, 20, 1));
+    panel.show();
+    QCoreApplication::processEvents();
+    // Rows whose titles wrap need the list's height for its width, as the popover's scroll view gives it.
+    panel.setFixedHeight(panel.heightForWidth(300));
+    QCoreApplication::processEvents();
+    save(panel, "event_list");
+    const auto rows = list->findChildren<EventView*>();
+    EXPECT_EQ(rows.size(), 9);
+    for (const EventView* row : rows) {
+        EXPECT_GE(row->height(), row->heightForWidth(row->width())) << row->viewModel().title; // wrapped titles fit
+    }
+
+    auto detailed = talk;
+    detailed.type = EventType::event(EventStatus::accepted);
+    detailed.notes = Text("Agenda:<br><b>1.</b> Budget<br>2. <a href=\"https://example.org/doc\">Design doc</a>"
+                          "<br><img src=\"file:///etc/passwd\">3. <a href=\"file:///etc/passwd\">local file</a>");
+    detailed.participants = {{"Bea Jones", EventStatus::accepted, false, false},
+                             {"Org Anizer", EventStatus::accepted, true, false},
+                             {"Me Myself", EventStatus::maybe, false, true},
+                             {"Dee Clined", EventStatus::declined, false, false},
+                             {"Pen Ding", EventStatus::pending, false, false}};
+    eventviews::EventDetailsView details(rowModel(day, detailed)->makeDetailsViewModel());
+    details.setAutoFillBackground(true);
+    details.adjustSize();
+    details.show();
+    QCoreApplication::processEvents();
+    save(details, "event_details");
+    EXPECT_LE(details.width(), 400);
+}
+
+} // namespace
+} // namespace vantor::testing
+
+namespace {
+
+// Ends the application object after the last test (see QtApp.h).
+class ApplicationEnd final : public ::testing::Environment {
+public:
+    void TearDown() override { vantor::tests::applicationSlot().reset(); }
+};
+
+[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
+
+} // namespace

@@ -1,0 +1,90 @@
+// Notes come from calendar files: whatever they hold, rendering them loads nothing, keeps
+// only links that may be opened, and stays bounded in size.
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextFragment>
+
+#include "events/view/NotesDocument.h"
+#include "tests/controls/QtApp.h"
+
+namespace vantor {
+namespace {
+
+struct Fragments {
+    std::vector<QString> anchors;
+    int images = 0;
+    std::set<QString> families;
+    std::set<double> sizes;
+    std::set<QRgb> colors;
+};
+
+Fragments fragmentsOf(const QTextDocument& document)
+{
+    Fragments out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const auto format = it.fragment().charFormat();
+            if (format.isImageFormat()) ++out.images;
+            if (format.isAnchor()) out.anchors.push_back(format.anchorHref());
+            out.sizes.insert(format.font().pointSizeF());
+            out.colors.insert(format.foreground().color().rgba());
+        }
+    }
+    return out;
+}
+
+QFont notesFont()
+{
+    QFont font("Sans");
+    font.setPointSizeF(13);
+    return font;
+}
+
+// Records every resource the document is asked for.
+TEST(NotesDocument, HostileHtmlLoadsNothingAndKeepsOnlyCalendarLinks)
+{
+    tests::qtApp();
+    const std::string hostile =
+        "<style>@import url(http://tracker.example/a.css); p { background: url(file:///etc/passwd) }</style>"
+        "<p>Agenda<img src=\"file:///etc/passwd\"><img src=\"http://tracker.example/pixel.png\"></p>"
+        "<a href=\"https://meet.example/j/1\">join</a> <a href=\"file:///home/me/.ssh/id_rsa\">key</a> "
+        "<a href=\"javascript:alert(1)\">js</a> <a href=\"smb://share/x\">share</a> "
+        "<a href=\"mailto:ann@example.org\">mail</a>"
+        "<b style=\"color:#ff0000;font-size:40px\">loud</b>\nsecond line";
+    NotesDocument document(hostile, notesFont(), Qt::black);
+    const auto fragments = fragmentsOf(document);
+    EXPECT_EQ(fragments.images, 0);
+    EXPECT_EQ(fragments.anchors, (std::vector<QString>{"https://meet.example/j/1", "mailto:ann@example.org"}));
+    EXPECT_EQ(fragments.sizes, std::set<double>{13.0});
+    EXPECT_EQ(fragments.colors, std::set<QRgb>{QColor(Qt::black).rgba()});
+    EXPECT_TRUE(document.toPlainText().contains("key"));
+    EXPECT_TRUE(document.toPlainText().contains("\nsecond line") || document.toPlainText().contains(QChar(0x2028)));
+}
+
+TEST(NotesDocument, PlainTextLinksOnlyOpenableSchemes)
+{
+    tests::qtApp();
+    NotesDocument document("see https://example.org/a and file:///etc/passwd or ftp://host/x", notesFont(), Qt::black);
+    EXPECT_EQ(fragmentsOf(document).anchors, std::vector<QString>{"https://example.org/a"});
+}
+
+TEST(NotesDocument, LessThanWithoutGreaterThanIsPlainText)
+{
+    tests::qtApp();
+    NotesDocument document("a < b and <b", notesFont(), Qt::black);
+    EXPECT_EQ(document.toPlainText(), "a < b and <b");
+}
+
+TEST(NotesDocument, AVeryLargeNoteIsCut)
+{
+    tests::qtApp();
+    std::string huge;
+    for (int i = 0; i < 200'000; ++i) huge += "<p>row</p>";
+    NotesDocument document(huge, notesFont(), Qt::black);
+    EXPECT_TRUE(document.isCut());
+    EXPECT_LE(document.characterCount(), NotesDocument::maximumNotesLength);
+}
+
+} // namespace
+} // namespace vantor

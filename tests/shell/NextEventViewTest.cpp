@@ -1,0 +1,108 @@
+#include <memory>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "platform/settingsstore/SettingsStore.h"
+#include "shell/next/NextEventView.h"
+#include "tests/shell/ShellFakes.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace vantor::testing {
+namespace {
+
+// The widgets' application, made before the first test and ended after the last, while
+// Qt's own globals still stand (a static one would end after them).
+class WidgetApplication final : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[17] = "shell_view_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const widgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+
+EventModel event(const char* title, EventStatus status) {
+    EventModel e;
+    e.id = "e";
+    e.title = title;
+    e.start = berlin(10, 10, 0);
+    e.end = berlin(10, 11, 0);
+    e.type = EventType::event(status);
+    e.calendar = CalendarModel{"work", "account", "Work", Color::rgba(0.2, 0.5, 0.9)};
+    return e;
+}
+
+class NextEventViewTest : public ::testing::Test {
+protected:
+    NextEventViewTest() {
+        main_->advanceTo(virtualTime(berlin(10, 9, 0)));
+        store_ = std::make_unique<SettingsStore>(folder_.path() / "settings.json");
+    }
+
+    void show(std::vector<EventModel> items) {
+        service_->items = std::move(items);
+        model_ = std::make_unique<NextEventViewModel>(NextEventType::event, *store_, settings_, ids_.asObservable(),
+                                                      dates_, service_, screens_, rx::Observable<rx::Unit>(), main_);
+        view_ = std::make_unique<NextEventView>(*model_);
+        screens_->screens.onNext(Screen{});
+        view_->adjustSize();
+        QApplication::processEvents();
+    }
+
+    std::shared_ptr<rx::VirtualTimeScheduler> main_ = std::make_shared<rx::VirtualTimeScheduler>();
+    std::shared_ptr<const DateProviding> dates_ = pinnedDates(main_);
+    std::shared_ptr<FakeItemService> service_ = std::make_shared<FakeItemService>();
+    std::shared_ptr<FakeScreens> screens_ = std::make_shared<FakeScreens>();
+    FakeItemSettings settings_;
+    rx::BehaviorSubject<std::vector<Text>> ids_{{"work"}};
+    test::TemporaryFolder folder_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<NextEventViewModel> model_;
+    std::unique_ptr<NextEventView> view_;
+};
+
+TEST_F(NextEventViewTest, WithoutAnItemTheViewIsHiddenAndHasNoLength) {
+    show({});
+    Recorder width(view_->widthObservable());
+    EXPECT_TRUE(view_->isHidden());
+    EXPECT_EQ(width.last(), 0);
+}
+
+TEST_F(NextEventViewTest, TheItemsLengthIsTheStripLessTen) {
+    show({event("Stand-up", EventStatus::accepted)});
+    Recorder width(view_->widthObservable());
+    EXPECT_FALSE(view_->isHidden());
+    EXPECT_EQ(view_->strip()->height(), 20);
+    EXPECT_EQ(view_->colorBar()->size(), QSize(3, 16));
+    EXPECT_EQ(view_->titleLabel()->text(), "Stand-up");
+    EXPECT_EQ(view_->timeLabel()->text(), "in 1h");
+    EXPECT_EQ(width.last(), view_->strip()->width() - 10);
+    EXPECT_EQ(view_->colorBar()->x(), 4) << "content starts one spacing inside the strip";
+}
+
+TEST_F(NextEventViewTest, ASqueezedStripCutsTheTitleNeverTheCountdown) {
+    show({event("A very long planning meeting title", EventStatus::accepted)});
+    const int timeWidth = view_->timeLabel()->sizeHint().width();
+    view_->resize(90, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(view_->timeLabel()->width(), timeWidth);
+    EXPECT_LT(view_->titleLabel()->width(), view_->titleLabel()->sizeHint().width());
+}
+
+TEST_F(NextEventViewTest, SmallerStripsNeverGiveANegativeLength) {
+    show({event("x", EventStatus::accepted)});
+    Recorder width(view_->widthObservable());
+    view_->strip()->resize(6, 20);
+    EXPECT_EQ(width.last(), 0);
+}
+
+} // namespace
+} // namespace vantor::testing
