@@ -71,7 +71,9 @@ struct SettingsStore::State {
             const std::unique_lock lock(dataMutex);
             for (auto it = userValues.constBegin(); it != userValues.constEnd(); ++it) {
                 const auto now = onDisk.constFind(it.key());
-                if (now == onDisk.constEnd() || *now != it.value()) changed.push_back(it.key().toStdString());
+                if (now == onDisk.constEnd() || QJsonValue(*now) != QJsonValue(it.value())) {
+                    changed.push_back(it.key().toStdString());
+                }
             }
             for (auto it = onDisk.constBegin(); it != onDisk.constEnd(); ++it) {
                 if (!userValues.contains(it.key())) changed.push_back(it.key().toStdString());
