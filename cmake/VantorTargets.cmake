@@ -16,10 +16,10 @@ endfunction()
 function(vantor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # In optimised builds GCC 12 wrongly reports -Wrestrict on std::string concatenation
+    # Only in optimised builds GCC 12 wrongly reports -Wrestrict on std::string concatenation
     # (GCC bug 105329) and -Wmaybe-uninitialized on moves of a std::variant that holds an
-    # exception_ptr (GCC bug 80635).
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
+    # exception_ptr (GCC bug 80635); Debug builds and other compilers keep both warnings.
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-maybe-uninitialized>)
   endif()
 endfunction()
 
@@ -28,6 +28,61 @@ function(vantor_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   vantor_warnings(${name})
+  if(VANTOR_CHECK_HEADERS)
+    vantor_check_headers(${name})
+  endif()
+endfunction()
+
+# vantor_check_headers(<library>): compiles every header of the library's folder on its own
+# (one generated source per header, in the object library <library>_headers), so that each
+# header includes what it uses. Headers of subfolders with their own CMakeLists.txt belong
+# to the library there.
+function(vantor_check_headers library)
+  get_directory_property(first_library_of_folder VANTOR_HEADERS_CHECKED_BY)
+  if(NOT first_library_of_folder)
+    set_directory_properties(PROPERTIES VANTOR_HEADERS_CHECKED_BY ${library})
+  endif()
+  file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(sources "")
+  foreach(header IN LISTS headers)
+    get_filename_component(dir ${PROJECT_SOURCE_DIR}/${header} DIRECTORY)
+    set(owned TRUE)
+    while(NOT dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+      if(EXISTS ${dir}/CMakeLists.txt)
+        set(owned FALSE)
+        break()
+      endif()
+      get_filename_component(dir ${dir} DIRECTORY)
+    endwhile()
+    # A folder may hold more than one library (a model and its view): a header with a
+    # source beside it is checked with the library that compiles that source, one without
+    # with the folder's first library.
+    string(REGEX REPLACE "\\.h$" ".cpp" sibling ${PROJECT_SOURCE_DIR}/${header})
+    if(owned AND EXISTS ${sibling})
+      get_target_property(library_sources ${library} SOURCES)
+      set(compiled FALSE)
+      foreach(library_source IN LISTS library_sources)
+        get_filename_component(library_source_path ${library_source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        if(library_source_path STREQUAL sibling)
+          set(compiled TRUE)
+        endif()
+      endforeach()
+      set(owned ${compiled})
+    elseif(owned AND first_library_of_folder)
+      set(owned FALSE)
+    endif()
+    if(owned)
+      set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${header}.cpp)
+      file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n#include \"${header}\"\n")
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  if(sources)
+    add_library(${library}_headers OBJECT ${sources})
+    # The private dependencies too: a header may use what only its own library links.
+    target_link_libraries(${library}_headers PRIVATE ${library} $<TARGET_PROPERTY:${library},LINK_LIBRARIES>)
+    vantor_warnings(${library}_headers)
+  endif()
 endfunction()
 
 # vantor_test(<name> SOURCES <files...> LIBS <targets...>): a GoogleTest binary registered with CTest.

@@ -327,7 +327,8 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
                                             return std::make_pair(options, style);
                                         });
     rx::qt::bind(menu, dateFormatDropdown_, [this](const std::pair<std::vector<DateFormatOption>, FormatStyle>& pair) {
-        const auto& [options, style] = pair;
+        const auto& options = pair.first;
+        const auto style = pair.second;
         dateFormatOptions_ = options;
         const QSignalBlocker blocker(dateFormatDropdown_);
         dateFormatDropdown_->clear();

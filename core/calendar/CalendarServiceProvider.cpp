@@ -1,7 +1,5 @@
 #include "core/calendar/CalendarServiceProvider.h"
 
-#include <iostream>
-#include <mutex>
 #include <stdexcept>
 
 #include "core/calendar/OneShot.h"
@@ -11,25 +9,20 @@
 #include "core/streams/SubjectPair.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/Zip.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
-
-void printLine(std::ostream& stream, const std::string& line) {
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
-    stream << line << std::endl;
-}
 
 CalendarServiceProvider::Options withDefaults(CalendarServiceProvider::Options options) {
     if (!options.currentCalendar) {
         options.currentCalendar = [] { return CurrentCalendar::system()->calendar(); };
     }
     if (!options.console) {
-        options.console = [](const std::string& line) { printLine(std::cout, line); };
+        options.console = [](const std::string& line) { log::console(line); };
     }
     if (!options.warning) {
-        options.warning = [](const std::string& line) { printLine(std::cerr, line); };
+        options.warning = [](const std::string& line) { log::warning(line); };
     }
     return options;
 }

@@ -3,7 +3,7 @@
 #include <QRectF>
 
 #include "core/dates/DateProviding.h"
-#include "core/settings/StatusItemIconStyle.h"
+#include "core/values/StatusItemIconStyle.h"
 
 class QPainter;
 

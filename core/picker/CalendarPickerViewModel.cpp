@@ -1,6 +1,5 @@
 #include "core/picker/CalendarPickerViewModel.h"
 
-#include <iostream>
 #include <stdexcept>
 
 #include "core/picker/CalendarToggles.h"
@@ -12,6 +11,7 @@
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/WithLatestFrom.h"
 #include "platform/settingsstore/SettingsWriteError.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
@@ -55,7 +55,7 @@ void CalendarPickerViewModel::bindToggleSubject(const rx::PublishSubject<Text>& 
             try {
                 storedList.set(ids);
             } catch (const SettingsWriteError& error) {
-                std::cerr << "vantor: the calendar choice was not stored: " << error.what() << std::endl;
+                log::warning(std::string("vantor: the calendar choice was not stored: ") + error.what());
             }
         })
         .disposedBy(disposeBag_);

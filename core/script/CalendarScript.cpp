@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 
 #include "core/dates/CalendarComponent.h"
 #include "core/script/CalendarCommand.h"
 #include "platform/rx/BackgroundScheduler.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 
@@ -39,7 +39,7 @@ struct CalendarScript::Context {
             return;
         }
         if (filled) {
-            std::cerr << "⚠️ Open Calendar script failed! Falling back to workspace open." << std::endl;
+            log::warning("⚠️ Open Calendar script failed! Falling back to workspace open.");
         }
         openWebcalApplication();
     }
@@ -66,7 +66,7 @@ void CalendarScript::runInBackground(std::function<void()> task) {
         try {
             task();
         } catch (const std::exception& error) {
-            std::cerr << "Opening the calendar application failed: " << error.what() << std::endl;
+            log::warning(std::string("Opening the calendar application failed: ") + error.what());
         }
     });
 }

@@ -1,6 +1,5 @@
 #include "core/services/AutoLauncher.h"
 
-#include <iostream>
 #include <string>
 #include <system_error>
 
@@ -8,6 +7,7 @@
 #include "core/services/KeyFile.h"
 #include "platform/files/AtomicReplace.h"
 #include "platform/rx/operators/Creation.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 void replaceFile(const fs::path& path, const std::string& text) {
     files::ReplaceOptions options;
     options.newFileMode = 0644;
-    options.warning = [](const std::string& line) { std::cerr << "Launch at login: " << line << std::endl; };
+    options.warning = [](const std::string& line) { log::warning("Launch at login: " + line); };
     files::replaceFile(path, text, options);
 }
 
@@ -57,8 +57,8 @@ void AutoLauncher::setEnabled(bool enabled) {
         try {
             enabled ? writeEntry() : removeEntry();
         } catch (const std::exception& error) {
-            std::cerr << "Launch at login could not be " << (enabled ? "enabled" : "disabled") << ": "
-                      << error.what() << std::endl;
+            log::warning(std::string("Launch at login could not be ") + (enabled ? "enabled" : "disabled") + ": " +
+                         error.what());
         }
     }
     refresh();

@@ -8,6 +8,7 @@ namespace vantor {
 // one per transparency level 0-5.
 enum class PopoverMaterial { contentBackground, sheet, headerView, menu, popover, hudWindow };
 
+// The transparency level of a fresh install.
 inline constexpr int defaultTransparencyLevel = 2;
 
 // The material of a transparency level; a level outside 0-5 (never written by the settings

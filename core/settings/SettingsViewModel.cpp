@@ -1,7 +1,6 @@
 #include "core/settings/SettingsViewModel.h"
 
 #include <algorithm>
-#include <iostream>
 #include <tuple>
 
 #include "core/streams/ReemitOnTrigger.h"
@@ -10,12 +9,13 @@
 #include "platform/rx/operators/Merge.h"
 #include "platform/rx/operators/ShareReplay.h"
 #include "platform/rx/operators/Transform.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
 
 UserDefaults withDefaultsRegistered(UserDefaults userDefaults) {
-    userDefaults.registerDefaults(settingsDefaults());
+    userDefaults.registerDefaults();
     return userDefaults;
 }
 
@@ -29,7 +29,7 @@ rx::Observer<T> makeInput(Write write) {
             try {
                 write(value);
             } catch (const SettingsWriteError& error) {
-                std::cerr << "vantor: the setting was not stored: " << error.what() << std::endl;
+                log::warning(std::string("vantor: the setting was not stored: ") + error.what());
             }
         },
         [](std::exception_ptr) {}, [] {});

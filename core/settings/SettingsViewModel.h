@@ -40,7 +40,8 @@ public:
     SettingsViewModel(std::shared_ptr<AutoLauncher> autoLauncher, std::shared_ptr<const DateProviding> dateProvider,
                       UserDefaults userDefaults, const NotificationCenter& notificationCenter);
 
-    const std::string dateFormatPlaceholder = "E d MMM yyyy";
+    // The default date format.
+    const std::string dateFormatPlaceholder = *userDefaults_.statusItemDateFormat.defaultValue();
 
     // Inputs.
     const rx::Observer<bool> toggleAutoLaunch;

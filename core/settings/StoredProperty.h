@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
@@ -11,18 +14,34 @@
 
 namespace vantor {
 
-// One typed setting over one key of the settings store. The getter reads the key afresh
-// on every call and the setter writes it at once (throwing SettingsWriteError when the
-// file cannot be written). `Codec` converts between the stored value and `Value`
-// (see SettingCodecs.h).
+// The registered defaults of a set of stored properties, in the order they were declared.
+using SettingDefaults = std::vector<std::pair<std::string, SettingValue>>;
+
+// One typed setting over one key of the settings store, declared once with its key and,
+// if it has one, its default. The getter reads the key afresh on every call and the setter
+// writes it at once (throwing SettingsWriteError when the file cannot be written). `Codec`
+// converts between the stored value and `Value` (see SettingCodecs.h).
+//
+// The property and every stream made from it share ownership of the store, so a stream
+// that outlives the property still reads a live store.
 template <class Codec>
 class StoredProperty {
 public:
     using Value = typename Codec::Value;
 
-    StoredProperty(SettingsStore& store, std::string_view key) : store_(&store), key_(key) {}
+    // A setting without a default: an absent key reads as the codec reads nothing.
+    StoredProperty(std::shared_ptr<SettingsStore> store, std::string_view key)
+        : store_(std::move(store)), key_(key) {}
+
+    // A setting with a default, which is appended to `defaults` for registration.
+    StoredProperty(std::shared_ptr<SettingsStore> store, SettingDefaults& defaults, std::string_view key,
+                   Value defaultValue)
+        : store_(std::move(store)), key_(key), default_(std::move(defaultValue)) {
+        if (auto stored = Codec::write(*default_)) defaults.emplace_back(key_, std::move(*stored));
+    }
 
     std::string_view key() const noexcept { return key_; }
+    const std::optional<Value>& defaultValue() const noexcept { return default_; }
 
     Value get() const { return Codec::read(store_->value(key_)); }
 
@@ -41,13 +60,14 @@ public:
         return rx::create<Value>([store = store_, key = key_](const rx::Observer<Value>& observer) {
             auto subscription = std::make_shared<StoreSubscription>(store->observe(
                 key, [observer](const std::optional<SettingValue>& stored) { observer.onNext(Codec::read(stored)); }));
-            return rx::Disposable::create([subscription] { subscription->cancel(); });
+            return rx::Disposable::create([subscription, store] { subscription->cancel(); });
         });
     }
 
 private:
-    SettingsStore* store_;
+    std::shared_ptr<SettingsStore> store_;
     std::string key_;
+    std::optional<Value> default_;
 };
 
 } // namespace vantor

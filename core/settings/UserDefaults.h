@@ -1,56 +1,63 @@
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
+#include <memory>
 
+#include "core/settings/PopoverMaterial.h"
 #include "core/settings/SettingCodecs.h"
-#include "core/settings/SettingsKeys.h"
 #include "core/settings/StoredProperty.h"
 #include "platform/settingsstore/SettingsStore.h"
 
 namespace vantor {
 
 // The user's settings as typed, observable properties over the settings store, one per
-// key: `userDefaults.showWeekNumbers.get()`, `.set(true)`, `.observe()`. The store must
-// outlive this object and every stream made from it.
+// key: `userDefaults.showWeekNumbers.get()`, `.set(true)`, `.observe()`. Each setting is
+// declared here once, with its key and its default; the registered defaults are derived
+// from these declarations. This object, its copies and every stream made from them share
+// ownership of the store.
 class UserDefaults {
-public:
-    explicit UserDefaults(SettingsStore& store);
+    // First of all members: the properties below are made over it.
+    std::shared_ptr<SettingsStore> store_;
+    SettingDefaults defaults_;
 
-    // Registers in-memory defaults that answer reads of keys the user never set.
-    void registerDefaults(const std::vector<std::pair<std::string, SettingValue>>& defaults) const;
+public:
+    explicit UserDefaults(std::shared_ptr<SettingsStore> store);
+
+    // Registers the declared defaults in the store; they answer reads of keys the user never set.
+    void registerDefaults() const;
+    // The declared defaults, in declaration order. The two calendar lists have none.
+    const SettingDefaults& defaults() const noexcept { return defaults_; }
 
     // Absent means every calendar; an empty list means none.
-    StoredProperty<settingCodec::OptionalTextList> enabledCalendars;
-    StoredProperty<settingCodec::OptionalTextList> nextEventCalendars;
-    StoredProperty<settingCodec::Boolean> statusItemIconEnabled;
-    StoredProperty<settingCodec::Boolean> statusItemDateEnabled;
+    StoredProperty<settingCodec::OptionalTextList> enabledCalendars{store_, "enabled_calendars"};
+    StoredProperty<settingCodec::OptionalTextList> nextEventCalendars{store_, "next_event_calendars"};
+    StoredProperty<settingCodec::Boolean> statusItemIconEnabled{store_, defaults_, "status_item_icon_enabled", true};
+    StoredProperty<settingCodec::Boolean> statusItemDateEnabled{store_, defaults_, "status_item_date_enabled", true};
+    StoredProperty<settingCodec::Boolean> statusItemBackgroundEnabled{store_, defaults_,
+                                                                      "status_item_background_enabled", false};
     // The raw value of a StatusItemIconStyle, or whatever text is stored.
-    StoredProperty<settingCodec::String> statusItemIconStyle;
-    StoredProperty<settingCodec::Boolean> statusItemBackgroundEnabled;
+    StoredProperty<settingCodec::String> statusItemIconStyle{store_, defaults_, "status_item_icon_style", "calendar"};
     // A date-formatter style: 0 none (the custom format), 1 short, 2 medium, 3 long, 4 full.
-    StoredProperty<settingCodec::Unsigned> statusItemDateStyle;
-    StoredProperty<settingCodec::String> statusItemDateFormat;
-    StoredProperty<settingCodec::Boolean> showEventStatusItem;
-    StoredProperty<settingCodec::Integer> eventStatusItemCheckRange; // hours
-    StoredProperty<settingCodec::Integer> eventStatusItemLength;     // characters
-    StoredProperty<settingCodec::Boolean> eventStatusItemDetectNotch;
-    StoredProperty<settingCodec::Boolean> showWeekNumbers;
-    StoredProperty<settingCodec::Boolean> preserveSelectedDate;
-    StoredProperty<settingCodec::Boolean> showDeclinedEvents;
-    StoredProperty<settingCodec::Boolean> showPastEvents;
-    StoredProperty<settingCodec::Integer> transparencyLevel;
-    StoredProperty<settingCodec::Double> calendarScaling;
+    StoredProperty<settingCodec::Unsigned> statusItemDateStyle{store_, defaults_, "status_item_date_style", 1u};
+    StoredProperty<settingCodec::String> statusItemDateFormat{store_, defaults_, "status_item_date_format",
+                                                              "E d MMM yyyy"};
+    StoredProperty<settingCodec::Boolean> showEventStatusItem{store_, defaults_, "show_event_status_item", false};
+    // Hours.
+    StoredProperty<settingCodec::Integer> eventStatusItemCheckRange{store_, defaults_,
+                                                                    "event_status_item_check_range", 6};
+    // Characters.
+    StoredProperty<settingCodec::Integer> eventStatusItemLength{store_, defaults_, "event_status_item_length", 18};
+    StoredProperty<settingCodec::Boolean> eventStatusItemDetectNotch{store_, defaults_,
+                                                                     "event_status_item_detect_notch", false};
+    StoredProperty<settingCodec::Double> calendarScaling{store_, defaults_, "calendar_scaling", 1.0};
     // Weekday indexes, 0 Sunday to 6 Saturday, in the order they were switched on.
-    StoredProperty<settingCodec::Weekdays> highlightedWeekdays;
-
-private:
-    SettingsStore* store_;
+    StoredProperty<settingCodec::Weekdays> highlightedWeekdays{store_, defaults_, "highlighted_weekdays", {0, 6}};
+    StoredProperty<settingCodec::Boolean> showWeekNumbers{store_, defaults_, "show_week_numbers", false};
+    StoredProperty<settingCodec::Boolean> showDeclinedEvents{store_, defaults_, "show_declined_events", false};
+    StoredProperty<settingCodec::Boolean> preserveSelectedDate{store_, defaults_, "preserve_selected_date", false};
+    StoredProperty<settingCodec::Boolean> showPastEvents{store_, defaults_, "show_past_events", true};
+    // 0-5, from the most opaque to the most see-through popover; see PopoverMaterial.h.
+    StoredProperty<settingCodec::Integer> transparencyLevel{store_, defaults_, "transparency_level",
+                                                            defaultTransparencyLevel};
 };
-
-// The defaults of the settings window's 17 settings, in the order they are registered.
-// The two calendar lists have none.
-std::vector<std::pair<std::string, SettingValue>> settingsDefaults();
 
 } // namespace vantor

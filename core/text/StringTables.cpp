@@ -1,9 +1,9 @@
 #include "core/text/StringTables.h"
 
-#include <iostream>
 
 #include "core/text/StringsFile.h"
 #include "resources/strings/EmbeddedStringTables.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 
@@ -31,7 +31,7 @@ const StringTables& StringTables::bundled() {
         for (const EmbeddedStringTable& embedded : embeddedStringTables()) {
             StringsFile file = StringsFile::parse(embedded.content);
             for (const std::string& error : file.errors) {
-                std::cerr << "strings table " << embedded.table << '.' << embedded.language << ", " << error << '\n';
+                log::warning("strings table " + std::string(embedded.table) + '.' + std::string(embedded.language) + ", " + error);
             }
             result.add(std::string(embedded.table), std::string(embedded.language), std::move(file.entries));
         }

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/services/WorkspaceServiceProviding.h"
-#include "core/settings/SettingsKeys.h"
 #include "core/update/UpdateFetching.h"
 #include "core/update/UserNotifying.h"
 #include "platform/rx/PublishSubject.h"
@@ -18,11 +18,13 @@
 
 namespace vantor {
 
-// The update check's settings (keys in SettingsKeys.h) and their defaults when unset.
+// The update check's settings: their keys and their defaults when unset. The name last
+// announced (or the running version's once the service reported it), and the https
+// addresses of the update service and of the release page.
 namespace updateSetting {
-inline constexpr std::string_view lastCheckedVersion = settingsKey::lastCheckedVersion;
-inline constexpr std::string_view serviceAddress = settingsKey::updateServiceAddress;
-inline constexpr std::string_view releasePageAddress = settingsKey::releasePageAddress;
+inline constexpr std::string_view lastCheckedVersion = "last_checked_version";
+inline constexpr std::string_view serviceAddress = "update_service_address";
+inline constexpr std::string_view releasePageAddress = "release_page_address";
 
 inline constexpr std::string_view defaultServiceAddress = "https://updates.quorvane.com/vantorcalendar/latest";
 inline constexpr std::string_view defaultReleasePageAddress = "https://quorvane.com/vantorcalendar/latest";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 #include "platform/eventstore/AccessResult.h"
 #include "platform/eventstore/ChangeScheduler.h"
 #include "platform/eventstore/StoreCalendar.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/model/Text.h"
+#include "core/values/Text.h"
 
 namespace vantor::store {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/model/Color.h"
-#include "core/model/Text.h"
+#include "core/values/Color.h"
+#include "core/values/Text.h"
 
 namespace vantor::store {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/model/Text.h"
-#include "core/model/TimePoint.h"
+#include "core/values/Text.h"
+#include "core/values/TimePoint.h"
 #include "platform/eventstore/StoreAttendee.h"
 #include "platform/eventstore/StoreCalendar.h"
 

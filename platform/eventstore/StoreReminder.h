@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "core/model/Text.h"
-#include "core/model/TimePoint.h"
+#include "core/values/Text.h"
+#include "core/values/TimePoint.h"
 #include "platform/eventstore/StoreCalendar.h"
 
 namespace vantor::store {

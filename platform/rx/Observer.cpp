@@ -1,6 +1,8 @@
 #include "platform/rx/Observer.h"
 
-#include <iostream>
+#include <string>
+
+#include "platform/log/Log.h"
 
 namespace vantor::rx {
 
@@ -9,9 +11,9 @@ void reportUnhandledError(std::exception_ptr error) noexcept
     try {
         std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
-        std::cerr << "Unhandled stream error: " << e.what() << '\n';
+        log::warning(std::string("Unhandled stream error: ") + e.what());
     } catch (...) {
-        std::cerr << "Unhandled stream error of unknown type\n";
+        log::warning("Unhandled stream error of unknown type");
     }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/settingsstore/SettingsStore.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -13,6 +12,7 @@
 #include "platform/settingsstore/FolderLock.h"
 #include "platform/settingsstore/JsonSettingValue.h"
 #include "platform/settingsstore/SettingsFile.h"
+#include "platform/log/Log.h"
 #include "platform/settingsstore/SettingsWatcher.h"
 
 namespace vantor {
@@ -71,7 +71,9 @@ struct SettingsStore::State {
             const std::unique_lock lock(dataMutex);
             for (auto it = userValues.constBegin(); it != userValues.constEnd(); ++it) {
                 const auto now = onDisk.constFind(it.key());
-                if (now == onDisk.constEnd() || *now != it.value()) changed.push_back(it.key().toStdString());
+                if (now == onDisk.constEnd() || QJsonValue(*now) != QJsonValue(it.value())) {
+                    changed.push_back(it.key().toStdString());
+                }
             }
             for (auto it = onDisk.constBegin(); it != onDisk.constEnd(); ++it) {
                 if (!userValues.contains(it.key())) changed.push_back(it.key().toStdString());
@@ -147,7 +149,7 @@ fs::path SettingsStore::defaultPath() {
 }
 
 void SettingsStore::printToStandardError(const std::string& line) {
-    std::cerr << "vantor: " << line << std::endl;
+    log::warning("vantor: " + line);
 }
 
 const fs::path& SettingsStore::path() const noexcept { return state_->file.path(); }

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <iostream>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -17,6 +16,7 @@
 
 #include "platform/files/FileDescriptor.h"
 #include "platform/rx/qt/MainLoop.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
@@ -100,7 +100,7 @@ public:
             try {
                 rearm();
             } catch (const std::system_error& error) {
-                std::cerr << error.what() << '\n';
+                log::warning(error.what());
             }
         }
     }
@@ -142,7 +142,7 @@ private:
             return;
         }
         if (bytes < 0 && errno != ECANCELED) {
-            std::cerr << "Reading the wall-clock timer failed: " << std::generic_category().message(errno) << '\n';
+            log::warning("Reading the wall-clock timer failed: " + std::generic_category().message(errno));
         }
         // Expired, the clock was set (ECANCELED) or the read failed: whatever is due by the
         // wall clock now fires, and the timer is armed for what is left.
@@ -155,7 +155,7 @@ private:
         try {
             rearm();
         } catch (const std::system_error& error) {
-            std::cerr << error.what() << '\n';
+            log::warning(error.what());
         }
         for (const auto& pending : due) {
             if (!pending->cancelled.exchange(true)) {

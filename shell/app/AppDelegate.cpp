@@ -124,7 +124,7 @@ void AppDelegate::applicationDidFinishLaunching()
     platform.commandRunner = runner;
     viewController_ = std::make_unique<MainViewController>(std::move(autoLauncher), std::move(workspace),
                                                            std::move(calendarService), std::move(dateProvider),
-                                                           screenProvider_, *sharedSettingsStore_,
+                                                           screenProvider_, sharedSettingsStore_,
                                                            notificationCenter_, std::move(platform));
     // 11. The standard editing keys are added to each window as it is made.
 }

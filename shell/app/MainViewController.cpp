@@ -111,7 +111,7 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<const DateProviding> dateProvider,
                                        std::shared_ptr<const ScreenProviding> screenProvider,
-                                       SettingsStore& userDefaults, const NotificationCenter& notificationCenter,
+                                       std::shared_ptr<SettingsStore> settingsStore, const NotificationCenter& notificationCenter,
                                        ShellPlatform platform)
     // 1. Field values in declaration order, then the given services.
     : view_(std::make_unique<QWidget>()),
@@ -133,7 +133,8 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
       screenProvider_(std::move(screenProvider)),
       notificationCenter_(notificationCenter),
       platform_(std::move(platform)),
-      userDefaults_(userDefaults)
+      settingsStore_(std::move(settingsStore)),
+      userDefaults_(*settingsStore_)
 {
     if (!platform_.mainScheduler) {
         platform_.mainScheduler = rx::MainScheduler::instance();
@@ -154,10 +155,10 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
 
     // 3. The settings; they register their defaults.
     settingsViewModel_ =
-        std::make_unique<SettingsViewModel>(std::move(autoLauncher), dateProvider_, UserDefaults(userDefaults_),
+        std::make_unique<SettingsViewModel>(std::move(autoLauncher), dateProvider_, UserDefaults(settingsStore_),
                                             notificationCenter_);
     // 4. The choice of calendars.
-    calendarPickerViewModel_ = std::make_unique<CalendarPickerViewModel>(calendarService_, UserDefaults(userDefaults_),
+    calendarPickerViewModel_ = std::make_unique<CalendarPickerViewModel>(calendarService_, UserDefaults(settingsStore_),
                                                                          platform_.mainScheduler);
     // 5. The next items' calendars: the enabled ones that are also chosen for the next items.
     const rx::Observable<std::vector<Text>> activeNextEventCalendars = rx::combineLatest(

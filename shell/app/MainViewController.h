@@ -80,7 +80,7 @@ public:
     MainViewController(std::shared_ptr<AutoLauncher> autoLauncher, std::shared_ptr<WorkspaceServiceProviding> workspace,
                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                        std::shared_ptr<const DateProviding> dateProvider,
-                       std::shared_ptr<const ScreenProviding> screenProvider, SettingsStore& userDefaults,
+                       std::shared_ptr<const ScreenProviding> screenProvider, std::shared_ptr<SettingsStore> settingsStore,
                        const NotificationCenter& notificationCenter, ShellPlatform platform);
     ~MainViewController() override;
     MainViewController(const MainViewController&) = delete;
@@ -193,6 +193,7 @@ private:
     std::shared_ptr<const ScreenProviding> screenProvider_;
     const NotificationCenter& notificationCenter_;
     ShellPlatform platform_;
+    std::shared_ptr<SettingsStore> settingsStore_;
     SettingsStore& userDefaults_;
 
     QTimer pointerPoll_;

@@ -58,7 +58,8 @@ NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDe
                           }) |
         rx::flatMapLatest([type, dateProvider, mainScheduler](
                               const std::pair<std::shared_ptr<const std::vector<EventModel>>, int>& pair) {
-            const auto& [list, range] = pair;
+            const auto& list = pair.first;
+            const int range = pair.second;
             return rx::interval(std::chrono::seconds(1), mainScheduler) | rx::map([](std::int64_t) { return rx::unit; }) |
                    rx::startWith(rx::unit) | rx::map([type, dateProvider, list, range](rx::Unit) {
                        return findNextEvent(*list, type, range, dateProvider->now());

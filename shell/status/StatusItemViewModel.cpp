@@ -83,7 +83,8 @@ double measureStatusItemText(const std::string& text, bool background) {
 }
 
 TemplateImage composeStatusItemImage(const IconsAndText& iconsAndText, bool background, double textWidth) {
-    const auto& [images, text] = iconsAndText;
+    const auto& images = iconsAndText.images;
+    const auto& text = iconsAndText.text;
     double contentWidth = textWidth;
     double contentHeight = 15;
     for (const auto& image : images) {

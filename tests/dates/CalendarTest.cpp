@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/dates/Calendar.h"
 #include "tests/dates/DateTestSupport.h"
 
@@ -35,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, CalendarForLocale,
         LocaleCase{"en_GB", "gregorian", 2, {"S", "M", "T", "W", "T", "F", "S"}},
         LocaleCase{"de_DE", "gregorian", 2, {"S", "M", "D", "M", "D", "F", "S"}},
         LocaleCase{"th_TH", "buddhist", 1, {"อา", "จ", "อ", "พ", "พฤ", "ศ", "ส"}},
-        LocaleCase{"ar_EG", "gregorian", 7, {"ح", "ن", "ث", "ر", "خ", "ج", "س"}}));
+        LocaleCase{"ar_EG", "gregorian", 7, {"ح", "ن", "ث", "ر", "خ", "ج", "س"}}),
+    [](const ::testing::TestParamInfo<LocaleCase>& row) { return std::string(row.param.locale); });
 
 TEST(Calendar, RejectsUnknownZonesAndSystems) {
     EXPECT_THROW(Calendar::forLocale("en_US", TimeZone{"Mars/Olympus"}), std::invalid_argument);

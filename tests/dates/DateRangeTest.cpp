@@ -5,6 +5,7 @@
 #include "core/dates/DateProvider.h"
 #include "core/dates/DateRange.h"
 #include "tests/dates/DateTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace vantor {
 namespace {
@@ -67,7 +68,8 @@ TEST_P(DateRangeDays, AnswersEveryTestInTheProvidersCalendar) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, DateRangeDays, ::testing::Values("Europe/Berlin", "America/New_York"));
+INSTANTIATE_TEST_SUITE_P(Zones, DateRangeDays, ::testing::Values("Europe/Berlin", "America/New_York"),
+                         test::TextName());
 
 TEST(DateRange, IsPastOnlyAfterTheEndsSecond) {
     const Calendar c = gregorian("en_US", "Europe/Berlin");

@@ -12,6 +12,7 @@
 #include "core/dates/MakeFormatter.h"
 #include "core/dates/RelativeDateTimeFormatter.h"
 #include "tests/dates/DateTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace vantor {
 namespace {
@@ -125,7 +126,8 @@ TEST_P(FormatterGolden, MatchesTheLocalesGoldenFile) {
     EXPECT_EQ(actual, expected.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, FormatterGolden, ::testing::Values("en_US", "en_GB", "de_DE", "sv_SE", "th_TH", "ar_EG"));
+INSTANTIATE_TEST_SUITE_P(Locales, FormatterGolden, ::testing::Values("en_US", "en_GB", "de_DE", "sv_SE", "th_TH", "ar_EG"),
+                         test::TextName());
 
 } // namespace
 } // namespace vantor

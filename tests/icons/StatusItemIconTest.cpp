@@ -8,6 +8,7 @@
 
 #include "core/dates/DateProvider.h"
 #include "core/icons/StatusItemIconTexts.h"
+#include "tests/support/TestApplication.h"
 
 namespace vantor {
 namespace {
@@ -24,10 +25,7 @@ DateProvider providerAt(TimePoint now, const std::string& locale = "en_US") {
 void ensureGuiApplication() {
     // Never a real display, whatever the environment of the run.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "icons_tests";
-    static char* argv[] = {name, nullptr};
-    static const QGuiApplication app(argc, argv);
+    test::testApplication<QGuiApplication>();
 }
 
 constexpr double scale = 10; // device pixels per drawing unit

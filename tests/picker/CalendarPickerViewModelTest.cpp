@@ -35,7 +35,7 @@ private:
 class CalendarPickerViewModelTest : public ::testing::Test {
 protected:
     CalendarPickerViewModelTest() {
-        settings_ = std::make_unique<SettingsStore>(folder_.path() / "settings.json");
+        settings_ = std::make_shared<SettingsStore>(folder_.path() / "settings.json");
         service_->list = {calendar("a"), calendar("m"), calendar("b"), calendar("m")};
     }
     ~CalendarPickerViewModelTest() override {
@@ -46,11 +46,11 @@ protected:
 
     CalendarPickerViewModel& picker() {
         if (!picker_) {
-            picker_ = std::make_unique<CalendarPickerViewModel>(service_, UserDefaults(*settings_), main_);
+            picker_ = std::make_unique<CalendarPickerViewModel>(service_, UserDefaults(settings_), main_);
         }
         return *picker_;
     }
-    UserDefaults defaults() { return UserDefaults(*settings_); }
+    UserDefaults defaults() { return UserDefaults(settings_); }
     // The store changed: the picker lists the calendars again.
     void storeChanged() { service_->changes.onNext(rx::unit); }
     // Lets the main scheduler run what is due.
@@ -61,7 +61,7 @@ protected:
 
 private:
     test::TemporaryFolder folder_;
-    std::unique_ptr<SettingsStore> settings_;
+    std::shared_ptr<SettingsStore> settings_;
     std::unique_ptr<CalendarPickerViewModel> picker_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/VirtualTimeScheduler.h"
+#include "tests/support/TestApplication.h"
 
 namespace vantor {
 namespace {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "tests/settings/ViewModelFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace vantor {
 namespace {
@@ -19,10 +20,11 @@ TEST_F(SettingsViewModelTest, RegistersTheDefaultsAndShowsThemOnAFreshInstall) {
     EXPECT_EQ(Recorder(viewModel->highlightedWeekdays()).values, (std::vector<std::vector<int>>{{0, 6}}));
     EXPECT_EQ(Recorder(viewModel->popoverMaterial()).values, std::vector<PopoverMaterial>{PopoverMaterial::headerView});
     EXPECT_EQ(viewModel->dateFormatPlaceholder, "E d MMM yyyy");
-    EXPECT_FALSE(std::filesystem::exists(store.path()));
+    EXPECT_FALSE(std::filesystem::exists(store->path()));
 }
 
 struct ShownCase {
+    const char* name;
     bool iconSetting;
     bool dateSetting;
     bool iconShown;
@@ -41,12 +43,15 @@ TEST_P(IconAndDateShown, TheIconIsForcedOnWhileTheDateIsOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IconAndDateShown,
-                         ::testing::Values(ShownCase{false, false, true, false}, ShownCase{false, true, false, true},
-                                           ShownCase{true, false, true, false}, ShownCase{true, true, true, true}));
+                         ::testing::Values(ShownCase{"bothOff", false, false, true, false},
+                                           ShownCase{"dateOnly", false, true, false, true},
+                                           ShownCase{"iconOnly", true, false, true, false},
+                                           ShownCase{"both", true, true, true, true}),
+                         test::CaseName());
 
 TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndStaysStored) {
     const Recorder styles(viewModel->statusItemIconStyle());
-    for (const char* raw : {"dayOfWeek", "", "sparkles", "date", "Date"}) store.set(settingsKey::statusItemIconStyle, raw);
+    for (const char* raw : {"dayOfWeek", "", "sparkles", "date", "Date"}) store->set(defaults.statusItemIconStyle.key(), raw);
     const std::vector<StatusItemIconStyle> expected{StatusItemIconStyle::calendar, StatusItemIconStyle::dayOfWeek,
                                                     StatusItemIconStyle::calendar, StatusItemIconStyle::calendar,
                                                     StatusItemIconStyle::date,     StatusItemIconStyle::calendar};
@@ -56,13 +61,14 @@ TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndS
 
 TEST_F(SettingsViewModelTest, StoredDateStylesOutsideOneToFourAreTheCustomStyle) {
     const Recorder styles(viewModel->statusItemDateStyle());
-    for (const std::int64_t stored : {0, 3, 9, -1, 4}) store.set(settingsKey::statusItemDateStyle, stored);
+    for (const std::int64_t stored : {0, 3, 9, -1, 4}) store->set(defaults.statusItemDateStyle.key(), stored);
     const std::vector<FormatStyle> expected{FormatStyle::short_, FormatStyle::none, FormatStyle::long_,
                                             FormatStyle::none,   FormatStyle::none, FormatStyle::full};
     EXPECT_EQ(styles.values, expected);
 }
 
 struct CustomFieldCase {
+    const char* name;
     std::int64_t storedStyle;
     bool dateShown;
     bool visible;
@@ -71,15 +77,19 @@ struct CustomFieldCase {
 class CustomFormatField : public testing::ViewModelFixture, public ::testing::WithParamInterface<CustomFieldCase> {};
 
 TEST_P(CustomFormatField, ShowsForACustomStyleWhileTheDateIsShown) {
-    store.set(settingsKey::statusItemDateStyle, GetParam().storedStyle);
+    store->set(defaults.statusItemDateStyle.key(), GetParam().storedStyle);
     viewModel->toggleStatusItemDate.onNext(GetParam().dateShown);
     EXPECT_EQ(Recorder(viewModel->isDateFormatInputVisible()).values, std::vector<bool>{GetParam().visible});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CustomFormatField,
-                         ::testing::Values(CustomFieldCase{0, true, true}, CustomFieldCase{0, false, false},
-                                           CustomFieldCase{2, true, false}, CustomFieldCase{9, true, true},
-                                           CustomFieldCase{-1, true, true}, CustomFieldCase{-1, false, false}));
+                         ::testing::Values(CustomFieldCase{"customWithDate", 0, true, true},
+                                           CustomFieldCase{"customWithoutDate", 0, false, false},
+                                           CustomFieldCase{"medium", 2, true, false},
+                                           CustomFieldCase{"beyondFull", 9, true, true},
+                                           CustomFieldCase{"negativeWithDate", -1, true, true},
+                                           CustomFieldCase{"negativeWithoutDate", -1, false, false}),
+                         test::CaseName());
 
 TEST_F(SettingsViewModelTest, TheCustomFieldFlagChangesOnlyWhenItsValueDoes) {
     const Recorder visible(viewModel->isDateFormatInputVisible());
@@ -92,6 +102,7 @@ TEST_F(SettingsViewModelTest, TheCustomFieldFlagChangesOnlyWhenItsValueDoes) {
 }
 
 struct ToggleCase {
+    const char* name;
     std::vector<int> stored;
     int toggled;
     std::vector<int> result;
@@ -106,8 +117,11 @@ TEST_P(ToggleHighlightedWeekday, AddsAtTheEndOrRemovesEveryCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ToggleHighlightedWeekday,
-                         ::testing::Values(ToggleCase{{0, 6}, 3, {0, 6, 3}}, ToggleCase{{0, 6, 3}, 0, {6, 3}},
-                                           ToggleCase{{3, 3}, 3, {}}, ToggleCase{{}, 5, {5}}));
+                         ::testing::Values(ToggleCase{"addsAtTheEnd", {0, 6}, 3, {0, 6, 3}},
+                                           ToggleCase{"removesOne", {0, 6, 3}, 0, {6, 3}},
+                                           ToggleCase{"removesEveryCopy", {3, 3}, 3, {}},
+                                           ToggleCase{"addsToNone", {}, 5, {5}}),
+                         test::CaseName());
 
 TEST_F(SettingsViewModelTest, EveryInputStoresItsSettingAtOnce) {
     viewModel->statusItemIconStyleObserver.onNext(StatusItemIconStyle::dayOfWeek);
@@ -118,8 +132,8 @@ TEST_F(SettingsViewModelTest, EveryInputStoresItsSettingAtOnce) {
     viewModel->calendarScalingObserver.onNext(1.1);
     viewModel->transparencyObserver.onNext(4);
     viewModel->togglePastEvents.onNext(false);
-    EXPECT_EQ(store.text(settingsKey::statusItemIconStyle), "dayOfWeek");
-    EXPECT_EQ(store.integer(settingsKey::statusItemDateStyle), 4);
+    EXPECT_EQ(store->text(defaults.statusItemIconStyle.key()), "dayOfWeek");
+    EXPECT_EQ(store->integer(defaults.statusItemDateStyle.key()), 4);
     EXPECT_EQ(defaults.statusItemDateFormat.get(), "HH:mm");
     EXPECT_EQ(defaults.eventStatusItemCheckRange.get(), 12);
     EXPECT_EQ(defaults.eventStatusItemLength.get(), 25);
@@ -137,7 +151,7 @@ TEST_F(SettingsViewModelTest, InputsIgnoreErrorsAndCompletionsAndKeepWorking) {
 }
 
 TEST_F(SettingsViewModelTest, AnInputWhoseWriteFailsReportsItAndKeepsTheOldValue) {
-    std::filesystem::create_directories(store.path());  // a folder where the file should be
+    std::filesystem::create_directories(store->path());  // a folder where the file should be
     ::testing::internal::CaptureStderr();
     viewModel->toggleWeekNumbers.onNext(true);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("not stored"), std::string::npos);
@@ -154,7 +168,7 @@ TEST_F(SettingsViewModelTest, TheLaunchAtLoginSwitchWritesTheAutostartEntry) {
 
 TEST_F(SettingsViewModelTest, MaterialsFollowTheLevelsAndAnUnknownLevelGetsTheDefault) {
     const Recorder materials(viewModel->popoverMaterial());
-    for (const int level : {0, 1, 2, 3, 4, 5, 40, -1}) store.set(settingsKey::transparencyLevel, level);
+    for (const int level : {0, 1, 2, 3, 4, 5, 40, -1}) store->set(defaults.transparencyLevel.key(), level);
     const std::vector<PopoverMaterial> expected{
         PopoverMaterial::headerView, PopoverMaterial::contentBackground, PopoverMaterial::sheet,
         PopoverMaterial::headerView, PopoverMaterial::menu,              PopoverMaterial::popover,

@@ -13,15 +13,15 @@ using Ids = std::optional<std::vector<Text>>;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SettingsStore> openStore() {
-        auto opened = std::make_unique<SettingsStore>(folder.path() / "settings.json");
-        UserDefaults(*opened).registerDefaults(settingsDefaults());
+    std::shared_ptr<SettingsStore> openStore() {
+        auto opened = std::make_shared<SettingsStore>(folder.path() / "settings.json");
+        UserDefaults(opened).registerDefaults();
         return opened;
     }
 
     test::TemporaryFolder folder;
-    std::unique_ptr<SettingsStore> store = openStore();
-    UserDefaults defaults{*store};
+    std::shared_ptr<SettingsStore> store = openStore();
+    UserDefaults defaults{store};
 };
 
 TEST_F(UserDefaultsTest, AFreshInstallReadsTheRegisteredDefaults) {
@@ -69,7 +69,7 @@ TEST_F(UserDefaultsTest, EverySettingSurvivesARestart) {
     defaults.highlightedWeekdays.set({3, 1});
 
     const auto reopened = openStore();
-    const UserDefaults again(*reopened);
+    const UserDefaults again(reopened);
     EXPECT_EQ(again.enabledCalendars.get(), (Ids{{"home/work", "home/family"}}));
     EXPECT_EQ(again.nextEventCalendars.get(), Ids{std::vector<Text>{}});
     EXPECT_FALSE(again.statusItemIconEnabled.get());
@@ -96,7 +96,7 @@ TEST_F(UserDefaultsTest, CalendarIdentifiersKeepTheirBytesThroughARestart) {
     defaults.enabledCalendars.set(std::vector<Text>(bytes.begin(), bytes.end()));
     store.reset();
     store = openStore();
-    const auto read = UserDefaults(*store).enabledCalendars.get();
+    const auto read = UserDefaults(store).enabledCalendars.get();
     ASSERT_TRUE(read.has_value());
     std::vector<std::string> readBytes;
     for (const Text& id : *read) readBytes.push_back(id.str());
@@ -107,29 +107,29 @@ TEST_F(UserDefaultsTest, WritingAbsentCalendarsRemovesTheKey) {
     defaults.enabledCalendars.set(std::vector<Text>{"a"});
     defaults.enabledCalendars.set(std::nullopt);
     EXPECT_EQ(defaults.enabledCalendars.get(), std::nullopt);
-    EXPECT_EQ(store->value(settingsKey::enabledCalendars), std::nullopt);
+    EXPECT_EQ(store->value(defaults.enabledCalendars.key()), std::nullopt);
 }
 
 TEST_F(UserDefaultsTest, RemovingAStoredValueFallsBackToTheDefault) {
     defaults.transparencyLevel.set(4);
-    store->remove(settingsKey::transparencyLevel);
+    store->remove(defaults.transparencyLevel.key());
     EXPECT_EQ(defaults.transparencyLevel.get(), 2);
 }
 
 TEST_F(UserDefaultsTest, StoredValuesOutsideTheKnownRangesReadSafely) {
-    store->set(settingsKey::statusItemIconStyle, "sparkles");
-    store->set(settingsKey::statusItemDateStyle, -1);
-    store->set(settingsKey::eventStatusItemCheckRange, std::int64_t{1} << 40);
-    store->set(settingsKey::highlightedWeekdays, SettingValue::List{7, 3, -1, "1", 2.5, 3});
-    store->set(settingsKey::enabledCalendars, SettingValue::List{"a", 1});
+    store->set(defaults.statusItemIconStyle.key(), "sparkles");
+    store->set(defaults.statusItemDateStyle.key(), -1);
+    store->set(defaults.eventStatusItemCheckRange.key(), std::int64_t{1} << 40);
+    store->set(defaults.highlightedWeekdays.key(), SettingValue::List{7, 3, -1, "1", 2.5, 3});
+    store->set(defaults.enabledCalendars.key(), SettingValue::List{"a", 1});
     EXPECT_EQ(defaults.statusItemIconStyle.get(), "sparkles");
     EXPECT_EQ(defaults.statusItemDateStyle.get(), 0u);
     EXPECT_EQ(defaults.eventStatusItemCheckRange.get(), std::numeric_limits<int>::max());
     EXPECT_EQ(defaults.highlightedWeekdays.get(), (Days{3, 3}));
     EXPECT_EQ(defaults.enabledCalendars.get(), std::nullopt);
 
-    store->set(settingsKey::statusItemDateStyle, 9);
-    store->set(settingsKey::highlightedWeekdays, "0,6");
+    store->set(defaults.statusItemDateStyle.key(), 9);
+    store->set(defaults.highlightedWeekdays.key(), "0,6");
     EXPECT_EQ(defaults.statusItemDateStyle.get(), 9u);
     EXPECT_EQ(defaults.highlightedWeekdays.get(), Days{});
 }
@@ -141,7 +141,7 @@ TEST_F(UserDefaultsTest, AnObservationSeesEveryWriteOfItsPropertyEvenEqualOnes) 
     defaults.showWeekNumbers.set(true);
     defaults.showWeekNumbers.set(true);
     defaults.showDeclinedEvents.set(true);
-    store->remove(settingsKey::showWeekNumbers);
+    store->remove(defaults.showWeekNumbers.key());
     EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false}));
 }
 

@@ -10,16 +10,12 @@
 #include "core/settings/SettingsViewModel.h"
 #include "platform/rx/DisposeBag.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestApplication.h"
 
 namespace vantor::testing {
 
 // The test binary's one application object, for the fonts of the icon pictures.
-inline void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "settings_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
-}
+inline void ensureGuiApplication() { test::testApplication<QGuiApplication>(); }
 
 // A date provider whose calendar and time the test sets; counts how often the time is read.
 class FakeDateProvider final : public DateProviding {
@@ -72,7 +68,7 @@ protected:
     }
 
     test::TemporaryFolder folder;
-    SettingsStore store{folder.path() / "settings.json"};
+    std::shared_ptr<SettingsStore> store = std::make_shared<SettingsStore>(folder.path() / "settings.json");
     UserDefaults defaults{store};
     std::shared_ptr<AutoLauncher> autoLauncher =
         std::make_shared<AutoLauncher>(folder.path() / "autostart" / "vantor-calendar.desktop", "/usr/bin/vantor-calendar");

@@ -84,7 +84,7 @@ TEST(ListReads, IntegerListKeepsWholeNumbersOnly) {
 
 TEST(SettingValueTest, UnsignedBeyondTheIntegerRangeIsRefused) {
     EXPECT_EQ(SettingValue(std::uint64_t{4}), SettingValue(std::int64_t{4}));
-    EXPECT_THROW(SettingValue(std::numeric_limits<std::uint64_t>::max()), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(SettingValue(std::numeric_limits<std::uint64_t>::max())), std::out_of_range);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ protected:
                                            CalendarPickerViewController::AvailableHeight height = {})
     {
         if (!pickerViewModel) {
-            pickerViewModel = std::make_unique<CalendarPickerViewModel>(service->service(), UserDefaults(settingsStore),
+            pickerViewModel = std::make_unique<CalendarPickerViewModel>(service->service(), UserDefaults(sharedSettingsStore),
                                                                         rx::MainScheduler::instance());
         }
         views.push_back(std::make_unique<CalendarPickerViewController>(*pickerViewModel, configuration, height));
@@ -83,8 +83,9 @@ protected:
 
     test::TemporaryFolder folder;
     std::unique_ptr<ServiceFixture> service;
-    SettingsStore settingsStore{folder.path() / "settings.json"};
-    UserDefaults defaults{settingsStore};
+    std::shared_ptr<SettingsStore> sharedSettingsStore = std::make_shared<SettingsStore>(folder.path() / "settings.json");
+    SettingsStore& settingsStore = *sharedSettingsStore;
+    UserDefaults defaults{sharedSettingsStore};
     std::unique_ptr<CalendarPickerViewModel> pickerViewModel;
     std::vector<std::unique_ptr<CalendarPickerViewController>> views;
 };

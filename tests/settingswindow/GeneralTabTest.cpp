@@ -192,7 +192,7 @@ TEST_P(GeneralTabControlTest, ShowsTheStoredValueAndWritesOnlyOnTheUsersChange)
 {
     const ControlCase& c = GetParam();
     c.store(defaults);
-    WriteCounter writes(store);
+    WriteCounter writes(sharedStore);
 
     GeneralSettingsViewController tab(*viewModel);
     tab.show();
@@ -224,7 +224,7 @@ using GeneralTabTest = SettingsWindowFixture;
 TEST_F(GeneralTabTest, TheRangeStepperAtItsStoredValueDoesNotWriteAtSetUp)
 {
     // Nothing stored: the default range is shown and not written into the file.
-    WriteCounter writes(store);
+    WriteCounter writes(sharedStore);
     GeneralSettingsViewController tab(*viewModel);
     settle();
     EXPECT_EQ(tab.nextEventRangeStepper().value(), defaults.eventStatusItemCheckRange.get());
@@ -255,7 +255,7 @@ TEST_F(GeneralTabTest, RebuildingThePopUpsOptionsWritesNoStyle)
     pick(tab.dateFormatDropdown(), 1); // the user picks a style, then the day and the locale change
     settle();
     const auto picked = defaults.statusItemDateStyle.get();
-    WriteCounter writes(store);
+    WriteCounter writes(sharedStore);
     dateProvider->set(march5() + std::chrono::hours(24 * 30));
     notificationCenter.post({notifications::calendarDayChanged});
     dateProvider->set(Calendar::forLocale("de_DE", TimeZone{"Europe/Berlin"}));

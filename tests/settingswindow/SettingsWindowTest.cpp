@@ -23,7 +23,7 @@ protected:
         folder.write("calendars/Work/team/displayname", "Team");
         folder.write("calendars/home/family/displayname", "Family");
         service = std::make_unique<ServiceFixture>(folder.path() / "calendars");
-        picker = std::make_unique<CalendarPickerViewModel>(service->service(), UserDefaults(store),
+        picker = std::make_unique<CalendarPickerViewModel>(service->service(), UserDefaults(sharedStore),
                                                            rx::MainScheduler::instance());
         service->service()->requestAccess();
     }

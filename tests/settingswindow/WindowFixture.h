@@ -31,11 +31,12 @@ inline void settle()
 // Counts every write of the settings window's keys through the store.
 class WriteCounter {
 public:
-    explicit WriteCounter(SettingsStore& store)
+    explicit WriteCounter(const std::shared_ptr<SettingsStore>& store)
     {
-        for (const auto& [key, value] : settingsDefaults()) {
+        const UserDefaults declared(store);
+        for (const auto& [key, value] : declared.defaults()) {
             const std::string name = key;
-            subscriptions_.push_back(store.observe(key, [this, name](const std::optional<SettingValue>&) {
+            subscriptions_.push_back(store->observe(key, [this, name](const std::optional<SettingValue>&) {
                 if (ready_) {
                     written.push_back(name);
                 }
@@ -58,12 +59,13 @@ protected:
 
     std::unique_ptr<SettingsViewModel> makeViewModel()
     {
-        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(store), notificationCenter);
+        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(sharedStore), notificationCenter);
     }
 
     test::TemporaryFolder folder;
-    SettingsStore store{folder.path() / "settings.json"};
-    UserDefaults defaults{store};
+    std::shared_ptr<SettingsStore> sharedStore = std::make_shared<SettingsStore>(folder.path() / "settings.json");
+    SettingsStore& store = *sharedStore;
+    UserDefaults defaults{sharedStore};
     std::shared_ptr<AutoLauncher> autoLauncher = std::make_shared<AutoLauncher>(
         folder.path() / "autostart" / "vantor-calendar.desktop", "/usr/bin/vantor-calendar");
     std::shared_ptr<FakeDateProvider> dateProvider =

@@ -4,15 +4,14 @@
 #include <QEvent>
 #include <functional>
 
+#include "tests/support/TestApplication.h"
+
 namespace vantor::testing {
 
 // The test binary's one application object, made on first use on the main thread.
 inline void ensureApplication()
 {
-    static int argc = 1;
-    static char name[] = "streams_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    test::testApplication<QCoreApplication>();
 }
 
 // Runs turns of the main loop until the condition holds, at most the given number; never

@@ -3,35 +3,20 @@
 #include <thread>
 
 #include "core/text/LocalizedTexts.h"
-#include "tests/text/LocalizableKeys.h"
+#include "core/text/LocalizedTextCatalogue.h"
 
 namespace vantor {
 namespace {
 
 // The test environment pins LANG=en_US.UTF-8, so every text is the English one.
-struct ConstantText {
-    const std::string& (*read)();
-    std::string_view key;
-};
-
-const ConstantText constants[] = {
-#include "tests/text/ConstantTexts.inc"
-};
-
-std::string_view englishOf(std::string_view key) {
-    for (const auto& [k, text] : testing::localizableKeys) {
-        if (k == key) {
-            return text;
-        }
-    }
-    return {};
-}
-
 TEST(LocalizedTexts, EveryConstantIsItsEnglishText) {
-    EXPECT_EQ(std::size(constants), 41u);
-    for (const ConstantText& c : constants) {
-        EXPECT_EQ(c.read(), englishOf(c.key)) << c.key;
+    ASSERT_FALSE(texts::catalogue.empty());
+    for (const texts::CatalogueEntry& entry : texts::catalogue) {
+        EXPECT_EQ(entry.read(), entry.english) << entry.key;
     }
+    EXPECT_EQ(texts::settingsMenuBarShowIcon(), "Show icon");
+    EXPECT_EQ(texts::settingsCalendarShowDeclinedEventsTooltip(),
+              "This only works if it is also enabled in the native Calendar app.");
 }
 
 TEST(LocalizedTexts, AConstantIsLookedUpOnceAndKept) {

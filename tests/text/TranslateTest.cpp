@@ -6,7 +6,7 @@
 #include "core/text/StringsFile.h"
 #include "core/text/Translate.h"
 #include "resources/strings/EmbeddedStringTables.h"
-#include "tests/text/LocalizableKeys.h"
+#include "core/text/LocalizedTextCatalogue.h"
 
 namespace vantor {
 namespace {
@@ -60,18 +60,24 @@ TEST(PreferredLanguages, ReadsLanguageThenTheLocaleVariables) {
 
 TEST(BundledTables, ParseWithoutErrors) {
     ASSERT_FALSE(embeddedStringTables().empty());
+    std::size_t englishKeys = 0;
+    for (const EmbeddedStringTable& embedded : embeddedStringTables()) {
+        if (std::string_view(embedded.table) == "Localizable" && std::string_view(embedded.language) == "en")
+            englishKeys = StringsFile::parse(embedded.content).entries.size();
+    }
+    ASSERT_GT(englishKeys, texts::catalogue.size());
     for (const EmbeddedStringTable& embedded : embeddedStringTables()) {
         const StringsFile file = StringsFile::parse(embedded.content);
         EXPECT_TRUE(file.errors.empty()) << embedded.table << '.' << embedded.language;
-        EXPECT_EQ(file.entries.size(), testing::localizableKeys.size()) << embedded.table << '.' << embedded.language;
+        EXPECT_EQ(file.entries.size(), englishKeys) << embedded.table << '.' << embedded.language;
     }
 }
 
 TEST(BundledTables, HoldEveryKeyWithTheEnglishTextTheCodePasses) {
     const StringTables& tables = StringTables::bundled();
     const std::vector<std::string> english{"en"};
-    for (const auto& [key, text] : testing::localizableKeys) {
-        EXPECT_EQ(tables.lookup("Localizable", english, key), text) << key;
+    for (const texts::CatalogueEntry& entry : texts::catalogue) {
+        EXPECT_EQ(tables.lookup("Localizable", english, entry.key), entry.english) << entry.key;
     }
     EXPECT_EQ(tables.lookup("Localizable", english, "no.such.key"), std::nullopt);
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/model/Color.h"
+#include "core/values/Color.h"
 #include "platform/eventstore/StoreCalendar.h"
 #include "platform/eventstore/internal/Warning.h"
 

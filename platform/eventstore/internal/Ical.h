@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor::store {
 

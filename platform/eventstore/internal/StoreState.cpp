@@ -1,21 +1,19 @@
 #include "platform/eventstore/internal/StoreState.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 #include "platform/eventstore/StoreError.h"
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemEdits.h"
 #include "platform/eventstore/internal/Zones.h"
+#include "platform/log/Log.h"
 
 namespace vantor::store {
 namespace {
 
 void warnOnStandardError(const std::string& line) {
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
-    std::cerr << "vantor-calendar: " << line << '\n';
+    log::warning("vantor-calendar: " + line);
 }
 
 } // namespace

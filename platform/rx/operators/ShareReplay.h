@@ -7,6 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/rx/Disposable.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/Observer.h"
 #include "platform/rx/detail/SubjectCore.h"
 
 namespace vantor::rx {

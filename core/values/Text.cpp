@@ -1,4 +1,4 @@
-#include "core/model/Text.h"
+#include "core/values/Text.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Checks the #include directions of the code against the allowed layers.
+
+Usage: check_includes.py [--root DIR] [--widgets-headers DIR] [--self-test]
+
+Rules, for every source and header outside tests/, bench/ and fuzz/:
+  - Our own includes follow the folder graph below: a folder may include itself and the
+    folders it lists, nothing else of ours. A folder missing from the graph is an error,
+    so a new module states its place when it is added.
+  - Qt Widgets only in the view folders and the status bar's window (models never include it).
+  - ICU only in core/dates and the few files listed under ICU_ELSEWHERE.
+  - libical only in platform/eventstore.
+  - Views reach core/ only through view models: from core/ a view folder includes
+    *ViewModel.h and *Protocols.h headers and the value folders, never services or stores.
+Exit status 0 when every include is allowed, 1 with one line per wrong include otherwise.
+"""
+
+import argparse
+import os
+import re
+import sys
+import tempfile
+
+# The folder graph: each folder and the folders of ours it may include. Keep it acyclic.
+LAYERS = {
+    "platform/log": [],
+    "core/values": [],
+    "core/model": ["core/values"],
+    "platform/rx": [],
+    "platform/rx/qt": ["platform/rx"],
+    "platform/threads": [],
+    "platform/eventstore": ["core/values", "core/dates", "platform/files", "platform/threads"],
+    "platform/files": [],
+    "platform/settingsstore": ["platform/files"],
+    "platform/notifications": ["platform/rx"],
+    "resources/strings": [],
+    "core/text": ["resources/strings"],
+    "core/dates": ["core/model", "core/values"],
+    "core/streams": ["platform/files", "platform/rx", "platform/rx/qt", "platform/notifications", "core/model", "core/values"],
+    "core/services": ["core/model", "core/values", "platform/rx", "platform/rx/qt", "core/streams", "platform/files"],
+    "core/links": ["core/model", "core/values", "core/services"],
+    "core/calendar": ["platform/threads", "platform/eventstore", "core/model", "core/values", "core/dates", "platform/rx",
+                      "platform/notifications", "core/streams"],
+    "core/icons": ["core/values", "core/dates", "core/text"],
+    "core/selection": ["core/dates", "core/model", "core/values", "platform/rx", "platform/notifications"],
+    "core/settings": ["platform/settingsstore", "platform/rx", "platform/notifications", "core/model",
+                      "core/values", "core/dates", "core/services", "core/icons", "core/streams", "core/text"],
+    "core/picker": ["core/calendar", "core/settings", "core/model", "core/values", "platform/rx",
+                    "platform/settingsstore", "core/streams"],
+    "core/shortcuts": ["platform/settingsstore"],
+    "platform/desktop": ["core/dates", "core/model", "core/values", "core/services", "platform/files",
+                         "platform/notifications", "platform/rx"],
+    "platform/timers": ["core/streams", "platform/files", "platform/rx", "platform/rx/qt"],
+    "platform/statusbar": [],
+    "platform/shortcuts": ["core/shortcuts"],
+    "core/script": ["core/model", "core/values", "core/dates", "core/services", "platform/rx"],
+    # Views and the shell.
+    "shell": None,  # the composition root: may include everything
+    "controls": "view",
+    "grid": "view",
+    # The calendar grid's view model: no widgets, reaches the services.
+    "grid/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/settings", "core/streams",
+                   "core/text", "platform/notifications", "platform/rx"],
+    "events": "view",
+    # The event list's, rows' and details' view models and the items' actions: no widgets,
+    # they reach the services.
+    "events/model": ["core/calendar", "core/dates", "core/links", "core/model", "core/values", "core/services",
+                     "core/settings", "core/streams", "core/text", "grid/model", "platform/notifications",
+                     "platform/rx", "events/actions"],
+    "events/actions": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/streams",
+                       "core/text", "platform/notifications", "platform/rx"],
+    "settings": "view",
+    # The update check and its Linux fetcher and notifications.
+    "core/update": ["core/services", "core/text", "core/values", "platform/rx", "platform/settingsstore"],
+    "platform/update": ["core/update", "core/services", "core/text", "core/values", "platform/rx"],
+}
+VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
+# Platform code that works with widgets, besides the views: the status bar's own window and
+# the streams of the widgets' events that the views bind to.
+WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt"}
+# What a view may include besides view models and protocols.
+VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
+                "resources/strings", "grid/model", "events/model", "events/actions"] + VIEW_FOLDERS
+# Value types that live beside their view model, which views may use as well.
+VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h", "core/settings/StatusItemIconStyle.h"}
+# Value headers of a view folder that models use as well.
+MODEL_VALUE_HEADERS = {"controls/EventBarStyle.h"}
+# What a view folder may reach besides, and why: the settings window composes its tabs over
+# the services it is given (launch at login, the global shortcut, the about tab's update
+# check and settings); rows and details open links with the one scheme rule of core/links.
+VIEW_EXTRA = {
+    "settings": ["core/services", "core/shortcuts", "core/update", "platform/notifications", "platform/settingsstore",
+                 "platform/update"],
+    "events": ["core/links"],
+}
+VIEW_MODEL_HEADER = re.compile(r"^core/.+/[A-Za-z]+(ViewModel|Protocols)\.h$")
+
+# Files outside core/dates that need ICU, each for a reason core/dates does not cover.
+ICU_ELSEWHERE = {
+    "core/values/Text.cpp": "Unicode normalisation of identifiers",
+    "core/links/LinkDetector.cpp": "Unicode character classes while scanning for links",
+    "core/text/TextMatching.cpp": "Unicode normalisation and case folding for matching texts",
+    "core/text/Graphemes.cpp": "user-perceived characters when shortening titles",
+}
+CHECKED_TOP = ["core", "platform", "resources", "shell", "controls", "grid", "events", "settings"]
+SOURCE = re.compile(r"\.(h|hpp|cpp|cc|inc|in)$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def folder_of(path, layers):
+    """The deepest folder of the graph that holds `path` (relative, with /), or None."""
+    parts = path.split("/")[:-1]
+    while parts:
+        candidate = "/".join(parts)
+        if candidate in layers:
+            return candidate
+        parts.pop()
+    return None
+
+
+def is_our_include(name, root):
+    return name.split("/")[0] in CHECKED_TOP and os.path.exists(os.path.join(root, name))
+
+
+def check_file(root, rel, widgets, layers=LAYERS):
+    problems = []
+    folder = folder_of(rel, layers)
+    if folder is None:
+        return [f"{rel}: its folder has no place in the layer graph of tests/layering/check_includes.py"]
+    rule = layers[folder]
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            name = match.group(2)
+            where = f"{rel}:{number}: {line.strip()}"
+            top = name.split("/")[0]
+            if top == "QtWidgets" or (top not in ("QtCore", "QtGui") and "/" not in name and name in widgets):
+                if rule != "view" and rule is not None and folder not in WIDGET_PLATFORM_FOLDERS:
+                    problems.append(f"{where}: Qt Widgets outside the views ({folder} is no view folder)")
+            if top == "unicode" and folder != "core/dates" and rel not in ICU_ELSEWHERE:
+                problems.append(f"{where}: ICU outside core/dates")
+            if (top in ("libical", "libical-glib") or name == "ical.h") and folder != "platform/eventstore":
+                problems.append(f"{where}: libical outside platform/eventstore")
+            if match.group(1) != '"' or not is_our_include(name, root):
+                continue
+            target = folder_of(name, layers)
+            if target is None or target == folder or target == "platform/log" or rule is None:
+                continue
+            if name in MODEL_VALUE_HEADERS and rule != "view":
+                continue
+            if rule == "view":
+                extra = VIEW_EXTRA.get(folder, [])
+                if (target not in VIEW_ALLOWED and target not in extra and name not in VIEW_VALUE_HEADERS
+                        and not VIEW_MODEL_HEADER.match(name)):
+                    problems.append(f"{where}: a view reaches {target} other than through a view model")
+            elif target not in rule:
+                problems.append(f"{where}: {folder} may not include {target}")
+    return problems
+
+
+def check_graph(layers):
+    """Cycles in the folder graph, as messages."""
+    problems = []
+    state = {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        rule = layers.get(node)
+        for nxt in rule if isinstance(rule, list) else []:
+            if state.get(nxt) == "open":
+                problems.append("the layer graph has a cycle: " + " -> ".join(trail + [node, nxt]))
+            elif nxt not in state:
+                visit(nxt, trail + [node])
+        state[node] = "done"
+
+    for node in layers:
+        if node not in state:
+            visit(node, [])
+    return problems
+
+
+def check_tree(root, widgets, layers=LAYERS):
+    problems = check_graph(layers)
+    for top in CHECKED_TOP:
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if SOURCE.search(name):
+                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                    problems += check_file(root, rel, widgets, layers)
+    return problems
+
+
+def widget_headers(directory):
+    return set(os.listdir(directory)) if directory and os.path.isdir(directory) else {"QWidget", "QApplication"}
+
+
+def self_test(widgets):
+    """Builds a small tree with one wrong include of each kind and checks each is reported."""
+    cases = {
+        "core/model/UsesWidgets.h": ("#include <QWidget>\n", "Qt Widgets outside the views"),
+        "core/model/UsesQtWidgets.h": ("#include <QtWidgets/QLabel>\n", "Qt Widgets outside the views"),
+        "core/calendar/UsesIcu.cpp": ("#include <unicode/ucal.h>\n", "ICU outside core/dates"),
+        "core/calendar/UsesIcal.cpp": ("#include <libical/ical.h>\n", "libical outside platform/eventstore"),
+        "platform/eventstore/UsesModel.h": ('#include "core/model/EventModel.h"\n', "may not include core/model"),
+        "core/values/UsesIcons.h": ('#include "core/icons/StatusItemIcon.h"\n', "may not include core/icons"),
+        "grid/UsesStore.h": ('#include "platform/eventstore/EventStore.h"\n', "other than through a view model"),
+        "core/unplaced/New.h": ("#pragma once\n", "has no place in the layer graph"),
+    }
+    fine = {
+        "core/dates/UsesIcu.cpp": "#include <unicode/ucal.h>\n",
+        "platform/eventstore/UsesIcal.cpp": "#include <libical/ical.h>\n#include \"core/values/Text.h\"\n",
+        "grid/UsesViewModel.h": '#include "core/settings/SettingsViewModel.h"\n#include <QWidget>\n',
+        "core/model/EventModel.h": '#include "core/values/Text.h"\n',
+        "core/icons/StatusItemIcon.h": "#pragma once\n",
+        "core/settings/SettingsViewModel.h": "#pragma once\n",
+        "platform/eventstore/EventStore.h": "#pragma once\n",
+        "core/values/Text.h": "#pragma once\n",
+    }
+    failures = []
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in list(fine.items()) + [(r, t) for r, (t, _) in cases.items()]:
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
+                f.write(text)
+        problems = check_tree(root, widgets)
+        for rel, (_, expected) in cases.items():
+            if not any(p.startswith(rel + ":") and expected in p for p in problems):
+                failures.append(f"not reported: {rel} ({expected})")
+        for rel in fine:
+            failures += [f"wrongly reported: {p}" for p in problems if p.startswith(rel + ":")]
+    cyclic = dict(LAYERS, **{"core/values": ["core/model"]})
+    if not any("cycle" in p for p in check_graph(cyclic)):
+        failures.append("not reported: a cycle in the layer graph")
+    for failure in failures:
+        print(failure)
+    print("self-test " + ("failed" if failures else "passed"))
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
+    parser.add_argument("--widgets-headers", help="the QtWidgets include folder, to know its header names")
+    parser.add_argument("--self-test", action="store_true", help="check that wrong includes are reported")
+    args = parser.parse_args()
+    widgets = widget_headers(args.widgets_headers)
+    if args.self_test:
+        return self_test(widgets)
+    problems = check_tree(os.path.abspath(args.root), widgets)
+    for problem in problems:
+        print(problem)
+    print(f"{len(problems)} wrong include(s)" if problems else "every include follows the layers")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
