@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -101,6 +102,8 @@ QImage iconImage(const std::vector<TemplateImage>& images, bool background)
 // A scroll view as tall as its document is for the width it will have (the grid's: the
 // stack is as wide as the grid) until the stack's height limit squeezes it; then the list
 // scrolls. A change of the document's layout (a new list) asks the popover for a new size.
+// The scroll bar shows only when the list does not fit at the full width: rows wrap, so a
+// bar that narrows the list would make it taller and keep itself shown.
 class EventListScrollView final : public QScrollArea {
 public:
     EventListScrollView(std::function<int()> width, QWidget* parent) : QScrollArea(parent), width_(std::move(width)) {}
@@ -112,8 +115,7 @@ public:
             return {0, 0};
         }
         const int width = width_();
-        const int height = document->hasHeightForWidth() ? document->heightForWidth(width) : document->sizeHint().height();
-        return {width, std::max(height, 0) + 2 * frameWidth()};
+        return {width, documentHeight(width) + 2 * frameWidth()};
     }
     QSize minimumSizeHint() const override { return {0, 0}; }
 
@@ -124,11 +126,35 @@ protected:
             (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ShowToParent ||
              event->type() == QEvent::HideToParent)) {
             updateGeometry();
+            fitScrollBar(size());
         }
         return QScrollArea::eventFilter(watched, event);
     }
 
+    void resizeEvent(QResizeEvent* event) override
+    {
+        fitScrollBar(event->size());
+        QScrollArea::resizeEvent(event);
+    }
+
 private:
+    int documentHeight(int width) const
+    {
+        const QWidget* document = widget();
+        const int height = document->hasHeightForWidth() ? document->heightForWidth(width) : document->sizeHint().height();
+        return std::max(height, 0);
+    }
+
+    void fitScrollBar(QSize size)
+    {
+        if (widget() == nullptr) {
+            return;
+        }
+        const int inner = 2 * frameWidth();
+        const bool fits = documentHeight(size.width() - inner) <= size.height() - inner;
+        setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    }
+
     std::function<int()> width_;
 };
 
@@ -527,6 +553,8 @@ const MainViewController::NextItemState& MainViewController::stateOf(const statu
 {
     return &item == eventStatusItem_.get() ? eventItemState_ : reminderItemState_;
 }
+
+QWidget& MainViewController::calendarView() const { return *calendarView_; }
 
 controls::Popover* MainViewController::nextItemDetails(const statusbar::StatusItem& item) const
 {

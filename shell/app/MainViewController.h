@@ -114,6 +114,7 @@ public:
     controls::ImageButton& pinButton() const { return *pinBtn_; }
     QMenu& settingsMenu() const { return *settingsMenu_; }
     QMenu& mainItemMenu() const { return *mainItemMenu_; }
+    QWidget& calendarView() const;
     QScrollArea& eventListScrollView() const { return *eventListScrollView_; }
     EventListView& eventListView() const { return *eventListView_; }
     settings::SettingsViewController& settingsViewController() const { return *settingsViewController_; }
