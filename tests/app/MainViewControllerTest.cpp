@@ -130,6 +130,8 @@ protected:
             std::filesystem::path(folder.path().toStdString()) / "autostart" / "vantor-calendar.desktop", "/bin/true");
         controller = std::make_unique<MainViewController>(launcher, day.workspace, service, day.dateProvider, screens,
                                                           store, notifications, std::move(platform));
+        // The store fires its change stream once after the access answers.
+        service->changes.onNext(rx::unit);
         settle();
     }
 
@@ -139,6 +141,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             day.scheduler->advanceBy(by / 3);
             QApplication::sendPostedEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
         }
     }
@@ -187,11 +190,6 @@ TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeigh
 
     ASSERT_EQ(rows().size(), 3U) << "today's three items are listed";
     const QScrollArea& scroll = controller->eventListScrollView();
-    fprintf(stderr, "DEBUG hfw(%d)=%d hfw(cal %d)=%d sizeHint=%dx%d scroll=%dx%d list=%dx%d stack=%d\n", scroll.viewport()->width(),
-            controller->eventListView().heightForWidth(scroll.viewport()->width()), controller->calendarView().sizeHint().width(),
-            controller->eventListView().heightForWidth(controller->calendarView().sizeHint().width()),
-            scroll.sizeHint().width(), scroll.sizeHint().height(), scroll.width(), scroll.height(),
-            controller->eventListView().width(), controller->eventListView().height(), controller->mainStackView()->height());
     EXPECT_TRUE(scroll.isVisible());
     const QWidget& grid = controller->calendarView();
     const QPoint gridBottom = grid.mapTo(controller->view(), QPoint(0, grid.height()));
