@@ -489,6 +489,15 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
                                              return time.empty() ? title : title + "  " + time;
                                          });
     rx::qt::bind(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
+    // A panel's tray shows images only, so the item's image is the view drawn anew, a turn
+    // after each change of what it shows.
+    rx::qt::bind(label | rx::observeOn(platform_.mainAsyncScheduler), &view, [&item, &view](const std::string&) {
+        if (view.parentWidget() != nullptr) {
+            return; // the bar holds the view itself
+        }
+        view.adjustSize();
+        item.setImage(view.grab().toImage());
+    });
 
     // 2. The item is as long as its view, in a later turn than the width that caused it.
     rx::qt::bind(view.widthObservable() | rx::observeOn(platform_.mainAsyncScheduler), this,
