@@ -810,6 +810,7 @@ void MainViewController::openPopover()
     QPointer<controls::Popover> popover = controls::Popover::create(std::move(holder), behavior);
     popover->setObjectName(QStringLiteral("mainPopover"));
     popover_ = popover;
+    popoverObject_ = popover.data();
     mainPopoverClicks_.opened(popover.data());
     addStandardKeyActions(*popover);
     popover->installEventFilter(this);
@@ -945,7 +946,8 @@ void MainViewController::quit()
 
 bool MainViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == popover_.data() && event->type() == QEvent::Hide && view_->parent() != nullptr) {
+    // Compared by address only: the popover may be in its destructor already.
+    if (event->type() == QEvent::Hide && watched == popoverObject_ && view_->parent() != nullptr) {
         popoverWillClose();
     }
     return QObject::eventFilter(watched, event);

@@ -249,6 +249,7 @@ private:
     const NextItemState& stateOf(const statusbar::StatusItem& item) const;
     OnePopoverPerClick mainPopoverClicks_;
     QPointer<controls::Popover> popover_;
+    const QObject* popoverObject_ = nullptr; // the shown popover's address, never dereferenced
     std::optional<Screen> latestScreen_;
 };
 

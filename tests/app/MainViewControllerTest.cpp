@@ -26,7 +26,6 @@
 #include "platform/rx/operators/Creation.h"
 #include "shell/app/MainViewController.h"
 #include "tests/events/EventsFixture.h"
-#include "tests/support/TestApplication.h"
 
 namespace vantor::shell {
 namespace {
@@ -105,9 +104,35 @@ public:
     rx::BehaviorSubject<Screen> screen{Screen{QRectF(0, 24, 800, 576), false}};
 };
 
+// The test run's application object; it ends after the last test, before the process's
+// exit handlers, while the platform state it uses is still there.
+std::unique_ptr<QApplication>& applicationSlot()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "main_view_controller_tests";
+    static char* argv[] = {name, nullptr};
+    if (!applicationSlot()) {
+        applicationSlot() = std::make_unique<QApplication>(argc, argv);
+    }
+    return *applicationSlot();
+}
+
+class ApplicationEnd final : public ::testing::Environment {
+public:
+    void TearDown() override { applicationSlot().reset(); }
+};
+
+[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
+
 class MainViewControllerTest : public ::testing::Test {
 protected:
-    MainViewControllerTest() { test::testApplication<QApplication>(); }
+    MainViewControllerTest() { application(); }
 
     void TearDown() override
     {
