@@ -43,6 +43,12 @@ protected:
     {
         ASSERT_TRUE(calendars_.isValid());
         writeFixture(calendars_.path());
+        // The About tab's update check asks a closed port on this machine, never the network.
+        const QString settings = bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")) +
+                                 QStringLiteral("/vantor-calendar");
+        ASSERT_TRUE(QDir().mkpath(settings));
+        std::ofstream((settings + QStringLiteral("/settings.json")).toStdString())
+            << R"({"update_service_address": "https://127.0.0.1:9/latest"})";
     }
     void TearDown() override { saveScreenshotOnFailure(bench_); }
 

@@ -415,5 +415,25 @@ TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing)
     EXPECT_EQ(controller->nextItemMenu(item("event_status_item")), nullptr);
 }
 
+TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven)
+{
+    application();
+    auto bar = statusbar::makeBarWindowStatusBar({});
+    auto item = bar->makeItem(QStringLiteral("event_status_item"));
+    auto* view = new QWidget; // the bar takes it
+    view->setMinimumSize(120, 20);
+    item->setCustomView(view);
+    item->setVisible(true);
+    QApplication::processEvents();
+    // The next item's length is its view's width less 10: applied to the item that holds
+    // the view, it would squeeze the view and so the next length, down to nothing.
+    for (int round = 0; round < 5; ++round) {
+        item->setLength(std::max(0, view->width() - 10));
+        QApplication::processEvents();
+    }
+    EXPECT_GE(view->width(), 120);
+    EXPECT_GE(item->screenRect().width(), 120);
+}
+
 } // namespace
 } // namespace vantor::shell
