@@ -193,7 +193,13 @@ TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
     click(screenWidth - 30, bar->height() / 2);
     const std::optional<QRect> again = popover();
     ASSERT_TRUE(again) << "the item took no second click after the first popover closed";
-    click(again->left() + 8 + 11, again->bottom() - 8 - 11);
+    // Tomorrow lists nothing, so the popover shrinks to the toolbar, whose pin is then its
+    // last row.
+    key(QStringLiteral("Right"));
+    const std::optional<QRect> shrunk = popover();
+    ASSERT_TRUE(shrunk);
+    EXPECT_LT(shrunk->height(), again->height()) << "the popover did not follow the list";
+    click(shrunk->left() + 8 + 11, shrunk->bottom() - 8 - 11);
     click(300, 500);
     EXPECT_TRUE(popover(500ms)) << "the pinned popover closed on a click elsewhere";
 
