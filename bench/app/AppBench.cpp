@@ -5,8 +5,8 @@
 // - start (entry of main, before the application object) to the main item painted with its
 //   image;
 // - a click on the main item to the popover painted, the first time and warm;
-// - the wake-ups of the idle process, popover closed, over the given seconds (context
-//   switches of all its threads from /proc/self/task/*/status);
+// - the wake-ups of the idle process, popover closed, over the given seconds (the context
+//   switches of all its threads, getrusage);
 // - the resident memory then.
 // Run: app_bench [idle seconds, default 30]
 #include <algorithm>
@@ -16,9 +16,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -35,28 +38,45 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Voluntary and involuntary context switches of every thread of this process, and the
-// number of threads.
+// Voluntary and involuntary context switches of the whole process, threads that have ended
+// included.
 struct Switches {
     long voluntary = 0;
     long involuntary = 0;
-    int threads = 0;
 };
 
 Switches contextSwitches()
 {
-    Switches total;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
+// Each thread's name and voluntary context switches, by thread id.
+std::map<std::string, std::pair<std::string, long>> threadSwitches()
+{
+    std::map<std::string, std::pair<std::string, long>> threads;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream status(task.path() / "status");
         std::string key;
+        std::string name;
         long value = 0;
         while (status >> key) {
-            if (key == "voluntary_ctxt_switches:" && status >> value) total.voluntary += value;
-            if (key == "nonvoluntary_ctxt_switches:" && status >> value) total.involuntary += value;
+            if (key == "Name:") status >> name;
+            if (key == "voluntary_ctxt_switches:" && status >> value) break;
         }
-        ++total.threads;
+        threads[task.path().filename().string()] = {name, value};
     }
-    return total;
+    return threads;
+}
+
+int threadCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
 }
 
 // A line of /proc/self/status in kB.
@@ -200,12 +220,14 @@ int main(int argc, char** argv)
     application.installEventFilter(&paints);
     vantor::shell::AppDelegate delegate(vantor::shell::AppDelegate::Options{});
     delegate.applicationDidFinishLaunching();
+    const auto launched = Clock::now();
     if (!runUntil([&] { return paints.mainItemPainted.has_value(); }, 10s)) {
         std::printf("the main item was not painted within 10 s\n");
         return 1;
     }
-    std::printf("start to main item painted: %.1f ms\n",
-                std::chrono::duration<double, std::milli>(*paints.mainItemPainted - start).count());
+    std::printf("start to main item painted: %.1f ms (launching done after %.1f ms)\n",
+                std::chrono::duration<double, std::milli>(*paints.mainItemPainted - start).count(),
+                std::chrono::duration<double, std::milli>(launched - start).count());
 
     // Clicks: the first popover, then warm ones, each closed and gone before the next.
     auto& controller = *delegate.viewController();
@@ -214,14 +236,23 @@ int main(int argc, char** argv)
         paints.firstPopoverPaint.reset();
         const auto clicked = Clock::now();
         click(paints.mainItem);
+
         if (!runUntil([&] { return paints.firstPopoverPaint.has_value(); }, 5s)) {
-            std::printf("the popover was not painted within 5 s\n");
+            std::printf("the popover was not painted within 5 s (%s)\n",
+                        controller.popover() != nullptr ? "it is open" : "none is open");
             return 1;
         }
         runFor(100ms); // the rest of the popover's first paint burst
         opens.push_back(std::chrono::duration<double, std::milli>(paints.lastPopoverPaint - clicked).count());
         controller.toggleMainPopover();
-        runUntil([&] { return controller.popover() == nullptr; }, 2s);
+        // The bench runs nested loops, in which a closed popover's deferred deletion would wait
+        // for a loop level that never comes: delivered here as the application's loop would.
+        runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return controller.popover() == nullptr;
+            },
+            2s);
         runFor(200ms);
     }
     std::vector<double> warm(opens.begin() + 1, opens.end());
@@ -233,14 +264,22 @@ int main(int argc, char** argv)
     runFor(3s);
     std::printf("next items shown: event %s, reminder %s\n", controller.eventStatusItem().isVisible() ? "yes" : "no",
                 controller.reminderStatusItem().isVisible() ? "yes" : "no");
+    const auto threadsBefore = threadSwitches();
     const Switches before = contextSwitches();
     runFor(std::chrono::seconds(idleSeconds));
     const Switches after = contextSwitches();
+    for (const auto& [id, thread] : threadSwitches()) {
+        const auto earlier = threadsBefore.find(id);
+        const long woke = thread.second - (earlier == threadsBefore.end() ? 0 : earlier->second.second);
+        if (woke > 0) {
+            std::printf("  thread %s (%s): %ld voluntary\n", id.c_str(), thread.first.c_str(), woke);
+        }
+    }
     const long voluntary = after.voluntary - before.voluntary;
     const long involuntary = after.involuntary - before.involuntary;
     std::printf("idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
                 "(%.2f voluntary wake-ups a second)\n",
-                idleSeconds, voluntary, involuntary, after.threads, double(voluntary) / idleSeconds);
+                idleSeconds, voluntary, involuntary, threadCount(), double(voluntary) / idleSeconds);
     std::printf("resident memory: %.1f MB (peak %.1f MB)\n", statusKilobytes("VmRSS:") / 1024.0,
                 statusKilobytes("VmHWM:") / 1024.0);
     delegate.applicationWillTerminate();
