@@ -77,9 +77,25 @@ EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWid
     contentStackView_->setContentsMargins(0, 0, 0, 0);
     contentStackView_->setSpacing(6);
     rx::qt::bind(viewModel_->viewModels(), this, [this](const std::vector<EventListItem>& items) {
-        controls::replaceArrangedSubviews(*contentStackView_, listItemViews(items));
+        const auto views = listItemViews(items);
+        controls::replaceArrangedSubviews(*contentStackView_, views);
+        // Shown now rather than in a later turn, so that the new rows count in the height
+        // the list reports with contentChanged.
+        for (QWidget* view : views) {
+            view->show();
+        }
         setHidden(items.empty());
+        emit contentChanged();
     });
+}
+
+int EventListView::preferredHeight(int width) const
+{
+    if (contentStackView_->isEmpty()) {
+        return 0;
+    }
+    return contentStackView_->hasHeightForWidth() ? contentStackView_->totalHeightForWidth(width)
+                                                  : contentStackView_->totalSizeHint().height();
 }
 
 std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListItem>& items)
@@ -92,7 +108,9 @@ std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListIt
         } else if (const auto* interval = std::get_if<eventlist::Interval>(&item)) {
             views.push_back(new eventviews::EventIntervalView(interval->duration, interval->isOver));
         } else {
-            views.push_back(new eventviews::EventView(std::get<eventlist::Event>(item).viewModel));
+            auto* row = new eventviews::EventView(std::get<eventlist::Event>(item).viewModel);
+            connect(row, &eventviews::EventView::itemOpened, this, &EventListView::itemOpened);
+            views.push_back(row);
         }
     }
     return views;

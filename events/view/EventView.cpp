@@ -1,9 +1,11 @@
 #include "events/view/EventView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -15,6 +17,9 @@
 #include "controls/Tint.h"
 #include "controls/ViewEvents.h"
 #include "core/links/CalendarLinks.h"
+#include "events/contextmenu/ContextMenu.h"
+#include "events/view/ActionAlert.h"
+#include "events/view/ContextMenuResults.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/ViewColors.h"
 #include "platform/rx/qt/Bind.h"
@@ -84,6 +89,8 @@ EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* p
     setUpBindings();
     setUpContent();
 }
+
+EventView::~EventView() = default;
 
 double EventView::opacity() const { return fade_->opacity(); }
 
@@ -192,6 +199,8 @@ void EventView::setUpBindings()
 
 void EventView::setUpContent()
 {
+    setContextMenu(makeContextMenuViewModel(viewModel_->event, viewModel_->dateProvider, viewModel_->calendarService,
+                                            viewModel_->workspace, ContextMenuSource::list));
     const EventType type = viewModel_->type;
     if (type.isEvent() && type.status() == EventStatus::pending) {
         showsStripes_ = true;
@@ -221,6 +230,58 @@ int EventView::heightForWidth(int width) const
 {
     // The title wraps: the row grows with it.
     return layout()->totalHeightForWidth(width);
+}
+
+void EventView::setContextMenu(std::optional<AnyContextMenuViewModel> viewModel)
+{
+    contextMenu_.reset();
+    contextMenuViewModel_ = std::move(viewModel);
+    // Focus lets the Menu key reach the row.
+    setFocusPolicy(contextMenuViewModel_ ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void EventView::showContextMenu(QPoint globalPosition)
+{
+    if (!contextMenuViewModel_) {
+        return;
+    }
+    if (!contextMenu_) {
+        // Built on first use: a list of many rows would otherwise build a menu per row that
+        // is hardly ever opened.
+        contextMenu_ = makeContextMenu(*contextMenuViewModel_, this);
+        bindContextMenuOutcomes(*contextMenuViewModel_, this, [this](const ContextMenuOutcome& outcome) {
+            if (!outcome.succeeded) {
+                showActionAlert(window(), outcome.errorMessage);
+            } else if (outcome.opened) {
+                emit itemOpened();
+            }
+        });
+    }
+    contextMenu_->popup(globalPosition);
+}
+
+void EventView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!contextMenuViewModel_) {
+        event->ignore();
+        return;
+    }
+    // From the keyboard the menu hangs below the row's leading edge; from the pointer it opens
+    // where the pointer is.
+    showContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(QPoint(0, height())));
+    event->accept();
+}
+
+void EventView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void EventView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void EventView::placeProgressLine()
@@ -263,7 +324,7 @@ void EventView::paintEvent(QPaintEvent*)
     } else if (background_.alpha() > 0) {
         painter.fillPath(shape, background_);
     }
-    if (hovered_) {
+    if (hovered_ || hasFocus()) {
         QColor hover(Qt::gray);
         hover.setAlphaF(0.2F);
         painter.fillPath(shape, hover);
@@ -291,7 +352,7 @@ QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<Ev
 {
     auto popover = controls::Popover::create(std::make_unique<EventDetailsView>(std::move(details)),
                                              controls::PopoverBehavior::transient);
-    popover->showBelow(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));
+    popover->showBeside(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));
     return popover;
 }
 
