@@ -586,6 +586,24 @@ TEST(RenderEvents, ListAndDetailsPopover)
     QCoreApplication::processEvents();
     save(details, "event_details");
     EXPECT_LE(details.width(), 400);
+    details.hide();
+
+    // The list where a popover would hold it, a row's menu at the pointer and the details
+    // of another row beside it, as the screen shows them.
+    panel.move(460, 40);
+    QCoreApplication::processEvents();
+    EventView* talkRow = rows.at(4);
+    EventView* pendingRow = rows.at(6);
+    QTest::mouseClick(talkRow, Qt::LeftButton, {}, QPoint(20, 5));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(talkRow->detailsPopover());
+    QContextMenuEvent menuClick(QContextMenuEvent::Mouse, QPoint(60, 8), pendingRow->mapToGlobal(QPoint(60, 8)));
+    QCoreApplication::sendEvent(pendingRow, &menuClick);
+    QCoreApplication::processEvents();
+    ASSERT_NE(pendingRow->contextMenu(), nullptr);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VANTOR_RENDER_DIR "/list_menu_and_details.png"));
+    pendingRow->contextMenu()->hide();
+    talkRow->detailsPopover()->close();
 }
 
 } // namespace
