@@ -10,6 +10,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "controls/Layout.h"
 #include "controls/Palette.h"
@@ -34,12 +37,32 @@ QFont systemFont(double points)
     return font;
 }
 
+// The symbol filled with the colour. Rows show a handful of symbols in a handful of
+// colours, so each is tinted once and shared (the images are implicitly shared).
+const QImage& tintedSymbol(const QImage& image, const QColor& color)
+{
+    static std::map<std::pair<qint64, QRgb>, QImage> tints;
+    const auto key = std::pair{image.cacheKey(), color.rgba()};
+    auto found = tints.find(key);
+    if (found == tints.end()) {
+        found = tints.emplace(key, controls::tinted(image, color)).first;
+    }
+    return found->second;
+}
+
+// Images, not pixmaps, are kept: they may outlive the application object.
 QPixmap symbol(const QImage& image, const QColor& color, int side)
 {
-    QPixmap pixmap = QPixmap::fromImage(controls::tinted(image, color).scaled(
-        side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(2.0);
-    return pixmap;
+    static std::map<std::tuple<qint64, QRgb, int>, QImage> symbols;
+    const auto key = std::tuple{image.cacheKey(), color.rgba(), side};
+    auto found = symbols.find(key);
+    if (found == symbols.end()) {
+        QImage scaled =
+            tintedSymbol(image, color).scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(2.0);
+        found = symbols.emplace(key, std::move(scaled)).first;
+    }
+    return QPixmap::fromImage(found->second);
 }
 
 // Through the palette: a style sheet per label would cost a style of its own for every row.
@@ -171,7 +194,7 @@ void EventView::setUpBindings()
                                              : controls::SymbolImages::video();
             const QColor tint = controls::systemColor(running ? controls::SystemColor::accent
                                                               : controls::SystemColor::secondaryLabel);
-            linkBtn_->setImage(controls::tinted(image, tint));
+            linkBtn_->setImage(tintedSymbol(image, tint));
         });
         connect(linkBtn_, &QAbstractButton::clicked, this,
                 [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });
@@ -218,12 +241,24 @@ void EventView::setUpContent()
     title_->setFont(titleFont);
     title_->setText(QString::fromStdString(viewModel_->title));
     subtitle_->setText(QString::fromStdString(viewModel_->subtitle));
-    subtitle_->setHidden(subtitle_->isEmpty());
     duration_->setText(QString::fromStdString(viewModel_->duration));
-    duration_->setHidden(duration_->isEmpty());
-    linkBtn_->setHidden(!viewModel_->link.has_value());
+    // Only hidden views are touched: showing a view that was never hidden lays its line out
+    // at once, at a width the row does not have yet.
+    const bool hidesSubtitle = subtitle_->isEmpty();
+    const bool hidesLink = !viewModel_->link.has_value();
+    if (hidesSubtitle) {
+        subtitle_->hide();
+    }
+    if (duration_->isEmpty()) {
+        duration_->hide();
+    }
+    if (hidesLink) {
+        linkBtn_->hide();
+    }
     // The line's two views never change after this, so the line follows them once.
-    subtitleLine_->setHidden(subtitle_->isHidden() && linkBtn_->isHidden());
+    if (hidesSubtitle && hidesLink) {
+        subtitleLine_->hide();
+    }
 }
 
 int EventView::heightForWidth(int width) const
