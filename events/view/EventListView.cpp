@@ -91,11 +91,24 @@ EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWid
 
 int EventListView::preferredHeight(int width) const
 {
-    if (contentStackView_->isEmpty()) {
+    // Asked of each row rather than of the stack, whose cached heights follow a new list
+    // only a turn later.
+    const QMargins margins = contentStackView_->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    int height = 0;
+    int rows = 0;
+    for (int i = 0; i < contentStackView_->count(); ++i) {
+        const QWidget* row = contentStackView_->itemAt(i)->widget();
+        if (row == nullptr || (row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            continue;
+        }
+        height += row->hasHeightForWidth() ? row->heightForWidth(inner) : row->sizeHint().height();
+        ++rows;
+    }
+    if (rows == 0) {
         return 0;
     }
-    return contentStackView_->hasHeightForWidth() ? contentStackView_->totalHeightForWidth(width)
-                                                  : contentStackView_->totalSizeHint().height();
+    return height + contentStackView_->spacing() * (rows - 1) + margins.top() + margins.bottom();
 }
 
 std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListItem>& items)

@@ -326,7 +326,10 @@ TEST(EventListViewTest, PassesOnARowsOpenedItem)
     EXPECT_GT(list.preferredHeight(280), 0);
     auto* row = list.findChild<EventView*>();
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(list.preferredHeight(280), row->heightForWidth(280)); // at once, not a turn later
+    const int atOnce = list.preferredHeight(280); // right after the new list, as the shell asks
+    EXPECT_GT(atOnce, row->heightForWidth(280));  // the section header and the row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atOnce, list.heightForWidth(280));
     rightClick(*row, QPoint(30, 6));
     actionTitled(*row->contextMenu(), "Open")->trigger();
     EXPECT_TRUE(settle([&] { return opened.count() == 1; }));
