@@ -314,6 +314,18 @@ TEST_F(DBusMenuTest, APanelReadsTheLayoutAndClicksOverTheBus)
     EXPECT_EQ(root.children[5].properties.value(QStringLiteral("label")), QStringLiteral("Quit"));
     ASSERT_EQ(root.children[2].children.size(), 1);
 
+    // Every method and signal of the interface is there, the ones with list arguments too.
+    const QDBusMessage introspection =
+        panel.call(QDBusMessage::createMethodCall(ours.baseService(), QStringLiteral("/MenuBar"),
+                                                  QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                  QStringLiteral("Introspect")),
+                   QDBus::BlockWithGui, 5000);
+    const QString xml = introspection.arguments().value(0).toString();
+    for (const char* member : {"GetLayout", "GetGroupProperties", "GetProperty", "Event", "EventGroup", "AboutToShow",
+                               "AboutToShowGroup", "LayoutUpdated", "ItemsPropertiesUpdated"}) {
+        EXPECT_TRUE(xml.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(member)))) << member;
+    }
+
     const QDBusMessage unknown = call(QStringLiteral("GetLayout"), {4242, -1, QStringList()});
     EXPECT_EQ(unknown.type(), QDBusMessage::ErrorMessage) << "an unknown entry is an error";
 
