@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 
+#include "platform/log/Log.h"
 #include "platform/rx/BackgroundScheduler.h"
 
 namespace vantor {
@@ -97,7 +97,7 @@ struct ApplicationLinkWorkspace::Context {
             return;
         }
         if (command) {
-            std::cerr << "⚠️ Open Calendar script failed! Falling back to workspace open." << std::endl;
+            log::warning("⚠️ Open Calendar script failed! Falling back to workspace open.");
         }
         openWebcalApplication();
     }
@@ -148,7 +148,7 @@ void ApplicationLinkWorkspace::runInBackground(std::function<void()> task) {
         try {
             task();
         } catch (const std::exception& error) {
-            std::cerr << "Opening the application failed: " << error.what() << std::endl;
+            log::warning(std::string("Opening the application failed: ") + error.what());
         }
     });
 }

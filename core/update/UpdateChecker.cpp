@@ -1,10 +1,10 @@
 #include "core/update/UpdateChecker.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/text/LocalizedTexts.h"
 #include "core/update/UpdateAnswer.h"
+#include "platform/log/Log.h"
 
 namespace vantor {
 
@@ -34,7 +34,7 @@ UpdateChecker::UpdateChecker(std::string appVersion, SettingsStore& settings, st
 
 UpdateChecker::~UpdateChecker() { timer_.dispose(); }
 
-void UpdateChecker::printLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void UpdateChecker::printLine(const std::string& line) { log::warning(line); }
 
 void UpdateChecker::start() {
     if (std::exchange(started_, true)) {

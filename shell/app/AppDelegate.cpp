@@ -2,7 +2,6 @@
 
 #include <QDBusConnection>
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/eventstore/CalendarRoot.h"
 #include "platform/eventstore/EventStore.h"
+#include "platform/log/Log.h"
 #include "platform/rx/qt/MainScheduler.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
@@ -49,7 +49,7 @@ void AppDelegate::say(const std::string& line) const
     if (options_.console) {
         options_.console(line);
     } else {
-        std::fprintf(stderr, "vantor-calendar: %s\n", line.c_str());
+        log::warning("vantor-calendar: " + line);
     }
 }
 

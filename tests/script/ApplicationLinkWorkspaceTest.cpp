@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/services/FakeCommandRunner.h"
+#include "tests/support/CapturedLog.h"
 
 namespace vantor {
 namespace {
@@ -44,13 +45,15 @@ protected:
             [this](std::function<void()> task) { tasks.push_back(std::move(task)); });
     }
 
-    // Runs the queued tasks and gives what they printed.
+    // Runs the queued tasks and gives the warnings they wrote, one line each.
     std::string runTasks() {
-        ::testing::internal::CaptureStderr();
+        const test::CapturedLog log;
         for (auto& task : std::exchange(tasks, {})) {
             task();
         }
-        return ::testing::internal::GetCapturedStderr();
+        std::string written;
+        for (const auto& line : log.warnings()) written += line + '\n';
+        return written;
     }
 
     std::shared_ptr<DesktopWorkspace> desktop = std::make_shared<DesktopWorkspace>();
