@@ -2,6 +2,7 @@
 // xdotool like a user, looked at through its windows and screenshots.
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -45,43 +46,76 @@ protected:
         ASSERT_TRUE(calendars_.isValid());
         writeFixture(calendars_.path());
     }
-    void TearDown() override { saveScreenshotOnFailure(bench_); }
+    void TearDown() override
+    {
+        saveScreenshotOnFailure(bench_);
+        if (HasFailure() && app_ != nullptr) {
+            std::cerr << "The application's own output:\n"
+                      << app_->readAllStandardOutput().toStdString() << app_->readAllStandardError().toStdString();
+        }
+    }
 
     QProcess& startApp()
     {
-        return bench_.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
-                                                    QStringLiteral(VANTOR_APP_PROGRAM)});
+        app_ = &bench_.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
+                                                     QStringLiteral(VANTOR_APP_PROGRAM)});
+        return *app_;
     }
 
-    // The visible windows of the application, by geometry.
-    std::vector<QRect> windows() const
+    struct Window {
+        QString id;
+        QRect frame;
+    };
+
+    // The frame of the window, none once it is gone.
+    std::optional<QRect> frameOf(const QString& id) const
     {
-        std::vector<QRect> frames;
+        QString shell;
+        try {
+            shell = bench_.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        } catch (const std::exception&) {
+            return std::nullopt; // the window went after the search
+        }
+        int x = 0, y = 0, w = 0, h = 0;
+        for (const QString& line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const auto pair = line.split(QLatin1Char('='));
+            if (pair.size() != 2) {
+                continue;
+            }
+            const int value = pair[1].toInt();
+            if (pair[0] == QLatin1String("X")) x = value;
+            if (pair[0] == QLatin1String("Y")) y = value;
+            if (pair[0] == QLatin1String("WIDTH")) w = value;
+            if (pair[0] == QLatin1String("HEIGHT")) h = value;
+        }
+        return QRect(x, y, w, h);
+    }
+
+    // The visible windows of the application.
+    std::vector<Window> visibleWindows() const
+    {
+        std::vector<Window> found;
         QString ids;
         try {
             ids = bench_.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
                                   QStringLiteral("vantor-calendar")});
         } catch (const std::exception&) {
-            return frames; // xdotool fails when nothing matches
+            return found; // xdotool fails when nothing matches
         }
         for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QString shell =
-                bench_.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id.trimmed()});
-            int x = 0, y = 0, w = 0, h = 0;
-            for (const QString& line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                const auto pair = line.split(QLatin1Char('='));
-                if (pair.size() != 2) {
-                    continue;
-                }
-                const int value = pair[1].toInt();
-                if (pair[0] == QLatin1String("X")) x = value;
-                if (pair[0] == QLatin1String("Y")) y = value;
-                if (pair[0] == QLatin1String("WIDTH")) w = value;
-                if (pair[0] == QLatin1String("HEIGHT")) h = value;
+            const auto frame = frameOf(id.trimmed());
+            if (frame && frame->width() > 1 && frame->height() > 1) {
+                found.push_back({id.trimmed(), *frame});
             }
-            if (w > 1 && h > 1) {
-                frames.emplace_back(x, y, w, h);
-            }
+        }
+        return found;
+    }
+
+    std::vector<QRect> windows() const
+    {
+        std::vector<QRect> frames;
+        for (const Window& window : visibleWindows()) {
+            frames.push_back(window.frame);
         }
         return frames;
     }
@@ -91,9 +125,10 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
-            for (const QRect& frame : windows()) {
-                if (frame.top() > 5 && frame.height() > 100) {
-                    return frame;
+            for (const Window& window : visibleWindows()) {
+                if (window.frame.top() > 5 && window.frame.height() > 100) {
+                    popoverId_ = window.id;
+                    return window.frame;
                 }
             }
             std::this_thread::sleep_for(100ms);
@@ -101,11 +136,13 @@ protected:
         return std::nullopt;
     }
 
+    // Waits until the popover last found is closed and released (its window destroyed): the
+    // item takes the next click only then, one popover per click.
     bool popoverGone(std::chrono::milliseconds timeout = 15s) const
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
-            if (!popover(0ms)) {
+            if (!popover(0ms) && (popoverId_.isEmpty() || !frameOf(popoverId_))) {
                 return true;
             }
             std::this_thread::sleep_for(100ms);
@@ -139,6 +176,8 @@ protected:
 
     DesktopBench bench_;
     QTemporaryDir calendars_;
+    mutable QString popoverId_;
+    QProcess* app_ = nullptr; // owned by the bench
 };
 
 // The bar window along the top edge holds the main item; it shows the date's text.
