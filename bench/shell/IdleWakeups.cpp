@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/dates/DateProvider.h"
+#include "core/streams/SecondTicks.h"
 #include "platform/rx/qt/MainScheduler.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "shell/next/NextEventView.h"
@@ -69,10 +70,11 @@ int main(int argc, char** argv) {
     rx::BehaviorSubject<std::vector<Text>> ids{{"work"}};
     test::TemporaryFolder folder;
     SettingsStore store(folder.path() / "settings.json");
+    const auto secondTicks = wholeSecondTicks(main);
     NextEventViewModel eventModel(NextEventType::event, store, settings, ids.asObservable(), dates, service, screens,
-                                  rx::Observable<rx::Unit>(), main);
+                                  rx::Observable<rx::Unit>(), secondTicks);
     NextEventViewModel reminderModel(NextEventType::reminder, store, settings, ids.asObservable(), dates, service,
-                                     screens, rx::Observable<rx::Unit>(), main);
+                                     screens, rx::Observable<rx::Unit>(), secondTicks);
     NextEventView eventView(eventModel);
     NextEventView reminderView(reminderModel);
     screens->screens.onNext(Screen{});

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "shell/next/NextEventViewModel.h"
 #include "shell/next/NextItemChoice.h"
@@ -60,7 +61,7 @@ void BM_NextItemTickOver500Candidates(benchmark::State& state) {
     test::TemporaryFolder folder;
     SettingsStore store(folder.path() / "settings.json");
     NextEventViewModel model(NextEventType::event, store, settings, ids.asObservable(), testing::pinnedDates(main),
-                             service, screens, rx::Observable<rx::Unit>(), main);
+                             service, screens, rx::Observable<rx::Unit>(), wholeSecondTicks(main));
     testing::Recorder time(model.time());
     testing::Recorder title(model.title());
     screens->screens.onNext(Screen{});
@@ -96,7 +97,7 @@ void BM_MainItemImage(benchmark::State& state) {
     rx::BehaviorSubject<std::vector<Text>> ids{{"b"}};
     NotificationCenter center;
     StatusItemViewModel model(refresh.asObservable(), ids.asObservable(), settings, dates,
-                              std::make_shared<testing::FakeScreens>(), service, center, main, {});
+                              std::make_shared<testing::FakeScreens>(), service, center, main, wholeSecondTicks(main), {});
     testing::Recorder icons(model.iconsAndText());
     DateTextWidth width;
     for (auto _ : state) {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/calendar/EventModels.h"
 #include "core/calendar/OneShot.h"
-#include "core/calendar/ParallelMap.h"
 #include "core/calendar/StoreRecordMapping.h"
 #include "core/dates/SystemCalendar.h"
 #include "core/streams/SubjectPair.h"
@@ -71,15 +71,8 @@ rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, c
     return oneShot<ItemList>(
         [store = std::move(store), currentCalendar = options.currentCalendar, from, to, calendars = std::move(calendars)] {
             std::vector<store::StoreEvent> events = store->events(from, to, calendars);
-            const Calendar calendar = currentCalendar();
-            // A month of busy calendars holds thousands of occurrences: they are mapped on
-            // several threads, each with a mapping of its own.
-            return std::optional(
-                std::make_shared<std::vector<EventModel>>(parallelMap<EventModel>(std::move(events), [&calendar] {
-                    return [mapping = StoreRecordMapping(calendar)](store::StoreEvent event) {
-                        return mapping.eventModel(event);
-                    };
-                })));
+            // A month of busy calendars holds thousands of occurrences, most of them repeats.
+            return std::optional(std::make_shared<std::vector<EventModel>>(eventModels(std::move(events), currentCalendar())));
         });
 }
 

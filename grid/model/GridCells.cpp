@@ -131,31 +131,28 @@ EventList filterGridEvents(const EventList& items, bool showDeclinedEvents, cons
     if (searching) {
         matcher.emplace(searchText, locale);
     }
-    std::vector<EventModel> kept;
+    std::vector<const EventModel*> kept;
     kept.reserve(items.size());
-    bool droppedAny = false;
-    for (const auto& item : items) {
-        if (passesDeclinedFilter(item, showDeclinedEvents) && (!searching || matchesSearch(item, *matcher))) {
+    for (const EventModel* item : items.addresses()) {
+        if (passesDeclinedFilter(*item, showDeclinedEvents) && (!searching || matchesSearch(*item, *matcher))) {
             kept.push_back(item);
-        } else {
-            droppedAny = true;
         }
     }
-    return droppedAny ? EventList(std::move(kept)) : items;
+    return kept.size() == items.size() ? items : EventList::selection(items, std::move(kept));
 }
 
 Cells markTodayAndEvents(const Cells& cells, const std::optional<EventList>& filteredEvents, TimePoint today) {
     const auto starts = dayStarts(cells);
-    std::array<std::vector<EventModel>, cellCount> perCell;
+    std::array<std::vector<const EventModel*>, cellCount> perCell;
     if (filteredEvents) {
-        for (const auto& item : *filteredEvents) {
-            if (item.end < item.start) {
+        for (const EventModel* item : filteredEvents->addresses()) {
+            if (item->end < item->start) {
                 continue;
             }
             // A day is spanned from the start's day to the day of the last second before the end.
-            const TimePoint last = item.end == item.start ? item.end : item.end - std::chrono::seconds(1);
+            const TimePoint last = item->end == item->start ? item->end : item->end - std::chrono::seconds(1);
             const auto first = static_cast<std::size_t>(
-                std::upper_bound(starts.begin() + 1, starts.end(), item.start) - (starts.begin() + 1));
+                std::upper_bound(starts.begin() + 1, starts.end(), item->start) - (starts.begin() + 1));
             const auto through = std::upper_bound(starts.begin(), starts.end() - 1, last) - starts.begin();
             for (auto i = static_cast<std::ptrdiff_t>(first); i < through; ++i) {
                 perCell[static_cast<std::size_t>(i)].push_back(item);
@@ -165,7 +162,8 @@ Cells markTodayAndEvents(const Cells& cells, const std::optional<EventList>& fil
     Cells marked = cells;
     for (std::size_t i = 0; i < cellCount; ++i) {
         marked[i].isToday = starts[i] <= today && today < starts[i + 1];
-        marked[i].events = EventList(std::move(perCell[i]));
+        // The cells share the items of the filtered list.
+        marked[i].events = filteredEvents ? EventList::selection(*filteredEvents, std::move(perCell[i])) : EventList();
     }
     return marked;
 }

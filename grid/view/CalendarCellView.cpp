@@ -27,7 +27,7 @@ CalendarCellView::CalendarCellView(rx::Observable<CalendarCellViewModel> viewMod
                                    rx::Observer<std::optional<TimePoint>> hoverObserver,
                                    rx::Observer<TimePoint> clickObserver, rx::Observer<TimePoint> doubleClickObserver,
                                    rx::Observable<double> calendarScaling, QWidget* parent)
-    : QWidget(parent), hoverObserver_(std::move(hoverObserver)), clickObserver_(std::move(clickObserver)),
+    : QWidget(parent), viewModel_(std::move(viewModel)), hoverObserver_(std::move(hoverObserver)), clickObserver_(std::move(clickObserver)),
       doubleClickObserver_(std::move(doubleClickObserver)), label_(new controls::Label(this)) {
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -41,7 +41,7 @@ CalendarCellView::CalendarCellView(rx::Observable<CalendarCellViewModel> viewMod
     });
     label_->setFont(numberFont());
     colorNumber();
-    rx::qt::bind(viewModel, this, [this](const CalendarCellViewModel& cell) { show(cell); });
+    rx::qt::bind(viewModel_, this, [this](const CalendarCellViewModel& cell) { show(cell); }).disposedBy(disposeBag_);
     // Entering sends the day; leaving sends nothing, the grid clears the hover when the pointer
     // leaves the day area.
     rx::qt::bind(controls::hoverEvents(*this) | rx::filter([](bool entered) { return entered; }), this, [this](bool) {

@@ -11,6 +11,7 @@
 #include "controls/Label.h"
 #include "core/model/TimePoint.h"
 #include "grid/model/CalendarCellViewModel.h"
+#include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
 
@@ -54,6 +55,11 @@ private:
     // The number's box and the dot row's top, centred together in the cell.
     QRectF numberRect() const;
 
+    // The cell's values, kept for as long as the cell is bound to them: the grid shares each
+    // cell's stream with replay, and that sharing lives with the stream. Were the stream gone
+    // before the binding ends, ending it could not let go of the grid's cell list, and the
+    // shared subject, its subscription and its observer would keep each other alive.
+    rx::Observable<CalendarCellViewModel> viewModel_;
     rx::Observer<std::optional<TimePoint>> hoverObserver_;
     rx::Observer<TimePoint> clickObserver_;
     rx::Observer<TimePoint> doubleClickObserver_;
@@ -64,6 +70,8 @@ private:
     std::vector<QColor> dotColors_;
     double scaling_ = 1.0;
     bool pressed_ = false;
+    // Last, so that it is destroyed first: the bindings end while `viewModel_` still lives.
+    rx::DisposeBag disposeBag_;
 };
 
 } // namespace vantor::grid::view

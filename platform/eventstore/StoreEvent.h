@@ -51,6 +51,8 @@ public:
     const std::optional<std::string>& timeZone() const { return details_->timeZone; }
     bool hasRecurrenceRules() const { return details_->hasRecurrenceRules; }
     const StoreCalendar& calendar() const { return *calendar_; }
+    // What this occurrence shares with every other occurrence of its VEVENT: one object for all.
+    const EventDetails& details() const { return *details_; }
 
 private:
     TimePoint start_;

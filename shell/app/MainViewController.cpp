@@ -26,6 +26,7 @@
 #include "core/selection/DateSelector.h"
 #include "core/services/Screen.h"
 #include "core/shortcuts/GlobalShortcuts.h"
+#include "core/streams/SecondTicks.h"
 #include "core/streams/SubjectPair.h"
 #include "core/text/LocalizedTexts.h"
 #include "platform/rx/operators/CombineLatest.h"
@@ -172,10 +173,11 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
             }
             return active;
         });
-    // 6. The main item's model.
+    // 6. The main item's model. Its clock and both next items' countdowns share one tick.
+    const auto secondTicks = wholeSecondTicks(platform_.mainScheduler);
     statusItemViewModel_ = std::make_unique<StatusItemViewModel>(
         refreshDate_.asObservable(), activeNextEventCalendars, *settingsViewModel_, dateProvider_, screenProvider_,
-        calendarService_, notificationCenter_, platform_.mainScheduler, giftSymbol);
+        calendarService_, notificationCenter_, platform_.mainScheduler, secondTicks, giftSymbol);
     // 7. The settings window's controller (settings view model, picker view model,
     // notification centre) takes its place here.
 
@@ -203,11 +205,11 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
                             rx::map([](const Notification&) { return rx::unit; });
     eventViewModel_ = std::make_unique<NextEventViewModel>(
         NextEventType::event, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
-        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+        calendarService_, screenProvider_, dayChanged, secondTicks);
     eventView_ = std::make_unique<NextEventView>(*eventViewModel_);
     reminderViewModel_ = std::make_unique<NextEventViewModel>(
         NextEventType::reminder, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
-        calendarService_, screenProvider_, dayChanged, platform_.mainScheduler);
+        calendarService_, screenProvider_, dayChanged, secondTicks);
     reminderView_ = std::make_unique<NextEventView>(*reminderViewModel_);
 
     // 17.

@@ -28,7 +28,7 @@ NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDe
                                        std::shared_ptr<const DateProviding> dateProvider,
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<const ScreenProviding> screenProvider,
-                                       rx::Observable<rx::Unit> dayChanged, rx::SchedulerPtr mainScheduler,
+                                       rx::Observable<rx::Unit> dayChanged, rx::Observable<rx::Unit> secondTicks,
                                        NextItemMenuFactory makeContextMenu, NextItemDetailsFactory makeDetails)
     : type_(type), userDefaults_(&userDefaults), makeDetails_(std::move(makeDetails)) {
     // 1. The items of the 48 hours from the start of today, queried again on every new list,
@@ -50,18 +50,17 @@ NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDe
     // 2. The items that may show at all.
     const auto candidates = rx::combineLatest(items, skippedEvents_.asObservable(), filterNextItemCandidates);
 
-    // 3. Every second, the first candidate that qualifies now.
+    // 3. At once and at every whole second, the first candidate that qualifies now.
     const auto chosen =
         rx::combineLatest(candidates, settings.eventStatusItemCheckRange(),
                           [](const std::vector<EventModel>& list, int range) {
                               return std::make_pair(std::make_shared<const std::vector<EventModel>>(list), range);
                           }) |
-        rx::flatMapLatest([type, dateProvider, mainScheduler](
+        rx::flatMapLatest([type, dateProvider, secondTicks](
                               const std::pair<std::shared_ptr<const std::vector<EventModel>>, int>& pair) {
             const auto& list = pair.first;
             const int range = pair.second;
-            return rx::interval(std::chrono::seconds(1), mainScheduler) | rx::map([](std::int64_t) { return rx::unit; }) |
-                   rx::startWith(rx::unit) | rx::map([type, dateProvider, list, range](rx::Unit) {
+            return secondTicks | rx::map([type, dateProvider, list, range](rx::Unit) {
                        return findNextEvent(*list, type, range, dateProvider->now());
                    });
         }) |

@@ -30,13 +30,15 @@ namespace vantor {
 class NextEventViewModel {
 public:
     // `dayChanged` fires when the calendar day changes, so the window moves with the days
-    // even when the store does not change. `userDefaults` must outlive the model.
+    // even when the store does not change. `secondTicks` ticks at subscription and at every
+    // second (wholeSecondTicks of core/streams/SecondTicks.h, shared by everything that counts
+    // seconds). `userDefaults` must outlive the model.
     NextEventViewModel(NextEventType type, SettingsStore& userDefaults, const NextEventSettings& settings,
                        rx::Observable<std::vector<Text>> calendarIdentifiers,
                        std::shared_ptr<const DateProviding> dateProvider,
                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                        std::shared_ptr<const ScreenProviding> screenProvider, rx::Observable<rx::Unit> dayChanged,
-                       rx::SchedulerPtr mainScheduler, NextItemMenuFactory makeContextMenu = {},
+                       rx::Observable<rx::Unit> secondTicks, NextItemMenuFactory makeContextMenu = {},
                        NextItemDetailsFactory makeDetails = {});
     NextEventViewModel(const NextEventViewModel&) = delete;
     NextEventViewModel& operator=(const NextEventViewModel&) = delete;

@@ -142,7 +142,7 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
                                          std::shared_ptr<const ScreenProviding> /*screenProvider*/,
                                          std::shared_ptr<const CalendarServiceProviding> calendarService,
                                          const NotificationCenter& notificationCenter, rx::SchedulerPtr mainScheduler,
-                                         GiftSymbol giftSymbol) {
+                                         rx::Observable<rx::Unit> secondTicks, GiftSymbol giftSymbol) {
     // Birthday test: again on every identifier list, refresh and store change.
     const auto lists = reemitOnTrigger(reemitOnTrigger(calendarIdentifiers, refreshDate),
                                        calendarService->changeObservable());
@@ -160,8 +160,8 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
                                       }));
         });
 
-    // Date text: rebuilt on a locale change; ticking every second only while the custom
-    // format shows hours, minutes or seconds.
+    // Date text: rebuilt on a locale change; made at every whole second only while the custom
+    // format shows hours, minutes or seconds, else at every refresh.
     struct DateSettings {
         bool show;
         FormatStyle style;
@@ -175,20 +175,20 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
                                                     return DateSettings{show, style, format};
                                                 });
     dateText_ = reemitOnTrigger(dateSettings, localeChanged) |
-                rx::flatMapLatest([refreshDate, dateProvider, mainScheduler](const DateSettings& s) {
+                rx::flatMapLatest([refreshDate, dateProvider, secondTicks](const DateSettings& s) {
                     if (!s.show) return rx::just(std::string());
                     auto formatter = std::make_shared<DateFormatter>(makeFormatter<DateFormatter>(dateProvider->calendar()));
-                    rx::Observable<rx::Unit> ticks = refreshDate;
+                    // Both tick at once.
+                    rx::Observable<rx::Unit> ticks = refreshDate | rx::startWith(rx::unit);
                     if (isStandardStyle(s.style)) {
                         formatter->setDateStyle(s.style);
                     } else {
                         formatter->setDateFormat(s.format);
                         if (dateFormatTicks(s.format)) {
-                            ticks = rx::interval(std::chrono::seconds(1), mainScheduler) |
-                                    rx::map([](std::int64_t) { return rx::unit; });
+                            ticks = secondTicks;
                         }
                     }
-                    return ticks | rx::startWith(rx::unit) | rx::map([formatter, dateProvider](rx::Unit) {
+                    return ticks | rx::map([formatter, dateProvider](rx::Unit) {
                                std::string text = formatter->string(dateProvider->now());
                                return text.empty() ? std::string("???") : text;
                            });

@@ -42,13 +42,15 @@ class StatusItemViewModel {
 public:
     // `refreshDate` fires at start-up, day change, wake and when the popover closes;
     // `calendarIdentifiers` are the calendars searched for birthdays. The screen provider is
-    // kept for symmetry with the other item models and not read.
+    // kept for symmetry with the other item models and not read. A custom format that shows
+    // the time takes its ticks from `secondTicks` (core/streams/SecondTicks.h), shared with
+    // the other items that count seconds.
     StatusItemViewModel(rx::Observable<rx::Unit> refreshDate, rx::Observable<std::vector<Text>> calendarIdentifiers,
                         const StatusItemSettings& settings, std::shared_ptr<const DateProviding> dateProvider,
                         std::shared_ptr<const ScreenProviding> screenProvider,
                         std::shared_ptr<const CalendarServiceProviding> calendarService,
                         const NotificationCenter& notificationCenter, rx::SchedulerPtr mainScheduler,
-                        GiftSymbol giftSymbol);
+                        rx::Observable<rx::Unit> secondTicks, GiftSymbol giftSymbol);
 
     // Replays the latest value to each new subscriber.
     rx::Observable<IconsAndText> iconsAndText() const { return iconsAndText_; }

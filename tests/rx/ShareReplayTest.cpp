@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <tuple>
-
 #include <vector>
 
 #include "platform/rx/Rx.h"
@@ -64,6 +64,25 @@ TEST(ShareReplay, lastSubscriberLeavingDisconnectsAndALaterOneStartsAfresh)
     EXPECT_EQ(later.values(), (std::vector{2}));
     EXPECT_EQ(source.subscriptions, 2);
     c.dispose();
+}
+
+TEST(ShareReplay, lastSubscriberLeavingDisconnectsEvenAfterTheSharedObservableIsGone)
+{
+    CountedSource source;
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    Disposable subscription;
+    {
+        const auto shared = source.observable() | shareReplay();
+        subscription = (shared | map([](int v) { return v; })).subscribe([token](int) {});
+        token.reset();
+    }
+    source.subject.onNext(1);
+    EXPECT_FALSE(watch.expired()) << "a running subscription outlives the observable it came from";
+    subscription.dispose();
+    EXPECT_EQ(source.disposals, 1);
+    EXPECT_FALSE(source.subject.hasObservers());
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(ShareReplay, completionEndsSubscribersAndTheNextSubscriptionReconnects)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "shell/next/NextEventViewModel.h"
 #include "tests/shell/ShellFakes.h"
@@ -52,7 +53,7 @@ protected:
         if (!model_) {
             model_ = std::make_unique<NextEventViewModel>(
                 type, *store_, settings_, ids_.asObservable(), dates_, service_, screens_, dayChanged_.asObservable(),
-                main_, [this](const EventModel&) {
+                wholeSecondTicks(main_), [this](const EventModel&) {
                     menus_.push_back(std::make_shared<FakeMenu>());
                     return menus_.back();
                 });
@@ -133,6 +134,25 @@ TEST_F(NextEventViewModelTest, AReminderCountsAgoFromItsDueTimeUntilTheEndOfItsD
     EXPECT_TRUE(late.last());
     at(berlin(10, 23, 59, 59));
     EXPECT_FALSE(late.last());
+}
+
+TEST_F(NextEventViewModelTest, BothItemsCountDownTogetherOnTheWholeSecondFromOneTimer) {
+    service_->items = {item("standup", berlin(10, 10, 0), berlin(10, 11, 0)), reminderDue("rent", berlin(10, 9, 0))};
+    at(berlin(10, 8, 59, 40) + std::chrono::milliseconds(250));
+    const auto ticks = wholeSecondTicks(main_);
+    NextEventViewModel event(NextEventType::event, *store_, settings_, ids_.asObservable(), dates_, service_, screens_,
+                             dayChanged_.asObservable(), ticks);
+    NextEventViewModel reminder(NextEventType::reminder, *store_, settings_, ids_.asObservable(), dates_, service_,
+                                screens_, dayChanged_.asObservable(), ticks);
+    Recorder eventTime(event.time());
+    Recorder reminderTime(reminder.time());
+    EXPECT_EQ(main_->pendingCount(), 1u) << "one timer for both items";
+    at(berlin(10, 8, 59, 41));
+    EXPECT_EQ(reminderTime.last(), "in 19s") << "the text changes at the whole second";
+    at(berlin(10, 9, 0, 0));
+    EXPECT_EQ(reminderTime.last(), "0s ago");
+    EXPECT_EQ(eventTime.last(), "in 1h");
+    EXPECT_EQ(main_->pendingCount(), 1u);
 }
 
 TEST_F(NextEventViewModelTest, EachInstanceTakesOnlyItsKind) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "shell/next/NextEventView.h"
 #include "tests/shell/ShellFakes.h"
@@ -50,7 +51,8 @@ protected:
     void show(std::vector<EventModel> items) {
         service_->items = std::move(items);
         model_ = std::make_unique<NextEventViewModel>(NextEventType::event, *store_, settings_, ids_.asObservable(),
-                                                      dates_, service_, screens_, rx::Observable<rx::Unit>(), main_);
+                                                      dates_, service_, screens_, rx::Observable<rx::Unit>(),
+                                                      wholeSecondTicks(main_));
         view_ = std::make_unique<NextEventView>(*model_);
         screens_->screens.onNext(Screen{});
         view_->adjustSize();

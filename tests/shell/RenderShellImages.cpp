@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "shell/next/NextEventView.h"
 #include "shell/status/StatusItemViewModel.h"
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
                     rx::BehaviorSubject<std::vector<Text>> ids{{"birthdays"}};
                     NotificationCenter center;
                     StatusItemViewModel model(refresh.asObservable(), ids.asObservable(), settings, dates,
-                                              std::make_shared<FakeScreens>(), service, center, main, drawnGift);
+                                              std::make_shared<FakeScreens>(), service, center, main,
+                                              wholeSecondTicks(main), drawnGift);
                     Recorder image(model.image());
                     main->advanceBy(std::chrono::nanoseconds(1));
                     const QString name = QString("main-%1-%2-%3-%4.png")
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
         auto screens = std::make_shared<FakeScreens>();
         rx::BehaviorSubject<std::vector<Text>> ids{{"work"}};
         NextEventViewModel model(NextEventType::event, store, settings, ids.asObservable(), dates, service, screens,
-                                 rx::Observable<rx::Unit>(), main);
+                                 rx::Observable<rx::Unit>(), wholeSecondTicks(main));
         NextEventView view(model);
         screens->screens.onNext(Screen{});
         view.adjustSize();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/streams/SecondTicks.h"
 #include "shell/status/StatusItemViewModel.h"
 #include "tests/shell/ShellFakes.h"
 
@@ -35,7 +36,8 @@ protected:
     StatusItemViewModel& model() {
         if (!model_) {
             model_ = std::make_unique<StatusItemViewModel>(refresh_.asObservable(), ids_.asObservable(), settings_,
-                                                           dates_, screens_, service_, center_, main_, fakeGift);
+                                                           dates_, screens_, service_, center_, main_,
+                                                           wholeSecondTicks(main_), fakeGift);
         }
         return *model_;
     }

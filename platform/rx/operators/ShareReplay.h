@@ -19,123 +19,136 @@ namespace detail {
 // One connection to the source shared by all subscribers, replaying its latest value to
 // each newcomer. The last subscriber's leaving, or the end of the source, closes the
 // connection; the next subscriber then opens a fresh one.
+//
+// Who owns what, so that no cycle keeps a chain alive:
+// - the connection's observer (owned, like every running subscription, by what feeds it)
+//   owns the generation's subject, and the subject owns its subscribers;
+// - each subscriber's handle owns the generation's count and connection handle, which own
+//   nothing of the chain (the connection handle does not own the connection);
+// - the state holds the subject only weakly.
+// So a subscriber's leaving always reaches the count, even after the Observable itself is
+// gone, and the last one disposes the connection; and a source that goes without ending
+// takes the subject and its subscribers with it.
 template <class T>
-class ShareReplayState final : public std::enable_shared_from_this<ShareReplayState<T>> {
+class ShareReplayState final {
 public:
     explicit ShareReplayState(Observable<T> source) : source_(std::move(source)) {}
 
     Disposable subscribe(const Observer<T>& observer)
     {
         std::unique_lock lock(mutex_);
-        const bool connect = !subject_;
+        auto subject = subject_.lock();
+        auto generation = generation_;
+        const bool connect = !subject || !generation || !generation->join();
         if (connect) {
-            subject_ = std::make_shared<SubjectCore<T>>(true, std::nullopt);
-            ++generation_;
+            subject = std::make_shared<SubjectCore<T>>(true, std::nullopt);
+            generation = std::make_shared<Generation>();
+            subject_ = subject;
+            generation_ = generation;
         }
-        const auto subject = subject_;
-        const auto generation = generation_;
-        ++subscribers_;
         lock.unlock();
 
         auto subscription = subject->subscribe(observer);
         if (connect) {
-            auto connection = source_.subscribe(
-                Observer<T>(std::make_shared<Connection>(this->weak_from_this(), subject, generation)));
-            lock.lock();
-            const bool current = generation == generation_;
-            if (current) {
-                connection_ = connection;
-            }
-            lock.unlock();
-            if (!current) {
-                connection.dispose();
-            }
+            generation->connected(
+                source_.subscribe(Observer<T>(std::make_shared<Connection>(generation, subject))));
         }
-        // Holds the state weakly: the subscriber's chain must not keep alive the state that
-        // feeds it (a cycle through the shared subject). The state lives with the Observable;
-        // once it is gone the connection runs until its source ends or goes.
-        return Disposable::create([weak = this->weak_from_this(), subscription, generation] {
+        return Disposable::create([generation, subscription] {
             subscription.dispose();
-            if (const auto self = weak.lock()) {
-                self->release(generation);
-            }
+            generation->leave();
         });
     }
 
 private:
+    // One connection's subscriber count and handle. Starts with its first subscriber.
+    class Generation final {
+    public:
+        // Counts another subscriber; false once the generation has ended.
+        bool join()
+        {
+            const std::lock_guard lock(mutex_);
+            if (ended_) {
+                return false;
+            }
+            ++subscribers_;
+            return true;
+        }
+
+        // Keeps the connection's handle, disposing it at once when the generation has
+        // already ended (every subscriber left, or the source ended, while connecting).
+        void connected(Disposable connection)
+        {
+            {
+                const std::lock_guard lock(mutex_);
+                if (!ended_) {
+                    connection_ = std::move(connection);
+                    return;
+                }
+            }
+            connection.dispose();
+        }
+
+        void leave()
+        {
+            Disposable connection;
+            {
+                const std::lock_guard lock(mutex_);
+                if (ended_ || --subscribers_ > 0) {
+                    return;
+                }
+                ended_ = true;
+                connection = std::exchange(connection_, Disposable());
+            }
+            connection.dispose();
+        }
+
+        // The source ended: the next subscriber connects afresh.
+        void end()
+        {
+            Disposable connection;
+            {
+                const std::lock_guard lock(mutex_);
+                ended_ = true;
+                connection = std::exchange(connection_, Disposable());
+            }
+            connection.dispose();
+        }
+
+    private:
+        std::mutex mutex_;
+        std::size_t subscribers_ = 1;
+        bool ended_ = false;
+        Disposable connection_;
+    };
+
     // Feeds the source's events into one generation's subject.
     class Connection final : public ObserverBase<T> {
     public:
-        Connection(std::weak_ptr<ShareReplayState> state, std::shared_ptr<SubjectCore<T>> subject, std::uint64_t generation)
-            : state_(std::move(state)), subject_(std::move(subject)), generation_(generation)
+        Connection(std::shared_ptr<Generation> generation, std::shared_ptr<SubjectCore<T>> subject)
+            : generation_(std::move(generation)), subject_(std::move(subject))
         {
         }
         void onNext(const T& value) override { subject_->onNext(value); }
         void onError(std::exception_ptr error) override
         {
-            disconnect();
+            generation_->end();
             subject_->onError(std::move(error));
         }
         void onCompleted() override
         {
-            disconnect();
+            generation_->end();
             subject_->onCompleted();
         }
 
     private:
-        void disconnect() const
-        {
-            if (const auto state = state_.lock()) {
-                state->reset(generation_);
-            }
-        }
-
-        std::weak_ptr<ShareReplayState> state_;
-        std::shared_ptr<SubjectCore<T>> subject_;
-        std::uint64_t generation_;
+        const std::shared_ptr<Generation> generation_;
+        const std::shared_ptr<SubjectCore<T>> subject_;
     };
-
-    void release(std::uint64_t generation)
-    {
-        Disposable connection;
-        {
-            const std::lock_guard lock(mutex_);
-            if (generation != generation_ || --subscribers_ > 0) {
-                return;
-            }
-            connection = endGeneration();
-        }
-        connection.dispose();
-    }
-
-    void reset(std::uint64_t generation)
-    {
-        Disposable connection;
-        {
-            const std::lock_guard lock(mutex_);
-            if (generation != generation_) {
-                return;
-            }
-            connection = endGeneration();
-        }
-        connection.dispose();
-    }
-
-    // Under the lock: forgets the generation's subject and hands back its connection.
-    Disposable endGeneration()
-    {
-        subject_.reset();
-        subscribers_ = 0;
-        ++generation_;
-        return std::exchange(connection_, Disposable());
-    }
 
     const Observable<T> source_;
     std::mutex mutex_;
-    std::shared_ptr<SubjectCore<T>> subject_;
-    Disposable connection_;
-    std::uint64_t generation_ = 0;
-    std::size_t subscribers_ = 0;
+    std::weak_ptr<SubjectCore<T>> subject_;
+    std::shared_ptr<Generation> generation_;
 };
 
 } // namespace detail

@@ -1,0 +1,287 @@
+// The running application over the generated vdir (20 calendars of 1,000 items) plus one
+// calendar with an event two hours ahead and a reminder due in half an hour, so that both
+// next items show. It drives the application's library in this process on the offscreen
+// platform, without a session bus (so the items live in the bar window), and reports:
+// - start (entry of main, before the application object) to the main item painted with its
+//   image;
+// - a click on the main item to the popover painted, the first time and warm;
+// - the wake-ups of the idle process, popover closed, over the given seconds (the context
+//   switches of all its threads, getrusage);
+// - the resident memory then.
+// Run: app_bench [idle seconds, default 30]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include "bench/support/GeneratedVdir.h"
+#include "controls/Popover.h"
+#include "shell/app/AppDelegate.h"
+#include "shell/app/MainViewController.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Voluntary and involuntary context switches of the whole process, threads that have ended
+// included.
+struct Switches {
+    long voluntary = 0;
+    long involuntary = 0;
+};
+
+Switches contextSwitches()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
+// Each thread's name and voluntary context switches, by thread id.
+std::map<std::string, std::pair<std::string, long>> threadSwitches()
+{
+    std::map<std::string, std::pair<std::string, long>> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string key;
+        std::string name;
+        long value = 0;
+        while (status >> key) {
+            if (key == "Name:") status >> name;
+            if (key == "voluntary_ctxt_switches:" && status >> value) break;
+        }
+        threads[task.path().filename().string()] = {name, value};
+    }
+    return threads;
+}
+
+int threadCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// A line of /proc/self/status in kB.
+long statusKilobytes(const std::string& wanted)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == wanted) {
+            long value = 0;
+            status >> value;
+            return value;
+        }
+    }
+    return -1;
+}
+
+// A UTC stamp for iCalendar, `offset` from now.
+std::string icalStamp(std::chrono::seconds offset)
+{
+    const std::time_t t = std::time(nullptr) + offset.count();
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+void writeTodayCalendar(const std::filesystem::path& root)
+{
+    using namespace std::chrono_literals;
+    const auto folder = root / "account0" / "today";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "displayname") << "Today\n";
+    std::ofstream(folder / "event.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VEVENT\r\nUID:bench-today-event\r\n"
+           "DTSTAMP:20240101T000000Z\r\nDTSTART:"
+        << icalStamp(2h) << "\r\nDTEND:" << icalStamp(3h)
+        << "\r\nSUMMARY:Design review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::ofstream(folder / "todo.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VTODO\r\nUID:bench-today-todo\r\n"
+           "DTSTAMP:20240101T000000Z\r\nDUE:"
+        << icalStamp(30min) << "\r\nSUMMARY:Send invoices\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+// Records paint events: the main item's first paint with its image, and the paints of the
+// popover's window.
+class PaintWatch final : public QObject {
+public:
+    std::optional<Clock::time_point> mainItemPainted;
+    QWidget* mainItem = nullptr;
+    std::optional<Clock::time_point> firstPopoverPaint;
+    Clock::time_point lastPopoverPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        const QString className = QString::fromLatin1(widget->metaObject()->className());
+        // The main item: a bar item showing an image and text, not a view of its own.
+        if (!mainItemPainted && className.endsWith(QStringLiteral("BarItemWidget")) &&
+            widget->findChild<QWidget*>() == nullptr && widget->sizeHint().width() > 40) {
+            mainItemPainted = Clock::now();
+            mainItem = widget;
+        }
+        if (widget->window()->objectName() == QStringLiteral("mainPopover")) {
+            if (!firstPopoverPaint) {
+                firstPopoverPaint = Clock::now();
+            }
+            lastPopoverPaint = Clock::now();
+        }
+        return false;
+    }
+};
+
+// Runs the main loop until the condition holds (looked at every millisecond) or the time is
+// up; false on timeout.
+template <class Condition>
+bool runUntil(Condition condition, std::chrono::milliseconds limit)
+{
+    if (condition()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (condition()) {
+            loop.quit();
+        }
+    });
+    poll.start(1);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+// Runs the main loop, with nothing of the bench's own waking it, for the time.
+void runFor(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void click(QWidget* widget)
+{
+    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace std::chrono_literals;
+    const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 30;
+
+    // The calendars and a settings folder of the run's own, made before the clock starts.
+    const auto& vdir = vantor::bench::sharedVdir();
+    writeTodayCalendar(vdir.root());
+    const auto config = vdir.folder() / "config";
+    std::filesystem::create_directories(config / "vantor-calendar");
+    std::ofstream(config / "vantor-calendar" / "settings.json") << "{\"show_event_status_item\": true}\n";
+    ::setenv("VANTOR_CALENDAR_DIR", vdir.root().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    const auto start = Clock::now();
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    PaintWatch paints;
+    application.installEventFilter(&paints);
+    vantor::shell::AppDelegate delegate(vantor::shell::AppDelegate::Options{});
+    delegate.applicationDidFinishLaunching();
+    const auto launched = Clock::now();
+    if (!runUntil([&] { return paints.mainItemPainted.has_value(); }, 10s)) {
+        std::printf("the main item was not painted within 10 s\n");
+        return 1;
+    }
+    std::printf("start to main item painted: %.1f ms (launching done after %.1f ms)\n",
+                std::chrono::duration<double, std::milli>(*paints.mainItemPainted - start).count(),
+                std::chrono::duration<double, std::milli>(launched - start).count());
+
+    // Clicks: the first popover, then warm ones, each closed and gone before the next.
+    auto& controller = *delegate.viewController();
+    std::vector<double> opens;
+    for (int round = 0; round < 6; ++round) {
+        paints.firstPopoverPaint.reset();
+        const auto clicked = Clock::now();
+        click(paints.mainItem);
+
+        if (!runUntil([&] { return paints.firstPopoverPaint.has_value(); }, 5s)) {
+            std::printf("the popover was not painted within 5 s (%s)\n",
+                        controller.popover() != nullptr ? "it is open" : "none is open");
+            return 1;
+        }
+        runFor(100ms); // the rest of the popover's first paint burst
+        opens.push_back(std::chrono::duration<double, std::milli>(paints.lastPopoverPaint - clicked).count());
+        controller.toggleMainPopover();
+        // The bench runs nested loops, in which a closed popover's deferred deletion would wait
+        // for a loop level that never comes: delivered here as the application's loop would.
+        runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return controller.popover() == nullptr;
+            },
+            2s);
+        runFor(200ms);
+    }
+    std::vector<double> warm(opens.begin() + 1, opens.end());
+    std::sort(warm.begin(), warm.end());
+    std::printf("click to popover painted: first %.1f ms, warm median %.1f ms (min %.1f, max %.1f)\n", opens[0],
+                warm[warm.size() / 2], warm.front(), warm.back());
+
+    // Idle: popover closed, both next items shown.
+    runFor(3s);
+    std::printf("next items shown: event %s, reminder %s\n", controller.eventStatusItem().isVisible() ? "yes" : "no",
+                controller.reminderStatusItem().isVisible() ? "yes" : "no");
+    const auto threadsBefore = threadSwitches();
+    const Switches before = contextSwitches();
+    runFor(std::chrono::seconds(idleSeconds));
+    const Switches after = contextSwitches();
+    for (const auto& [id, thread] : threadSwitches()) {
+        const auto earlier = threadsBefore.find(id);
+        const long woke = thread.second - (earlier == threadsBefore.end() ? 0 : earlier->second.second);
+        if (woke > 0) {
+            std::printf("  thread %s (%s): %ld voluntary\n", id.c_str(), thread.first.c_str(), woke);
+        }
+    }
+    const long voluntary = after.voluntary - before.voluntary;
+    const long involuntary = after.involuntary - before.involuntary;
+    std::printf("idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
+                "(%.2f voluntary wake-ups a second)\n",
+                idleSeconds, voluntary, involuntary, threadCount(), double(voluntary) / idleSeconds);
+    std::printf("resident memory: %.1f MB (peak %.1f MB)\n", statusKilobytes("VmRSS:") / 1024.0,
+                statusKilobytes("VmHWM:") / 1024.0);
+    delegate.applicationWillTerminate();
+    return 0;
+}

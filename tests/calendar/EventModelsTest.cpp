@@ -1,0 +1,95 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/calendar/EventModels.h"
+#include "core/calendar/StoreRecordMapping.h"
+#include "tests/calendar/ServiceFixture.h"
+#include "tests/support/CaseName.h"
+
+namespace vantor::testing {
+namespace {
+
+std::string calendarFile(const std::string& events) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Tests//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+// Repeats with a removed and a moved occurrence, all-day and timed midnight-to-midnight
+// repeats across the clock changes, zones of their own and floating times, in two calendars.
+void writeRepeats(const TemporaryFolder& folder) {
+    folder.write("calendars/work/team/addresses", "me@example.com\n");
+    folder.write("calendars/work/team/standup.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;TZID=Europe/Berlin:20240304T100000\r\nDTEND;TZID=Europe/Berlin:20240304T103000\r\n"
+                              "RRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20240429T080000Z\r\n"
+                              "EXDATE;TZID=Europe/Berlin:20240401T100000\r\nSUMMARY:Stand-up\r\n"
+                              "ORGANIZER;CN=Boss:mailto:boss@example.com\r\n"
+                              "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\nEND:VEVENT\r\n"
+                              "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "RECURRENCE-ID;TZID=Europe/Berlin:20240415T100000\r\n"
+                              "DTSTART;TZID=Europe/Berlin:20240416T143000\r\nDTEND;TZID=Europe/Berlin:20240416T150000\r\n"
+                              "SUMMARY:Stand-up (moved)\r\nATTENDEE;CN=Me;PARTSTAT=DECLINED:mailto:me@example.com\r\n"
+                              "END:VEVENT\r\n"));
+    folder.write("calendars/work/team/retreat.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:retreat\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;TZID=Europe/Berlin:20240325T000000\r\nDTEND;TZID=Europe/Berlin:20240327T000000\r\n"
+                              "RRULE:FREQ=WEEKLY;COUNT=4\r\nSUMMARY:Retreat\r\nEND:VEVENT\r\n"));
+    folder.write("calendars/work/team/new-york.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:new-york\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;TZID=America/New_York:20240308T180000\r\n"
+                              "DTEND;TZID=America/New_York:20240308T190000\r\n"
+                              "RRULE:FREQ=DAILY;COUNT=40\r\nSUMMARY:Call New York\r\nEND:VEVENT\r\n"));
+    folder.write("calendars/work/team/floating.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:floating\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART:20240330T000000\r\nDTEND:20240331T000000\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+                              "SUMMARY:Floating\r\nEND:VEVENT\r\n"));
+    folder.write("calendars/home/days/holiday.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:holiday\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;VALUE=DATE:20240301\r\nDTEND;VALUE=DATE:20240302\r\nRRULE:FREQ=WEEKLY;COUNT=9\r\n"
+                              "SUMMARY:Free day\r\nEND:VEVENT\r\n"));
+    folder.write("calendars/home/days/once.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:once\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;VALUE=DATE:20240331\r\nDTEND;VALUE=DATE:20240402\r\nSUMMARY:Easter\r\nEND:VEVENT\r\n"));
+}
+
+struct ZoneCase {
+    const char* name;
+    const char* zone;
+};
+
+class EventModelsInZoneTest : public ::testing::TestWithParam<ZoneCase> {};
+
+// Converting each VEVENT once and copying it to its occurrences gives exactly what converting
+// every occurrence on its own gives, in the user's zone of each case.
+TEST_P(EventModelsInZoneTest, EqualTheConversionOfEachOccurrence) {
+    TemporaryFolder folder;
+    writeRepeats(folder);
+    ServiceFixture fixture(folder.path() / "calendars");
+    const Calendar calendar = Calendar::make("gregorian", "en_US", TimeZone{GetParam().zone});
+    std::vector<store::StoreEvent> events = fixture.store().events(utc(2024, 2, 25), utc(2024, 5, 6));
+    ASSERT_GT(events.size(), 60U);
+
+    const StoreRecordMapping mapping(calendar);
+    std::vector<EventModel> expected;
+    std::size_t allDay = 0;
+    for (const store::StoreEvent& event : events) {
+        expected.push_back(mapping.eventModel(event));
+        allDay += expected.back().isAllDay ? 1 : 0;
+    }
+    EXPECT_GT(allDay, 0U) << "the fixture must hold all-day occurrences";
+    EXPECT_LT(allDay, events.size());
+    EXPECT_EQ(eventModels(std::move(events), calendar), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, EventModelsInZoneTest,
+                         ::testing::Values(ZoneCase{"Berlin", "Europe/Berlin"}, ZoneCase{"NewYork", "America/New_York"},
+                                           ZoneCase{"Tokyo", "Asia/Tokyo"}),
+                         test::CaseName());
+
+TEST(EventModelsTest, NoOccurrencesGiveNoModels) {
+    EXPECT_TRUE(eventModels({}, berlinCalendar()).empty());
+}
+
+} // namespace
+} // namespace vantor::testing
