@@ -18,8 +18,11 @@ function(vantor_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # Only in optimised builds GCC 12 wrongly reports -Wrestrict on std::string concatenation
     # (GCC bug 105329) and -Wmaybe-uninitialized on moves of a std::variant that holds an
-    # exception_ptr (GCC bug 80635); Debug builds and other compilers keep both warnings.
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-maybe-uninitialized>)
+    # exception_ptr (GCC bug 80635), and -Wstringop-overflow on a std::vector of one-byte enums
+    # built from an initializer list; Debug builds and other compilers keep
+    # these warnings.
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow>)
   endif()
 endfunction()
 

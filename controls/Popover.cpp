@@ -71,9 +71,14 @@ void Popover::whenReleased(QObject* context, std::function<void()> handler)
     releasedHandlers_.emplace_back(context, std::move(handler));
 }
 
-void Popover::showBelow(const QRect& anchor)
+void Popover::showBelow(const QRect& anchor) { showAt(anchor, Side::below); }
+
+void Popover::showBeside(const QRect& anchor) { showAt(anchor, Side::beside); }
+
+void Popover::showAt(const QRect& anchor, Side side)
 {
     anchor_ = anchor;
+    side_ = side;
     ensurePolished();
     layout()->activate();
     adjustSize();
@@ -92,7 +97,8 @@ void Popover::place()
         screen = QGuiApplication::primaryScreen();
     }
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
-    const QRect frame = popoverFrame(anchor_, size(), available);
+    const QRect frame = side_ == Side::below ? popoverFrame(anchor_, size(), available)
+                                             : popoverFrameBeside(anchor_, size(), available);
     if (pos() != frame.topLeft()) {
         move(frame.topLeft());
     }

@@ -44,6 +44,9 @@ public:
     // Lays the content out, places the window below the anchor (in screen coordinates) and
     // shows and activates it. Called again while open, it moves the window to the new anchor.
     void showBelow(const QRect& anchor);
+    // The same beside the anchor (a row of a list): left of it, or right of it when there is
+    // no room on the left, centred on its height.
+    void showBeside(const QRect& anchor);
     const QRect& anchor() const { return anchor_; }
 
     QWidget& content() const { return *content_; }
@@ -59,12 +62,16 @@ protected:
 private:
     Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior);
 
+    enum class Side { below, beside };
+
+    void showAt(const QRect& anchor, Side side);
     void place();
     void closeIfTransient();
 
     QWidget* content_;
     PopoverBehavior behavior_;
     QRect anchor_;
+    Side side_ = Side::below;
     ScreenPresses screenPresses_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> releasedHandlers_;
 };

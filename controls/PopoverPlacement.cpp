@@ -3,16 +3,35 @@
 #include <algorithm>
 
 namespace vantor::controls {
+namespace {
+
+QRect keptInside(QRect frame, const QRect& available)
+{
+    const int maxLeft = available.right() + 1 - frame.width();
+    const int maxTop = available.bottom() + 1 - frame.height();
+    frame.moveLeft(std::max(available.left(), std::min(frame.left(), maxLeft)));
+    frame.moveTop(std::max(available.top(), std::min(frame.top(), maxTop)));
+    return frame;
+}
+
+} // namespace
 
 QRect popoverFrame(const QRect& anchor, QSize size, const QRect& available)
 {
     QRect frame(QPoint(0, 0), size);
     frame.moveTopLeft(QPoint(anchor.left() + (anchor.width() - size.width()) / 2, anchor.bottom() + 1));
-    const int maxLeft = available.right() + 1 - size.width();
-    const int maxTop = available.bottom() + 1 - size.height();
-    frame.moveLeft(std::max(available.left(), std::min(frame.left(), maxLeft)));
-    frame.moveTop(std::max(available.top(), std::min(frame.top(), maxTop)));
-    return frame;
+    return keptInside(frame, available);
+}
+
+QRect popoverFrameBeside(const QRect& anchor, QSize size, const QRect& available)
+{
+    const int roomLeft = anchor.left() - available.left();
+    const int roomRight = available.right() - anchor.right();
+    const bool left = size.width() <= roomLeft || (size.width() > roomRight && roomLeft >= roomRight);
+    QRect frame(QPoint(0, 0), size);
+    frame.moveTopLeft(QPoint(left ? anchor.left() - size.width() : anchor.right() + 1,
+                             anchor.top() + (anchor.height() - size.height()) / 2));
+    return keptInside(frame, available);
 }
 
 } // namespace vantor::controls

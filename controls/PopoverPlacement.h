@@ -9,4 +9,10 @@ namespace vantor::controls {
 // that keeps it inside the available area (its left and top edges win when it is larger).
 QRect popoverFrame(const QRect& anchor, QSize size, const QRect& available);
 
+// Where a popover of the size goes beside the anchor (a row of a list): left of it when it
+// fits there, else right of it when it fits there, else on the side with more room; centred
+// on the anchor's height. Then moved the least that keeps it inside the available area
+// (its left and top edges win when it is larger).
+QRect popoverFrameBeside(const QRect& anchor, QSize size, const QRect& available);
+
 } // namespace vantor::controls

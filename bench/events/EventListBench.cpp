@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "controls/Layout.h"
+#include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProvider.h"
 #include "events/model/EventListViewModel.h"
 #include "events/view/EventListView.h"
@@ -23,6 +24,21 @@ class NoWorkspace final : public WorkspaceServiceProviding {
 public:
     std::optional<Url> urlForApplication(const Url&) const override { return std::nullopt; }
     bool open(const Url&) override { return false; }
+};
+
+// Asked for nothing while the rows are built: the menus' actions only run when chosen.
+class IdleCalendarService final : public CalendarServiceProviding {
+public:
+    rx::Observable<rx::Unit> changeObservable() const override { return rx::never<rx::Unit>(); }
+    void requestAccess() const override {}
+    rx::Observable<std::vector<CalendarModel>> calendars() const override { return rx::never<std::vector<CalendarModel>>(); }
+    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override
+    {
+        return rx::never<std::vector<EventModel>>();
+    }
+    rx::Observable<rx::Unit> completeReminder(Text) const override { return rx::never<rx::Unit>(); }
+    rx::Observable<rx::Unit> rescheduleReminder(Text, TimePoint) const override { return rx::never<rx::Unit>(); }
+    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override { return rx::never<rx::Unit>(); }
 };
 
 class FixedSettings final : public EventListSettings {
@@ -69,8 +85,8 @@ struct BusyDay {
             }
             events.push_back(std::move(event));
         }
-        model = std::make_shared<EventListViewModel>(focused.asObservable(), isShowingDetails, dateProvider, nullptr,
-                                                     workspace, settings, scheduler);
+        model = std::make_shared<EventListViewModel>(focused.asObservable(), isShowingDetails, dateProvider,
+                                                     calendarService, workspace, settings, scheduler);
     }
 
     Calendar calendar;
@@ -78,6 +94,7 @@ struct BusyDay {
     std::shared_ptr<rx::VirtualTimeScheduler> scheduler;
     std::shared_ptr<const DateProvider> dateProvider;
     std::shared_ptr<NoWorkspace> workspace;
+    std::shared_ptr<IdleCalendarService> calendarService = std::make_shared<IdleCalendarService>();
     std::shared_ptr<FixedSettings> settings;
     rx::BehaviorSubject<bool> isShowingDetails{false};
     rx::PublishSubject<FocusedDay> focused;
@@ -107,6 +124,10 @@ void BM_RowsReadyToPaint(benchmark::State& state)
     const auto items = day.model->items(day.events, day.morning, true);
     for (auto _ : state) {
         controls::replaceArrangedSubviews(list->contentStack(), list->listItemViews(items));
+        // What the event loop does before it paints: layout requests, showing and polishing
+        // the new rows. Without it the posted events of every round pile up, and each
+        // widget's destruction searches that growing queue.
+        QCoreApplication::sendPostedEvents();
         const int height = panel.heightForWidth(300);
         panel.setFixedHeight(height > 0 ? height : panel.sizeHint().height());
         column->activate();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -17,7 +18,9 @@
 #include "controls/Tint.h"
 #include "core/links/CalendarLinks.h"
 #include "core/text/LocalizedTexts.h"
+#include "events/contextmenu/ContextMenu.h"
 #include "events/view/ActionAlert.h"
+#include "events/view/ContextMenuResults.h"
 #include "events/view/NotesDocument.h"
 #include "platform/rx/qt/Bind.h"
 
@@ -119,6 +122,35 @@ EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewMo
     content->setContentsMargins(12, 12, 12, 12);
     content->addWidget(scroll);
     setUpOptions(*content);
+    if (optionsButton_ != nullptr) {
+        const auto& model = *viewModel_;
+        if (const auto menu = makeContextMenuViewModel(model.event, model.dateProvider, model.calendarService,
+                                                       model.workspace, ContextMenuSource::details)) {
+            bindContextMenu(*menu);
+        }
+    }
+}
+
+void EventDetailsView::bindContextMenu(const AnyContextMenuViewModel& menuViewModel)
+{
+    optionsMenu_ = makeContextMenu(menuViewModel, this);
+    connect(optionsButton_, &QPushButton::clicked, this, &EventDetailsView::showOptionsMenu);
+    bindContextMenuOutcomes(menuViewModel, this, [this](const ContextMenuOutcome& outcome) {
+        if (!outcome.succeeded) {
+            reportActionError(outcome.errorMessage); // the popover stays open
+            return;
+        }
+        if (QWidget* shown = window()) {
+            shown->close(); // the details popover goes once the action is done
+        }
+    });
+}
+
+void EventDetailsView::showOptionsMenu()
+{
+    if (optionsMenu_ && optionsButton_ != nullptr) {
+        optionsMenu_->popup(optionsButton_->mapToGlobal(QPoint(0, optionsButton_->height())));
+    }
 }
 
 EventDetailsView::~EventDetailsView()

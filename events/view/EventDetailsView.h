@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "events/actions/MakeContextMenuViewModel.h"
 #include "events/model/EventDetailsViewModel.h"
 
+class QMenu;
 class QPushButton;
 class QTextBrowser;
 class QVBoxLayout;
@@ -21,7 +23,8 @@ class NotesView;
 
 // The content of a details popover: the header line (title, type icon, link), the URL, the
 // location, the date and time, the participants, the notes, and the user's answer or a
-// reminder's options. Reports itself shown and hidden through the model.
+// reminder's options, whose button opens the item's menu. Reports itself shown and hidden
+// through the model; closes its window once a chosen action is done.
 class EventDetailsView final : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +37,10 @@ public:
     QPushButton* optionsButton() const { return optionsButton_; }
     controls::ImageButton* linkButton() const { return linkBtn_; }
     QWidget* headerLine() const { return header_; }
+    // The menu of the options button; none when the item has no options.
+    QMenu* optionsMenu() const { return optionsMenu_.get(); }
+    // Opens the options menu below the options button.
+    void showOptionsMenu();
 
     // Shows an action's failure through the replaceable alert (ActionAlert.h).
     void reportActionError(const std::string& message);
@@ -47,6 +54,7 @@ private:
     void setUpParticipants(QVBoxLayout& details);
     void setUpNotes(QVBoxLayout& details);
     void setUpOptions(QVBoxLayout& content);
+    void bindContextMenu(const AnyContextMenuViewModel& menuViewModel);
 
     std::shared_ptr<EventDetailsViewModel> viewModel_;
     QWidget* header_ = nullptr;
@@ -54,6 +62,7 @@ private:
     QWidget* participants_ = nullptr;
     QTextBrowser* notes_ = nullptr;
     QPushButton* optionsButton_ = nullptr;
+    std::unique_ptr<QMenu> optionsMenu_;
     bool reportedShown_ = false;
 };
 

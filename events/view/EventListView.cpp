@@ -77,9 +77,38 @@ EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWid
     contentStackView_->setContentsMargins(0, 0, 0, 0);
     contentStackView_->setSpacing(6);
     rx::qt::bind(viewModel_->viewModels(), this, [this](const std::vector<EventListItem>& items) {
-        controls::replaceArrangedSubviews(*contentStackView_, listItemViews(items));
+        const auto views = listItemViews(items);
+        controls::replaceArrangedSubviews(*contentStackView_, views);
+        // Shown now rather than in a later turn, so that the new rows count in the height
+        // the list reports with contentChanged.
+        for (QWidget* view : views) {
+            view->show();
+        }
         setHidden(items.empty());
+        emit contentChanged();
     });
+}
+
+int EventListView::preferredHeight(int width) const
+{
+    // Asked of each row rather than of the stack, whose cached heights follow a new list
+    // only a turn later.
+    const QMargins margins = contentStackView_->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    int height = 0;
+    int rows = 0;
+    for (int i = 0; i < contentStackView_->count(); ++i) {
+        const QWidget* row = contentStackView_->itemAt(i)->widget();
+        if (row == nullptr || (row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            continue;
+        }
+        height += row->hasHeightForWidth() ? row->heightForWidth(inner) : row->sizeHint().height();
+        ++rows;
+    }
+    if (rows == 0) {
+        return 0;
+    }
+    return height + contentStackView_->spacing() * (rows - 1) + margins.top() + margins.bottom();
 }
 
 std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListItem>& items)
@@ -92,7 +121,9 @@ std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListIt
         } else if (const auto* interval = std::get_if<eventlist::Interval>(&item)) {
             views.push_back(new eventviews::EventIntervalView(interval->duration, interval->isOver));
         } else {
-            views.push_back(new eventviews::EventView(std::get<eventlist::Event>(item).viewModel));
+            auto* row = new eventviews::EventView(std::get<eventlist::Event>(item).viewModel);
+            connect(row, &eventviews::EventView::itemOpened, this, &EventListView::itemOpened);
+            views.push_back(row);
         }
     }
     return views;

@@ -42,6 +42,17 @@ public:
 
     QVBoxLayout& contentStack() const { return *contentStackView_; }
 
+    // The height the rows need at the width (titles wrap); whoever scrolls the list sizes it
+    // with this after every contentChanged.
+    int preferredHeight(int width) const;
+
+signals:
+    // A new list replaced the rows (or emptied and hid the list).
+    void contentChanged();
+    // A row's menu handed its item to the desktop's calendar or task application ("Open");
+    // the popover holding the list may close.
+    void itemOpened();
+
 private:
     std::shared_ptr<EventListViewModel> viewModel_;
     QVBoxLayout* contentStackView_;

@@ -1,13 +1,18 @@
 #include "events/view/EventView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "controls/Layout.h"
 #include "controls/Palette.h"
@@ -15,6 +20,9 @@
 #include "controls/Tint.h"
 #include "controls/ViewEvents.h"
 #include "core/links/CalendarLinks.h"
+#include "events/contextmenu/ContextMenu.h"
+#include "events/view/ActionAlert.h"
+#include "events/view/ContextMenuResults.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/ViewColors.h"
 #include "platform/rx/qt/Bind.h"
@@ -29,12 +37,32 @@ QFont systemFont(double points)
     return font;
 }
 
+// The symbol filled with the colour. Rows show a handful of symbols in a handful of
+// colours, so each is tinted once and shared (the images are implicitly shared).
+const QImage& tintedSymbol(const QImage& image, const QColor& color)
+{
+    static std::map<std::pair<qint64, QRgb>, QImage> tints;
+    const auto key = std::pair{image.cacheKey(), color.rgba()};
+    auto found = tints.find(key);
+    if (found == tints.end()) {
+        found = tints.emplace(key, controls::tinted(image, color)).first;
+    }
+    return found->second;
+}
+
+// Images, not pixmaps, are kept: they may outlive the application object.
 QPixmap symbol(const QImage& image, const QColor& color, int side)
 {
-    QPixmap pixmap = QPixmap::fromImage(controls::tinted(image, color).scaled(
-        side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(2.0);
-    return pixmap;
+    static std::map<std::tuple<qint64, QRgb, int>, QImage> symbols;
+    const auto key = std::tuple{image.cacheKey(), color.rgba(), side};
+    auto found = symbols.find(key);
+    if (found == symbols.end()) {
+        QImage scaled =
+            tintedSymbol(image, color).scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(2.0);
+        found = symbols.emplace(key, std::move(scaled)).first;
+    }
+    return QPixmap::fromImage(found->second);
 }
 
 // Through the palette: a style sheet per label would cost a style of its own for every row.
@@ -84,6 +112,8 @@ EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* p
     setUpBindings();
     setUpContent();
 }
+
+EventView::~EventView() = default;
 
 double EventView::opacity() const { return fade_->opacity(); }
 
@@ -164,7 +194,7 @@ void EventView::setUpBindings()
                                              : controls::SymbolImages::video();
             const QColor tint = controls::systemColor(running ? controls::SystemColor::accent
                                                               : controls::SystemColor::secondaryLabel);
-            linkBtn_->setImage(controls::tinted(image, tint));
+            linkBtn_->setImage(tintedSymbol(image, tint));
         });
         connect(linkBtn_, &QAbstractButton::clicked, this,
                 [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });
@@ -192,6 +222,8 @@ void EventView::setUpBindings()
 
 void EventView::setUpContent()
 {
+    setContextMenu(makeContextMenuViewModel(viewModel_->event, viewModel_->dateProvider, viewModel_->calendarService,
+                                            viewModel_->workspace, ContextMenuSource::list));
     const EventType type = viewModel_->type;
     if (type.isEvent() && type.status() == EventStatus::pending) {
         showsStripes_ = true;
@@ -209,18 +241,82 @@ void EventView::setUpContent()
     title_->setFont(titleFont);
     title_->setText(QString::fromStdString(viewModel_->title));
     subtitle_->setText(QString::fromStdString(viewModel_->subtitle));
-    subtitle_->setHidden(subtitle_->isEmpty());
     duration_->setText(QString::fromStdString(viewModel_->duration));
-    duration_->setHidden(duration_->isEmpty());
-    linkBtn_->setHidden(!viewModel_->link.has_value());
+    // Only hidden views are touched: showing a view that was never hidden lays its line out
+    // at once, at a width the row does not have yet.
+    const bool hidesSubtitle = subtitle_->isEmpty();
+    const bool hidesLink = !viewModel_->link.has_value();
+    if (hidesSubtitle) {
+        subtitle_->hide();
+    }
+    if (duration_->isEmpty()) {
+        duration_->hide();
+    }
+    if (hidesLink) {
+        linkBtn_->hide();
+    }
     // The line's two views never change after this, so the line follows them once.
-    subtitleLine_->setHidden(subtitle_->isHidden() && linkBtn_->isHidden());
+    if (hidesSubtitle && hidesLink) {
+        subtitleLine_->hide();
+    }
 }
 
 int EventView::heightForWidth(int width) const
 {
     // The title wraps: the row grows with it.
     return layout()->totalHeightForWidth(width);
+}
+
+void EventView::setContextMenu(std::optional<AnyContextMenuViewModel> viewModel)
+{
+    contextMenu_.reset();
+    contextMenuViewModel_ = std::move(viewModel);
+    // Focus lets the Menu key reach the row.
+    setFocusPolicy(contextMenuViewModel_ ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void EventView::showContextMenu(QPoint globalPosition)
+{
+    if (!contextMenuViewModel_) {
+        return;
+    }
+    if (!contextMenu_) {
+        // Built on first use: a list of many rows would otherwise build a menu per row that
+        // is hardly ever opened.
+        contextMenu_ = makeContextMenu(*contextMenuViewModel_, this);
+        bindContextMenuOutcomes(*contextMenuViewModel_, this, [this](const ContextMenuOutcome& outcome) {
+            if (!outcome.succeeded) {
+                showActionAlert(window(), outcome.errorMessage);
+            } else if (outcome.opened) {
+                emit itemOpened();
+            }
+        });
+    }
+    contextMenu_->popup(globalPosition);
+}
+
+void EventView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!contextMenuViewModel_) {
+        event->ignore();
+        return;
+    }
+    // From the keyboard the menu hangs below the row's leading edge; from the pointer it opens
+    // where the pointer is.
+    showContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(QPoint(0, height())));
+    event->accept();
+}
+
+void EventView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void EventView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void EventView::placeProgressLine()
@@ -263,7 +359,7 @@ void EventView::paintEvent(QPaintEvent*)
     } else if (background_.alpha() > 0) {
         painter.fillPath(shape, background_);
     }
-    if (hovered_) {
+    if (hovered_ || hasFocus()) {
         QColor hover(Qt::gray);
         hover.setAlphaF(0.2F);
         painter.fillPath(shape, hover);
@@ -291,7 +387,7 @@ QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<Ev
 {
     auto popover = controls::Popover::create(std::make_unique<EventDetailsView>(std::move(details)),
                                              controls::PopoverBehavior::transient);
-    popover->showBelow(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));
+    popover->showBeside(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));
     return popover;
 }
 

@@ -10,10 +10,12 @@
 #include "controls/Label.h"
 #include "controls/Popover.h"
 #include "events/model/EventDetailsViewModel.h"
+#include "events/actions/MakeContextMenuViewModel.h"
 #include "events/model/EventViewModel.h"
 
 class QGraphicsOpacityEffect;
 class QLabel;
+class QMenu;
 
 namespace vantor::eventviews {
 
@@ -34,12 +36,13 @@ private:
 };
 
 // One row of the event list: colour bar, type icon, title, subtitle with link button, time
-// text; hover highlight, progress line, fading, stripes for an unanswered invitation, and
-// the details popover on a click.
+// text; hover highlight, progress line, fading, stripes for an unanswered invitation, the
+// details popover on a click and the item's context menu on a right click or the Menu key.
 class EventView final : public QWidget {
     Q_OBJECT
 public:
     explicit EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent = nullptr);
+    ~EventView() override;
 
     const EventViewModel& viewModel() const { return *viewModel_; }
     const ColorBar& colorBar() const { return *colorBar_; }
@@ -55,10 +58,25 @@ public:
     // The details popover opened from this row, while it exists.
     QPointer<controls::Popover> detailsPopover() const { return details_; }
 
+    // The menu opened by a right click or the Menu key; none for an item without menu.
+    void setContextMenu(std::optional<AnyContextMenuViewModel> viewModel);
+    bool hasContextMenu() const { return contextMenuViewModel_.has_value(); }
+    // Opens the item's menu at the point (global coordinates); nothing without a menu.
+    void showContextMenu(QPoint globalPosition);
+    // The menu while it exists: it is built when it is first opened and kept for the next.
+    QMenu* contextMenu() const { return contextMenu_.get(); }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+signals:
+    // The menu's "Open" handed the item to the desktop's calendar or task application.
+    void itemOpened();
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The highlight follows the pointer directly: the row's own events, not a stream that
@@ -88,9 +106,12 @@ private:
     bool showsStripes_ = false;
     bool hovered_ = false;
     QPointer<controls::Popover> details_;
+    std::optional<AnyContextMenuViewModel> contextMenuViewModel_;
+    std::unique_ptr<QMenu> contextMenu_;
 };
 
-// Shows the details of an item in a new popover beside the anchor and returns it.
+// Shows the details of an item in a new popover beside the anchor (left of it when there is
+// room) and returns it.
 QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<EventDetailsViewModel> details);
 
 } // namespace vantor::eventviews

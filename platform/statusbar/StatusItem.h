@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 namespace vantor::statusbar {
@@ -35,6 +36,13 @@ public:
     // Shows the widget in place of the image and text where the bar can hold widgets (the
     // bar window); a panel keeps showing the image and text. The bar takes the widget.
     virtual void setCustomView(QWidget* view) = 0;
+    // The menu a panel's tray shows itself on a right click on the item (over D-Bus; the
+    // panel draws it, and choosing an entry triggers its action here), or none. A tray that
+    // shows the menu does not report that right click. The bar window draws no menus of its
+    // own: there, and on trays that ask the program to show its menu, the click arrives as
+    // rightClicked and the owner pops the menu up. The item does not take the menu; a menu
+    // that goes leaves an empty one. By default the item shows no menu of its own.
+    virtual void setMenu(QMenu* menu) { (void)menu; }
 
 signals:
     void leftClicked(QPoint screenPoint);

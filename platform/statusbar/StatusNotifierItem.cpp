@@ -15,6 +15,9 @@ namespace vantor::statusbar {
 namespace {
 
 constexpr auto itemPath = "/StatusNotifierItem";
+constexpr auto menuPath = "/MenuBar";
+// What the "Menu" property says when the item has no menu: the tray shows its own.
+constexpr auto noMenuPath = "/NO_DBUSMENU";
 constexpr auto watcherPath = "/StatusNotifierWatcher";
 constexpr auto watcherInterface = "org.kde.StatusNotifierWatcher";
 
@@ -67,6 +70,11 @@ SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const
 SniToolTip StatusNotifierItemAdaptor::toolTip() const
 {
     return SniToolTip{QString(), {}, item_.text_.isEmpty() ? item_.applicationName_ : item_.text_, QString()};
+}
+
+QDBusObjectPath StatusNotifierItemAdaptor::menu() const
+{
+    return QDBusObjectPath(QLatin1String(item_.menu_.menu() != nullptr ? menuPath : noMenuPath));
 }
 
 QString StatusNotifierItemAdaptor::label() const
@@ -135,6 +143,17 @@ void StatusNotifierItem::setLength(std::optional<int>) {}
 
 void StatusNotifierItem::setCustomView(QWidget*) {}
 
+void StatusNotifierItem::setMenu(QMenu* menu)
+{
+    const bool hadMenu = menu_.menu() != nullptr;
+    menu_.setMenu(menu);
+    if (visible_ && hadMenu != (menu != nullptr)) {
+        // Trays read the "Menu" property when the item registers: register it anew.
+        withdraw();
+        publish();
+    }
+}
+
 void StatusNotifierItem::setVisible(bool visible)
 {
     if (visible == visible_) {
@@ -157,6 +176,9 @@ void StatusNotifierItem::publish()
     if (!connection_.registerObject(QLatin1String(itemPath), exported_.get(), QDBusConnection::ExportAdaptors)) {
         qWarning("Status item %s: cannot export %s", qPrintable(autosaveName()), itemPath);
     }
+    if (!connection_.registerObject(QLatin1String(menuPath), &menu_, DBusMenu::exportOptions)) {
+        qWarning("Status item %s: cannot export %s", qPrintable(autosaveName()), menuPath);
+    }
     if (!connection_.registerService(serviceName_)) {
         qWarning("Status item %s: cannot own %s", qPrintable(autosaveName()), qPrintable(serviceName_));
     }
@@ -171,6 +193,7 @@ void StatusNotifierItem::withdraw()
     // The watcher drops an item when its name leaves the bus.
     connection_.unregisterService(serviceName_);
     connection_.unregisterObject(QLatin1String(itemPath));
+    connection_.unregisterObject(QLatin1String(menuPath));
 }
 
 void StatusNotifierItem::registerWithWatcher()

@@ -4,8 +4,10 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 
+#include "platform/statusbar/DBusMenu.h"
 #include "platform/statusbar/StatusBar.h"
 #include "platform/statusbar/StatusNotifierTypes.h"
 
@@ -30,6 +32,7 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(vantor::statusbar::SniPixmaps AttentionIconPixmap READ noPixmaps)
     Q_PROPERTY(vantor::statusbar::SniToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
     Q_PROPERTY(QString XAyatanaLabel READ label)
     Q_PROPERTY(QString XAyatanaLabelGuide READ label)
 
@@ -47,6 +50,7 @@ public:
     SniPixmaps noPixmaps() const { return {}; }
     SniToolTip toolTip() const;
     bool itemIsMenu() const { return false; }
+    QDBusObjectPath menu() const;
     QString label() const;
 
 public slots:
@@ -83,6 +87,7 @@ public:
     bool isVisible() const override { return visible_; }
     QRect screenRect() const override { return lastClick_; }
     void setCustomView(QWidget* view) override;
+    void setMenu(QMenu* menu) override;
 
     // The well-known name this item owns on the bus while visible.
     const QString& serviceName() const { return serviceName_; }
@@ -100,6 +105,7 @@ private:
     QDBusConnection connection_;
     std::unique_ptr<QObject> exported_;
     StatusNotifierItemAdaptor* adaptor_; // owned by exported_
+    DBusMenu menu_;
     QDBusServiceWatcher watcherWatch_;
     QImage image_;
     QString text_;

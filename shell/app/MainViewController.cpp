@@ -455,6 +455,8 @@ void MainViewController::setUpMainStatusItem()
     QAction* quitAction = mainItemMenu_->addAction(QString::fromStdString(texts::quit()));
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitAction, &QAction::triggered, this, &MainViewController::quit);
+    // A panel's tray shows the menu itself; the bar window reports the click below.
+    mainStatusItem_->setMenu(mainItemMenu_.get());
     mainStatusItemClickHandler_.rightClick
         .subscribe([this](const rx::Unit&) {
             const QRect button = mainStatusItem_->screenRect();

@@ -38,6 +38,30 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"anchorNearTheBottom", QRect(400, 650, 40, 24), QSize(200, 100), QRect(320, 600, 200, 100)}),
     [](const auto& named) { return std::string(named.param.name); });
 
+class PopoverPlacementBeside : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PopoverPlacementBeside, StandsBesideTheAnchorInsideTheAvailableArea)
+{
+    const QRect available(0, 28, 1000, 672);
+    EXPECT_EQ(popoverFrameBeside(GetParam().anchor, GetParam().size, available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PopoverPlacementBeside,
+    ::testing::Values(
+        PlacementCase{"leftOfTheRowCentredOnIt", QRect(500, 200, 300, 40), QSize(200, 100), QRect(300, 170, 200, 100)},
+        PlacementCase{"justFitsOnTheLeft", QRect(200, 200, 300, 40), QSize(200, 100), QRect(0, 170, 200, 100)},
+        PlacementCase{"rightWhenNoRoomOnTheLeft", QRect(50, 200, 300, 40), QSize(200, 100), QRect(350, 170, 200, 100)},
+        PlacementCase{"noRoomEitherSideTakesTheWiderAndStaysOnScreen", QRect(100, 200, 850, 40), QSize(300, 100),
+                      QRect(0, 170, 300, 100)},
+        PlacementCase{"noRoomEitherSideRightIsWider", QRect(20, 200, 850, 40), QSize(300, 100),
+                      QRect(700, 170, 300, 100)},
+        PlacementCase{"rowUnderThePanelIsKeptBelowIt", QRect(600, 30, 300, 40), QSize(200, 300),
+                      QRect(400, 28, 200, 300)},
+        PlacementCase{"rowAtTheBottomEdge", QRect(600, 660, 300, 30), QSize(200, 100), QRect(400, 600, 200, 100)},
+        PlacementCase{"tallerThanTheScreen", QRect(600, 300, 300, 40), QSize(200, 900), QRect(400, 28, 200, 900)}),
+    [](const auto& named) { return std::string(named.param.name); });
+
 std::unique_ptr<QLabel> content()
 {
     auto label = std::make_unique<QLabel>(QStringLiteral("content"));
@@ -70,6 +94,23 @@ TEST(Popover, IsShownAtTheSizeOfItsContentsLayoutWithoutAJump)
     EXPECT_TRUE(popover->windowFlags() & Qt::Tool);
     EXPECT_TRUE(popover->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_NE(popover->windowType(), Qt::Popup);
+    popover->close();
+}
+
+TEST(Popover, ShownBesideARowStaysBesideItWhenItsContentGrows)
+{
+    tests::qtApp();
+    auto label = content();
+    QLabel* text = label.get();
+    auto popover = Popover::create(std::move(label), PopoverBehavior::applicationDefined);
+    const QRect row(400, 200, 300, 40);
+    popover->showBeside(row);
+    EXPECT_EQ(popover->geometry().right() + 1, row.left());
+    EXPECT_EQ(popover->geometry().center().y(), row.center().y());
+    text->setMinimumSize(240, 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popover->width(), 240);
+    EXPECT_EQ(popover->geometry().right() + 1, row.left());
     popover->close();
 }
 

@@ -87,6 +87,7 @@ DesktopBench::DesktopBench(Options options) : options_(options)
         startDesktop();
         if (options_.panel) {
             waitForTray();
+            waitForPanelDrawn();
         }
     } catch (...) {
         stopAll();
@@ -198,6 +199,27 @@ void DesktopBench::waitForTray()
     }
 }
 
+void DesktopBench::waitForPanelDrawn()
+{
+    // The host registers before the panel window is mapped and painted; a test that compares
+    // the panel before and after its item came needs the painted one. The bare screen is black.
+    const auto drawn = [this] {
+        const QImage screen = stillScreenshot();
+        if (screen.isNull()) {
+            return false;
+        }
+        for (const int x : {2, options_.width / 2, options_.width - 3}) {
+            if (screen.pixel(x, panelHeight / 2) == qRgb(0, 0, 0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!waitUntil(drawn, startTimeout)) {
+        throw std::runtime_error("desktop bench: the panel was not drawn");
+    }
+}
+
 QStringList DesktopBench::registeredStatusNotifierItems() const
 {
     const QString reply = busCall({QStringLiteral("--dest=org.kde.StatusNotifierWatcher"),
@@ -231,6 +253,44 @@ QImage DesktopBench::screenshot() const
     return saveScreenshot(path) ? QImage(path) : QImage();
 }
 
+void DesktopBench::click(QPoint point, int button) const
+{
+    // The server handles the move before the press: no wait is needed between them. (xdotool's
+    // --sync would wait for ever when the pointer is already there.)
+    const QString number = QString::number(button);
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+             QString::number(point.y()), QStringLiteral("mousedown"), number, QStringLiteral("mouseup"), number});
+}
+
+QImage DesktopBench::stillScreenshot(std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    QImage previous = screenshot();
+    while (std::chrono::steady_clock::now() < deadline) {
+        QImage next = screenshot();
+        if (!next.isNull() && next == previous) {
+            return next;
+        }
+        previous = std::move(next);
+    }
+    return previous;
+}
+
+std::optional<QRect> DesktopBench::newTrayItems(const QImage& before, std::chrono::milliseconds timeout) const
+{
+    const QRect panel(0, 0, options_.width, panelHeight);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    QRect previous;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const QRect changed = changedArea(before, stillScreenshot(), panel);
+        if (!changed.isEmpty() && changed == previous) {
+            return changed;
+        }
+        previous = changed;
+    }
+    return std::nullopt;
+}
+
 bool DesktopBench::saveScreenshot(const QString& path) const
 {
     bool ok = false;
@@ -251,6 +311,23 @@ void DesktopBench::stopAll() noexcept
         }
     }
     processes_.clear();
+}
+
+QRect changedArea(const QImage& before, const QImage& after, const QRect& area)
+{
+    QRect changed;
+    if (before.size() != after.size()) {
+        return area;
+    }
+    const QRect inside = area & before.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return changed;
 }
 
 void saveScreenshotOnFailure(const DesktopBench& bench)

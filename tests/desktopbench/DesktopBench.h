@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,8 +18,10 @@ namespace vantor::tests {
 // A headless desktop for end-to-end tests: Xvfb, a private session bus, the xfwm4 window
 // manager, xfce4-panel with a tray (a real StatusNotifierItem host) at the top edge, and
 // the xfce4-notifyd notification server. The constructor starts them and waits until the
-// panel's watcher and host are on the bus (std::runtime_error when something does not come
-// up); the destructor stops everything it started.
+// panel's watcher and host are on the bus and the panel has been drawn and stands still
+// (std::runtime_error when something does not come up); the destructor stops everything it
+// started. Every wait is for a condition, bounded by a timeout that only a broken desktop
+// reaches.
 //
 //     DesktopBench bench;                              // or DesktopBench({.panel = false})
 //     QProcess& app = bench.start(programPath, {"--flag"});
@@ -24,6 +29,8 @@ namespace vantor::tests {
 //     bench.saveScreenshot("/tmp/desktop.png");
 class DesktopBench {
 public:
+    static constexpr int panelHeight = 28; // as the seeded configuration says
+
     struct Options {
         bool panel = true;        // xfce4-panel and its tray; without it no watcher is on the bus
         bool notifications = true;
@@ -52,14 +59,26 @@ public:
     // The items the panel's watcher knows, empty without a panel.
     QStringList registeredStatusNotifierItems() const;
 
+    // Moves the pointer to the point and presses and releases the mouse button there.
+    void click(QPoint point, int button = 1) const;
+
     QImage screenshot() const;
+    // A screenshot taken once the screen stands still: two in a row alike. The latest one when
+    // it still changes at the timeout.
+    QImage stillScreenshot(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     bool saveScreenshot(const QString& path) const;
+
+    // Where the panel shows tray items that were not in `before` (a still screenshot taken
+    // before they came), once they stand still; none when nothing came within the timeout.
+    std::optional<QRect> newTrayItems(const QImage& before,
+                                      std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
 private:
     void startX();
     void startBus();
     void startDesktop();
     void waitForTray();
+    void waitForPanelDrawn();
     QProcess& launch(const QString& program, const QStringList& arguments);
     void stopAll() noexcept;
 
@@ -70,6 +89,10 @@ private:
     QProcessEnvironment environment_;
     std::vector<std::unique_ptr<QProcess>> processes_; // in start order; stopped in reverse
 };
+
+// The bounding box of the pixels that differ between two screenshots inside the area (all
+// of it when their sizes differ).
+QRect changedArea(const QImage& before, const QImage& after, const QRect& area);
 
 // Saves a screenshot of the desktop for the test that is running now when it has failed,
 // next to the test logs (the folder in VANTOR_TEST_LOG_DIR, else the working folder), and

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int panelHeight = 28;
+constexpr int panelHeight = DesktopBench::panelHeight;
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 800;
 
@@ -26,13 +26,14 @@ public:
     explicit Probe(QProcess& process) : process_(process) {}
 
     // The fields after the word of the next line that starts with it, waiting up to the timeout.
-    std::optional<QStringList> next(const QString& word, std::chrono::milliseconds timeout = 5s)
+    std::optional<QStringList> next(const QString& word, std::chrono::milliseconds timeout = 15s)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (true) {
             while (process_.canReadLine()) {
-                const QStringList fields =
-                    QString::fromUtf8(process_.readLine()).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+                lines_.append(line);
+                const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 if (!fields.isEmpty() && fields.front() == word) {
                     return fields.mid(1);
                 }
@@ -63,32 +64,13 @@ public:
         return QRect(fields->at(0).toInt(), fields->at(1).toInt(), fields->at(2).toInt(), fields->at(3).toInt());
     }
 
+    // Every line read so far.
+    const QStringList& lines() const { return lines_; }
+
 private:
     QProcess& process_;
+    QStringList lines_;
 };
-
-// The bounding box of the pixels that differ between two screenshots inside the area.
-QRect changedArea(const QImage& before, const QImage& after, const QRect& area)
-{
-    QRect changed;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y)) {
-                changed |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return changed;
-}
-
-void click(const DesktopBench& bench, QPoint point, int button)
-{
-    bench.xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
-    std::this_thread::sleep_for(300ms); // a real pointer rests before it clicks, and holds the button a moment
-    bench.xdotool({QStringLiteral("mousedown"), QString::number(button)});
-    std::this_thread::sleep_for(100ms);
-    bench.xdotool({QStringLiteral("mouseup"), QString::number(button)});
-}
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -108,44 +90,22 @@ protected:
     void startProbe(const QStringList& arguments = {})
     {
         bench_.emplace();
-        const QImage before = bench_->screenshot();
+        const QImage before = bench_->stillScreenshot();
         QProcess& process = bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE), arguments);
         probe_.emplace(process);
         const auto kind = probe_->next(QStringLiteral("kind"), 30s); // a sanitizer build starts slowly
         ASSERT_TRUE(kind.has_value());
         ASSERT_EQ(kind->join(QLatin1Char(' ')), QStringLiteral("tray"));
-        for (int attempt = 0; attempt < 50 && bench_->registeredStatusNotifierItems().isEmpty(); ++attempt) {
-            std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_EQ(bench_->registeredStatusNotifierItems().size(), 1);
-        // The panel lays its tray out again as the item's properties arrive: wait until the
-        // icon stands still.
-        QRect previous;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            std::this_thread::sleep_for(150ms);
-            icon_ = changedArea(before, bench_->screenshot(), QRect(0, 0, screenWidth, panelHeight));
-            if (!icon_.isEmpty() && icon_ == previous) {
-                break;
-            }
-            previous = icon_;
-        }
-        ASSERT_FALSE(icon_.isEmpty()) << "the item's icon never appeared in the panel";
-        // The tray's button takes clicks only once the panel has settled; no user clicks an
-        // icon within a second of its appearing.
-        std::this_thread::sleep_for(1s);
+        const auto icon = bench_->newTrayItems(before);
+        ASSERT_TRUE(icon.has_value()) << "the item's icon never appeared in the panel";
+        EXPECT_EQ(bench_->registeredStatusNotifierItems().size(), 1);
+        icon_ = *icon;
     }
 
-    // Clicks the icon until the probe reports the click, at most twice: now and then
-    // xfce4-panel's tray drops the first click after it has laid its items out again.
     std::optional<QPoint> clickIcon(int button, const QString& report)
     {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            click(*bench_, icon_.center(), button);
-            if (auto point = probe_->nextPoint(report)) {
-                return point;
-            }
-        }
-        return std::nullopt;
+        bench_->click(icon_.center(), button);
+        return probe_->nextPoint(report);
     }
 
     std::optional<Probe> probe_;
@@ -168,8 +128,31 @@ TEST_F(TrayTest, LeftClickReachesTheProgramWithAPointInsideThePanel)
     EXPECT_TRUE(QRect(0, 0, screenWidth, panelHeight).contains(*point)) << point->x() << "," << point->y();
 }
 
-// xfce4-panel's tray keeps the right button for a menu the item exports over D-Bus and
-// otherwise shows its own plugin menu; it sends SecondaryActivate for the middle button.
+// The panel draws the menu the item exports over D-Bus; the program hears only the choice.
+TEST_F(TrayTest, RightClickShowsOurMenuInThePanelAndChoosingAnEntryTriggersIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startProbe());
+    const QImage before = bench_->stillScreenshot();
+    bench_->click(icon_.center(), 3);
+    ASSERT_TRUE(probe_->next(QStringLiteral("about"))) << "the panel did not ask for the menu";
+    QRect menu;
+    for (int attempt = 0; attempt < 20 && menu.height() < 40; ++attempt) {
+        menu = changedArea(before, bench_->stillScreenshot(), QRect(0, panelHeight, screenWidth, screenHeight - panelHeight));
+    }
+    ASSERT_GE(menu.height(), 40) << "no menu of two entries below the panel";
+    EXPECT_LE(std::abs(menu.center().x() - icon_.center().x()), menu.width()) << "the menu hangs at the item";
+
+    bench_->xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+    const auto triggered = probe_->next(QStringLiteral("triggered"));
+    ASSERT_TRUE(triggered.has_value()) << "choosing the first entry reached no action";
+    EXPECT_EQ(triggered->join(QLatin1Char(' ')), QStringLiteral("Probe menu item"));
+    for (const QString& line : probe_->lines()) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("right"))) << "the panel showed the menu; the program pops none";
+    }
+}
+
+// xfce4-panel's tray sends SecondaryActivate for the middle button: the program pops its
+// menu up itself, as on trays that draw no menus.
 TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick)
 {
     ASSERT_NO_FATAL_FAILURE(startProbe());
@@ -191,7 +174,7 @@ TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnACli
     EXPECT_TRUE(QRect(0, 0, screenWidth, screenHeight).contains(*popover));
     EXPECT_GE(popover->width(), 240);
 
-    click(*bench_, QPoint(200, 600), 1);
+    bench_->click(QPoint(200, 600), 1);
     EXPECT_TRUE(probe_->next(QStringLiteral("released")).has_value());
 }
 
@@ -200,7 +183,7 @@ TEST_F(TrayTest, ApplicationDefinedPopoverStaysOpenOnAClickElsewhere)
     ASSERT_NO_FATAL_FAILURE(startProbe({QStringLiteral("--application-defined")}));
     ASSERT_TRUE(clickIcon(1, QStringLiteral("left")).has_value());
     ASSERT_TRUE(probe_->nextFrame(QStringLiteral("popover")).has_value());
-    click(*bench_, QPoint(200, 600), 1);
+    bench_->click(QPoint(200, 600), 1);
     EXPECT_FALSE(probe_->next(QStringLiteral("released"), 1500ms).has_value());
 }
 
@@ -249,13 +232,12 @@ TEST_F(BarWindowTest, WithoutATrayTheItemsShowAtTheTopEdgeAndTakeTheSameClicks)
     EXPECT_GT(item_.left(), screenWidth * 3 / 4) << "items sit at the right end";
     EXPECT_LT(item_.bottom(), 24);
 
-    click(*bench_, item_.center(), 3);
+    bench_->click(item_.center(), 3);
     ASSERT_TRUE(probe_->nextPoint(QStringLiteral("right")).has_value());
     ASSERT_TRUE(probe_->nextFrame(QStringLiteral("menu")).has_value());
     bench_->xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    std::this_thread::sleep_for(300ms);
 
-    click(*bench_, item_.center(), 1);
+    bench_->click(item_.center(), 1);
     const auto point = probe_->nextPoint(QStringLiteral("left"));
     ASSERT_TRUE(point.has_value());
     EXPECT_LT(point->y(), 24);
@@ -264,7 +246,7 @@ TEST_F(BarWindowTest, WithoutATrayTheItemsShowAtTheTopEdgeAndTakeTheSameClicks)
     EXPECT_GE(popover->top(), 24) << "below the item";
     EXPECT_TRUE(QRect(0, 0, screenWidth, screenHeight).contains(*popover));
 
-    click(*bench_, QPoint(200, 600), 1);
+    bench_->click(QPoint(200, 600), 1);
     EXPECT_TRUE(probe_->next(QStringLiteral("released")).has_value());
 }
 

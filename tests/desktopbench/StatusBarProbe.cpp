@@ -1,10 +1,13 @@
 // A small program for the desktop bench: one status item with an image and a text, whose
-// left click opens a popover and whose right click shows a menu. It reports on standard
-// output, one line per happening:
+// left click opens a popover and which has a menu: a tray shows it itself, and a right
+// click that reaches the program pops it up. It reports on standard output, one line per
+// happening:
 //   kind <tray|bar window>     which back end the status bar chose
 //   left <x> <y> / right <x> <y>
 //   popover <x> <y> <width> <height>   the popover's frame once it shows
-//   menu <x> <y> <width> <height>      the menu's frame once it shows
+//   menu <x> <y> <width> <height>      the menu's frame once it shows on our own
+//   about to show menu                 the menu is about to show (drawn by us or a tray)
+//   triggered <text>                   an entry of the menu was chosen
 //   released                           the popover window was deleted
 // Arguments: --application-defined makes application-defined popovers (else transient).
 #include <cstdio>
@@ -77,9 +80,19 @@ int main(int argc, char** argv)
 
     QMenu menu;
     menu.addAction(QStringLiteral("Probe menu item"));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Second entry"));
     QObject::connect(&menu, &QMenu::aboutToShow, [&] {
-        QTimer::singleShot(300, &menu, [&] { report(QStringLiteral("menu ") + frameText(menu.frameGeometry())); });
+        report(QStringLiteral("about to show menu"));
+        QTimer::singleShot(300, &menu, [&] {
+            if (menu.isVisible()) {
+                report(QStringLiteral("menu ") + frameText(menu.frameGeometry()));
+            }
+        });
     });
+    QObject::connect(&menu, &QMenu::triggered,
+                     [](const QAction* action) { report(QStringLiteral("triggered ") + action->text()); });
+    item->setMenu(&menu);
     QObject::connect(item.get(), &vantor::statusbar::StatusItem::rightClicked, [&](QPoint point) {
         report(QStringLiteral("right %1 %2").arg(point.x()).arg(point.y()));
         menu.popup(point);

@@ -9,7 +9,7 @@ namespace {
 
 EventDetailsViewModel details(VirtualDay& day, const EventModel& event)
 {
-    return EventDetailsViewModel(event, day.dateProvider, nullptr, day.workspace, day.settings,
+    return EventDetailsViewModel(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
                                  day.isShowingDetails.asObserver(), rx::just(false));
 }
 

@@ -15,7 +15,7 @@ struct ListFixture {
     explicit ListFixture(int hour = 8, int minute = 0) : day(hour, minute)
     {
         model = std::make_unique<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
-                                                     nullptr, day.workspace, day.settings, day.scheduler);
+                                                     day.calendarService, day.workspace, day.settings, day.scheduler);
         subscription = model->viewModels().subscribe([this](const std::vector<EventListItem>& items) {
             lists.push_back(items);
         });

@@ -12,7 +12,7 @@ using Progress = std::optional<double>;
 
 std::shared_ptr<EventViewModel> row(VirtualDay& day, const EventModel& event, bool showsToday = true)
 {
-    return std::make_shared<EventViewModel>(event, day.dateProvider, nullptr, day.workspace, day.settings,
+    return std::make_shared<EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
                                             day.isShowingDetails.asObserver(), showsToday, day.scheduler);
 }
 

@@ -2,7 +2,14 @@
 // styles that matter, the guarded row, the replaceable alert, and renders to look at.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -29,7 +36,7 @@ void save(QWidget& widget, const char* name)
 
 std::shared_ptr<const EventViewModel> rowModel(VirtualDay& day, const EventModel& event, bool showsToday = true)
 {
-    return std::make_shared<const EventViewModel>(event, day.dateProvider, nullptr, day.workspace, day.settings,
+    return std::make_shared<const EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
                                                   day.isShowingDetails.asObserver(), showsToday, day.scheduler);
 }
 
@@ -165,13 +172,269 @@ TEST(EventRowView, ARowGoneWhileItsDetailsAreOpenIsNotTouched)
     EXPECT_FALSE(day.isShowingDetails.value());
 }
 
+// The menu's items as titles, "-" for a separator.
+std::vector<std::string> titlesOf(const QMenu& menu)
+{
+    std::vector<std::string> titles;
+    for (const QAction* action : menu.actions()) {
+        titles.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    }
+    return titles;
+}
+
+QAction* actionTitled(const QMenu& menu, const char* title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == QLatin1String(title)) {
+            return action;
+        }
+    }
+    ADD_FAILURE() << "no menu item " << title;
+    return nullptr;
+}
+
+// Lets posted events (closing, deferred deletion) and the service's answers come through.
+bool settle(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return done();
+    });
+}
+
+void rightClick(QWidget& row, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, row.mapToGlobal(at));
+    QCoreApplication::sendEvent(&row, &event);
+}
+
+// Collects the replaceable alert's messages while it lives.
+struct AlertRecorder {
+    AlertRecorder()
+        : previous(eventviews::setActionAlert([this](QWidget*, const std::string& message) { messages.push_back(message); }))
+    {
+    }
+    ~AlertRecorder() { eventviews::setActionAlert(previous); }
+    AlertRecorder(const AlertRecorder&) = delete;
+    AlertRecorder& operator=(const AlertRecorder&) = delete;
+
+    std::vector<std::string> messages;
+    eventviews::ActionAlert previous;
+};
+
+EventModel invitation(const VirtualDay& day)
+{
+    auto event = timed("Planning", day.today(14), day.today(15));
+    event.id = "work/planning.ics";
+    event.type = EventType::event(EventStatus::pending);
+    return event;
+}
+
+TEST(EventRowContextMenu, RightClickOpensTheItemsMenuAtThePointer)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    struct Case {
+        const char* name;
+        EventModel item;
+        std::vector<std::string> titles;
+    };
+    auto birthday = allDay("Ann", day.march(2), day.march(3));
+    birthday.type = EventType::birthday();
+    for (const Case& c :
+         {Case{"invitation", invitation(day), {"Open", "-", "Accept", "Maybe", "Decline"}},
+          Case{"birthday", birthday, {"Open"}},
+          Case{"reminder", reminder(day, "Pay rent", day.today(9)),
+               {"Open", "-", "Complete", "-", "Remind in 5 minutes", "Remind in 15 minutes", "Remind in 30 minutes",
+                "Remind in 1 hour", "Remind tomorrow"}}}) {
+        const auto row = shownRow(day, c.item);
+        row->move(100, 100);
+        EXPECT_EQ(row->contextMenu(), nullptr) << c.name; // nothing built before it is needed
+        rightClick(*row, QPoint(30, 6));
+        QMenu* menu = row->contextMenu();
+        ASSERT_NE(menu, nullptr) << c.name;
+        EXPECT_TRUE(menu->isVisible()) << c.name;
+        EXPECT_EQ(menu->pos(), row->mapToGlobal(QPoint(30, 6))) << c.name;
+        EXPECT_EQ(titlesOf(*menu), c.titles) << c.name;
+        EXPECT_EQ(row->detailsPopover(), nullptr) << c.name; // a right click opens no details
+        menu->hide();
+    }
+}
+
+TEST(EventRowContextMenu, MenuKeyOpensItBelowTheFocusedRow)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    const auto row = shownRow(day, invitation(day));
+    row->move(100, 100);
+    EXPECT_EQ(row->focusPolicy(), Qt::TabFocus);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), row->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(row.get(), &event);
+    ASSERT_NE(row->contextMenu(), nullptr);
+    EXPECT_TRUE(row->contextMenu()->isVisible());
+    EXPECT_EQ(row->contextMenu()->pos(), row->mapToGlobal(QPoint(0, row->height())));
+    row->contextMenu()->hide();
+}
+
+TEST(EventRowContextMenu, AcceptReachesTheCalendarServiceAndOpenIsReported)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    const auto row = shownRow(day, invitation(day));
+    QSignalSpy opened(row.get(), &EventView::itemOpened);
+    rightClick(*row, QPoint(30, 6));
+    ASSERT_NE(row->contextMenu(), nullptr);
+    actionTitled(*row->contextMenu(), "Accept")->trigger();
+    ASSERT_EQ(day.calendarService->statusChanges.size(), 1U);
+    EXPECT_EQ(day.calendarService->statusChanges[0].id, "work/planning.ics");
+    EXPECT_EQ(day.calendarService->statusChanges[0].start, day.today(14));
+    EXPECT_EQ(day.calendarService->statusChanges[0].status, EventStatus::accepted);
+    actionTitled(*row->contextMenu(), "Open")->trigger();
+    EXPECT_TRUE(settle([&] { return opened.count() == 1; }));
+    ASSERT_EQ(day.workspace->opened.size(), 1U);
+    EXPECT_EQ(day.workspace->opened[0], "ical://ekevent/work%2Fplanning.ics?method=show&options=more");
+}
+
+TEST(EventRowContextMenu, AFailedActionIsShownThroughTheAlert)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    AlertRecorder alerts;
+    day.calendarService->failure = "Event not found";
+    const auto row = shownRow(day, invitation(day));
+    rightClick(*row, QPoint(30, 6));
+    ASSERT_NE(row->contextMenu(), nullptr);
+    actionTitled(*row->contextMenu(), "Decline")->trigger();
+    EXPECT_TRUE(settle([&] { return !alerts.messages.empty(); }));
+    EXPECT_EQ(alerts.messages, std::vector<std::string>{"Event not found"});
+}
+
+TEST(EventListViewTest, PassesOnARowsOpenedItem)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    rx::PublishSubject<FocusedDay> focused;
+    auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
+                                                      day.calendarService, day.workspace, day.settings, day.scheduler);
+    EventListView list(model);
+    QSignalSpy opened(&list, &EventListView::itemOpened);
+    QSignalSpy changed(&list, &EventListView::contentChanged);
+    list.setFixedWidth(280);
+    list.show();
+    focused.onNext(FocusedDay{day.today(0), EventList({invitation(day)})});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_GT(list.preferredHeight(280), 0);
+    auto* row = list.findChild<EventView*>();
+    ASSERT_NE(row, nullptr);
+    const int atOnce = list.preferredHeight(280); // right after the new list, as the shell asks
+    EXPECT_GT(atOnce, row->heightForWidth(280));  // the section header and the row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atOnce, list.heightForWidth(280));
+    rightClick(*row, QPoint(30, 6));
+    actionTitled(*row->contextMenu(), "Open")->trigger();
+    EXPECT_TRUE(settle([&] { return opened.count() == 1; }));
+}
+
+// Opens the details popover of the row with a click and gives its content.
+eventviews::EventDetailsView* openDetails(EventView& row)
+{
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 5));
+    QCoreApplication::processEvents();
+    if (!row.detailsPopover()) {
+        ADD_FAILURE() << "no details popover";
+        return nullptr;
+    }
+    return qobject_cast<eventviews::EventDetailsView*>(&row.detailsPopover()->content());
+}
+
+TEST(EventDetailsContextMenu, OptionsButtonOpensTheMenuBelowItAndAcceptClosesThePopover)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    const auto row = shownRow(day, invitation(day));
+    row->move(450, 200);
+    auto* details = openDetails(*row);
+    ASSERT_NE(details, nullptr);
+    const QPointer<controls::Popover> popover = row->detailsPopover();
+    QPushButton* options = details->optionsButton();
+    ASSERT_NE(options, nullptr);
+    options->click();
+    QMenu* menu = details->optionsMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), options->mapToGlobal(QPoint(0, options->height())));
+    EXPECT_EQ(titlesOf(*menu), (std::vector<std::string>{"Accept", "Maybe", "Decline"})); // no "Open" here
+
+    actionTitled(*menu, "Accept")->trigger();
+    EXPECT_TRUE(settle([&] { return !popover; }));
+    ASSERT_EQ(day.calendarService->statusChanges.size(), 1U);
+    EXPECT_EQ(day.calendarService->statusChanges[0].status, EventStatus::accepted);
+    EXPECT_FALSE(day.isShowingDetails.value());
+    EXPECT_TRUE(settle([&] { return openDetails(*row) != nullptr; })); // the row opens details again
+    row->detailsPopover()->close();
+    settle([&] { return !row->detailsPopover(); });
+}
+
+TEST(EventDetailsContextMenu, AFailedActionAlertsAndThePopoverStays)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    AlertRecorder alerts;
+    day.calendarService->failure = "Event not found";
+    const auto row = shownRow(day, reminder(day, "Pay rent", day.today(9)));
+    auto* details = openDetails(*row);
+    ASSERT_NE(details, nullptr);
+    const QPointer<controls::Popover> popover = row->detailsPopover();
+    details->optionsButton()->click();
+    ASSERT_NE(details->optionsMenu(), nullptr);
+    EXPECT_EQ(titlesOf(*details->optionsMenu()).front(), "Complete");
+    actionTitled(*details->optionsMenu(), "Complete")->trigger();
+    EXPECT_TRUE(settle([&] { return !alerts.messages.empty(); }));
+    EXPECT_EQ(alerts.messages, std::vector<std::string>{"Event not found"});
+    EXPECT_EQ(day.calendarService->completed, std::vector<std::string>{"Pay rent"});
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    popover->close();
+    settle([&] { return !popover; });
+}
+
+TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QPoint rowAt;
+        bool onTheLeft;
+    };
+    for (const Case& c : {Case{"roomOnTheLeft", QPoint(screen.right() - 300, 200), true},
+                          Case{"rowAtTheLeftEdge", QPoint(screen.left(), 200), false},
+                          Case{"rowAtTheBottom", QPoint(screen.right() - 300, screen.bottom() - 30), true}}) {
+        const auto row = shownRow(day, invitation(day));
+        row->move(c.rowAt);
+        QCoreApplication::processEvents();
+        ASSERT_NE(openDetails(*row), nullptr) << c.name;
+        const QRect frame = row->detailsPopover()->geometry();
+        const QRect rowFrame(row->mapToGlobal(QPoint(0, 0)), row->size());
+        if (c.onTheLeft) {
+            EXPECT_EQ(frame.right() + 1, rowFrame.left()) << c.name;
+        } else {
+            EXPECT_EQ(frame.left(), rowFrame.right() + 1) << c.name;
+        }
+        EXPECT_TRUE(screen.contains(frame)) << c.name;
+        row->detailsPopover()->close();
+        settle([&] { return !row->detailsPopover(); });
+    }
+}
+
 TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows)
 {
     tests::qtApp();
     VirtualDay day(8);
     rx::PublishSubject<FocusedDay> focused;
     auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
-                                                      nullptr, day.workspace, day.settings, day.scheduler);
+                                                      day.calendarService, day.workspace, day.settings, day.scheduler);
     QWidget panel;
     auto* column = new QVBoxLayout(&panel);
     auto& list = *new EventListView(model);
@@ -198,7 +461,7 @@ TEST(EventListViewTest, GapRowTurnsHalfTransparentWhenTheNextItemStarts)
     VirtualDay day(9, 30);
     rx::PublishSubject<FocusedDay> focused;
     auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
-                                                      nullptr, day.workspace, day.settings, day.scheduler);
+                                                      day.calendarService, day.workspace, day.settings, day.scheduler);
     EventListView list(model);
     list.show();
     focused.onNext(FocusedDay{day.today(0), EventList({timed("a", day.today(9), day.today(10)),
@@ -274,7 +537,7 @@ TEST(RenderEvents, ListAndDetailsPopover)
     VirtualDay day(10, 20);
     rx::PublishSubject<FocusedDay> focused;
     auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
-                                                      nullptr, day.workspace, day.settings, day.scheduler);
+                                                      day.calendarService, day.workspace, day.settings, day.scheduler);
     QWidget panel;
     panel.setAutoFillBackground(true);
     panel.setFixedWidth(300);
@@ -326,6 +589,24 @@ TEST(RenderEvents, ListAndDetailsPopover)
     QCoreApplication::processEvents();
     save(details, "event_details");
     EXPECT_LE(details.width(), 400);
+    details.hide();
+
+    // The list where a popover would hold it, a row's menu at the pointer and the details
+    // of another row beside it, as the screen shows them.
+    panel.move(460, 40);
+    QCoreApplication::processEvents();
+    EventView* talkRow = rows.at(4);
+    EventView* pendingRow = rows.at(6);
+    QTest::mouseClick(talkRow, Qt::LeftButton, {}, QPoint(20, 5));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(talkRow->detailsPopover());
+    QContextMenuEvent menuClick(QContextMenuEvent::Mouse, QPoint(60, 8), pendingRow->mapToGlobal(QPoint(60, 8)));
+    QCoreApplication::sendEvent(pendingRow, &menuClick);
+    QCoreApplication::processEvents();
+    ASSERT_NE(pendingRow->contextMenu(), nullptr);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VANTOR_RENDER_DIR "/list_menu_and_details.png"));
+    pendingRow->contextMenu()->hide();
+    talkRow->detailsPopover()->close();
 }
 
 } // namespace

@@ -1,18 +1,24 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProvider.h"
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/settings/SettingsProtocols.h"
 #include "events/model/EventListItem.h"
 #include "platform/rx/BehaviorSubject.h"
+#include "platform/rx/operators/Creation.h"
 #include "platform/rx/VirtualTimeScheduler.h"
 
 namespace vantor::testing {
@@ -27,6 +33,72 @@ public:
         return true;
     }
     std::vector<std::string> opened;
+};
+
+// A calendar service that records the answers and reminder changes asked of it and, like the
+// real one, reports each from a thread of its own: done, or failed with `failure` when set.
+class FakeCalendarService final : public CalendarServiceProviding {
+public:
+    struct StatusChange {
+        std::string id;
+        TimePoint start;
+        EventStatus status;
+    };
+
+    ~FakeCalendarService() override
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto& worker : workers_) {
+            worker.join();
+        }
+    }
+
+    rx::Observable<rx::Unit> changeObservable() const override { return rx::never<rx::Unit>(); }
+    void requestAccess() const override {}
+    rx::Observable<std::vector<CalendarModel>> calendars() const override { return rx::never<std::vector<CalendarModel>>(); }
+    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override
+    {
+        return rx::never<std::vector<EventModel>>();
+    }
+    rx::Observable<rx::Unit> completeReminder(Text id) const override
+    {
+        return answered([this, id] { completed.push_back(id.str()); });
+    }
+    rx::Observable<rx::Unit> rescheduleReminder(Text id, TimePoint) const override
+    {
+        return answered([this, id] { rescheduled.push_back(id.str()); });
+    }
+    rx::Observable<rx::Unit> changeStatus(Text id, TimePoint start, EventStatus status) const override
+    {
+        return answered([this, id, start, status] { statusChanges.push_back({id.str(), start, status}); });
+    }
+
+    std::optional<std::string> failure;
+    mutable std::vector<StatusChange> statusChanges;
+    mutable std::vector<std::string> completed;
+    mutable std::vector<std::string> rescheduled;
+
+private:
+    template <class Record>
+    rx::Observable<rx::Unit> answered(Record record) const
+    {
+        return rx::create<rx::Unit>([this, record](const rx::Observer<rx::Unit>& observer) {
+            record();
+            const std::lock_guard lock(mutex_);
+            workers_.emplace_back([observer, failure = failure] {
+                if (failure) {
+                    observer.onError(std::make_exception_ptr(std::runtime_error(*failure)));
+                } else {
+                    observer.onNext(rx::Unit{});
+                    observer.onCompleted();
+                }
+            });
+            return rx::Disposable();
+        });
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::vector<std::thread> workers_;
 };
 
 class StubListSettings final : public EventListSettings {
@@ -48,6 +120,7 @@ struct VirtualDay {
               return std::chrono::time_point_cast<std::chrono::milliseconds>(s->now());
           })),
           workspace(std::make_shared<RecordingWorkspace>()),
+          calendarService(std::make_shared<FakeCalendarService>()),
           settings(std::make_shared<StubListSettings>())
     {
     }
@@ -80,6 +153,7 @@ struct VirtualDay {
     std::shared_ptr<rx::VirtualTimeScheduler> scheduler;
     std::shared_ptr<const DateProvider> dateProvider;
     std::shared_ptr<RecordingWorkspace> workspace;
+    std::shared_ptr<FakeCalendarService> calendarService;
     std::shared_ptr<StubListSettings> settings;
     rx::BehaviorSubject<bool> isShowingDetails{false};
 };
