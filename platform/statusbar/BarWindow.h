@@ -17,6 +17,7 @@ public:
     void setImage(const QImage& image);
     void setText(const QString& text);
     void setCustomView(QWidget* view);
+    bool hasCustomView() const { return !customView_.isNull(); }
     QSize sizeHint() const override;
 
 signals:

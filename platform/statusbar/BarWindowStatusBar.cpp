@@ -58,7 +58,9 @@ public:
     }
     void setLength(std::optional<int> length) override
     {
-        if (!widget_) {
+        // A view of its own sizes the item: a fixed length would squeeze the view, whose
+        // width is where the length comes from, down to nothing.
+        if (!widget_ || widget_->hasCustomView()) {
             return;
         }
         if (length) {

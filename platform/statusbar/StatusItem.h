@@ -26,7 +26,7 @@ public:
     virtual void setImage(const QImage& image) = 0;
     virtual void setText(const QString& text) = 0;
     // A fixed width in logical pixels, or none to fit the content. Panels size tray items
-    // themselves and ignore it.
+    // themselves and ignore it; an item that shows a view of its own is as wide as the view.
     virtual void setLength(std::optional<int> length) = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;

@@ -25,6 +25,7 @@
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 #include "platform/statusbar/StatusBar.h"
+#include "settings/about/AboutTab.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/WritesInFlight.h"
 
@@ -122,6 +123,9 @@ void AppDelegate::applicationDidFinishLaunching()
     platform.statusBar = statusBar_.get();
     platform.globalShortcuts = globalShortcuts_.get();
     platform.commandRunner = runner;
+    platform.makeAboutTab = [store = sharedSettingsStore_, workspace]() -> std::unique_ptr<QWidget> {
+        return makeAboutTab(*store, workspace);
+    };
     viewController_ = std::make_unique<MainViewController>(std::move(autoLauncher), std::move(workspace),
                                                            std::move(calendarService), std::move(dateProvider),
                                                            screenProvider_, sharedSettingsStore_,

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <cmath>
@@ -28,18 +30,24 @@
 #include "core/shortcuts/GlobalShortcuts.h"
 #include "core/streams/SecondTicks.h"
 #include "core/streams/SubjectPair.h"
+#include "core/streams/WallTimeScheduler.h"
 #include "core/text/LocalizedTexts.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Debounce.h"
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/Merge.h"
 #include "platform/rx/operators/Scheduling.h"
+#include "platform/rx/operators/TakeUntil.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/WithLatestFrom.h"
 #include "platform/rx/qt/Bind.h"
 #include "platform/rx/qt/ControlEvents.h"
 #include "platform/rx/qt/MainAsyncScheduler.h"
 #include "platform/rx/qt/MainScheduler.h"
+#include "platform/timers/TimerFdTimers.h"
+#include "events/contextmenu/ContextMenu.h"
+#include "events/view/EventDetailsView.h"
+#include "shell/app/NextItemMenu.h"
 #include "shell/app/StandardKeyActions.h"
 #include "shell/keys/PopoverKeyHandling.h"
 #include "shell/status/StatusItemViewModel.h"
@@ -92,17 +100,63 @@ QImage iconImage(const std::vector<TemplateImage>& images, bool background)
         .convertToFormat(QImage::Format_Alpha8);
 }
 
-// A scroll view as tall as its document until the stack's height limit squeezes it.
+// A scroll view as tall as its document is for the width it will have (the grid's: the
+// stack is as wide as the grid) until the stack's height limit squeezes it; then the list
+// scrolls. A change of the document's layout (a new list) asks the popover for a new size.
+// The scroll bar shows only when the list does not fit at the full width: rows wrap, so a
+// bar that narrows the list would make it taller and keep itself shown.
 class EventListScrollView final : public QScrollArea {
 public:
-    using QScrollArea::QScrollArea;
+    EventListScrollView(std::function<int()> width, QWidget* parent) : QScrollArea(parent), width_(std::move(width)) {}
+
     QSize sizeHint() const override
     {
         const QWidget* document = widget();
-        const QSize inner = document != nullptr ? document->sizeHint() : QSize();
-        return {inner.width(), inner.height() + 2 * frameWidth()};
+        if (document == nullptr || document->isHidden()) {
+            return {0, 0};
+        }
+        const int width = width_();
+        return {width, documentHeight(width) + 2 * frameWidth()};
     }
     QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() &&
+            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ShowToParent ||
+             event->type() == QEvent::HideToParent)) {
+            updateGeometry();
+            fitScrollBar(size());
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        fitScrollBar(event->size());
+        QScrollArea::resizeEvent(event);
+    }
+
+private:
+    int documentHeight(int width) const
+    {
+        const QWidget* document = widget();
+        const int height = document->hasHeightForWidth() ? document->heightForWidth(width) : document->sizeHint().height();
+        return std::max(height, 0);
+    }
+
+    void fitScrollBar(QSize size)
+    {
+        if (widget() == nullptr) {
+            return;
+        }
+        const int inner = 2 * frameWidth();
+        const bool fits = documentHeight(size.width() - inner) <= size.height() - inner;
+        setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    }
+
+    std::function<int()> width_;
 };
 
 } // namespace
@@ -155,8 +209,9 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     reminderStatusItem_->setVisible(false);
 
     // 3. The settings; they register their defaults.
+    const std::weak_ptr<AutoLauncher> launcher = autoLauncher;
     settingsViewModel_ =
-        std::make_unique<SettingsViewModel>(std::move(autoLauncher), dateProvider_, UserDefaults(settingsStore_),
+        std::make_shared<SettingsViewModel>(std::move(autoLauncher), dateProvider_, UserDefaults(settingsStore_),
                                             notificationCenter_);
     // 4. The choice of calendars.
     calendarPickerViewModel_ = std::make_unique<CalendarPickerViewModel>(calendarService_, UserDefaults(settingsStore_),
@@ -178,8 +233,18 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     statusItemViewModel_ = std::make_unique<StatusItemViewModel>(
         refreshDate_.asObservable(), activeNextEventCalendars, *settingsViewModel_, dateProvider_, screenProvider_,
         calendarService_, notificationCenter_, platform_.mainScheduler, secondTicks, giftSymbol);
-    // 7. The settings window's controller (settings view model, picker view model,
-    // notification centre) takes its place here.
+    // 7. The settings window's controller with its three tabs.
+    settings::SettingsWindowServices windowServices;
+    windowServices.shortcuts = platform_.globalShortcuts;
+    windowServices.autoLauncher = launcher;
+    settingsViewController_ = std::make_unique<settings::SettingsViewController>(
+        *settingsViewModel_, *calendarPickerViewModel_, notificationCenter_, std::move(windowServices));
+    settingsViewController_->setObjectName(QStringLiteral("settingsWindow"));
+    settingsViewController_->setWindowModality(Qt::ApplicationModal);
+    if (platform_.makeAboutTab) {
+        settingsViewController_->setAboutTab(platform_.makeAboutTab());
+    }
+    addStandardKeyActions(*settingsViewController_);
 
     // 8. The hovered day, from the grid to its model.
     auto [hoveredDate, hoveredDateObserver] = makeSubjectPair<std::optional<TimePoint>>();
@@ -194,22 +259,38 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     // 11. The focused day's items, once the pointer has rested for 50 ms.
     const auto focusedEvents = calendarViewModel_->focusedDateEventsObservable() |
                                rx::debounce(std::chrono::milliseconds(50), platform_.mainScheduler);
-    // 12.-13. The event list's model (focused events, isShowingDetails, date provider,
-    // calendar service, workspace, settings, a new WallTimeScheduler) and its view take their
-    // place here. Until they land the list is empty.
-    (void)focusedEvents;
-    eventListView_ = new QWidget(view_.get()); // owned by the view
+    // 12. The event list's model, its timers on the wall clock.
+    rx::SchedulerPtr listTimers = platform_.wallTimeScheduler;
+    if (!listTimers) {
+        try {
+            listTimers = std::make_shared<WallTimeScheduler>(std::make_shared<TimerFdTimers>(), platform_.mainScheduler);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "vantor-calendar: no wall-clock timers (%s); the list's timers follow the main loop\n",
+                         error.what());
+            listTimers = platform_.mainScheduler;
+        }
+    }
+    eventListViewModel_ = std::make_shared<EventListViewModel>(focusedEvents, isShowingDetails_, dateProvider_,
+                                                               calendarService_, workspace_, settingsViewModel_,
+                                                               std::move(listTimers));
+    // 13. The event list.
+    eventListView_ = new EventListView(eventListViewModel_, view_.get()); // owned by the view
+    eventListView_->setObjectName(QStringLiteral("eventList"));
     // 14.-15. The two next-item models, events then reminders, and their views. They move
     // with the calendar day; their item menus and details are not offered yet.
     const auto dayChanged = notificationCenter_.notifications(notifications::calendarDayChanged) |
                             rx::map([](const Notification&) { return rx::unit; });
+    const NextItemMenuFactory menus = [this](const EventModel& item) { return makeNextItemMenu(item); };
+    const NextItemDetailsFactory details = [this](const EventModel& item, rx::Observable<bool> isInProgress) {
+        return makeNextItemDetails(item, std::move(isInProgress));
+    };
     eventViewModel_ = std::make_unique<NextEventViewModel>(
         NextEventType::event, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
-        calendarService_, screenProvider_, dayChanged, secondTicks);
+        calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
     eventView_ = std::make_unique<NextEventView>(*eventViewModel_);
     reminderViewModel_ = std::make_unique<NextEventViewModel>(
         NextEventType::reminder, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
-        calendarService_, screenProvider_, dayChanged, secondTicks);
+        calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
     reminderView_ = std::make_unique<NextEventView>(*reminderViewModel_);
 
     // 17.
@@ -337,9 +418,13 @@ void MainViewController::setUpSettingsMenu()
     preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     connect(preferences, &QAction::triggered, this, &MainViewController::openSettings);
     settingsMenu_->addSeparator();
-    // The calendar picker (picker configuration) takes its place in this submenu.
+    // The calendar picker, in its popover configuration, is the submenu's one item.
     QMenu* calendars = settingsMenu_->addMenu(QString::fromStdString(texts::settingsTabCalendars()));
-    calendars->setEnabled(false);
+    auto* pickerItem = new QWidgetAction(calendars); // owned by the submenu
+    calendarPicker_ = new settings::CalendarPickerViewController(*calendarPickerViewModel_,
+                                                                 settings::CalendarPickerConfiguration::picker);
+    pickerItem->setDefaultWidget(calendarPicker_); // the item owns the picker
+    calendars->addAction(pickerItem);
     QAction* search = settingsMenu_->addAction(QString::fromStdString(texts::search()));
     search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(search, &QAction::triggered, this, &MainViewController::showSearchInput);
@@ -398,10 +483,9 @@ void MainViewController::setUpMainStatusItem()
 void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
                                        NextEventViewModel& viewModel, NextEventView& view)
 {
-    // 1. Clicks are heard; the item's details and menu are not offered yet.
     clickHandler.listenTo(item);
 
-    // 2. The view where the bar holds widgets; a panel shows the title and countdown as the
+    // 1. The view where the bar holds widgets; a panel shows the title and countdown as the
     // item's text instead.
     item.setCustomView(&view);
     const auto label = rx::combineLatest(viewModel.title(), viewModel.time(),
@@ -409,24 +493,128 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
                                              return time.empty() ? title : title + "  " + time;
                                          });
     rx::qt::bind(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
+    // A panel's tray shows images only, so the item's image is the view drawn anew, a turn
+    // after each change of what it shows.
+    rx::qt::bind(label | rx::observeOn(platform_.mainAsyncScheduler), &view, [&item, &view](const std::string&) {
+        if (view.parentWidget() != nullptr) {
+            return; // the bar holds the view itself
+        }
+        view.adjustSize();
+        item.setImage(view.grab().toImage());
+    });
 
-    // 3. Shown while enabled and there is an item; the bar's position is kept while hidden.
+    // 2. The item is as long as its view, in a later turn than the width that caused it.
+    rx::qt::bind(view.widthObservable() | rx::observeOn(platform_.mainAsyncScheduler), this,
+                 [&item](double width) { item.setLength(static_cast<int>(std::lround(width))); });
+
+    // 3. Shown while enabled and there is an item; the position is copied aside before the
+    // item hides and written back before it shows. A later turn, too.
     const auto visible = rx::combineLatest(settingsViewModel_->showEventStatusItem(), viewModel.hasEvent(),
                                            [](bool enabled, bool hasEvent) { return enabled && hasEvent; }) |
-                         rx::distinctUntilChanged();
+                         rx::distinctUntilChanged() | rx::observeOn(platform_.mainAsyncScheduler);
     rx::qt::bind(visible, this, [&item, &viewModel](bool shown) {
         if (shown) {
             viewModel.restorePosition();
             item.setVisible(true);
-        } else {
+        } else if (item.isVisible()) {
             viewModel.savePosition();
             item.setVisible(false);
         }
     });
 
-    // 4. The item is as long as its view.
-    rx::qt::bind(view.widthObservable(), this,
-               [&item](double width) { item.setLength(static_cast<int>(std::lround(width))); });
+    // 4. A left click opens the item's details once no other details popover is shown; one
+    // popover per click.
+    clickHandler.leftClick
+        .subscribe([this, &item, &viewModel](const rx::Unit&) {
+            NextItemState& state = stateOf(item);
+            if (!state.clicks.tryAccept()) {
+                return;
+            }
+            state.waitBag = rx::DisposeBag();
+            (isShowingDetails_.asObservable() | rx::filter([](bool showing) { return !showing; }) | rx::take(1))
+                .subscribe([this, &item, &viewModel](bool) {
+                    std::shared_ptr<EventDetailsViewModel> details = viewModel.makeDetailsViewModel();
+                    if (!details) {
+                        stateOf(item).clicks.cancel();
+                        return;
+                    }
+                    showEventDetails(item, std::move(details));
+                })
+                .disposedBy(state.waitBag);
+        })
+        .disposedBy(disposeBag_);
+
+    // 5. A right click pops up the latest menu of the shown item; nothing while there is none.
+    rx::qt::bind(viewModel.contextMenuViewModel(), this, [this, &item](const std::shared_ptr<NextItemContextMenu>& menu) {
+        stateOf(item).latestMenu = menu;
+    });
+    clickHandler.rightClick
+        .subscribe([this, &item](const rx::Unit&) {
+            if (const std::shared_ptr<NextItemContextMenu> menu = stateOf(item).latestMenu) {
+                showContextMenu(item, menu);
+            }
+        })
+        .disposedBy(disposeBag_);
+}
+
+MainViewController::NextItemState& MainViewController::stateOf(const statusbar::StatusItem& item)
+{
+    return &item == eventStatusItem_.get() ? eventItemState_ : reminderItemState_;
+}
+
+const MainViewController::NextItemState& MainViewController::stateOf(const statusbar::StatusItem& item) const
+{
+    return &item == eventStatusItem_.get() ? eventItemState_ : reminderItemState_;
+}
+
+QWidget& MainViewController::calendarView() const { return *calendarView_; }
+
+controls::Popover* MainViewController::nextItemDetails(const statusbar::StatusItem& item) const
+{
+    return stateOf(item).details.data();
+}
+
+QMenu* MainViewController::nextItemMenu(const statusbar::StatusItem& item) const
+{
+    return stateOf(item).menu.get();
+}
+
+void MainViewController::showEventDetails(statusbar::StatusItem& item, std::shared_ptr<EventDetailsViewModel> details)
+{
+    NextItemState& state = stateOf(item);
+    QPointer<controls::Popover> popover = controls::Popover::create(
+        std::make_unique<eventviews::EventDetailsView>(std::move(details)), controls::PopoverBehavior::transient);
+    popover->setObjectName(QStringLiteral("nextItemDetails"));
+    addStandardKeyActions(*popover);
+    state.details = popover;
+    // The click counts until this popover is gone.
+    state.clicks.opened(popover.data());
+    popover->showBelow(item.screenRect());
+}
+
+void MainViewController::showContextMenu(statusbar::StatusItem& item, const std::shared_ptr<NextItemContextMenu>& menu)
+{
+    const auto* itemMenu = dynamic_cast<const NextItemMenu*>(menu.get());
+    if (itemMenu == nullptr) {
+        return;
+    }
+    NextItemState& state = stateOf(item);
+    state.menu = makeContextMenu(itemMenu->viewModel());
+    state.menu->setObjectName(QStringLiteral("nextItemMenu"));
+    const QRect button = item.screenRect();
+    state.menu->popup(QPoint(button.left(), button.top() + button.height() + 5));
+}
+
+std::shared_ptr<NextItemContextMenu> MainViewController::makeNextItemMenu(const EventModel& item) const
+{
+    return NextItemMenu::make(item, dateProvider_, calendarService_, workspace_);
+}
+
+std::shared_ptr<EventDetailsViewModel> MainViewController::makeNextItemDetails(const EventModel& item,
+                                                                               rx::Observable<bool> isInProgress) const
+{
+    return std::make_shared<EventDetailsViewModel>(item, dateProvider_, calendarService_, workspace_, settingsViewModel_,
+                                                   isShowingDetails_.asObserver(), std::move(isInProgress));
 }
 
 void MainViewController::setUpKeyboard()
@@ -457,13 +645,13 @@ Keyboard::Disposition MainViewController::handleKey(const QKeyEvent& event)
 {
     PopoverKeyState state;
     state.isShowingDetails = isShowingDetails_.value();
-    state.settingsWindowShown = false; // the settings window reports itself here once it lands
+    state.settingsWindowShown = settingsViewController_->isVisible();
     state.searchFieldEditing = isSearchFieldEditing();
     const PopoverKeyDecision decision =
         decidePopoverKey(state, keyFromEvent(event.key(), event.modifiers(), event.text()));
     switch (decision.action) {
     case PopoverKeyAction::none: break;
-    case PopoverKeyAction::dismissSettingsWindow: break;
+    case PopoverKeyAction::dismissSettingsWindow: settingsViewController_->close(); break;
     case PopoverKeyAction::moveSelection: arrowSubject_.onNext(decision.arrow); break;
     case PopoverKeyAction::quit: quit(); break;
     case PopoverKeyAction::showSearchField: showSearchInput(); break;
@@ -567,12 +755,14 @@ void MainViewController::makeToolbar(QVBoxLayout& stack)
 
 void MainViewController::makeEventListScrollView(QVBoxLayout& stack)
 {
-    auto* scroll = new EventListScrollView(mainStackView_); // owned by the stack
+    auto* scroll = new EventListScrollView([this] { return calendarView_->sizeHint().width(); },
+                                           mainStackView_); // owned by the stack
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(eventListView_);
+    eventListView_->installEventFilter(scroll);
     eventListView_->setAutoFillBackground(false);
     eventListScrollView_ = scroll;
     stack.addWidget(scroll, 1);
@@ -624,6 +814,7 @@ void MainViewController::openPopover()
     QPointer<controls::Popover> popover = controls::Popover::create(std::move(holder), behavior);
     popover->setObjectName(QStringLiteral("mainPopover"));
     popover_ = popover;
+    popoverObject_ = popover.data();
     mainPopoverClicks_.opened(popover.data());
     addStandardKeyActions(*popover);
     popover->installEventFilter(this);
@@ -639,8 +830,24 @@ void MainViewController::openPopover()
 void MainViewController::setUpPopover(controls::Popover& popover)
 {
     QPointer<controls::Popover> guard(&popover);
+    // The settings window keeps the popover open while it is shown; when it goes, the pin
+    // decides. Both connections end with the popover.
+    connect(settingsViewController_.get(), &settings::SettingsViewController::aboutToAppear, &popover,
+            [guard] {
+                if (guard) {
+                    guard->setBehavior(controls::PopoverBehavior::applicationDefined);
+                }
+            });
+    const auto settingsDidDisappear = [this, guard] {
+        if (guard && !pinBtn_->isChecked()) {
+            guard->setBehavior(controls::PopoverBehavior::transient);
+        }
+    };
+    connect(settingsViewController_.get(), &settings::SettingsViewController::didDisappear, &popover,
+            settingsDidDisappear);
+    settingsDidDisappear();
     // The pin, at once and at every change: on keeps the popover open, off lets a click
-    // elsewhere close it. The settings window keeps it open while it is shown.
+    // elsewhere close it.
     rx::qt::checkedValues(*pinBtn_)
         .subscribe([guard](bool pinned) {
             if (guard) {
@@ -711,8 +918,11 @@ void MainViewController::toggleMainPopover()
 
 void MainViewController::openSettings()
 {
-    // The settings window is presented here once it lands.
-    std::fputs("vantor-calendar: the settings window is not available in this build\n", stderr);
+    // Modal to the application, as the settings window is presented from the popover; a
+    // window already shown comes to the front.
+    settingsViewController_->show();
+    settingsViewController_->raise();
+    settingsViewController_->activateWindow();
 }
 
 void MainViewController::setSearchInputHidden(bool hidden)
@@ -740,7 +950,8 @@ void MainViewController::quit()
 
 bool MainViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == popover_.data() && event->type() == QEvent::Hide && view_->parent() != nullptr) {
+    // Compared by address only: the popover may be in its destructor already.
+    if (event->type() == QEvent::Hide && watched == popoverObject_ && view_->parent() != nullptr) {
         popoverWillClose();
     }
     return QObject::eventFilter(watched, event);

@@ -24,6 +24,8 @@
 #include "core/services/ScreenProviding.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/settings/SettingsViewModel.h"
+#include "events/model/EventListViewModel.h"
+#include "events/view/EventListView.h"
 #include "grid/model/CalendarViewModel.h"
 #include "grid/view/CalendarView.h"
 #include "platform/notifications/NotificationCenter.h"
@@ -34,6 +36,8 @@
 #include "platform/rx/Unit.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/statusbar/StatusBar.h"
+#include "settings/CalendarPickerViewController.h"
+#include "settings/SettingsViewController.h"
 #include "shell/app/OnePopoverPerClick.h"
 #include "shell/app/StatusItemClickHandler.h"
 #include "shell/keys/Key.h"
@@ -68,6 +72,11 @@ struct ShellPlatform {
     rx::SchedulerPtr mainAsyncScheduler; // always a later turn of the main loop
     // Ends the application; QCoreApplication::quit when unset.
     std::function<void()> quit;
+    // The event list's timers (row progress, ends of events); wall-clock timers on the main
+    // loop when unset.
+    rx::SchedulerPtr wallTimeScheduler;
+    // Makes the settings window's About tab; an empty tab stands there when unset.
+    std::function<std::unique_ptr<QWidget>()> makeAboutTab;
 };
 
 // The composition root and the popover's controller: it makes the status items, every
@@ -105,6 +114,20 @@ public:
     controls::ImageButton& pinButton() const { return *pinBtn_; }
     QMenu& settingsMenu() const { return *settingsMenu_; }
     QMenu& mainItemMenu() const { return *mainItemMenu_; }
+    QWidget& calendarView() const;
+    QScrollArea& eventListScrollView() const { return *eventListScrollView_; }
+    EventListView& eventListView() const { return *eventListView_; }
+    settings::SettingsViewController& settingsViewController() const { return *settingsViewController_; }
+    settings::CalendarPickerViewController* calendarPicker() const { return calendarPicker_; }
+    const StatusItemClickHandler& eventStatusItemClickHandler() const { return eventStatusItemClickHandler_; }
+    const StatusItemClickHandler& reminderStatusItemClickHandler() const { return reminderStatusItemClickHandler_; }
+    NextEventViewModel& nextEventViewModel() const { return *eventViewModel_; }
+    NextEventViewModel& nextReminderViewModel() const { return *reminderViewModel_; }
+    NextEventView& nextEventView() const { return *eventView_; }
+    // The details popover of the next-event or next-reminder item, while it exists.
+    controls::Popover* nextItemDetails(const statusbar::StatusItem& item) const;
+    // The context menu of a next item, from its latest right click, while it exists.
+    QMenu* nextItemMenu(const statusbar::StatusItem& item) const;
     rx::Observable<TimePoint> selectedDate() const { return selectedDate_; }
     rx::Observable<rx::Unit> refreshDate() const { return refreshDate_; }
     rx::Observer<Key::Arrow> arrowInput() const { return arrowSubject_.asObserver(); }
@@ -120,6 +143,11 @@ private:
     void setUpMainStatusItem();
     void setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
                        NextEventViewModel& viewModel, NextEventView& view);
+    void showEventDetails(statusbar::StatusItem& item, std::shared_ptr<EventDetailsViewModel> details);
+    void showContextMenu(statusbar::StatusItem& item, const std::shared_ptr<NextItemContextMenu>& menu);
+    std::shared_ptr<NextItemContextMenu> makeNextItemMenu(const EventModel& item) const;
+    std::shared_ptr<EventDetailsViewModel> makeNextItemDetails(const EventModel& item,
+                                                               rx::Observable<bool> isInProgress) const;
     void setUpKeyboard();
     rx::Observable<TimePoint> makeDateSelection();
 
@@ -138,8 +166,6 @@ private:
     void setSearchInputHidden(bool hidden);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The settings window: built by the settings module, presented by openSettings.
-
     std::unique_ptr<statusbar::StatusItem> mainStatusItem_;
     std::unique_ptr<statusbar::StatusItem> eventStatusItem_;
     std::unique_ptr<statusbar::StatusItem> reminderStatusItem_;
@@ -150,7 +176,7 @@ private:
     QVBoxLayout* mainStackLayout_;
     grid::view::CalendarView* calendarView_ = nullptr;
     QScrollArea* eventListScrollView_ = nullptr;
-    QWidget* eventListView_ = nullptr;
+    EventListView* eventListView_ = nullptr;
     controls::Label* titleLabel_;
     QLineEdit* searchInput_;
     controls::ImageButton* prevBtn_;
@@ -165,15 +191,19 @@ private:
     bool viewLoaded_ = false;
 
     std::unique_ptr<CalendarViewModel> calendarViewModel_;
-    std::unique_ptr<SettingsViewModel> settingsViewModel_;
+    std::shared_ptr<SettingsViewModel> settingsViewModel_;
     std::unique_ptr<CalendarPickerViewModel> calendarPickerViewModel_;
     std::unique_ptr<StatusItemViewModel> statusItemViewModel_;
+    std::shared_ptr<EventListViewModel> eventListViewModel_;
     std::unique_ptr<NextEventViewModel> eventViewModel_;
     std::unique_ptr<NextEventViewModel> reminderViewModel_;
     // The next items' views, after their models so they go first. The bar window holds them
     // while it lives; a panel never takes them.
     std::unique_ptr<NextEventView> eventView_;
     std::unique_ptr<NextEventView> reminderView_;
+    // The settings window's controller, made once and presented again and again; after the
+    // models it shows, so that it goes first.
+    std::unique_ptr<settings::SettingsViewController> settingsViewController_;
 
     rx::DisposeBag disposeBag_;
     std::unique_ptr<rx::DisposeBag> popoverDisposeBag_;
@@ -204,8 +234,22 @@ private:
     std::unique_ptr<CalendarScript> calendarScript_;
     std::unique_ptr<QMenu> settingsMenu_;
     std::unique_ptr<QMenu> mainItemMenu_;
+    settings::CalendarPickerViewController* calendarPicker_ = nullptr; // owned by the settings menu
+    // Per next item: its click gate, details popover and latest context menu.
+    struct NextItemState {
+        OnePopoverPerClick clicks;
+        QPointer<controls::Popover> details;
+        std::unique_ptr<QMenu> menu;
+        std::shared_ptr<NextItemContextMenu> latestMenu;
+        rx::DisposeBag waitBag;
+    };
+    NextItemState eventItemState_;
+    NextItemState reminderItemState_;
+    NextItemState& stateOf(const statusbar::StatusItem& item);
+    const NextItemState& stateOf(const statusbar::StatusItem& item) const;
     OnePopoverPerClick mainPopoverClicks_;
     QPointer<controls::Popover> popover_;
+    const QObject* popoverObject_ = nullptr; // the shown popover's address, never dereferenced
     std::optional<Screen> latestScreen_;
 };
 

@@ -45,6 +45,12 @@ protected:
     {
         ASSERT_TRUE(calendars_.isValid());
         writeFixture(calendars_.path());
+        // The About tab's update check asks a closed port on this machine, never the network.
+        const QString settings = bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")) +
+                                 QStringLiteral("/vantor-calendar");
+        ASSERT_TRUE(QDir().mkpath(settings));
+        std::ofstream((settings + QStringLiteral("/settings.json")).toStdString())
+            << R"({"update_service_address": "https://127.0.0.1:9/latest"})";
     }
     void TearDown() override
     {
@@ -238,8 +244,14 @@ TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
     click(screenWidth - 30, bar->height() / 2);
     const std::optional<QRect> again = popover();
     ASSERT_TRUE(again) << "the item took no second click after the first popover closed";
-    // The pin sits at the toolbar's left end, the popover's last row.
-    const QRect pin(again->left() + 8, again->bottom() - 8 - 22, 22, 22);
+    // Tomorrow lists nothing, so the popover shrinks to the toolbar, whose pin at its left
+    // end is then the popover's last row.
+    key(QStringLiteral("Right"));
+    letItSettle();
+    const std::optional<QRect> shrunk = popover();
+    ASSERT_TRUE(shrunk);
+    EXPECT_LT(shrunk->height(), again->height()) << "the popover did not follow the list";
+    const QRect pin(shrunk->left() + 8, shrunk->bottom() - 8 - 22, 22, 22);
     const QImage unpinned = bench_.stillScreenshot().copy(pin);
     click(pin.center().x(), pin.center().y());
     ASSERT_TRUE(changes(pin, unpinned)) << "the pin did not turn on";

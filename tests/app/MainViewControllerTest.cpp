@@ -1,0 +1,439 @@
+// The running application's wiring, offscreen: the event list in the popover and its size,
+// the settings window and the popover's behaviour around it, the next items' clicks, menus,
+// skipping and visibility. Time is virtual; the status bar is a fake that records.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWidgetAction>
+
+#include "core/services/AutoLauncher.h"
+#include "core/services/ScreenProviding.h"
+#include "events/view/EventView.h"
+#include "platform/rx/operators/Creation.h"
+#include "shell/app/MainViewController.h"
+#include "tests/events/EventsFixture.h"
+
+namespace vantor::shell {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::timed;
+using testing::VirtualDay;
+
+// A status item that records what the controller sets and clicks when the test says so.
+class FakeStatusItem final : public statusbar::StatusItem {
+public:
+    FakeStatusItem(QString name, QRect rect) : StatusItem(std::move(name)), rect_(rect) {}
+    void setImage(const QImage& image) override { image_ = image; }
+    void setText(const QString& text) override { text_ = text; }
+    void setLength(std::optional<int> length) override { length_ = length; }
+    void setVisible(bool visible) override { visible_ = visible; }
+    bool isVisible() const override { return visible_; }
+    QRect screenRect() const override { return rect_; }
+    void setCustomView(QWidget* view) override { view_ = view; }
+
+    void leftClick() { emit leftClicked(rect_.center()); }
+    void rightClick() { emit rightClicked(rect_.center()); }
+    const QString& text() const { return text_; }
+    std::optional<int> length() const { return length_; }
+
+private:
+    QRect rect_;
+    QImage image_;
+    QString text_;
+    std::optional<int> length_;
+    bool visible_ = false;
+    QWidget* view_ = nullptr;
+};
+
+class FakeStatusBar final : public statusbar::StatusBar {
+public:
+    std::unique_ptr<statusbar::StatusItem> makeItem(const QString& autosaveName) override
+    {
+        // Side by side at the top right: main, event, reminder.
+        const int x = 700 - 100 * static_cast<int>(items.size());
+        auto item = std::make_unique<FakeStatusItem>(autosaveName, QRect(x, 0, 90, 24));
+        items[autosaveName.toStdString()] = item.get();
+        return item;
+    }
+    QString kind() const override { return QStringLiteral("fake"); }
+    std::map<std::string, FakeStatusItem*> items;
+};
+
+// Answers every query at once with the items that overlap its range.
+class FakeCalendarService final : public CalendarServiceProviding {
+public:
+    rx::Observable<rx::Unit> changeObservable() const override { return changes.asObservable(); }
+    void requestAccess() const override {}
+    rx::Observable<std::vector<CalendarModel>> calendars() const override
+    {
+        return rx::just(std::vector<CalendarModel>{testing::workCalendar()});
+    }
+    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to, std::vector<Text>) const override
+    {
+        std::vector<EventModel> found;
+        std::copy_if(items.begin(), items.end(), std::back_inserter(found),
+                     [&](const EventModel& item) { return item.start < to && item.end > from; });
+        return rx::just(found);
+    }
+    rx::Observable<rx::Unit> completeReminder(Text) const override { return rx::just(rx::unit); }
+    rx::Observable<rx::Unit> rescheduleReminder(Text, TimePoint) const override { return rx::just(rx::unit); }
+    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override { return rx::just(rx::unit); }
+
+    rx::PublishSubject<rx::Unit> changes;
+    std::vector<EventModel> items;
+};
+
+class FixedScreens final : public ScreenProviding {
+public:
+    rx::Observable<Screen> screenObservable() const override { return screen.asObservable(); }
+    rx::BehaviorSubject<Screen> screen{Screen{QRectF(0, 24, 800, 576), false}};
+};
+
+// The test run's application object; it ends after the last test, before the process's
+// exit handlers, while the platform state it uses is still there.
+std::unique_ptr<QApplication>& applicationSlot()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "main_view_controller_tests";
+    static char* argv[] = {name, nullptr};
+    if (!applicationSlot()) {
+        applicationSlot() = std::make_unique<QApplication>(argc, argv);
+    }
+    return *applicationSlot();
+}
+
+class ApplicationEnd final : public ::testing::Environment {
+public:
+    void TearDown() override { applicationSlot().reset(); }
+};
+
+[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
+
+class MainViewControllerTest : public ::testing::Test {
+protected:
+    MainViewControllerTest() { application(); }
+
+    void TearDown() override
+    {
+        controller.reset();
+        settle();
+    }
+
+    // Builds the controller over the items given so far, with the next items switched on.
+    void start(bool showNextItems = true)
+    {
+        store = std::make_shared<SettingsStore>(std::filesystem::path(folder.path().toStdString()) / "settings.json");
+        store->set("show_event_status_item", showNextItems);
+        ShellPlatform platform;
+        platform.statusBar = &bar;
+        platform.mainScheduler = day.scheduler;
+        platform.mainAsyncScheduler = day.scheduler;
+        platform.wallTimeScheduler = day.scheduler;
+        platform.quit = [] {};
+        auto launcher = std::make_shared<AutoLauncher>(
+            std::filesystem::path(folder.path().toStdString()) / "autostart" / "vantor-calendar.desktop", "/bin/true");
+        controller = std::make_unique<MainViewController>(launcher, day.workspace, service, day.dateProvider, screens,
+                                                          store, notifications, std::move(platform));
+        // The store fires its change stream once after the access answers.
+        service->changes.onNext(rx::unit);
+        settle();
+    }
+
+    // Lets virtual time run a little and the event loop deliver what was posted.
+    void settle(std::chrono::milliseconds by = 200ms)
+    {
+        for (int i = 0; i < 3; ++i) {
+            day.scheduler->advanceBy(by / 3);
+            QApplication::sendPostedEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+    }
+
+    FakeStatusItem& item(const std::string& name) { return *bar.items.at(name); }
+
+    void openPopover()
+    {
+        item("main_status_item").leftClick();
+        settle();
+        ASSERT_NE(controller->popover(), nullptr);
+    }
+
+    std::vector<eventviews::EventView*> rows() const
+    {
+        const auto found = controller->eventListView().findChildren<eventviews::EventView*>();
+        return {found.begin(), found.end()};
+    }
+
+    // A picture of the open popover for a person to look at, when VANTOR_RENDER_DIR is set.
+    void render(const char* name) const
+    {
+        if (const char* dir = std::getenv("VANTOR_RENDER_DIR"); dir != nullptr && controller->popover() != nullptr) {
+            controller->popover()->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
+        }
+    }
+
+    QTemporaryDir folder;
+    VirtualDay day{9, 0};
+    std::shared_ptr<FakeCalendarService> service = std::make_shared<FakeCalendarService>();
+    std::shared_ptr<FixedScreens> screens = std::make_shared<FixedScreens>();
+    std::shared_ptr<SettingsStore> store;
+    NotificationCenter notifications;
+    FakeStatusBar bar;
+    std::unique_ptr<MainViewController> controller;
+};
+
+TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeight)
+{
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Design review with the whole team", day.today(11), day.today(12)),
+                      timed("Dentist", day.today(16), day.today(17))};
+    start(false);
+    openPopover();
+    render("popover-today.png");
+
+    ASSERT_EQ(rows().size(), 3U) << "today's three items are listed";
+    const QScrollArea& scroll = controller->eventListScrollView();
+    EXPECT_TRUE(scroll.isVisible());
+    const QWidget& grid = controller->calendarView();
+    const QPoint gridBottom = grid.mapTo(controller->view(), QPoint(0, grid.height()));
+    EXPECT_GT(scroll.mapTo(controller->view(), QPoint(0, 0)).y(), gridBottom.y()) << "the list is below the grid";
+    EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0) << "a short list does not scroll";
+    EXPECT_GE(scroll.height(), controller->eventListView().height());
+    for (const eventviews::EventView* row : rows()) {
+        const QRect inPopover(row->mapTo(controller->popover(), QPoint(0, 0)), row->size());
+        EXPECT_TRUE(controller->popover()->rect().contains(inPopover)) << row->viewModel().title;
+        EXPECT_GT(row->height(), 10);
+    }
+    EXPECT_EQ(controller->popover()->height(), controller->mainStackView()->height() + 2 * 8);
+}
+
+TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopover)
+{
+    for (int i = 0; i < 40; ++i) {
+        service->items.push_back(timed("Item " + std::to_string(i), day.today(10) + std::chrono::minutes(i * 5),
+                                       day.today(10) + std::chrono::minutes(i * 5 + 5)));
+    }
+    screens->screen.onNext(Screen{QRectF(0, 24, 800, 500), false});
+    start(false);
+    openPopover();
+    render("popover-long.png");
+
+    EXPECT_LE(controller->mainStackView()->height(), static_cast<int>(0.9 * 500));
+    EXPECT_LE(controller->popover()->height(), static_cast<int>(0.9 * 500) + 2 * 8);
+    EXPECT_GT(controller->eventListScrollView().verticalScrollBar()->maximum(), 0) << "the list scrolls";
+    EXPECT_EQ(controller->eventListScrollView().verticalScrollBar()->value(), 0) << "opened at its top";
+}
+
+TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList)
+{
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45))};
+    start(false);
+    openPopover();
+    const int oneItem = controller->popover()->height();
+
+    service->items.push_back(timed("Lunch", day.today(12), day.today(13)));
+    service->items.push_back(timed("Review", day.today(14), day.today(15)));
+    service->changes.onNext(rx::unit);
+    settle();
+    ASSERT_EQ(rows().size(), 3U);
+    const int threeItems = controller->popover()->height();
+    EXPECT_GT(threeItems, oneItem);
+    EXPECT_EQ(threeItems, controller->mainStackView()->height() + 2 * 8);
+
+    service->items.clear();
+    service->changes.onNext(rx::unit);
+    settle();
+    EXPECT_TRUE(controller->eventListView().isHidden());
+    EXPECT_LT(controller->popover()->height(), oneItem) << "an empty list takes no room";
+}
+
+TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown)
+{
+    struct Case {
+        const char* name;
+        bool pinned;
+        controls::PopoverBehavior afterClosing;
+    };
+    const Case cases[] = {
+        {"unpinned: transient again", false, controls::PopoverBehavior::transient},
+        {"pinned: stays open", true, controls::PopoverBehavior::applicationDefined},
+    };
+    start(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPopover();
+        controller->pinButton().setChecked(c.pinned);
+        controller->openSettings();
+        settle();
+        settings::SettingsViewController& window = controller->settingsViewController();
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_EQ(window.calendarsTab().configuration(), settings::CalendarPickerConfiguration::settings);
+        EXPECT_EQ(controller->popover()->behavior(), controls::PopoverBehavior::applicationDefined);
+
+        // Escape closes the settings window; the popover stays.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &escape);
+        settle();
+        EXPECT_FALSE(window.isVisible());
+        ASSERT_NE(controller->popover(), nullptr);
+        EXPECT_TRUE(controller->popover()->isVisible());
+        EXPECT_EQ(controller->popover()->behavior(), c.afterClosing);
+
+        controller->pinButton().setChecked(false);
+        controller->popover()->close();
+        settle();
+    }
+}
+
+TEST_F(MainViewControllerTest, TheSettingsMenusCalendarsSubmenuHoldsThePicker)
+{
+    start(false);
+    QMenu* calendars = nullptr;
+    for (QAction* action : controller->settingsMenu().actions()) {
+        if (action->text() == QStringLiteral("Calendars")) {
+            calendars = action->menu();
+        }
+    }
+    ASSERT_NE(calendars, nullptr);
+    ASSERT_TRUE(calendars->isEnabled());
+    ASSERT_EQ(calendars->actions().size(), 1);
+    auto* pickerItem = qobject_cast<QWidgetAction*>(calendars->actions().at(0));
+    ASSERT_NE(pickerItem, nullptr);
+    EXPECT_EQ(pickerItem->defaultWidget(), controller->calendarPicker());
+    EXPECT_EQ(controller->calendarPicker()->configuration(), settings::CalendarPickerConfiguration::picker);
+}
+
+TEST_F(MainViewControllerTest, ANextItemShowsWhileSwitchedOnAndKeepsItsPlace)
+{
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45))};
+    start(true);
+    FakeStatusItem& event = item("event_status_item");
+    EXPECT_TRUE(event.isVisible());
+    EXPECT_FALSE(item("reminder_status_item").isVisible()) << "no reminder to show";
+    EXPECT_TRUE(event.text().startsWith(QStringLiteral("Standup")));
+    ASSERT_TRUE(event.length().has_value());
+    EXPECT_GT(*event.length(), 0);
+
+    store->set("NSStatusItem Preferred Position event_status_item", std::int64_t{7});
+    store->set("show_event_status_item", false);
+    settle();
+    EXPECT_FALSE(event.isVisible());
+    EXPECT_EQ(store->integer("saved NSStatusItem Preferred Position event_status_item"), 7);
+
+    store->set("NSStatusItem Preferred Position event_status_item", std::int64_t{0});
+    store->set("show_event_status_item", true);
+    settle();
+    EXPECT_TRUE(event.isVisible());
+    EXPECT_EQ(store->integer("NSStatusItem Preferred Position event_status_item"), 7) << "restored before shown";
+}
+
+TEST_F(MainViewControllerTest, ANextItemsLeftClickOpensOneDetailsPopoverBelowIt)
+{
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45))};
+    start(true);
+    FakeStatusItem& event = item("event_status_item");
+
+    controller->isShowingDetails().onNext(true); // a row's details popover is open
+    event.leftClick();
+    settle();
+    EXPECT_EQ(controller->nextItemDetails(event), nullptr) << "waits for the other details popover";
+    controller->isShowingDetails().onNext(false);
+    settle();
+    QPointer<controls::Popover> details = controller->nextItemDetails(event);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_GE(details->geometry().top(), event.screenRect().bottom()) << "hangs below the item";
+    EXPECT_TRUE(controller->isShowingDetails().value()) << "the details report themselves shown";
+
+    event.leftClick();
+    settle();
+    EXPECT_EQ(controller->nextItemDetails(event), details.data()) << "a second click while it exists is ignored";
+
+    details->close();
+    settle();
+    ASSERT_TRUE(details.isNull()) << "released after closing";
+    EXPECT_FALSE(controller->isShowingDetails().value());
+    event.leftClick();
+    settle();
+    ASSERT_NE(controller->nextItemDetails(event), nullptr) << "the next click is taken again";
+    controller->nextItemDetails(event)->close();
+}
+
+TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem)
+{
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Lunch", day.today(12), day.today(13))};
+    start(true);
+    FakeStatusItem& event = item("event_status_item");
+    ASSERT_TRUE(event.text().startsWith(QStringLiteral("Standup")));
+
+    event.rightClick();
+    settle();
+    QMenu* menu = controller->nextItemMenu(event);
+    ASSERT_NE(menu, nullptr);
+    QAction* skip = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Skip")) {
+            skip = action;
+        }
+    }
+    ASSERT_NE(skip, nullptr) << "the menu bar's menu offers Skip";
+    skip->trigger();
+    settle(1200ms);
+    EXPECT_TRUE(event.text().startsWith(QStringLiteral("Lunch"))) << event.text().toStdString();
+    EXPECT_EQ(controller->nextEventViewModel().skippedEvents().size(), 1U);
+    menu->close();
+}
+
+TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing)
+{
+    start(true);
+    item("event_status_item").rightClick();
+    settle();
+    EXPECT_EQ(controller->nextItemMenu(item("event_status_item")), nullptr);
+}
+
+TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven)
+{
+    application();
+    auto bar = statusbar::makeBarWindowStatusBar({});
+    auto item = bar->makeItem(QStringLiteral("event_status_item"));
+    auto* view = new QWidget; // the bar takes it
+    view->setMinimumSize(120, 20);
+    item->setCustomView(view);
+    item->setVisible(true);
+    QApplication::processEvents();
+    // The next item's length is its view's width less 10: applied to the item that holds
+    // the view, it would squeeze the view and so the next length, down to nothing.
+    for (int round = 0; round < 5; ++round) {
+        item->setLength(std::max(0, view->width() - 10));
+        QApplication::processEvents();
+    }
+    EXPECT_GE(view->width(), 120);
+    EXPECT_GE(item->screenRect().width(), 120);
+}
+
+} // namespace
+} // namespace vantor::shell
