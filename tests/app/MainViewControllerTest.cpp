@@ -115,7 +115,7 @@ std::unique_ptr<QApplication>& applicationSlot()
 QApplication& application()
 {
     static int argc = 1;
-    static char name[] = "main_view_controller_tests";
+    static char name[] = "app_controller_tests";
     static char* argv[] = {name, nullptr};
     if (!applicationSlot()) {
         applicationSlot() = std::make_unique<QApplication>(argc, argv);

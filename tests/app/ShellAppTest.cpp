@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 int argc = 1;
-char name[] = "shell_app_tests";
+char name[] = "app_tests";
 char* argv[] = {name, nullptr};
 
 QApplication& application()

@@ -32,7 +32,7 @@ public:
 
 QApplication& qtApp() {
     static int argc = 1;
-    static char name[] = "context_menu_tests";
+    static char name[] = "contextmenu_tests";
     static char* argv[] = {name, nullptr};
     auto& application = applicationSlot();
     if (!application) {
