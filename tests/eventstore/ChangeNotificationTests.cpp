@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "tests/eventstore/StoreFixture.h"
 
@@ -56,8 +58,13 @@ TEST(EventStoreChangeTest, NewAndRemovedCalendarsAndFilesAreSeenAfterTheAnnounce
     fixture.scheduler().advance(quiet);
     fixture.write("work/new/x.ics", eventText("x", "X"));
     std::filesystem::remove(fixture.root() / "home/mixed/dinner.ics");
-    ASSERT_TRUE(fixture.scheduler().waitForPending());
-    fixture.scheduler().advance(quiet);
+    // The write and the removal may come in two batches, each announced after its quiet period.
+    for (int batch = 0; batch < 2 && (eventsIn(fixture.store(), "work/new") != 1U ||
+                                      eventsIn(fixture.store(), "home/mixed") != 0U);
+         ++batch) {
+        ASSERT_TRUE(fixture.scheduler().waitForPending());
+        fixture.scheduler().advance(quiet);
+    }
 
     EXPECT_EQ(eventsIn(fixture.store(), "work/new"), 1U) << "the new folder is watched and read";
     EXPECT_EQ(eventsIn(fixture.store(), "home/mixed"), 0U);
@@ -84,8 +91,13 @@ TEST(EventStoreChangeTest, RemindersChangedOnDiskAreSeenAfterTheAnnouncement) {
     fixture.write("home/mixed/early.ics", reminderText("early", "Early", "20240401T080000Z"));
     fixture.write("home/mixed/outside.ics", reminderText("outside", "Outside", "20240601T080000Z"));
     std::filesystem::remove(fixture.root() / "home/mixed/taxes.ics");
-    ASSERT_TRUE(fixture.scheduler().waitForPending());
-    fixture.scheduler().advance(quiet);
+    // On a busy machine the watcher may report the three changes in more than one batch, each
+    // announced after its own quiet period.
+    const std::vector<std::string> expected{"Early", "Call the New York office"};
+    for (int batch = 0; batch < 3 && reminderTitles(fixture.store()) != expected; ++batch) {
+        ASSERT_TRUE(fixture.scheduler().waitForPending());
+        fixture.scheduler().advance(quiet);
+    }
 
     EXPECT_THAT(reminderTitles(fixture.store()), ::testing::ElementsAre("Early", "Call the New York office"));
 }
