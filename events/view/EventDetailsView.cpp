@@ -22,17 +22,11 @@
 #include "events/view/ActionAlert.h"
 #include "events/view/ContextMenuResults.h"
 #include "events/view/NotesDocument.h"
+#include "events/view/ViewFonts.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::eventviews {
 namespace {
-
-QFont systemFont(double points)
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
-}
 
 QPixmap symbol(const QImage& image, const QColor& color, int side)
 {

@@ -25,17 +25,11 @@
 #include "events/view/ContextMenuResults.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/ViewColors.h"
+#include "events/view/ViewFonts.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::eventviews {
 namespace {
-
-QFont systemFont(double points)
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    return font;
-}
 
 // The symbol filled with the colour. Rows show a handful of symbols in a handful of
 // colours, so each is tinted once and shared (the images are implicitly shared).
