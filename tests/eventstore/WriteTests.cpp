@@ -81,6 +81,21 @@ TEST(EventStoreWriteTest, AnsweringASingleEventAddsThePartstatWhereThereWasNone)
     EXPECT_THAT(text, HasSubstr("URL:https://example.com/review"));
 }
 
+TEST(EventStoreWriteTest, AnsweringReplacesAnAnswerLibicalDoesNotKnow) {
+    StoreFixture fixture;
+    std::string text = fixture.read("work/team/review.ics");
+    const std::string plain = "ATTENDEE:mailto:ME@example.org";
+    text.replace(text.find(plain), plain.size(), "ATTENDEE;PARTSTAT=X-PONDERING:mailto:ME@example.org");
+    fixture.write("work/team/review.ics", text);
+    fixture.remake([](EventStore::Options&) {});
+
+    fixture.store().setParticipantStatus("work/team/review.ics", utc(2024, 3, 27, 13), ParticipantStatus::accepted);
+    EXPECT_EQ(userAnswer(fixture.store(), "work/team/review.ics", utc(2024, 3, 27, 13)), ParticipantStatus::accepted);
+    const std::string written = fixture.read("work/team/review.ics");
+    EXPECT_THAT(written, HasSubstr("ATTENDEE;PARTSTAT=ACCEPTED:mailto:ME@example.org"));
+    EXPECT_THAT(written, Not(HasSubstr("X-PONDERING")));
+}
+
 TEST(EventStoreWriteTest, AWriteThatCannotBeMadeChangesNothing) {
     struct Case {
         std::string name;

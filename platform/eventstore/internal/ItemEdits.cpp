@@ -95,11 +95,11 @@ void setUserStatus(icalcomponent* event, const EditContext& context, Participant
         if (value == nullptr || !isUserAddress(context.userAddresses, icalvalue_get_caladdress(value))) {
             continue;
         }
-        if (icalparameter* partstat = icalproperty_get_first_parameter(attendee, ICAL_PARTSTAT_PARAMETER)) {
-            icalparameter_set_partstat(partstat, partstatFor(status));
-        } else {
-            icalproperty_add_parameter(attendee, icalparameter_new_partstat(partstatFor(status)));
-        }
+        // Replaced, not set in place: libical's setter frees an unknown value's text (an
+        // "X-" or misspelt PARTSTAT) without forgetting it, and writing the file then reads
+        // freed memory.
+        icalproperty_remove_parameter_by_kind(attendee, ICAL_PARTSTAT_PARAMETER);
+        icalproperty_add_parameter(attendee, icalparameter_new_partstat(partstatFor(status)));
         return;
     }
     throw StoreError(StoreError::Code::noCurrentUser, "You are not among the attendees of " + context.identifier);
