@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -280,6 +281,7 @@ int main(int argc, char** argv)
     std::printf("idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
                 "(%.2f voluntary wake-ups a second)\n",
                 idleSeconds, voluntary, involuntary, threadCount(), double(voluntary) / idleSeconds);
+    std::printf("before trim: %.1f MB\n", statusKilobytes("VmRSS:") / 1024.0); { const auto mi = mallinfo2(); std::printf("heap in use %.1f MB, free %.1f MB, mmapped %.1f MB\n", mi.uordblks/1048576.0, mi.fordblks/1048576.0, mi.hblkhd/1048576.0);} malloc_trim(0);
     std::printf("resident memory: %.1f MB (peak %.1f MB)\n", statusKilobytes("VmRSS:") / 1024.0,
                 statusKilobytes("VmHWM:") / 1024.0);
     delegate.applicationWillTerminate();

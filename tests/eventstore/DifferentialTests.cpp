@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -56,11 +57,11 @@ const std::map<std::string, AcceptedDifference> acceptedDifferences{
       {{1714377600, 1714379400}}}},
 };
 
-TEST(EventStoreDifferentialTest, OccurrencesMatchTheReferencePackageForEveryFixture) {
-    if (::access("/usr/bin/python3", X_OK) != 0) {
-        GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
-    }
-    StoreFixture fixture;
+bool hasPython() { return ::access("/usr/bin/python3", X_OK) == 0; }
+
+// Compares the store's occurrences of every .ics file under the fixture's root with the
+// reference package's, in two zones.
+void expectTheReferenceOccurrences(StoreFixture& fixture) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture.root())) {
         if (entry.path().extension() == ".ics") {
@@ -90,6 +91,43 @@ TEST(EventStoreDifferentialTest, OccurrencesMatchTheReferencePackageForEveryFixt
             EXPECT_EQ(got, wantWithAccepted) << relative << " in " << zone;
         }
     }
+}
+
+TEST(EventStoreDifferentialTest, OccurrencesMatchTheReferencePackageForEveryFixture) {
+    if (!hasPython()) {
+        GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
+    }
+    StoreFixture fixture;
+    expectTheReferenceOccurrences(fixture);
+}
+
+// Repeat rules as calendar programs write them, with the parts that a rule kept in a
+// shortened form could lose: set positions, week starts, negative days, week and year days,
+// a date UNTIL, hour and minute lists.
+TEST(EventStoreDifferentialTest, RulesOfEveryKindMatchTheReferencePackage) {
+    if (!hasPython()) {
+        GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
+    }
+    StoreFixture fixture;
+    const auto folder = fixture.root() / "rules";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::pair<std::string, std::string>> rules{
+        {"last-workday", "DTSTART;TZID=Europe/Berlin:20240131T170000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
+        {"fortnight-sunday-weeks", "DTSTART;TZID=Europe/Berlin:20240305T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;WKST=SU;BYDAY=TU,TH,SU"},
+        {"month-end", "DTSTART:20240131T120000Z\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1,-2"},
+        {"date-until", "DTSTART;VALUE=DATE:20240401\r\nRRULE:FREQ=DAILY;INTERVAL=2;UNTIL=20240410"},
+        {"second-sunday-twice", "DTSTART;TZID=Europe/Berlin:20240114T093000\r\nRRULE:FREQ=MONTHLY;BYDAY=2SU;BYHOUR=9,17;BYMINUTE=30"},
+        {"week-fifteen", "DTSTART;TZID=Europe/Berlin:20230101T080000\r\nRRULE:FREQ=YEARLY;BYWEEKNO=15;BYDAY=WE"},
+        {"year-days", "DTSTART:20230101T060000Z\r\nRRULE:FREQ=YEARLY;BYYEARDAY=100,120;COUNT=4"},
+        {"yearly-months", "DTSTART;TZID=Europe/Berlin:20230405T100000\r\nRRULE:FREQ=YEARLY;BYMONTH=4,5;BYDAY=1FR,-1MO"},
+    };
+    for (const auto& [name, timing] : rules) {
+        std::ofstream(folder / (name + ".ics"), std::ios::binary)
+            << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:" << name
+            << "\r\nDTSTAMP:20240101T000000Z\r\n" << timing << "\r\nDURATION:P1D\r\nSUMMARY:" << name
+            << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+    expectTheReferenceOccurrences(fixture);
 }
 
 } // namespace

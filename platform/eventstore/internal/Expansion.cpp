@@ -117,7 +117,7 @@ std::optional<icaltimetype> seekStart(const RecurrenceRule& rule, icaltimetype d
 }
 
 IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, std::string& rscale) {
-    icalrecurrencetype rule = owned.rule;
+    icalrecurrencetype rule = owned.parsed();
     rscale = owned.rscale; // libical lowercases it in place: the iterator gets its own copy
     rule.rscale = rscale.empty() ? nullptr : rscale.data();
     return IteratorPtr(icalrecur_iterator_new(rule, dtstart));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/eventstore/internal/Expansion.h"
@@ -72,22 +73,36 @@ std::vector<RecurrenceDate> recurrenceDates(icalcomponent* component, const File
     return dates;
 }
 
+} // namespace
+
+RecurrenceRule::RecurrenceRule(const icalrecurrencetype& parsed)
+    : rule{parsed.freq, parsed.interval, parsed.count, parsed.until} {
+    // The value's RSCALE points into the component, which is freed after reading.
+    if (parsed.rscale != nullptr && strcasecmp(parsed.rscale, "gregorian") != 0) {
+        rscale = parsed.rscale;
+    }
+    icalrecurrencetype copy = parsed;
+    const std::unique_ptr<char, decltype(&icalmemory_free_buffer)> written(icalrecurrencetype_as_string_r(&copy),
+                                                                          &icalmemory_free_buffer);
+    text_ = written != nullptr ? written.get() : "";
+}
+
+icalrecurrencetype RecurrenceRule::parsed() const {
+    icalrecurrencetype whole = icalrecurrencetype_from_string(text_.c_str());
+    whole.rscale = nullptr; // libical's temporary copy; the caller sets its own
+    return whole;
+}
+
+namespace {
+
 std::vector<RecurrenceRule> rules(icalcomponent* component) {
     std::vector<RecurrenceRule> result;
     for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
          property != nullptr; property = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
         if (icalvalue* value = valueOfKind(property, {ICAL_RECUR_VALUE})) {
-            // The value's RSCALE points into the component, which is freed after reading.
-            RecurrenceRule rule{icalvalue_get_recur(value), {}};
-            if (rule.rule.rscale != nullptr) {
-                rule.rscale = rule.rule.rscale;
-                rule.rule.rscale = nullptr;
-            }
-            if (rule.rscale.size() == 9 && strncasecmp(rule.rscale.c_str(), "gregorian", 9) == 0) {
-                rule.rscale.clear();
-            }
-            if (rule.rule.freq != ICAL_NO_RECURRENCE) {
-                result.push_back(std::move(rule));
+            const icalrecurrencetype parsed = icalvalue_get_recur(value);
+            if (parsed.freq != ICAL_NO_RECURRENCE) {
+                result.emplace_back(parsed);
             }
         }
     }
@@ -98,7 +113,7 @@ std::vector<RecurrenceRule> rules(icalcomponent* component) {
 void checkRules(const EventComponent& event, const ParseContext& context) {
     for (const RecurrenceRule& rule : event.rules) {
         if (!rule.rscale.empty()) {
-            icalrecurrencetype copy = rule.rule;
+            icalrecurrencetype copy = rule.parsed();
             std::string rscale = rule.rscale;
             copy.rscale = rscale.data();
             icaltimetype start = event.start.local;

@@ -31,11 +31,28 @@ struct RecurrenceDate {
     std::optional<icaldurationtype> periodDuration;
 };
 
-// An RRULE. libical's rule points at text it does not own (RSCALE): the rule here keeps its
-// own copy, and `rule.rscale` stays null; the iterator is given a private copy of both.
+// An RRULE. libical's parsed rule takes nearly three kilobytes, most of it empty BY* tables,
+// so the rule is kept as text with the few fields read without expanding it, and parsed
+// again for each expansion. The text leaves RSCALE out; `rscale` keeps it (empty for the
+// Gregorian calendar).
 struct RecurrenceRule {
-    icalrecurrencetype rule{};
-    std::string rscale; // empty for the Gregorian calendar
+    struct Summary {
+        icalrecurrencetype_frequency freq = ICAL_NO_RECURRENCE;
+        short interval = 1;
+        int count = 0;
+        icaltimetype until = icaltime_null_time();
+    };
+
+    explicit RecurrenceRule(const icalrecurrencetype& parsed);
+
+    // The whole rule for an iterator; its `rscale` is null (set it from `rscale`).
+    icalrecurrencetype parsed() const;
+
+    Summary rule;
+    std::string rscale;
+
+private:
+    std::string text_;
 };
 
 // The timing of one VEVENT and what a series needs to expand it.
