@@ -12,7 +12,7 @@
 
 #include "platform/eventstore/StoreCalendar.h"
 #include "platform/eventstore/internal/AtomicFile.h"
-#include "platform/eventstore/internal/Expansion.h"
+#include "platform/eventstore/internal/BucketShares.h"
 #include "platform/eventstore/internal/ParsedItem.h"
 #include "platform/eventstore/internal/Warning.h"
 
@@ -24,7 +24,7 @@ struct ItemEntry {
     FileStamp stamp;
     std::uint64_t hash = 0;
     // This file's occurrences in each cached time bucket.
-    mutable std::map<std::int64_t, std::vector<RawOccurrence>> occurrencesByBucket;
+    mutable BucketShares occurrencesByBucket;
 };
 
 // One calendar folder and its items, by file name.

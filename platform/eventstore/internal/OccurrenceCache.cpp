@@ -37,7 +37,7 @@ void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::
     std::size_t cutOff = 0;
     std::size_t cutOffTotal = 0;
     for (std::size_t i = 0; i < expanded.size(); ++i) {
-        const std::size_t count = expanded[i]->occurrencesByBucket.at(index).size();
+        const std::size_t count = expanded[i]->occurrencesByBucket.in(index).size();
         total += count;
         if (truncated[i] != 0) {
             ++cutOff;
@@ -51,9 +51,8 @@ void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::
     const std::size_t room = total - cutOffTotal >= bound ? 0 : bound - (total - cutOffTotal);
     const std::size_t share = room / cutOff;
     for (std::size_t i = 0; i < expanded.size(); ++i) {
-        auto& occurrences = expanded[i]->occurrencesByBucket.at(index);
-        if (truncated[i] != 0 && occurrences.size() > share) {
-            occurrences.resize(share);
+        if (truncated[i] != 0) {
+            expanded[i]->occurrencesByBucket.truncate(index, share);
         }
     }
 }
@@ -79,7 +78,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
         for (const auto& [name, item] : calendar->items) {
             if (item.parsed && item.parsed->hasEvents()) {
                 items.push_back({&item, calendar->slot});
-                if (item.occurrencesByBucket.count(index) == 0) {
+                if (!item.occurrencesByBucket.isExpanded(index)) {
                     missing.push_back(&item);
                 }
             }
@@ -98,7 +97,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
             occurrences.insert(occurrences.end(), more.begin(), more.end());
             truncated[i] = truncated[i] != 0 || cut ? 1 : 0;
         }
-        missing[i]->occurrencesByBucket.emplace(index, std::move(occurrences));
+        missing[i]->occurrencesByBucket.add(index, std::move(occurrences));
     });
     limitCutOffFiles(missing, truncated, index);
     for (std::size_t i = 0; i < missing.size(); ++i) {
@@ -110,7 +109,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
     }
     std::vector<BucketOccurrence> merged;
     for (const Work& work : items) {
-        for (const RawOccurrence& raw : work.item->occurrencesByBucket.at(index)) {
+        for (const RawOccurrence& raw : work.item->occurrencesByBucket.in(index)) {
             merged.push_back({raw.start, raw.end, raw.occurrenceStart, raw.component, work.slot});
         }
     }
