@@ -7,7 +7,7 @@
 // - a click on the main item to the popover painted, the first time and warm;
 // - the wake-ups of the idle process, popover closed, over the given seconds (the context
 //   switches of all its threads, getrusage);
-// - the resident memory then.
+// - the resident memory then, and how much of the heap is in use.
 // Run: app_bench [idle seconds, default 30]
 #include <algorithm>
 #include <chrono>
@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -281,7 +281,9 @@ int main(int argc, char** argv)
     std::printf("idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
                 "(%.2f voluntary wake-ups a second)\n",
                 idleSeconds, voluntary, involuntary, threadCount(), double(voluntary) / idleSeconds);
-    std::printf("before trim: %.1f MB\n", statusKilobytes("VmRSS:") / 1024.0); { const auto mi = mallinfo2(); std::printf("heap in use %.1f MB, free %.1f MB, mmapped %.1f MB\n", mi.uordblks/1048576.0, mi.fordblks/1048576.0, mi.hblkhd/1048576.0);} malloc_trim(0);
+    const struct mallinfo2 heap = ::mallinfo2();
+    std::printf("heap: %.1f MB in use, %.1f MB free in the allocator's arenas\n", heap.uordblks / 1048576.0,
+                heap.fordblks / 1048576.0);
     std::printf("resident memory: %.1f MB (peak %.1f MB)\n", statusKilobytes("VmRSS:") / 1024.0,
                 statusKilobytes("VmHWM:") / 1024.0);
     delegate.applicationWillTerminate();

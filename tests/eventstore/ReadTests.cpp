@@ -177,6 +177,31 @@ TEST(EventStoreReadTest, OverlapAtTheWindowEdges) {
     EXPECT_THAT(titles(utc(2024, 4, 5, 18), utc(2024, 4, 5, 17)), ElementsAre()) << "an inverted window";
 }
 
+// Looking at more months than the store keeps expanded, then back again, gives every month
+// what a store that looks at it first gives.
+TEST(EventStoreReadTest, BrowsingPastTheCachedMonthsKeepsEveryMonthRight) {
+    const auto month = [](StoreFixture& fixture, int index) {
+        const TimePoint from = utc(2023 + index / 12, static_cast<unsigned>(index % 12) + 1, 1);
+        const TimePoint to = from + std::chrono::hours(24 * 42);
+        std::vector<std::pair<std::string, TimePoint>> result;
+        for (const auto& e : fixture.store().events(from, to)) {
+            result.emplace_back(e.title().str(), e.start());
+        }
+        return result;
+    };
+    StoreFixture browsing;
+    constexpr int months = 40;
+    std::vector<std::vector<std::pair<std::string, TimePoint>>> seen;
+    for (int index = 0; index < months; ++index) {
+        seen.push_back(month(browsing, index));
+    }
+    for (int index = months - 1; index >= 0; --index) {
+        StoreFixture fresh;
+        EXPECT_EQ(month(browsing, index), month(fresh, index)) << "month " << index;
+        EXPECT_EQ(seen[static_cast<std::size_t>(index)], month(fresh, index)) << "month " << index;
+    }
+}
+
 TEST(EventStoreReadTest, CalendarIdentifiersChooseTheCalendars) {
     StoreFixture fixture;
     EXPECT_TRUE(fixture.store().events(windowStart(), windowEnd(), std::vector<std::string>{}).empty());
