@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QVariantAnimation>
 #include <QWidgetAction>
 
 #include "core/services/AutoLauncher.h"
@@ -173,6 +174,15 @@ protected:
 
     FakeStatusItem& item(const std::string& name) { return *bar.items.at(name); }
 
+    // Steps the open popover's change of height, if one is still under way, to its end.
+    void finishResizing() const
+    {
+        QVariantAnimation& animation = controller->popover()->resizeAnimation();
+        if (animation.state() == QAbstractAnimation::Running) {
+            animation.setCurrentTime(animation.duration());
+        }
+    }
+
     void openPopover()
     {
         item("main_status_item").leftClick();
@@ -255,16 +265,20 @@ TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList)
 
     service->items.push_back(timed("Lunch", day.today(12), day.today(13)));
     service->items.push_back(timed("Review", day.today(14), day.today(15)));
+    const QPoint topLeft = controller->popover()->pos();
     service->changes.onNext(rx::unit);
     settle();
     ASSERT_EQ(rows().size(), 3U);
+    finishResizing();
     const int threeItems = controller->popover()->height();
     EXPECT_GT(threeItems, oneItem);
     EXPECT_EQ(threeItems, controller->mainStackView()->height() + 2 * 8);
+    EXPECT_EQ(controller->popover()->pos(), topLeft) << "it hangs from the same place";
 
     service->items.clear();
     service->changes.onNext(rx::unit);
     settle();
+    finishResizing();
     EXPECT_TRUE(controller->eventListView().isHidden());
     EXPECT_LT(controller->popover()->height(), oneItem) << "an empty list takes no room";
 }

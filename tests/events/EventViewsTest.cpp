@@ -398,6 +398,22 @@ TEST(EventDetailsContextMenu, AFailedActionAlertsAndThePopoverStays)
     settle([&] { return !popover; });
 }
 
+TEST(EventDetailsPopover, TakesTheMaterialOfTheSettingsAlsoWhileOpen)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    const auto row = shownRow(day, invitation(day));
+    ASSERT_NE(openDetails(*row), nullptr);
+    const QPointer<controls::Popover> popover = row->detailsPopover();
+    EXPECT_TRUE(settle([&] { return popover->material() == PopoverMaterial::popover; })) << "the settings' material";
+
+    day.settings->material.onNext(PopoverMaterial::contentBackground);
+    EXPECT_TRUE(settle([&] { return popover->material() == PopoverMaterial::contentBackground; }))
+        << "a change reaches the open popover";
+    popover->close();
+    settle([&] { return !popover; });
+}
+
 TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen)
 {
     tests::qtApp();
