@@ -259,6 +259,8 @@ void EventDetailsView::setUpParticipants(QVBoxLayout& details)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false); // the popover's background shows through
+    list->setAutoFillBackground(false);
     list->adjustSize();
     scroll->setFixedHeight(std::min(list->sizeHint().height(), 222));
     participants_ = scroll;
