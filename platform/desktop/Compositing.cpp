@@ -18,18 +18,20 @@ std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
     return std::unique_ptr<Reply, decltype(&std::free)>(reply, &std::free);
 }
 
-// The screen number of the display the application talks to (":0.1" names screen 1).
-int defaultScreen()
+} // namespace
+
+int screenOfDisplay(const char* display)
 {
-    const QByteArray display = qgetenv("DISPLAY");
-    int screen = 0;
-    if (display.isEmpty() || xcb_parse_display(display.constData(), nullptr, nullptr, &screen) == 0) {
+    if (display == nullptr || *display == '\0') {
         return 0;
     }
-    return screen;
+    char* host = nullptr; // xcb writes every part; the host is ours to free
+    int number = 0;
+    int screen = 0;
+    const int parsed = xcb_parse_display(display, &host, &number, &screen);
+    std::free(host);
+    return parsed != 0 ? screen : 0;
 }
-
-} // namespace
 
 bool hasCompositingManager(xcb_connection_t* connection, int screen)
 {
@@ -61,7 +63,7 @@ bool isCompositing()
     if (x11 == nullptr) {
         return false;
     }
-    return hasCompositingManager(x11->connection(), defaultScreen());
+    return hasCompositingManager(x11->connection(), screenOfDisplay(qgetenv("DISPLAY").constData()));
 }
 
 } // namespace vantor::compositing

@@ -12,6 +12,10 @@ namespace vantor::compositing {
 // at each call. Main thread only.
 bool isCompositing();
 
+// The screen number that a DISPLAY value names (":0.1" names screen 1); 0 for none and for
+// one that names no display.
+int screenOfDisplay(const char* display);
+
 // The same question for a connection to an X server and a screen number there.
 bool hasCompositingManager(xcb_connection_t* connection, int screen);
 

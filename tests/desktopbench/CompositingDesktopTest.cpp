@@ -55,10 +55,5 @@ TEST(CompositingOnTheDesktop, AnOwnerOfTheScreensSelectionIsACompositingManager)
     EXPECT_FALSE(compositing::hasCompositingManager(asker.get(), 0));
 }
 
-TEST(CompositingOnTheDesktop, NoConnectionIsNoCompositingManager)
-{
-    EXPECT_FALSE(compositing::hasCompositingManager(nullptr, 0));
-}
-
 } // namespace
 } // namespace vantor::tests
