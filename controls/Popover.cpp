@@ -4,9 +4,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "controls/PopoverBackground.h"
 #include "controls/PopoverPlacement.h"
 
 namespace vantor::controls {
@@ -31,13 +33,24 @@ QPointer<Popover> Popover::create(std::unique_ptr<QWidget> content, PopoverBehav
 Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       content_(content.get()),
-      behavior_(behavior)
+      behavior_(behavior),
+      seeThrough_(canBeSeeThrough())
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Only a window made with alpha shows it; the attribute must come before the window is.
+    setAttribute(Qt::WA_TranslucentBackground, seeThrough_);
+    // The window takes the content's size itself (followContent), so that a new height can
+    // be animated: the layout only lays the content out in whatever size the window has.
     auto* layout = new QVBoxLayout(this); // owned by this window
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(content.release());
+
+    resizeAnimation_.setDuration(static_cast<int>(resizeDuration.count()));
+    resizeAnimation_.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&resizeAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& height) {
+        setGeometry(frameFor(QSize(targetWidth_, height.toInt())));
+    });
 
     connect(&screenPresses_, &ScreenPresses::pressed, this, [this](QPoint point) {
         if (isVisible() && !isInsideOurWindows(point)) {
@@ -81,7 +94,7 @@ void Popover::showAt(const QRect& anchor, Side side)
     side_ = side;
     ensurePolished();
     layout()->activate();
-    adjustSize();
+    followContent();
     place();
     if (!isVisible()) {
         show();
@@ -90,26 +103,85 @@ void Popover::showAt(const QRect& anchor, Side side)
     }
 }
 
-void Popover::place()
+QRect Popover::frameFor(QSize size) const
 {
     QScreen* screen = QGuiApplication::screenAt(anchor_.center());
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
-    const QRect frame = side_ == Side::below ? popoverFrame(anchor_, size(), available)
-                                             : popoverFrameBeside(anchor_, size(), available);
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+    return side_ == Side::below ? popoverFrame(anchor_, size, available) : popoverFrameBeside(anchor_, size, available);
+}
+
+void Popover::place()
+{
+    const QRect frame = frameFor(size());
     if (pos() != frame.topLeft()) {
         move(frame.topLeft());
     }
 }
 
+void Popover::followContent()
+{
+    const QSize target = sizeHint();
+    if (!target.isValid()) {
+        return;
+    }
+    targetWidth_ = target.width();
+    if (!isVisible()) {
+        resizeAnimation_.stop();
+        resize(target);
+        return;
+    }
+    // A new width at once.
+    if (width() != targetWidth_) {
+        setGeometry(frameFor(QSize(targetWidth_, height())));
+    }
+    const bool running = resizeAnimation_.state() == QAbstractAnimation::Running;
+    if ((running && resizeAnimation_.endValue().toInt() == target.height()) ||
+        (!running && height() == target.height())) {
+        return;
+    }
+    // From the height the window has now, also when an earlier change is still under way.
+    resizeAnimation_.stop();
+    resizeAnimation_.setStartValue(height());
+    resizeAnimation_.setEndValue(target.height());
+    resizeAnimation_.start();
+}
+
+void Popover::setMaterial(PopoverMaterial material)
+{
+    if (material_ != material) {
+        material_ = material;
+        update();
+    }
+}
+
+QColor Popover::background() const { return popoverBackground(material_, palette(), seeThrough_); }
+
+void Popover::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), background());
+}
+
 bool Popover::event(QEvent* event)
 {
-    if (event->type() == QEvent::Resize && isVisible()) {
-        place();
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (isVisible() && resizeAnimation_.state() != QAbstractAnimation::Running) {
+            place();
+        }
+        break;
+    case QEvent::LayoutRequest: // the layout has taken the content's new size hint
+        followContent();
+        break;
+    case QEvent::PaletteChange: update(); break;
+    default: break;
     }
-    return QWidget::event(event);
+    return handled;
 }
 
 bool Popover::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -7,10 +8,13 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QColor>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "controls/ScreenPresses.h"
+#include "core/settings/PopoverMaterial.h"
 
 namespace vantor::controls {
 
@@ -22,7 +26,12 @@ enum class PopoverBehavior {
 // A window that hangs below an anchor rectangle (a status item's frame, or the click point
 // on a tray): a frameless, stay-on-top tool window placed with move(), kept inside the
 // available area of the anchor's screen. Its size is the content's size hint from a real
-// layout pass, taken before it shows, and it follows the content's size while open.
+// layout pass, taken before it shows, and it follows the content's size while open: a new
+// width at once, a new height in an animation of resizeDuration (a new height during the
+// animation carries on from where it stands), the window placed anew for every step.
+//
+// Under the content it paints the background of its material (PopoverBackground.h): see-
+// through where the desktop shows alpha, decided once when the window is made.
 //
 // A popover owns itself: it is deleted after it closes. Hold it in the QPointer that
 // create() returns; handlers given to whenReleased() run in a later turn after deletion.
@@ -51,6 +60,18 @@ public:
 
     QWidget& content() const { return *content_; }
 
+    // The background under the content; the most opaque but one (level 2) until set.
+    void setMaterial(PopoverMaterial material);
+    PopoverMaterial material() const { return material_; }
+    bool isSeeThrough() const { return seeThrough_; }
+    QColor background() const;
+
+    // How long a change of height takes while the popover is shown.
+    static constexpr std::chrono::milliseconds resizeDuration{100};
+    // The animation of the height; it runs only while the popover is shown and the height
+    // changes. Tests step its current time.
+    QVariantAnimation& resizeAnimation() { return resizeAnimation_; }
+
     // Runs the handler in a later turn of the event loop after this window is deleted, as
     // long as the context object is still there then.
     void whenReleased(QObject* context, std::function<void()> handler);
@@ -58,6 +79,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior);
@@ -66,12 +88,20 @@ private:
 
     void showAt(const QRect& anchor, Side side);
     void place();
+    // Where the window of the size goes for the anchor and the side.
+    QRect frameFor(QSize size) const;
+    // Takes the content's size hint: at once while hidden, the height animated while shown.
+    void followContent();
     void closeIfTransient();
 
     QWidget* content_;
     PopoverBehavior behavior_;
     QRect anchor_;
     Side side_ = Side::below;
+    const bool seeThrough_;
+    PopoverMaterial material_ = popoverMaterial(defaultTransparencyLevel);
+    int targetWidth_ = 0;
+    QVariantAnimation resizeAnimation_;
     ScreenPresses screenPresses_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> releasedHandlers_;
 };

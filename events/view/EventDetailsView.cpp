@@ -13,6 +13,7 @@
 #include "controls/ImageButton.h"
 #include "controls/Label.h"
 #include "controls/Palette.h"
+#include "controls/Popover.h"
 #include "controls/Spacers.h"
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
@@ -116,6 +117,7 @@ EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewMo
     content->setContentsMargins(12, 12, 12, 12);
     content->addWidget(scroll);
     setUpOptions(*content);
+    setUpMaterial();
     if (optionsButton_ != nullptr) {
         const auto& model = *viewModel_;
         if (const auto menu = makeContextMenuViewModel(model.event, model.dateProvider, model.calendarService,
@@ -123,6 +125,37 @@ EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewMo
             bindContextMenu(*menu);
         }
     }
+}
+
+void EventDetailsView::setUpMaterial()
+{
+    if (!viewModel_->popoverSettings) {
+        return;
+    }
+    rx::qt::bind(viewModel_->popoverSettings->popoverMaterial(), this, [this](PopoverMaterial material) {
+        material_ = material;
+        applyMaterial();
+    });
+}
+
+// The popover that shows this view takes the latest material; a view in no popover has no
+// background of its own.
+void EventDetailsView::applyMaterial()
+{
+    if (!material_) {
+        return;
+    }
+    if (auto* popover = qobject_cast<controls::Popover*>(window())) {
+        popover->setMaterial(*material_);
+    }
+}
+
+bool EventDetailsView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        applyMaterial();
+    }
+    return QWidget::event(event);
 }
 
 void EventDetailsView::bindContextMenu(const AnyContextMenuViewModel& menuViewModel)
@@ -226,6 +259,8 @@ void EventDetailsView::setUpParticipants(QVBoxLayout& details)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false); // the popover's background shows through
+    list->setAutoFillBackground(false);
     list->adjustSize();
     scroll->setFixedHeight(std::min(list->sizeHint().height(), 222));
     participants_ = scroll;

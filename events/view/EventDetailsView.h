@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/settings/PopoverMaterial.h"
 #include "events/actions/MakeContextMenuViewModel.h"
 #include "events/model/EventDetailsViewModel.h"
 
@@ -24,7 +26,8 @@ class NotesView;
 // The content of a details popover: the header line (title, type icon, link), the URL, the
 // location, the date and time, the participants, the notes, and the user's answer or a
 // reminder's options, whose button opens the item's menu. Reports itself shown and hidden
-// through the model; closes its window once a chosen action is done.
+// through the model; closes its window once a chosen action is done. The popover that
+// shows it takes the material of the settings, also when it changes while open.
 class EventDetailsView final : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +49,7 @@ public:
     void reportActionError(const std::string& message);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -55,6 +59,8 @@ private:
     void setUpNotes(QVBoxLayout& details);
     void setUpOptions(QVBoxLayout& content);
     void bindContextMenu(const AnyContextMenuViewModel& menuViewModel);
+    void setUpMaterial();
+    void applyMaterial();
 
     std::shared_ptr<EventDetailsViewModel> viewModel_;
     QWidget* header_ = nullptr;
@@ -64,6 +70,7 @@ private:
     QPushButton* optionsButton_ = nullptr;
     std::unique_ptr<QMenu> optionsMenu_;
     bool reportedShown_ = false;
+    std::optional<PopoverMaterial> material_;
 };
 
 } // namespace vantor::eventviews

@@ -13,6 +13,8 @@
 #include "core/services/ScreenProvider.h"
 #include "core/services/XdgDirectories.h"
 #include "core/shortcuts/GlobalShortcuts.h"
+#include "controls/PopoverBackground.h"
+#include "platform/desktop/Compositing.h"
 #include "platform/desktop/DayAndZoneWatcher.h"
 #include "platform/desktop/ProcessCommandRunner.h"
 #include "platform/desktop/QtScreens.h"
@@ -117,6 +119,9 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     globalShortcuts_ = std::make_unique<GlobalShortcuts>(sharedSettingsStore_, makeShortcutGrabbing(),
                                                          [this](const std::string& line) { say(line); });
+
+    // Popovers are see-through where a compositing manager shows their alpha.
+    controls::setSeeThroughCheck(compositing::isCompositing);
 
     // 9.-10. The controller builds everything visible.
     ShellPlatform platform;

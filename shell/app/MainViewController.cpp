@@ -464,8 +464,8 @@ void MainViewController::setUpMainStatusItem()
         })
         .disposedBy(disposeBag_);
 
-    // 4. The popover follows the content's height: the popover window's fixed-size layout
-    // takes every new size hint of the stack.
+    // 4. The popover follows the content's height: the popover window takes every new size
+    // hint of the stack, a new height in an animation while it is shown.
     // 5. The main item's image and text. An item shows an icon beside a label (a panel's tray
     // item cannot show one wide image), so the model's icons go in as the image, knocked out
     // of the background when it is on, and its date text as the text.
@@ -856,6 +856,13 @@ void MainViewController::setUpPopover(controls::Popover& popover)
             }
         })
         .disposedBy(*popoverDisposeBag_);
+    // The background of the material of the settings, also when it changes while open.
+    rx::qt::bind(settingsViewModel_->popoverMaterial(), &popover,
+                 [guard](PopoverMaterial material) {
+                     if (guard) {
+                         guard->setMaterial(material);
+                     }
+                 });
     // Shown below the main item for the current screens, and again after each change of them.
     rx::qt::bind(screenProvider_->screenObservable(), &popover, [this, guard](const Screen&) {
         if (guard && !guard->property("closing").toBool()) {

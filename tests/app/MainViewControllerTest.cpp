@@ -15,12 +15,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QVariantAnimation>
 #include <QWidgetAction>
 
+#include "controls/PopoverBackground.h"
 #include "core/services/AutoLauncher.h"
+#include "core/settings/UserDefaults.h"
 #include "core/services/ScreenProviding.h"
 #include "events/view/EventView.h"
 #include "platform/rx/operators/Creation.h"
@@ -173,6 +177,15 @@ protected:
 
     FakeStatusItem& item(const std::string& name) { return *bar.items.at(name); }
 
+    // Steps the open popover's change of height, if one is still under way, to its end.
+    void finishResizing() const
+    {
+        QVariantAnimation& animation = controller->popover()->resizeAnimation();
+        if (animation.state() == QAbstractAnimation::Running) {
+            animation.setCurrentTime(animation.duration());
+        }
+    }
+
     void openPopover()
     {
         item("main_status_item").leftClick();
@@ -192,6 +205,26 @@ protected:
         if (const char* dir = std::getenv("VANTOR_RENDER_DIR"); dir != nullptr && controller->popover() != nullptr) {
             controller->popover()->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
         }
+    }
+
+    // The open popover over a striped backdrop, as a desktop would show it through the
+    // window, when VANTOR_RENDER_DIR is set.
+    void renderOverABackdrop(const char* name) const
+    {
+        const char* dir = std::getenv("VANTOR_RENDER_DIR");
+        if (dir == nullptr || controller->popover() == nullptr) {
+            return;
+        }
+        const QImage window = controller->popover()->grab().toImage();
+        QImage backdrop(window.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&backdrop);
+        for (int x = 0; x < backdrop.width(); x += 24) {
+            painter.fillRect(QRect(x, 0, 12, backdrop.height()), QColor(40, 90, 200));
+            painter.fillRect(QRect(x + 12, 0, 12, backdrop.height()), QColor(240, 160, 40));
+        }
+        painter.drawImage(0, 0, window);
+        painter.end();
+        backdrop.save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
     }
 
     QTemporaryDir folder;
@@ -255,18 +288,61 @@ TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList)
 
     service->items.push_back(timed("Lunch", day.today(12), day.today(13)));
     service->items.push_back(timed("Review", day.today(14), day.today(15)));
+    const QPoint topLeft = controller->popover()->pos();
     service->changes.onNext(rx::unit);
     settle();
     ASSERT_EQ(rows().size(), 3U);
+    finishResizing();
     const int threeItems = controller->popover()->height();
     EXPECT_GT(threeItems, oneItem);
     EXPECT_EQ(threeItems, controller->mainStackView()->height() + 2 * 8);
+    EXPECT_EQ(controller->popover()->pos(), topLeft) << "it hangs from the same place";
 
     service->items.clear();
     service->changes.onNext(rx::unit);
     settle();
+    finishResizing();
     EXPECT_TRUE(controller->eventListView().isHidden());
     EXPECT_LT(controller->popover()->height(), oneItem) << "an empty list takes no room";
+}
+
+TEST_F(MainViewControllerTest, ThePopoverTakesTheTransparencyLevelOfTheSettingsAlsoWhileOpen)
+{
+    // A desktop whose compositing manager shows the popover's alpha.
+    const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return true; });
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Design review with the whole team", day.today(11), day.today(12))};
+    start(false);
+    openPopover();
+    controls::Popover& popover = *controller->popover();
+    EXPECT_TRUE(popover.isSeeThrough());
+    EXPECT_EQ(popover.material(), PopoverMaterial::headerView) << "level 2 on a fresh install";
+    renderOverABackdrop("popover-level-2.png");
+
+    const UserDefaults defaults(store);
+    for (const auto& [level, material] : {std::pair{5, PopoverMaterial::hudWindow},
+                                          std::pair{0, PopoverMaterial::contentBackground}}) {
+        store->set(defaults.transparencyLevel.key(), level);
+        settle();
+        EXPECT_EQ(popover.material(), material) << "level " << level;
+        EXPECT_EQ(popover.background().alpha(), controls::popoverBackgroundAlpha(material)) << "level " << level;
+        renderOverABackdrop(("popover-level-" + std::to_string(level) + ".png").c_str());
+    }
+    controls::setSeeThroughCheck(previous);
+}
+
+TEST_F(MainViewControllerTest, WithoutACompositorThePopoverIsOpaqueAtEveryLevel)
+{
+    const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return false; });
+    start(false);
+    const UserDefaults defaults(store);
+    store->set(defaults.transparencyLevel.key(), 5);
+    openPopover();
+    controls::Popover& popover = *controller->popover();
+    EXPECT_FALSE(popover.isSeeThrough());
+    EXPECT_EQ(popover.material(), PopoverMaterial::hudWindow);
+    EXPECT_EQ(popover.background().alpha(), 255);
+    controls::setSeeThroughCheck(previous);
 }
 
 TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown)

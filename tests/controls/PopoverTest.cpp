@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "controls/Popover.h"
 #include "controls/PopoverPlacement.h"
@@ -166,6 +167,114 @@ TEST(Popover, FollowsItsContentsSizeWhileOpen)
     popover->content().setMinimumSize(260, 200);
     QTRY_COMPARE_WITH_TIMEOUT(popover->size(), QSize(260, 200), 2000);
     EXPECT_EQ(popover->pos(), QPoint(310 - 130, 20));
+    popover->close();
+}
+
+// Delivers the layout requests that a change of the content's size posts, and nothing else:
+// no timer runs, so the height animation stays where the test steps it.
+void deliverLayoutRequests()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+TEST(PopoverResize, ANewHeightWhileOpenIsAnimatedWithTheTopStayingBelowTheAnchor)
+{
+    tests::qtApp();
+    auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
+    popover->showBelow(QRect(300, 0, 20, 20));
+    const QRect before = popover->geometry();
+    ASSERT_EQ(before.top(), 20);
+
+    popover->content().setMinimumSize(before.width(), 250);
+    deliverLayoutRequests();
+    QVariantAnimation& animation = popover->resizeAnimation();
+    ASSERT_EQ(animation.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(animation.duration(), 100);
+    EXPECT_EQ(popover->geometry(), before) << "it starts from the height it had";
+
+    int previous = before.height();
+    for (const int time : {25, 50, 75}) {
+        animation.setCurrentTime(time);
+        EXPECT_GT(popover->height(), previous) << time << " ms";
+        EXPECT_LT(popover->height(), 250) << time << " ms";
+        EXPECT_EQ(popover->pos(), before.topLeft()) << time << " ms";
+        EXPECT_EQ(popover->width(), before.width()) << time << " ms";
+        previous = popover->height();
+    }
+    animation.setCurrentTime(100);
+    EXPECT_EQ(animation.state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(popover->geometry(), QRect(before.topLeft(), QSize(before.width(), 250)));
+    popover->close();
+}
+
+TEST(PopoverResize, ANewHeightDuringTheAnimationCarriesOnFromWhereItStands)
+{
+    tests::qtApp();
+    auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
+    popover->showBelow(QRect(300, 0, 20, 20));
+    const QRect before = popover->geometry();
+    popover->content().setMinimumSize(before.width(), 250);
+    deliverLayoutRequests();
+    QVariantAnimation& animation = popover->resizeAnimation();
+    animation.setCurrentTime(50);
+    const int midway = popover->height();
+    ASSERT_GT(midway, 120);
+
+    popover->content().setMinimumSize(before.width(), 120);
+    deliverLayoutRequests();
+    ASSERT_EQ(animation.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(popover->height(), midway) << "no jump to either end";
+    EXPECT_EQ(animation.currentTime(), 0);
+    animation.setCurrentTime(50);
+    EXPECT_LT(popover->height(), midway);
+    EXPECT_GT(popover->height(), 120);
+    animation.setCurrentTime(100);
+    EXPECT_EQ(popover->geometry(), QRect(before.topLeft(), QSize(before.width(), 120)));
+    popover->close();
+}
+
+TEST(PopoverResize, GrowingNearTheBottomOfTheScreenStaysInsideItsAvailableArea)
+{
+    tests::qtApp();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
+    const QRect anchor(300, available.bottom() - 200, 20, 20);
+    popover->showBelow(anchor);
+    ASSERT_EQ(popover->y(), anchor.bottom() + 1);
+
+    popover->content().setMinimumSize(popover->width(), 300);
+    deliverLayoutRequests();
+    QVariantAnimation& animation = popover->resizeAnimation();
+    ASSERT_EQ(animation.state(), QAbstractAnimation::Running);
+    for (int time = 10; time <= 100; time += 10) {
+        animation.setCurrentTime(time);
+        const QRect frame = popover->geometry();
+        EXPECT_TRUE(available.contains(frame)) << time << " ms";
+        if (anchor.bottom() + 1 + frame.height() <= available.bottom() + 1) {
+            EXPECT_EQ(frame.top(), anchor.bottom() + 1) << "hangs below the anchor while it fits, " << time << " ms";
+        }
+    }
+    EXPECT_EQ(popover->height(), 300);
+    EXPECT_EQ(popover->geometry().bottom(), available.bottom());
+    popover->close();
+}
+
+TEST(PopoverResize, AHiddenPopoverTakesTheNewSizeAtOnce)
+{
+    tests::qtApp();
+    auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
+    popover->showBelow(QRect(300, 0, 20, 20));
+    popover->hide();
+    popover->content().setMinimumSize(popover->width(), 250);
+    deliverLayoutRequests();
+    EXPECT_NE(popover->resizeAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_EQ(popover->height(), 250);
+
+    popover->showBelow(QRect(300, 0, 20, 20));
+    EXPECT_NE(popover->resizeAnimation().state(), QAbstractAnimation::Running);
+    EXPECT_EQ(popover->height(), 250);
     popover->close();
 }
 

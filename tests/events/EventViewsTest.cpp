@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "controls/Popover.h"
+#include "controls/PopoverBackground.h"
 #include "events/view/ActionAlert.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/EventListView.h"
@@ -396,6 +398,46 @@ TEST(EventDetailsContextMenu, AFailedActionAlertsAndThePopoverStays)
     EXPECT_TRUE(popover->isVisible());
     popover->close();
     settle([&] { return !popover; });
+}
+
+// The popover over a striped backdrop, as a desktop shows it through a see-through window.
+void saveOverABackdrop(QWidget& window, const char* name)
+{
+    const QImage shown = window.grab().toImage();
+    QImage backdrop(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&backdrop);
+    for (int x = 0; x < backdrop.width(); x += 24) {
+        painter.fillRect(QRect(x, 0, 12, backdrop.height()), QColor(40, 90, 200));
+        painter.fillRect(QRect(x + 12, 0, 12, backdrop.height()), QColor(240, 160, 40));
+    }
+    painter.drawImage(0, 0, shown);
+    painter.end();
+    QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
+    backdrop.save(QStringLiteral(VANTOR_RENDER_DIR "/%1.png").arg(QLatin1String(name)));
+}
+
+TEST(EventDetailsPopover, TakesTheMaterialOfTheSettingsAlsoWhileOpen)
+{
+    tests::qtApp();
+    const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return true; });
+    VirtualDay day(8);
+    auto event = invitation(day);
+    event.location = Text("Room 4.12, second floor");
+    event.notes = Text("Agenda: budget, then the design doc.");
+    event.participants = {{"Bea Jones", EventStatus::accepted, true, false}, {"Me Myself", EventStatus::pending, false, true}};
+    const auto row = shownRow(day, event);
+    ASSERT_NE(openDetails(*row), nullptr);
+    const QPointer<controls::Popover> popover = row->detailsPopover();
+    EXPECT_TRUE(settle([&] { return popover->material() == PopoverMaterial::popover; })) << "the settings' material";
+
+    day.settings->material.onNext(PopoverMaterial::hudWindow);
+    EXPECT_TRUE(settle([&] { return popover->material() == PopoverMaterial::hudWindow; }))
+        << "a change reaches the open popover";
+    EXPECT_EQ(popover->background().alpha(), controls::popoverBackgroundAlpha(PopoverMaterial::hudWindow));
+    saveOverABackdrop(*popover, "event_details_level_5");
+    popover->close();
+    settle([&] { return !popover; });
+    controls::setSeeThroughCheck(previous);
 }
 
 TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen)
