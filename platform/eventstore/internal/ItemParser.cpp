@@ -89,7 +89,9 @@ RecurrenceRule::RecurrenceRule(const icalrecurrencetype& parsed)
 
 icalrecurrencetype RecurrenceRule::parsed() const {
     icalrecurrencetype whole = icalrecurrencetype_from_string(text_.c_str());
-    whole.rscale = nullptr; // libical's temporary copy; the caller sets its own
+    // The parse gives RSCALE as a copy of its own; the caller sets its own.
+    icalmemory_free_buffer(whole.rscale);
+    whole.rscale = nullptr;
     return whole;
 }
 
