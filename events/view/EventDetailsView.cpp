@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -90,8 +91,8 @@ QColor lookColor(const StatusLook& look) { return look.gray ? QColor(Qt::gray) :
 // width: they never scroll on their own, the details column scrolls them.
 class NotesBrowser final : public QTextBrowser {
 public:
-    NotesBrowser(const std::string& notes, const QFont& font, const QColor& color, int widest)
-        : measured_(notes, font, color), widest_(widest)
+    NotesBrowser(const std::string& notes, const QFont& font, const QColor& color, int widestText)
+        : measured_(notes, font, color), preferredTextWidth_(preferredTextWidth(measured_, widestText))
     {
         setOpenLinks(false);
         setOpenExternalLinks(false);
@@ -111,36 +112,39 @@ public:
     int heightForWidth(int width) const override
     {
         const int frame = 2 * frameWidth();
-        return static_cast<int>(std::ceil(laidOutAt(width - frame).height())) + frame;
+        return textHeightAt(width - frame) + frame;
     }
-    // As wide as the widest line at the widest width, and as tall as that.
+    // As wide as the widest line when the notes wrap at the widest text width.
     QSize sizeHint() const override
     {
-        const int frame = 2 * frameWidth();
-        const int width = std::min(static_cast<int>(std::ceil(idealWidthAt(widest_ - frame))), widest_ - frame) + frame;
+        const int width = preferredTextWidth_ + 2 * frameWidth();
         return {width, heightForWidth(width)};
     }
 
 private:
-    // The size of the notes laid out at a text width, measured on a copy of the shown
-    // document so that the shown one keeps the layout of the browser's own width.
-    QSizeF laidOutAt(int textWidth) const
+    static int preferredTextWidth(QTextDocument& document, int widestText)
     {
-        if (textWidth != measuredWidth_) {
-            measured_.setTextWidth(textWidth);
-            measuredWidth_ = textWidth;
-        }
-        return measured_.size();
+        document.setTextWidth(widestText);
+        return std::min(static_cast<int>(std::ceil(document.idealWidth())), widestText);
     }
-    qreal idealWidthAt(int textWidth) const
+
+    // The height of the notes wrapped at a text width, measured on a copy of the shown
+    // document so that the shown one keeps the layout of the browser's own width.
+    int textHeightAt(int textWidth) const
     {
-        laidOutAt(textWidth);
-        return measured_.idealWidth();
+        const auto known = heights_.find(textWidth);
+        if (known != heights_.end()) {
+            return known->second;
+        }
+        measured_.setTextWidth(textWidth);
+        const int height = static_cast<int>(std::ceil(measured_.size().height()));
+        heights_.emplace(textWidth, height);
+        return height;
     }
 
     mutable NotesDocument measured_;
-    mutable int measuredWidth_ = -1;
-    const int widest_;
+    mutable std::map<int, int> heights_; // by text width; the notes never change
+    const int preferredTextWidth_;
 };
 
 // The details column in a scroll area as tall as the column at its width, but no taller

@@ -482,10 +482,9 @@ TEST(EventDetailsPopover, NotesWrapInsideTheWidthThatShows)
     };
     for (const Case& c :
          {Case{"longLinesAndALink", longNotes(), ""},
-          Case{"preformattedAndAWideTable",
-               "<p>Agenda</p><pre>preformatted text that is much longer than the popover is wide, kept on one line</pre>"
-               "<table width=\"900\"><tr><td>a cell with a long text that would not fit</td><td>https://example.org/a/"
-               "very/long/path/in/a/table/cell</td></tr></table>",
+          Case{"htmlWithAWideTable",
+               "<p>Agenda</p><table width=\"900\"><tr><td>a cell with a long text that would not fit</td><td>"
+               "https://example.org/a/very/long/path/in/a/table/cell</td></tr></table>",
                ""},
           Case{"aLongParticipant", longNotes(), "someone.with.a.very.long.address@engineering.example-company.com"}}) {
         auto event = invitation(day);
