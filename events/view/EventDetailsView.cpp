@@ -1,5 +1,9 @@
 #include "events/view/EventDetailsView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +32,10 @@
 
 namespace vantor::eventviews {
 namespace {
+
+constexpr int margin = 12;
+// The widest the details column gets; the popover is this and its margins at most.
+constexpr int columnWidth = 376;
 
 QPixmap symbol(const QImage& image, const QColor& color, int side)
 {
@@ -78,11 +86,97 @@ StatusLook statusLook(EventStatus status)
 
 QColor lookColor(const StatusLook& look) { return look.gray ? QColor(Qt::gray) : controls::systemColor(look.color); }
 
-// The notes: selectable, links opened only by the calendar-link rule, nothing loaded.
+// The notes: selectable, links opened only by the calendar-link rule, nothing loaded. They
+// wrap at the width the browser is given, and the browser is as tall as they are at that
+// width: they never scroll on their own, the details column scrolls them.
 class NotesBrowser final : public QTextBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    NotesBrowser(const std::string& notes, const QFont& font, const QColor& color, int widestText)
+        : measured_(notes, font, color), preferredTextWidth_(preferredTextWidth(measured_, widestText))
+    {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setFrameShape(QFrame::NoFrame);
+        viewport()->setAutoFillBackground(false);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QSizePolicy policy = sizePolicy();
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setDocument(new NotesDocument(notes, font, color, this));
+    }
+
     QVariant loadResource(int, const QUrl&) override { return {}; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int frame = 2 * frameWidth();
+        return textHeightAt(width - frame) + frame;
+    }
+    // As wide as the widest line when the notes wrap at the widest text width.
+    QSize sizeHint() const override
+    {
+        const int width = preferredTextWidth_ + 2 * frameWidth();
+        return {width, heightForWidth(width)};
+    }
+
+private:
+    static int preferredTextWidth(QTextDocument& document, int widestText)
+    {
+        document.setTextWidth(widestText);
+        return std::min(static_cast<int>(std::ceil(document.idealWidth())), widestText);
+    }
+
+    // The height of the notes wrapped at a text width, measured on a copy of the shown
+    // document so that the shown one keeps the layout of the browser's own width.
+    int textHeightAt(int textWidth) const
+    {
+        const auto known = heights_.find(textWidth);
+        if (known != heights_.end()) {
+            return known->second;
+        }
+        measured_.setTextWidth(textWidth);
+        const int height = static_cast<int>(std::ceil(measured_.size().height()));
+        heights_.emplace(textWidth, height);
+        return height;
+    }
+
+    mutable NotesDocument measured_;
+    mutable std::map<int, int> heights_; // by text width; the notes never change
+    const int preferredTextWidth_;
+};
+
+// The details column in a scroll area as tall as the column at its width, but no taller
+// than `tallest`: a longer column scrolls.
+class ColumnScrollArea final : public QScrollArea {
+public:
+    ColumnScrollArea(QWidget* column, int tallest) : tallest_(tallest)
+    {
+        setWidget(column);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false); // the popover's background shows through
+        column->setAutoFillBackground(false);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int frame = 2 * frameWidth();
+        const QWidget* column = widget();
+        const int full = column->hasHeightForWidth() ? column->heightForWidth(width - frame) : column->sizeHint().height();
+        return std::min(full, tallest_) + frame;
+    }
+    QSize sizeHint() const override
+    {
+        const int width = QScrollArea::sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+
+private:
+    const int tallest_;
 };
 
 } // namespace
@@ -90,7 +184,7 @@ public:
 EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel))
 {
-    setMaximumWidth(400);
+    setMaximumWidth(margin + columnWidth + margin);
     auto* detailsColumn = new QWidget;
     auto* details = new QVBoxLayout(detailsColumn);
     details->setContentsMargins(0, 0, 0, 0);
@@ -99,22 +193,12 @@ EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewMo
     setUpParticipants(*details);
     setUpNotes(*details);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(detailsColumn);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    detailsColumn->setAutoFillBackground(false);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const int most = screen != nullptr ? static_cast<int>(screen->availableGeometry().height() * 0.8) : 600;
-    detailsColumn->adjustSize();
-    scroll->setMinimumHeight(std::min(detailsColumn->sizeHint().height(), most));
-    scroll->setMaximumHeight(most);
-    scroll->setMinimumWidth(std::min(detailsColumn->sizeHint().width(), 376));
+    const int tallest = screen != nullptr ? static_cast<int>(screen->availableGeometry().height() * 0.8) : 600;
+    auto* scroll = new ColumnScrollArea(detailsColumn, tallest);
 
     auto* content = new QVBoxLayout(this);
-    content->setContentsMargins(12, 12, 12, 12);
+    content->setContentsMargins(margin, margin, margin, margin);
     content->addWidget(scroll);
     setUpOptions(*content);
     setUpMaterial();
@@ -125,6 +209,15 @@ EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewMo
             bindContextMenu(*menu);
         }
     }
+}
+
+// As wide as the content wants, up to the widest, and as tall as the content is at that
+// width: wrapped labels and notes are taller in a narrower popover.
+QSize EventDetailsView::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    const int width = std::min(hint.width(), maximumWidth());
+    return {width, hasHeightForWidth() ? heightForWidth(width) : hint.height()};
 }
 
 void EventDetailsView::setUpMaterial()
@@ -273,23 +366,13 @@ void EventDetailsView::setUpNotes(QVBoxLayout& details)
     if (viewModel_->notes.empty()) {
         return;
     }
-    notes_ = new NotesBrowser;
-    notes_->setOpenLinks(false);
-    notes_->setOpenExternalLinks(false);
-    notes_->setFrameShape(QFrame::NoFrame);
-    notes_->viewport()->setAutoFillBackground(false);
-    notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* document = new NotesDocument(viewModel_->notes, systemFont(13),
-                                       controls::systemColor(controls::SystemColor::label), notes_);
-    notes_->setDocument(document);
+    notes_ = new NotesBrowser(viewModel_->notes, systemFont(13), controls::systemColor(controls::SystemColor::label),
+                              columnWidth);
     connect(notes_, &QTextBrowser::anchorClicked, this, [model = viewModel_](const QUrl& url) {
         if (const auto link = Url::parse(url.toString(QUrl::FullyEncoded).toStdString())) {
             openCalendarLink(*model->workspace, *link);
         }
     });
-    document->setTextWidth(376);
-    notes_->setFixedHeight(static_cast<int>(document->size().height()) + 2);
     details.addWidget(separator());
     details.addWidget(notes_);
 }

@@ -48,6 +48,8 @@ public:
     // Shows an action's failure through the replaceable alert (ActionAlert.h).
     void reportActionError(const std::string& message);
 
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

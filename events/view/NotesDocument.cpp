@@ -2,6 +2,8 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 #include <vector>
 
 #include "core/links/CalendarLinks.h"
@@ -29,11 +31,15 @@ NotesDocument::NotesDocument(const std::string& notes, const QFont& font, const 
     }
     setDocumentMargin(0);
     setDefaultFont(font);
+    QTextOption option = defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setDefaultTextOption(option);
     if (text.contains('<') && text.contains('>')) {
         QString html = text;
         html.replace("\n", "<br>");
         setHtml(html);
         keepOnlyOpenableLinks();
+        letEveryLineWrap();
     } else {
         linkPlainText(text);
     }
@@ -81,6 +87,31 @@ void NotesDocument::keepOnlyOpenableLinks()
             plain.setFontUnderline(false);
             cursor.setCharFormat(plain);
         }
+    }
+}
+
+void NotesDocument::letEveryLineWrap()
+{
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().nonBreakableLines()) { // <pre>, white-space: nowrap
+            QTextBlockFormat format = block.blockFormat();
+            format.setNonBreakableLines(false);
+            QTextCursor(block).setBlockFormat(format);
+        }
+    }
+    std::vector<QTextFrame*> frames{rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame* frame = frames.back();
+        frames.pop_back();
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            // As wide as its cells need, which wrap: no fixed or percentage widths.
+            QTextTableFormat format = table->format();
+            format.setWidth(QTextLength());
+            format.clearColumnWidthConstraints();
+            table->setFormat(format);
+        }
+        const QList<QTextFrame*> children = frame->childFrames();
+        frames.insert(frames.end(), children.begin(), children.end());
     }
 }
 

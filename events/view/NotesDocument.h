@@ -11,7 +11,9 @@ namespace vantor {
 // calendar file, so they are untrusted: the document loads no resource at all (no local
 // file, no network image, no style sheet), keeps only links that calendar links may open
 // (the others stay as plain text), gets one font and colour throughout, and holds at most
-// maximumNotesLength characters of the notes.
+// maximumNotesLength characters of the notes. Every line of it wraps at the text width:
+// between words, or anywhere in a word longer than a line (a long link), also in
+// preformatted text and in tables the HTML gave a fixed width.
 class NotesDocument final : public QTextDocument {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ protected:
 
 private:
     void keepOnlyOpenableLinks();
+    void letEveryLineWrap();
     void linkPlainText(const QString& text);
     bool isCut_ = false;
 };

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QVariantAnimation>
 #include <QWidgetAction>
@@ -30,6 +32,7 @@
 #include "platform/rx/operators/Creation.h"
 #include "shell/app/MainViewController.h"
 #include "tests/events/EventsFixture.h"
+#include "tests/events/NotesGeometry.h"
 
 namespace vantor::shell {
 namespace {
@@ -277,6 +280,34 @@ TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopo
     EXPECT_LE(controller->popover()->height(), static_cast<int>(0.9 * 500) + 2 * 8);
     EXPECT_GT(controller->eventListScrollView().verticalScrollBar()->maximum(), 0) << "the list scrolls";
     EXPECT_EQ(controller->eventListScrollView().verticalScrollBar()->value(), 0) << "opened at its top";
+}
+
+TEST_F(MainViewControllerTest, ARowsNotesWrapInsideItsDetailsPopoverAtEveryCalendarScaling)
+{
+    auto planning = timed("Planning", day.today(14), day.today(15));
+    planning.notes = Text(testing::longNotes());
+    service->items = {planning};
+    start(false);
+    for (const double scaling : {1.0, 1.2}) {
+        store->set("calendar_scaling", scaling);
+        settle();
+        openPopover();
+        ASSERT_EQ(rows().size(), 1U);
+        eventviews::EventView& row = *rows().front();
+        QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 5));
+        settle();
+        const QPointer<controls::Popover> details = row.detailsPopover();
+        ASSERT_TRUE(details) << scaling;
+        const auto* notes = details->content().findChild<QTextBrowser*>();
+        ASSERT_NE(notes, nullptr) << scaling;
+        const testing::NotesGeometry geometry = testing::notesGeometry(*notes);
+        EXPECT_GT(geometry.lines, 3) << scaling;
+        EXPECT_LE(geometry.widestLine, geometry.visibleWidth) << scaling;
+        EXPECT_LE(geometry.textHeight, geometry.viewportHeight) << scaling;
+        details->close();
+        controller->popover()->close();
+        settle();
+    }
 }
 
 TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList)

@@ -24,6 +24,7 @@
 #include "platform/rx/PublishSubject.h"
 #include "tests/controls/QtApp.h"
 #include "tests/events/EventsFixture.h"
+#include "tests/events/NotesGeometry.h"
 
 namespace vantor::testing {
 namespace {
@@ -465,6 +466,44 @@ TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen)
             EXPECT_EQ(frame.left(), rowFrame.right() + 1) << c.name;
         }
         EXPECT_TRUE(screen.contains(frame)) << c.name;
+        row->detailsPopover()->close();
+        settle([&] { return !row->detailsPopover(); });
+    }
+}
+
+TEST(EventDetailsPopover, NotesWrapInsideTheWidthThatShows)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    struct Case {
+        const char* name;
+        std::string notes;
+        std::string participant; // a name too long to wrap widens nothing
+    };
+    for (const Case& c :
+         {Case{"longLinesAndALink", longNotes(), ""},
+          Case{"htmlWithAWideTable",
+               "<p>Agenda</p><table width=\"900\"><tr><td>a cell with a long text that would not fit</td><td>"
+               "https://example.org/a/very/long/path/in/a/table/cell</td></tr></table>",
+               ""},
+          Case{"aLongParticipant", longNotes(), "someone.with.a.very.long.address@engineering.example-company.com"}}) {
+        auto event = invitation(day);
+        event.location = Text("Room 4.12, second floor");
+        event.notes = Text(c.notes);
+        if (!c.participant.empty()) {
+            event.participants = {{c.participant, EventStatus::accepted, true, false}};
+        }
+        const auto row = shownRow(day, event);
+        row->move(500, 100);
+        auto* details = openDetails(*row);
+        ASSERT_NE(details, nullptr) << c.name;
+        QCoreApplication::processEvents();
+        save(*row->detailsPopover(), (std::string("event_details_notes_") + c.name).c_str());
+        const NotesGeometry notes = notesGeometry(*details->notesView());
+        EXPECT_GT(notes.lines, 3) << c.name;
+        EXPECT_LE(notes.widestLine, notes.visibleWidth) << c.name;
+        EXPECT_LE(notes.textHeight, notes.viewportHeight) << c.name << ": nothing cut off below";
+        EXPECT_LE(row->detailsPopover()->width(), 400) << c.name;
         row->detailsPopover()->close();
         settle([&] { return !row->detailsPopover(); });
     }

@@ -4,6 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextFragment>
+#include <QTextLayout>
 
 #include "events/view/NotesDocument.h"
 #include "tests/controls/QtApp.h"
@@ -74,6 +75,37 @@ TEST(NotesDocument, LessThanWithoutGreaterThanIsPlainText)
     tests::qtApp();
     NotesDocument document("a < b and <b", notesFont(), Qt::black);
     EXPECT_EQ(document.toPlainText(), "a < b and <b");
+}
+
+TEST(NotesDocument, EveryLineWrapsAtTheTextWidth)
+{
+    tests::qtApp();
+    constexpr int textWidth = 200;
+    struct Case {
+        const char* name;
+        std::string notes;
+    };
+    for (const Case& c :
+         {Case{"aLongLinkInPlainText", "Join: https://meet.example.com/j/8423984723984723?pwd=aHR0cHM6Ly9leGFtcGxlLmNvbS9sb25n"},
+          Case{"aLongLinkInHtml", "<a href=\"https://meet.example.com/j/8423984723984723?pwd=aHR0cHM6Ly9leGFtcGxl\">"
+                                  "https://meet.example.com/j/8423984723984723?pwd=aHR0cHM6Ly9leGFtcGxl</a>"},
+          Case{"preformatted", "<pre>preformatted text that is much longer than the text width, on one line</pre>"},
+          Case{"noWrapStyle", "<p style=\"white-space:nowrap\">a paragraph that asks never to be wrapped at all</p>"},
+          Case{"aTableWiderThanTheText", "<table width=\"900\"><tr><td width=\"600\">a cell with a long text</td>"
+                                         "<td>https://example.org/a/very/long/path/in/a/cell</td></tr></table>"}}) {
+        NotesDocument document(c.notes, notesFont(), Qt::black);
+        document.setTextWidth(textWidth);
+        EXPECT_LE(document.size().width(), textWidth) << c.name;
+        int lines = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout& layout = *block.layout();
+            for (int i = 0; i < layout.lineCount(); ++i, ++lines) {
+                const QTextLine line = layout.lineAt(i);
+                EXPECT_LE(layout.position().x() + line.x() + line.naturalTextWidth(), textWidth) << c.name;
+            }
+        }
+        EXPECT_GT(lines, 1) << c.name << ": wrapped";
+    }
 }
 
 TEST(NotesDocument, AVeryLargeNoteIsCut)
