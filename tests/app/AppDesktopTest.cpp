@@ -359,8 +359,12 @@ TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
 
     // Pinned, it stays open on a click elsewhere.
     click(screenWidth - 30, bar->height() / 2);
+    ASSERT_TRUE(popover()) << "the item took no second click after the first popover closed";
+    // Its height once the list shows today's meeting: the list may come after the window.
+    ASSERT_TRUE(shown(QStringLiteral("label"), QStringLiteral("Team meeting"))) << "the list shows no meeting today";
+    letItSettle();
     const std::optional<QRect> again = popover();
-    ASSERT_TRUE(again) << "the item took no second click after the first popover closed";
+    ASSERT_TRUE(again);
     // Tomorrow lists nothing, so the popover shrinks to the toolbar, whose pin at its left
     // end is then the popover's last row.
     key(QStringLiteral("Right"));
@@ -596,8 +600,12 @@ TEST_F(AppInPanel, AcceptInARowsMenuAnswersTheInvitationInItsFile)
     const std::optional<QRect> menu = newWindow(before);
     ASSERT_TRUE(menu) << "no menu after a right click on the row";
     EXPECT_TRUE(menu->contains(row->center() + QPoint(1, 1))) << "the menu is not at the click";
-    key(QStringLiteral("Tab"));
-    key(QStringLiteral("Tab"));
+    // Each Tab moves the highlight, so the menu has the keyboard.
+    for (int entry = 0; entry < 2; ++entry) {
+        const QImage highlighted = bench_.stillScreenshot().copy(*menu);
+        key(QStringLiteral("Tab"));
+        ASSERT_TRUE(changes(*menu, highlighted)) << "Tab moved no highlight in the menu";
+    }
     key(QStringLiteral("Return"));
 
     // The file says so for the user's address, and only for it.
