@@ -67,8 +67,10 @@ public:
         QRect frame;
     };
     // The objects the Qt program of that application name is showing now, depth first; empty
-    // while it is not on the accessibility bus. Qt puts a program there when it is started
-    // with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; the bus itself is started on demand.
+    // while it is not on the accessibility bus, or when an object went while they were read
+    // (ask again). Qt puts a program there when it is started with
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; the bus itself is started on demand. Menus are
+    // not in it: Qt leaves popups out.
     std::vector<Accessible> showingAccessibles(const QString& application) const;
 
     // Moves the pointer to the point and presses and releases the mouse button there.
