@@ -1,15 +1,20 @@
 // The application on a headless desktop: started over a small calendar folder, driven with
-// xdotool like a user, looked at through its windows and screenshots.
+// xdotool like a user, looked at through its windows, screenshots and what it tells the
+// accessibility bus.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -24,16 +29,45 @@ using namespace std::chrono_literals;
 
 constexpr int screenWidth = 1280;
 
+// Writes one event into the calendar folder: `properties` are the VEVENT's lines without
+// the line ends.
+void writeEvent(const QString& folder, const QString& fileName, const std::vector<std::string>& properties)
+{
+    std::ofstream file((folder + QLatin1Char('/') + fileName).toStdString(), std::ios::binary);
+    file << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n";
+    for (const std::string& property : properties) {
+        file << property << "\r\n";
+    }
+    file << "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+std::string today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
+}
+
+// An event of today from `start` to `end` (local times, "hhmmss").
+std::vector<std::string> eventToday(const std::string& uid, const std::string& start, const std::string& end,
+                                    const std::string& title)
+{
+    return {"UID:" + uid, "DTSTAMP:" + today() + "T080000Z", "DTSTART:" + today() + "T" + start,
+            "DTEND:" + today() + "T" + end, "SUMMARY:" + title};
+}
+
+// The calendar folder of the fixture.
+QString workFolder(const QString& root)
+{
+    return root + QStringLiteral("/home/work");
+}
+
 // A calendar folder with a meeting late today, so the grid marks today.
 void writeFixture(const QString& root)
 {
-    const QString folder = root + QStringLiteral("/home/work");
+    const QString folder = workFolder(root);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const std::string today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
-    std::ofstream(folder.toStdString() + "/meeting.ics")
-        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:meeting-1\r\n"
-        << "DTSTAMP:" << today << "T080000Z\r\nDTSTART:" << today << "T233000\r\nDTEND:" << today
-        << "T235500\r\nSUMMARY:Team meeting\r\nDESCRIPTION:https://zoom.us/j/123456\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::vector<std::string> meeting = eventToday("meeting-1", "233000", "235500", "Team meeting");
+    meeting.push_back("DESCRIPTION:https://zoom.us/j/123456");
+    writeEvent(folder, QStringLiteral("meeting.ics"), meeting);
     std::ofstream(folder.toStdString() + "/displayname") << "Work\n";
 }
 
@@ -49,8 +83,7 @@ protected:
         const QString settings = bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")) +
                                  QStringLiteral("/vantor-calendar");
         ASSERT_TRUE(QDir().mkpath(settings));
-        std::ofstream((settings + QStringLiteral("/settings.json")).toStdString())
-            << R"({"update_service_address": "https://127.0.0.1:9/latest"})";
+        writeSettings({});
     }
     void TearDown() override
     {
@@ -61,11 +94,79 @@ protected:
         }
     }
 
+    // The settings file, with these entries (JSON members) besides the update service's address.
+    void writeSettings(const std::vector<std::string>& entries) const
+    {
+        const QString file = bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")) +
+                             QStringLiteral("/vantor-calendar/settings.json");
+        std::ofstream settings(file.toStdString());
+        settings << R"({"update_service_address": "https://127.0.0.1:9/latest")";
+        for (const std::string& entry : entries) {
+            settings << ", " << entry;
+        }
+        settings << "}";
+    }
+
+    // Starts the application; its widgets are on the accessibility bus (see showing()).
     QProcess& startApp()
     {
         app_ = &bench_.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
+                                                     QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"),
                                                      QStringLiteral(VANTOR_APP_PROGRAM)});
         return *app_;
+    }
+
+    // What the application shows now, as the accessibility bus says.
+    std::vector<DesktopBench::Accessible> showing() const
+    {
+        return bench_.showingAccessibles(QStringLiteral("vantor-calendar"));
+    }
+
+    // The frame of the first shown object of the role and name, waiting up to the timeout.
+    std::optional<QRect> shown(const QString& role, const QString& name, std::chrono::milliseconds timeout = 15s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        do {
+            for (const DesktopBench::Accessible& object : showing()) {
+                if (object.role == role && object.name == name) {
+                    return object.frame;
+                }
+            }
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
+    // Of the texts, those that a shown label carries.
+    QStringList shownLabels(const QStringList& texts) const
+    {
+        QStringList found;
+        const std::vector<DesktopBench::Accessible> objects = showing();
+        for (const QString& text : texts) {
+            const bool isShown = std::any_of(objects.begin(), objects.end(), [&text](const auto& object) {
+                return object.role == QLatin1String("label") && object.name == text;
+            });
+            if (isShown) {
+                found.append(text);
+            }
+        }
+        return found;
+    }
+
+    // Waits until, of the texts, exactly `expected` are shown as labels; returns the last ones found.
+    QStringList waitForLabels(const QStringList& texts, const QStringList& expected,
+                              std::chrono::milliseconds timeout = 15s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        QStringList found;
+        do {
+            found = shownLabels(texts);
+            if (found == expected) {
+                break;
+            }
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return found;
     }
 
     struct Window {
@@ -115,6 +216,22 @@ protected:
             }
         }
         return found;
+    }
+
+    // The frame of a visible window that was not among `before`, waiting up to the timeout.
+    std::optional<QRect> newWindow(const std::vector<Window>& before, std::chrono::milliseconds timeout = 15s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        do {
+            for (const Window& window : visibleWindows()) {
+                const auto same = [&window](const Window& old) { return old.id == window.id; };
+                if (std::none_of(before.begin(), before.end(), same)) {
+                    return window.frame;
+                }
+            }
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
     }
 
     std::vector<QRect> windows() const
@@ -242,8 +359,12 @@ TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
 
     // Pinned, it stays open on a click elsewhere.
     click(screenWidth - 30, bar->height() / 2);
+    ASSERT_TRUE(popover()) << "the item took no second click after the first popover closed";
+    // Its height once the list shows today's meeting: the list may come after the window.
+    ASSERT_TRUE(shown(QStringLiteral("label"), QStringLiteral("Team meeting"))) << "the list shows no meeting today";
+    letItSettle();
     const std::optional<QRect> again = popover();
-    ASSERT_TRUE(again) << "the item took no second click after the first popover closed";
+    ASSERT_TRUE(again);
     // Tomorrow lists nothing, so the popover shrinks to the toolbar, whose pin at its left
     // end is then the popover's last row.
     key(QStringLiteral("Right"));
@@ -270,6 +391,25 @@ TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
 class AppInPanel : public AppOnDesktop {
 protected:
     AppInPanel() : AppOnDesktop(DesktopBench::Options{}) {}
+
+    // Starts the application, waits for its item in the panel and opens the popover with a
+    // left click on it; the popover's frame, none when a step failed (reported).
+    std::optional<QRect> startAndOpenPopover()
+    {
+        const QImage before = bench_.stillScreenshot();
+        startApp();
+        const std::optional<QRect> icon = bench_.newTrayItems(before);
+        if (!icon) {
+            ADD_FAILURE() << "the main item never appeared in the panel";
+            return std::nullopt;
+        }
+        click(icon->center().x(), icon->center().y());
+        const std::optional<QRect> opened = popover();
+        if (!opened) {
+            ADD_FAILURE() << "no popover after a left click on the tray item";
+        }
+        return opened;
+    }
 };
 
 // The item's service and object path on the bus, as the watcher lists it.
@@ -280,6 +420,22 @@ std::pair<QString, QString> serviceAndPath(const QString& registered)
         return {registered, QStringLiteral("/StatusNotifierItem")};
     }
     return {registered.left(slash), registered.mid(slash)};
+}
+
+// The strings of a status item's property as dbus-send prints them, one per line: the text
+// of XAyatanaLabel, the title and text of ToolTip.
+QString itemProperty(const DesktopBench& bench, const QString& registered, const QString& property)
+{
+    const auto [service, path] = serviceAndPath(registered);
+    const QString reply =
+        bench.busCall({QStringLiteral("--dest=") + service, path, QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                       QStringLiteral("string:org.kde.StatusNotifierItem"), QStringLiteral("string:") + property});
+    QStringList strings;
+    auto matches = QRegularExpression(QStringLiteral("string \"(.*)\"")).globalMatch(reply);
+    while (matches.hasNext()) {
+        strings.append(matches.next().captured(1));
+    }
+    return strings.join(QLatin1Char('\n'));
 }
 
 TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits)
@@ -332,6 +488,144 @@ TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits)
     EXPECT_TRUE(app.waitForFinished(30000)) << "choosing Quit in the panel's menu did not quit";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
+}
+
+TEST_F(AppInPanel, SearchKeepsTheMatchingRowsAndEscapeBringsAllBack)
+{
+    const QString folder = workFolder(calendars_.path());
+    writeEvent(folder, QStringLiteral("coffee.ics"), eventToday("coffee-1", "120000", "121500", "Coffee chat"));
+    writeEvent(folder, QStringLiteral("budget.ics"), eventToday("budget-1", "150000", "153000", "Budget review"));
+    ASSERT_TRUE(startAndOpenPopover());
+    // Of the day's rows only one has "budg", in any case, in its title, notes or link.
+    const QStringList rows{QStringLiteral("Coffee chat"), QStringLiteral("Budget review"),
+                           QStringLiteral("Team meeting")};
+    ASSERT_EQ(waitForLabels(rows, rows), rows) << "the popover does not list today's rows";
+
+    key(QStringLiteral("ctrl+f"));
+    ASSERT_TRUE(shown(QStringLiteral("text"), QString())) << "Ctrl+F showed no search field";
+    bench_.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("bUDg")});
+    EXPECT_EQ(waitForLabels(rows, {QStringLiteral("Budget review")}), QStringList{QStringLiteral("Budget review")})
+        << "the search does not keep just the row whose title matches";
+
+    key(QStringLiteral("Escape"));
+    EXPECT_EQ(waitForLabels(rows, rows), rows) << "Escape did not bring every row back";
+    EXPECT_FALSE(shown(QStringLiteral("text"), QString(), 0ms)) << "the search field stayed after Escape";
+    EXPECT_TRUE(popover(0ms)) << "Escape that ended the search closed the popover too";
+}
+
+TEST_F(AppInPanel, EventItemShowsTheComingEventsTitleAndCountdown)
+{
+    writeSettings({R"("show_event_status_item": true)"});
+    const QString folder = workFolder(calendars_.path());
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/meeting.ics"))); // the one coming event is ours
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(10 * 60);
+    const auto utc = [](const QDateTime& time) {
+        return time.toString(QStringLiteral("yyyyMMdd'T'hhmmss'Z'")).toStdString();
+    };
+    writeEvent(folder, QStringLiteral("review.ics"),
+               {"UID:review-1", "DTSTAMP:" + utc(start.addDays(-1)), "DTSTART:" + utc(start),
+                "DTEND:" + utc(start.addSecs(30 * 60)), "SUMMARY:Design review"});
+    startApp();
+
+    // A second item comes next to the main item.
+    QStringList items;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while ((items = bench_.registeredStatusNotifierItems()).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(items.size(), 2) << "no second item on the bus: " << items.join(QLatin1Char(' ')).toStdString();
+
+    // Its label and tool tip say the event's title and the minutes until it starts.
+    const QRegularExpression titleAndCountdown(QStringLiteral("^Design review\\s+in (\\d+)m$"));
+    QString label;
+    for (const QString& item : items) {
+        const QString text = itemProperty(bench_, item, QStringLiteral("XAyatanaLabel"));
+        if (text.contains(QStringLiteral("Design review"))) {
+            label = text;
+            const QRegularExpressionMatch match = titleAndCountdown.match(label);
+            ASSERT_TRUE(match.hasMatch()) << "the label is no title and countdown: " << label.toStdString();
+            EXPECT_GE(match.captured(1).toInt(), 1);
+            EXPECT_LE(match.captured(1).toInt(), 11) << "the event starts in 10 minutes";
+            const QString toolTip = itemProperty(bench_, item, QStringLiteral("ToolTip"));
+            EXPECT_TRUE(toolTip.split(QLatin1Char('\n')).filter(titleAndCountdown).size() == 1)
+                << "the tool tip says no title and countdown: " << toolTip.toStdString();
+        }
+    }
+    EXPECT_FALSE(label.isEmpty()) << "no item's label names the coming event";
+}
+
+// The lines of a calendar file, folded lines joined.
+QStringList unfoldedLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QRegularExpression(QStringLiteral("\r?\n[ \t]")), QString());
+    return text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+}
+
+// The ATTENDEE line of the address, empty when there is none.
+QString attendeeLine(const QStringList& lines, const QString& address)
+{
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("ATTENDEE"), Qt::CaseInsensitive) &&
+            line.endsWith(QStringLiteral(":mailto:") + address, Qt::CaseInsensitive)) {
+            return line;
+        }
+    }
+    return {};
+}
+
+TEST_F(AppInPanel, AcceptInARowsMenuAnswersTheInvitationInItsFile)
+{
+    const QString folder = workFolder(calendars_.path());
+    std::ofstream((folder + QStringLiteral("/addresses")).toStdString()) << "me@example.com\n";
+    std::vector<std::string> invitation = eventToday("planning-1", "100000", "110000", "Roadmap planning");
+    invitation.push_back("ORGANIZER;CN=Boss:mailto:boss@example.com");
+    invitation.push_back("ATTENDEE;CN=Boss;PARTSTAT=TENTATIVE:mailto:boss@example.com");
+    invitation.push_back("ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.com");
+    const QString file = folder + QStringLiteral("/planning.ics");
+    writeEvent(folder, QStringLiteral("planning.ics"), invitation);
+    ASSERT_TRUE(startAndOpenPopover());
+
+    // A right click on the row opens its menu at the click: "Open", then the answers not yet
+    // given, "Accept" first. Qt leaves menus out of the accessibility tree, so the keys pick
+    // the entry: Tab is the menu's own "next entry" key.
+    const std::optional<QRect> row = shown(QStringLiteral("label"), QStringLiteral("Roadmap planning"));
+    ASSERT_TRUE(row) << "the popover does not list the invitation";
+    const std::vector<Window> before = visibleWindows();
+    click(row->center().x(), row->center().y(), 3);
+    const std::optional<QRect> menu = newWindow(before);
+    ASSERT_TRUE(menu) << "no menu after a right click on the row";
+    EXPECT_TRUE(menu->contains(row->center() + QPoint(1, 1))) << "the menu is not at the click";
+    // Each Tab moves the highlight, so the menu has the keyboard.
+    for (int entry = 0; entry < 2; ++entry) {
+        const QImage highlighted = bench_.stillScreenshot().copy(*menu);
+        key(QStringLiteral("Tab"));
+        ASSERT_TRUE(changes(*menu, highlighted)) << "Tab moved no highlight in the menu";
+    }
+    key(QStringLiteral("Return"));
+
+    // The file says so for the user's address, and only for it.
+    QString mine;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    do {
+        mine = attendeeLine(unfoldedLines(file), QStringLiteral("me@example.com"));
+        if (mine.contains(QStringLiteral("PARTSTAT=ACCEPTED"))) {
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    EXPECT_TRUE(mine.contains(QStringLiteral("PARTSTAT=ACCEPTED")))
+        << "the user's attendee line: " << mine.toStdString();
+    EXPECT_FALSE(mine.contains(QStringLiteral("NEEDS-ACTION"))) << mine.toStdString();
+    const QStringList lines = unfoldedLines(file);
+    EXPECT_TRUE(attendeeLine(lines, QStringLiteral("boss@example.com")).contains(QStringLiteral("PARTSTAT=TENTATIVE")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("SUMMARY:Roadmap planning")))
+        << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

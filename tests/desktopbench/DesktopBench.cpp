@@ -14,6 +14,9 @@
 #ifndef VANTOR_PANEL_CONFIG
 #error "VANTOR_PANEL_CONFIG must name the seeded xfce4-panel configuration"
 #endif
+#ifndef VANTOR_ACCESSIBLE_TREE
+#error "VANTOR_ACCESSIBLE_TREE must name the program that lists what an application shows"
+#endif
 
 namespace vantor::tests {
 
@@ -235,6 +238,25 @@ QStringList DesktopBench::registeredStatusNotifierItems() const
         }
     }
     return items;
+}
+
+std::vector<DesktopBench::Accessible> DesktopBench::showingAccessibles(const QString& application) const
+{
+    bool ok = false;
+    const QString listed = run(QStringLiteral(VANTOR_ACCESSIBLE_TREE), {application}, environment_, &ok);
+    std::vector<Accessible> found;
+    if (!ok) {
+        return found; // not on the bus yet, or an object went while it was read
+    }
+    for (const QString& line : listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 6) {
+            continue;
+        }
+        found.push_back({fields[0], fields[5],
+                         QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt())});
+    }
+    return found;
 }
 
 QString DesktopBench::xdotool(const QStringList& arguments) const

@@ -59,6 +59,20 @@ public:
     // The items the panel's watcher knows, empty without a panel.
     QStringList registeredStatusNotifierItems() const;
 
+    // An object a program shows, as the accessibility bus (AT-SPI) describes it: a widget's
+    // role ("label", "push button", "menu item"), its text and its frame on the screen.
+    struct Accessible {
+        QString role;
+        QString name;
+        QRect frame;
+    };
+    // The objects the Qt program of that application name is showing now, depth first; empty
+    // while it is not on the accessibility bus, or when an object went while they were read
+    // (ask again). Qt puts a program there when it is started with
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; the bus itself is started on demand. Menus are
+    // not in it: Qt leaves popups out.
+    std::vector<Accessible> showingAccessibles(const QString& application) const;
+
     // Moves the pointer to the point and presses and releases the mouse button there.
     void click(QPoint point, int button = 1) const;
 
