@@ -124,6 +124,21 @@ TEST(EventStoreChangeTest, ACalendarRenamedToAnEquivalentSpellingShowsTheNewByte
     EXPECT_EQ(titleOfMixed(), "Cafe\u0301");
 }
 
+TEST(EventStoreChangeTest, AFileAddedWithANewAddressesFileIsReadInTheSameBatch) {
+    StoreFixture fixture;
+    const std::size_t before = eventsIn(fixture.store(), "work/team");
+    // Both changes reach the store before the quiet period ends, so one batch holds them: the
+    // calendar's items are read again for the new addresses, the new file among them.
+    fixture.write("work/team/added.ics", eventText("added", "Added"));
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    const int scheduled = fixture.scheduler().scheduledCount();
+    fixture.write("work/team/addresses", "mailto:someone.else@example.com\n");
+    ASSERT_TRUE(fixture.scheduler().waitForScheduledMoreThan(scheduled));
+    fixture.scheduler().advance(quiet);
+
+    EXPECT_EQ(eventsIn(fixture.store(), "work/team"), before + 1);
+}
+
 TEST(EventStoreChangeTest, TheStoresOwnWriteIsAnnouncedToo) {
     StoreFixture fixture;
     std::atomic<int> notified{0};

@@ -263,16 +263,18 @@ std::optional<bool> CalendarIndex::refreshFiles(
             sameAddresses = takeCalendar(*entry, readCalendar(root_, folder, warn_), false);
             changed = changed || entry->calendar != before;
         }
-        if (!sameAddresses) {
-            for (auto& [name, item] : entry->items) {
-                loads.push_back({entry, name, &item, true});
-            }
-            continue;
-        }
         for (const std::string& name : names) {
             if (isItemFileName(name)) {
                 const auto [item, added] = entry->items.try_emplace(name);
-                loads.push_back({entry, name, &item->second, added});
+                if (sameAddresses) {
+                    loads.push_back({entry, name, &item->second, added});
+                }
+            }
+        }
+        if (!sameAddresses) {
+            // Who "you" are changed: every item is parsed again, the new ones named here too.
+            for (auto& [name, item] : entry->items) {
+                loads.push_back({entry, name, &item, true});
             }
         }
     }
