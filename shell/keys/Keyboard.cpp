@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
 
 namespace vantor::shell {
 
 // An application-wide event filter. Qt shows a key press to the application's filters
 // at the window, at the widget that has the keyboard focus and again at each parent the
-// press is handed on to; the handler sees it once, at the widget it is meant for.
+// press is handed on to; the handler sees it once, at the widget it is meant for. Keys that
+// go to an open menu are the menu's own (arrows walk its entries, Escape closes it): the
+// handler never sees them.
 class Keyboard::Monitor final : public QObject {
 public:
     explicit Monitor(Handler handler) : handler_(std::move(handler))
@@ -34,6 +37,9 @@ private:
             return false;
         }
         QWidget* window = widget->window();
+        if (qobject_cast<QMenu*>(window) != nullptr) {
+            return false;
+        }
         QWidget* focused = window->focusWidget();
         return widget == (focused != nullptr ? focused : window);
     }

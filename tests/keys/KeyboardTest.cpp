@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -76,6 +77,31 @@ TEST_F(KeyboardTest, HandlerSeesAPressOnceAlsoWhenItTravelsToTheParents)
     keyboard.installEventMonitor();
     press(Qt::Key_F5);  // the field ignores it, so it goes on to the window
     EXPECT_EQ(seen, 1);
+}
+
+TEST_F(KeyboardTest, KeysForAnOpenMenuAreTheMenus)
+{
+    int seen = 0;
+    Keyboard keyboard;
+    keyboard.handler = [&](const QKeyEvent&) {
+        ++seen;
+        return Keyboard::Disposition::consume;
+    };
+    keyboard.installEventMonitor();
+    QMenu menu(&window);
+    QAction* first = menu.addAction(QStringLiteral("Open"));
+    QAction* second = menu.addAction(QStringLiteral("Accept"));
+    menu.popup(window.mapToGlobal(QPoint(0, 0)));
+    menu.setActiveAction(first);
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &down);
+
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(menu.activeAction(), second) << "the arrow walked the menu";
+    menu.close();
+    press(Qt::Key_Down);
+    EXPECT_EQ(seen, 1) << "with the menu closed the handler sees keys again";
 }
 
 TEST_F(KeyboardTest, RemovedOrEmptyMonitorSeesNothing)
