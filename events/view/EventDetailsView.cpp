@@ -21,6 +21,7 @@
 #include "controls/Spacers.h"
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
+#include "controls/TruncatingLabel.h"
 #include "core/links/CalendarLinks.h"
 #include "core/text/LocalizedTexts.h"
 #include "events/contextmenu/ContextMenu.h"
@@ -339,7 +340,7 @@ void EventDetailsView::setUpParticipants(QVBoxLayout& details)
         std::string text = participant.name.str();
         if (participant.isOrganizer) text += " (" + texts::eventDetailsParticipantOrganizer() + ")";
         if (participant.isCurrentUser) text += " (" + texts::eventDetailsParticipantMe() + ")";
-        auto* name = new controls::Label(QString::fromStdString(text));
+        auto* name = new controls::TruncatingLabel(QString::fromStdString(text), Qt::ElideMiddle);
         name->setFont(systemFont(12));
         name->setTextFormat(Qt::PlainText);
         name->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -11,6 +11,7 @@
 #include "controls/Label.h"
 #include "controls/Palette.h"
 #include "controls/Tint.h"
+#include "controls/TruncatingLabel.h"
 #include "tests/controls/QtApp.h"
 
 namespace vantor::controls {
@@ -115,6 +116,27 @@ TEST(Label, NewLabelIsEmptyLeftAlignedReadOnlyInTheDefaultFontAndColour)
     EXPECT_TRUE(label.allowsVibrancy());
     label.setText(QStringLiteral("x"));
     EXPECT_FALSE(label.isEmpty());
+}
+
+TEST(TruncatingLabel, ANarrowLabelKeepsBothEndsOfItsTextAndFitsItsWidth)
+{
+    tests::qtApp();
+    const QString name = QStringLiteral("Alexandra Konstantinopoulou-Vandenberghe (organizer)");
+    TruncatingLabel label(name, Qt::ElideMiddle);
+    label.show();
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.text(), name) << "at the width it asks for the whole text shows";
+
+    label.resize(120, label.sizeHint().height());
+    EXPECT_TRUE(label.text().contains(QChar(0x2026))) << label.text().toStdString();
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral("Al"))) << label.text().toStdString();
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral("r)"))) << label.text().toStdString();
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+    EXPECT_EQ(label.fullText(), name);
+    EXPECT_LT(label.minimumSizeHint().width(), 120) << "a layout may squeeze it";
+
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.text(), name) << "widened again, the whole text is back";
 }
 
 TEST(Tinted, TemplateImageBecomesAnOpaqueColourInItsShapeAndIsNoTemplate)
