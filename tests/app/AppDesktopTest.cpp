@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLocale>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -463,6 +464,29 @@ TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits)
     EXPECT_GE(opened->top(), DesktopBench::panelHeight - 1) << "below the panel";
     EXPECT_GE(opened->right(), icon->left() - 1) << "at the item";
     EXPECT_LE(opened->right(), screenWidth);
+    // Its header names this month (at least its short name) and year, in the bench's English.
+    const QDate today = QDate::currentDate();
+    const QString month = QLocale::c().monthName(today.month(), QLocale::ShortFormat);
+    const QString year = QString::number(today.year());
+    const auto titled = [&] {
+        const std::vector<DesktopBench::Accessible> objects = showing();
+        return std::any_of(objects.begin(), objects.end(), [&](const DesktopBench::Accessible& object) {
+            return object.role == QLatin1String("label") && object.name.contains(month) && object.name.contains(year) &&
+                   opened->contains(object.frame.center());
+        });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!titled() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    if (!titled()) {
+        QStringList seen;
+        for (const DesktopBench::Accessible& object : showing()) {
+            seen.append(object.role + QLatin1Char(':') + object.name);
+        }
+        ADD_FAILURE() << "the popover shows no title with " << month.toStdString() << " " << year.toStdString()
+                      << "; shown: " << seen.join(QStringLiteral(", ")).toStdString();
+    }
     click(300, 500);
     ASSERT_TRUE(popoverGone()) << "a click elsewhere left the popover open";
 
