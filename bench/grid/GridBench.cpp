@@ -55,6 +55,13 @@ public:
         counting.onNext = [this](const std::vector<EventModel>&) { ++answers; };
         return inner_->calendarItems(from, to, std::move(ids)) | rx::doOn(counting);
     }
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
+        TimePoint from, TimePoint to, std::vector<Text> ids) const override {
+        ++queries;
+        rx::DoCallbacks<std::shared_ptr<const std::vector<EventModel>>> counting;
+        counting.onNext = [this](const std::shared_ptr<const std::vector<EventModel>>&) { ++answers; };
+        return inner_->sharedCalendarItems(from, to, std::move(ids)) | rx::doOn(counting);
+    }
     rx::Observable<rx::Unit> completeReminder(Text id) const override { return inner_->completeReminder(id); }
     rx::Observable<rx::Unit> rescheduleReminder(Text id, TimePoint due) const override {
         return inner_->rescheduleReminder(id, due);
