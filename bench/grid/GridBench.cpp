@@ -183,11 +183,14 @@ void gridMonthChange(benchmark::State& state) {
     grid.selectAndWait(july);
     grid.selectAndWait(june);
     bool toJuly = true;
+    const int queriesBefore = grid.service->queries;
     for (auto _ : state) {
         state.SetIterationTime(duration<double>(grid.selectAndWait(toJuly ? july : june)).count());
         toJuly = !toJuly;
     }
     state.counters["cellItems"] = static_cast<double>(itemsOnGrid(*grid.latest));
+    state.counters["storeQueries"] =
+        static_cast<double>(grid.service->queries - queriesBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(gridMonthChange)->Unit(benchmark::kMillisecond)->UseManualTime();
 
