@@ -119,9 +119,9 @@ struct Grid {
 
     // Selects the day, waits until the cells of its month, marked with the store's answer,
     // have come and returns how long after the selection they were delivered (the waiting
-    // thread's wake-up and its comparison of the lists are not counted). Only the first visit of a month learns what those cells hold (the store's
-    // answer, then a quiet spell with nothing more delivered); later visits wait for exactly
-    // that list. A wait on "an answer came and the first cell is right" alone also ends on the
+    // thread's wake-up and its comparison of the lists are not counted). Only the first visit
+    // of a month learns what those cells hold (the store's answer, then a quiet spell with
+    // nothing more delivered); later visits wait for exactly that list. A wait on "an answer came and the first cell is right" alone also ends on the
     // month's cells marked with the previous month's items, or misses its wake-up when the
     // store answers before the unmarked cells arrive.
     Clock::duration selectAndWait(TimePoint date) {

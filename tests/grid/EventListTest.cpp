@@ -40,8 +40,8 @@ TEST(EventListTest, ASelectionSharesTheItemsInItsOwnOrderAndOutlivesItsSource) {
 }
 
 TEST(EventListTest, AListOfSharedItemsReadsThemWhereTheyLiveAndKeepsThemAlive) {
-    auto shared = std::make_shared<const std::vector<EventModel>>(
-        std::vector<EventModel>{item("a", day(2026, 3, 1, 9), day(2026, 3, 1, 10)), item("b", day(2026, 3, 2, 9), day(2026, 3, 2, 10))});
+    auto shared = std::make_shared<const std::vector<EventModel>>(std::vector<EventModel>{
+        item("a", day(2026, 3, 1, 9), day(2026, 3, 1, 10)), item("b", day(2026, 3, 2, 9), day(2026, 3, 2, 10))});
     const EventModel* first = &shared->front();
     const EventList list(shared);
     shared.reset();
