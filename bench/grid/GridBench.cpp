@@ -1,6 +1,7 @@
 // The month grid model over the calendar service and a generated vdir of 20 calendars and
-// 20,000 items, warm store: from a newly selected month to its 42 marked cells (the store's
-// query included), and from a hover change to the new cell list, which asks the store nothing.
+// 20,000 items, warm store: from a newly selected month to the delivery of its 42 marked cells
+// (the store's query included), and from a hover change to the new cell list, which asks the
+// store nothing.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -24,6 +25,7 @@ namespace vantor::bench {
 namespace {
 
 using namespace std::chrono;
+using Clock = steady_clock;
 
 Calendar berlinCalendar() { return Calendar::make("gregorian", "en_GB", TimeZone{"Europe/Berlin"}); }
 
@@ -52,6 +54,13 @@ public:
         rx::DoCallbacks<std::vector<EventModel>> counting;
         counting.onNext = [this](const std::vector<EventModel>&) { ++answers; };
         return inner_->calendarItems(from, to, std::move(ids)) | rx::doOn(counting);
+    }
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
+        TimePoint from, TimePoint to, std::vector<Text> ids) const override {
+        ++queries;
+        rx::DoCallbacks<std::shared_ptr<const std::vector<EventModel>>> counting;
+        counting.onNext = [this](const std::shared_ptr<const std::vector<EventModel>>&) { ++answers; };
+        return inner_->sharedCalendarItems(from, to, std::move(ids)) | rx::doOn(counting);
     }
     rx::Observable<rx::Unit> completeReminder(Text id) const override { return inner_->completeReminder(id); }
     rx::Observable<rx::Unit> rescheduleReminder(Text id, TimePoint due) const override {
@@ -95,7 +104,9 @@ struct Grid {
             std::make_shared<DateProvider>(berlinCalendar(), [] { return dayIn2024(6, 12); }), settings, center);
         model->cellViewModelsObservable()
             .subscribe([this](const std::vector<CalendarCellViewModel>& cells) {
+                const auto now = Clock::now();
                 const std::lock_guard lock(mutex);
+                deliveredAt = now;
                 latest = cells;
                 ++deliveries;
                 changed.notify_all();
@@ -106,21 +117,24 @@ struct Grid {
         enabled.onNext(allCalendars());
     }
 
-    // Selects the day and waits until the cells of its month, marked with the store's answer,
-    // have come. Only the first visit of a month learns what those cells hold (the store's
-    // answer, then a quiet spell with nothing more delivered); later visits wait for exactly
-    // that list. A wait on "an answer came and the first cell is right" alone also ends on the
+    // Selects the day, waits until the cells of its month, marked with the store's answer,
+    // have come and returns how long after the selection they were delivered (the waiting
+    // thread's wake-up and its comparison of the lists are not counted). Only the first visit
+    // of a month learns what those cells hold (the store's answer, then a quiet spell with
+    // nothing more delivered); later visits wait for exactly that list. A wait on "an answer came and the first cell is right" alone also ends on the
     // month's cells marked with the previous month's items, or misses its wake-up when the
     // store answers before the unmarked cells arrive.
-    void selectAndWait(TimePoint date) {
+    Clock::duration selectAndWait(TimePoint date) {
         const auto month = expected.find(date);
         if (month == expected.end()) {
             learn(date);
-            return;
+            return {};
         }
+        const auto selectedAt = Clock::now();
         selected.onNext(date);
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return latest && *latest == month->second; });
+        return deliveredAt - selectedAt;
     }
 
     void learn(TimePoint date) {
@@ -147,6 +161,7 @@ struct Grid {
     std::condition_variable changed;
     std::optional<std::vector<CalendarCellViewModel>> latest;
     std::size_t deliveries = 0;
+    Clock::time_point deliveredAt;
     std::map<TimePoint, std::vector<CalendarCellViewModel>> expected;
     rx::DisposeBag bag;
 };
@@ -168,13 +183,16 @@ void gridMonthChange(benchmark::State& state) {
     grid.selectAndWait(july);
     grid.selectAndWait(june);
     bool toJuly = true;
+    const int queriesBefore = grid.service->queries;
     for (auto _ : state) {
-        grid.selectAndWait(toJuly ? july : june);
+        state.SetIterationTime(duration<double>(grid.selectAndWait(toJuly ? july : june)).count());
         toJuly = !toJuly;
     }
     state.counters["cellItems"] = static_cast<double>(itemsOnGrid(*grid.latest));
+    state.counters["storeQueries"] =
+        static_cast<double>(grid.service->queries - queriesBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(gridMonthChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(gridMonthChange)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void gridHoverChange(benchmark::State& state) {
     Grid grid;

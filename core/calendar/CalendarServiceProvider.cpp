@@ -7,6 +7,7 @@
 #include "core/calendar/StoreRecordMapping.h"
 #include "core/dates/SystemCalendar.h"
 #include "core/streams/SubjectPair.h"
+#include "platform/rx/BackgroundScheduler.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/Zip.h"
 #include "platform/log/Log.h"
@@ -104,6 +105,41 @@ std::vector<EventModel> joined(const ItemList& events, const ItemList& reminders
     return items;
 }
 
+// A list whose items are freed on a background queue once its last reader lets go of it.
+// Freeing a month's thousands of items takes a millisecond or more, which would otherwise fall
+// on whichever thread drops the list last: the main thread, or a stream's thread that the next
+// month's values wait behind.
+class ReleasedInBackground {
+public:
+    explicit ReleasedInBackground(std::vector<EventModel> items) : items_(std::move(items)) {}
+    ReleasedInBackground(const ReleasedInBackground&) = delete;
+    ReleasedInBackground& operator=(const ReleasedInBackground&) = delete;
+    ~ReleasedInBackground() {
+        if (!items_.empty()) {
+            rx::BackgroundScheduler().scheduleNow([items = std::move(items_)] {});
+        }
+    }
+
+    const std::vector<EventModel>& items() const { return items_; }
+
+private:
+    std::vector<EventModel> items_;
+};
+
+std::shared_ptr<const std::vector<EventModel>> joinedShared(const ItemList& events, const ItemList& reminders) {
+    auto owner = std::make_shared<const ReleasedInBackground>(joined(events, reminders));
+    return std::shared_ptr<const std::vector<EventModel>>(owner, &owner->items());
+}
+
+std::vector<std::string> identifierStrings(const std::vector<Text>& identifiers) {
+    std::vector<std::string> strings;
+    strings.reserve(identifiers.size());
+    for (const Text& identifier : identifiers) {
+        strings.push_back(identifier.str());
+    }
+    return strings;
+}
+
 } // namespace
 
 std::shared_ptr<CalendarServiceProvider> CalendarServiceProvider::make(std::shared_ptr<store::EventStore> store,
@@ -177,13 +213,16 @@ rx::Observable<std::vector<EventModel>> CalendarServiceProvider::calendarItems(
     TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
     // The store picks the listed calendars itself, with the query and off the caller's thread:
     // its first read loads every file. Events and reminders are asked for the same list.
-    std::vector<std::string> calendars;
-    calendars.reserve(calendarIdentifiers.size());
-    for (const Text& identifier : calendarIdentifiers) {
-        calendars.push_back(identifier.str());
-    }
+    const std::vector<std::string> calendars = identifierStrings(calendarIdentifiers);
     return rx::zip(eventsQuery(store_, options_, from, to, calendars),
                    remindersQuery(store_, options_, from, to, calendars), joined);
+}
+
+rx::Observable<std::shared_ptr<const std::vector<EventModel>>> CalendarServiceProvider::sharedCalendarItems(
+    TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
+    const std::vector<std::string> calendars = identifierStrings(calendarIdentifiers);
+    return rx::zip(eventsQuery(store_, options_, from, to, calendars),
+                   remindersQuery(store_, options_, from, to, calendars), joinedShared);
 }
 
 } // namespace vantor

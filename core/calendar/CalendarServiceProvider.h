@@ -58,6 +58,8 @@ public:
                                                       std::vector<store::StoreCalendar> calendars) const;
     rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to,
                                                           std::vector<Text> calendarIdentifiers) const override;
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
+        TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const override;
     rx::Observable<rx::Unit> completeReminder(Text itemIdentifier) const override;
     rx::Observable<rx::Unit> rescheduleReminder(Text itemIdentifier, TimePoint due) const override;
     rx::Observable<rx::Unit> changeStatus(Text itemIdentifier, TimePoint occurrenceStart,

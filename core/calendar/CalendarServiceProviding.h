@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/model/CalendarModel.h"
@@ -9,6 +11,7 @@
 #include "core/model/TimePoint.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Unit.h"
+#include "platform/rx/operators/Transform.h"
 
 namespace vantor {
 
@@ -35,6 +38,16 @@ public:
     // identifiers are listed (none when the list is empty).
     virtual rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to,
                                                                   std::vector<Text> calendarIdentifiers) const = 0;
+
+    // The items of `calendarItems` in one list that its readers share, for a reader that keeps
+    // them (or a selection of them): a month holds thousands. This default copies them once.
+    virtual rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
+        TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
+        return calendarItems(from, to, std::move(calendarIdentifiers)) |
+               rx::map([](const std::vector<EventModel>& items) {
+                   return std::make_shared<const std::vector<EventModel>>(items);
+               });
+    }
 
     virtual rx::Observable<rx::Unit> completeReminder(Text itemIdentifier) const = 0;
 

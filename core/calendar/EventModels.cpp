@@ -27,36 +27,50 @@ struct SourceHash {
     }
 };
 
+// One occurrence, and the index of its VEVENT among the converted ones.
+struct Occurrence {
+    store::StoreEvent event;
+    std::size_t source;
+};
+
 } // namespace
 
 std::vector<EventModel> eventModels(std::vector<store::StoreEvent> events, const Calendar& calendar) {
     // One occurrence of each VEVENT stands for all of them.
     std::unordered_map<Source, std::size_t, SourceHash> sourceIndex;
     sourceIndex.reserve(events.size());
-    std::vector<std::size_t> sourceOf(events.size());
+    std::vector<std::size_t> occurrencesOfSource;
     std::vector<store::StoreEvent> firsts;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const auto [at, added] =
-            sourceIndex.try_emplace(Source{&events[i].details(), &events[i].calendar()}, firsts.size());
+    std::vector<Occurrence> occurrences;
+    occurrences.reserve(events.size());
+    for (store::StoreEvent& event : events) {
+        const auto [at, added] = sourceIndex.try_emplace(Source{&event.details(), &event.calendar()}, firsts.size());
         if (added) {
-            firsts.push_back(events[i]);
+            firsts.push_back(event);
+            occurrencesOfSource.push_back(0);
         }
-        sourceOf[i] = at->second;
+        ++occurrencesOfSource[at->second];
+        occurrences.push_back(Occurrence{std::move(event), at->second});
     }
-    const std::vector<EventModel> converted = parallelMap<EventModel>(std::move(firsts), [&calendar] {
+    std::vector<EventModel> converted = parallelMap<EventModel>(std::move(firsts), [&calendar] {
         return [mapping = StoreRecordMapping(calendar)](const store::StoreEvent& event) { return mapping.eventModel(event); };
     });
-    // Copying a converted value is cheap next to converting it: one thread does it.
-    const StoreRecordMapping mapping(calendar);
-    std::vector<EventModel> models;
-    models.reserve(events.size());
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        EventModel& model = models.emplace_back(converted[sourceOf[i]]);
-        model.start = events[i].start();
-        model.end = events[i].end();
-        model.isAllDay = mapping.isAllDay(events[i]);
-    }
-    return models;
+    // A month holds thousands of occurrences: copying each one's value, reading its day rule
+    // and letting go of its record take longer than the conversions, so they are spread over
+    // the pool as well. The value of a VEVENT with one occurrence is that occurrence's own,
+    // and moves to it.
+    return parallelMap<EventModel>(std::move(occurrences), [&] {
+        return [&, mapping = StoreRecordMapping(calendar)](Occurrence occurrence) {
+            if (occurrencesOfSource[occurrence.source] == 1) {
+                return std::move(converted[occurrence.source]);
+            }
+            EventModel model = converted[occurrence.source];
+            model.start = occurrence.event.start();
+            model.end = occurrence.event.end();
+            model.isAllDay = mapping.isAllDay(occurrence.event);
+            return model;
+        };
+    });
 }
 
 } // namespace vantor

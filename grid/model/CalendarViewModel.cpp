@@ -30,8 +30,8 @@ std::shared_ptr<const DateFormatter> makeTitleFormatter(const Calendar& calendar
 rx::Observable<EventList> fetchGridEvents(const CalendarServiceProviding& service, const Calendar& calendar,
                                           const Cells& cells, const std::vector<Text>& calendarIds) {
     const auto interval = grid::gridQueryInterval(calendar, cells);
-    return service.calendarItems(interval.start, interval.end, calendarIds) |
-           rx::map([](const std::vector<EventModel>& items) { return EventList(items); });
+    return service.sharedCalendarItems(interval.start, interval.end, calendarIds) |
+           rx::map([](const std::shared_ptr<const std::vector<EventModel>>& items) { return EventList(items); });
 }
 
 } // namespace

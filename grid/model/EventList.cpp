@@ -5,11 +5,13 @@
 
 namespace vantor {
 
-EventList::EventList(std::vector<EventModel> items) {
-    if (items.empty()) {
+EventList::EventList(std::vector<EventModel> items)
+    : EventList(items.empty() ? nullptr : std::make_shared<const std::vector<EventModel>>(std::move(items))) {}
+
+EventList::EventList(std::shared_ptr<const std::vector<EventModel>> owned) {
+    if (!owned || owned->empty()) {
         return;
     }
-    auto owned = std::make_shared<const std::vector<EventModel>>(std::move(items));
     std::vector<const EventModel*> addresses;
     addresses.reserve(owned->size());
     for (const EventModel& item : *owned) {

@@ -60,6 +60,8 @@ public:
 
     EventList() = default;
     explicit EventList(std::vector<EventModel> items);
+    // The items of a list that others may read too, without copying them; none for null.
+    explicit EventList(std::shared_ptr<const std::vector<EventModel>> items);
 
     // The items of `from` at the given addresses, in the given order, sharing them: every
     // address must be that of an item of `from`.

@@ -70,6 +70,19 @@ TEST(CalendarServiceReadTest, ACalendarListedForBothKindsGivesItsEventsThenItsRe
     EXPECT_EQ(items[2].end, utc(2024, 4, 13, 21, 59) + std::chrono::seconds(59));
 }
 
+TEST(CalendarServiceReadTest, TheSharedItemsAreTheItemsInTheirOrder) {
+    ServiceFixture fixture;
+    const std::vector<Text> calendars{"personal/events", "personal/mixed", "shared/holidays"};
+    const auto expected = itemsOf(fixture, calendars);
+    ASSERT_GE(expected.size(), 3U);
+    const auto outcome = awaitResult(
+        fixture.service()->sharedCalendarItems(ServiceFixture::weekStart(), ServiceFixture::weekEnd(), calendars));
+    EXPECT_TRUE(outcome.completed) << outcome.errorMessage();
+    ASSERT_EQ(outcome.values.size(), 1U);
+    ASSERT_NE(outcome.values.front(), nullptr);
+    EXPECT_EQ(*outcome.values.front(), expected);
+}
+
 // A due date is a Gregorian date (the iCalendar format knows no other), whatever the user's
 // own calendar system.
 TEST(CalendarServiceReadTest, ADueDateIsTheSameDayInEveryCalendarSystem) {

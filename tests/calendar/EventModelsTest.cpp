@@ -87,6 +87,37 @@ INSTANTIATE_TEST_SUITE_P(Zones, EventModelsInZoneTest,
                                            ZoneCase{"Tokyo", "Asia/Tokyo"}),
                          test::CaseName());
 
+// Hundreds of occurrences are copied in chunks on several threads, and single events among
+// them move their own value: each keeps its place, its own times and its own all-day reading.
+TEST(EventModelsTest, ManyOccurrencesKeepTheirOrderAndTheirOwnTimes) {
+    TemporaryFolder folder;
+    folder.write("calendars/home/days/daily.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:daily\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;TZID=Europe/Berlin:20240101T090000\r\nDTEND;TZID=Europe/Berlin:20240101T100000\r\n"
+                              "RRULE:FREQ=DAILY;COUNT=700\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"));
+    folder.write("calendars/home/days/nights.ics",
+                 calendarFile("BEGIN:VEVENT\r\nUID:nights\r\nDTSTAMP:20240101T000000Z\r\n"
+                              "DTSTART;TZID=Europe/Berlin:20240101T000000\r\nDTEND;TZID=Europe/Berlin:20240103T000000\r\n"
+                              "RRULE:FREQ=DAILY;INTERVAL=3;COUNT=240\r\nSUMMARY:Nights\r\nEND:VEVENT\r\n"));
+    for (const std::string date : {"20240214", "20240331", "20241027", "20250601", "20251224"}) {
+        folder.write("calendars/home/days/once-" + date + ".ics",
+                     calendarFile("BEGIN:VEVENT\r\nUID:once-" + date + "\r\nDTSTAMP:20240101T000000Z\r\n"
+                                  "DTSTART;TZID=Europe/Berlin:" + date + "T000000\r\n"
+                                  "DTEND;TZID=Europe/Berlin:" + date + "T230000\r\nSUMMARY:Once\r\nEND:VEVENT\r\n"));
+    }
+    ServiceFixture fixture(folder.path() / "calendars");
+    const Calendar calendar = berlinCalendar();
+    std::vector<store::StoreEvent> events = fixture.store().events(utc(2023, 12, 1), utc(2026, 1, 1));
+    ASSERT_EQ(events.size(), 945U);
+
+    const StoreRecordMapping mapping(calendar);
+    std::vector<EventModel> expected;
+    for (const store::StoreEvent& event : events) {
+        expected.push_back(mapping.eventModel(event));
+    }
+    EXPECT_EQ(eventModels(std::move(events), calendar), expected);
+}
+
 TEST(EventModelsTest, NoOccurrencesGiveNoModels) {
     EXPECT_TRUE(eventModels({}, berlinCalendar()).empty());
 }

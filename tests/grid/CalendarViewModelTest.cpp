@@ -140,11 +140,42 @@ TEST_F(CalendarViewModelTest, WeekNumbersFollowTheLocalesWeekRules) {
     EXPECT_EQ(numbers.last(), (std::vector<int>{9, 10, 11, 12, 13, 14}));
 }
 
-TEST_F(CalendarViewModelTest, ALocaleChangeRebuildsTitleHeadersAndCellsForTheSameSelection) {
+struct YearEndCase {
+    const char* name;
+    const char* locale;
+    std::vector<int> numbers;
+};
+
+class YearEndWeekNumbersTest : public CalendarViewModelTest, public ::testing::WithParamInterface<YearEndCase> {
+protected:
+    YearEndWeekNumbersTest() : CalendarViewModelTest(Calendar::make("gregorian", GetParam().locale, berlin())) {}
+};
+
+// December 2026 runs into the weeks of 2027: each row's number is that of its first cell.
+TEST_P(YearEndWeekNumbersTest, TheRowsAcrossNewYearTakeTheNumbersOfTheirFirstCells) {
+    settings_.weekNumbers.onNext(true);
+    Recorder numbers(model().weekNumbers());
+    select(day(2026, 12, 15));
+    EXPECT_EQ(numbers.last(), GetParam().numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    December2026, YearEndWeekNumbersTest,
+    ::testing::Values(
+        // Sunday 27 December 2026 begins the week that holds 1 January 2027: week 1.
+        YearEndCase{"SundayFirst", "en_US", {49, 50, 51, 52, 1, 2}},
+        // 2026 has 53 ISO weeks: Monday 28 December begins week 53, Monday 4 January week 1.
+        YearEndCase{"MondayFirst", "de_DE", {49, 50, 51, 52, 53, 1}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CalendarViewModelTest, ALocaleChangeRebuildsTitleHeadersCellsAndWeekNumbersForTheSameSelection) {
+    settings_.weekNumbers.onNext(true);
     Recorder title(model().title());
     Recorder headers(model().weekDays());
     Recorder cells(model().cellViewModelsObservable());
+    Recorder numbers(model().weekNumbers());
     select(day(2026, 3, 20));
+    EXPECT_EQ(numbers.last(), (std::vector<int>{10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(title.last(), "Mar 2026");
     EXPECT_EQ(headers.last().front().title, "S");
     EXPECT_EQ(cells.last().front().date, day(2026, 3, 1));
@@ -158,6 +189,7 @@ TEST_F(CalendarViewModelTest, ALocaleChangeRebuildsTitleHeadersAndCellsForTheSam
     EXPECT_EQ(headers.last().front().index, 1);
     EXPECT_TRUE(headers.last()[5].isHighlighted && headers.last()[6].isHighlighted) << "Saturday and Sunday";
     EXPECT_EQ(cells.last().front().date, day(2026, 2, 23));
+    EXPECT_EQ(numbers.last(), (std::vector<int>{9, 10, 11, 12, 13, 14})) << "ISO weeks from the new first cells";
     EXPECT_EQ(service_->queryCount(), queries + 1) << "the new grid asks the store again";
 }
 
@@ -186,6 +218,28 @@ TEST_F(CalendarViewModelTest, TheStoresAnswerIsMarkedOnTheStoresQueueAndANewerMo
     EXPECT_EQ(service_->queryCount(), 1U) << "March's query never ran";
     EXPECT_GT(cells.values.size(), beforeAnswer);
     EXPECT_EQ(cells.last()[0].date, day(2026, 3, 29));
+}
+
+// March's query has run and its answer is slow; April is selected meanwhile. Whenever March's
+// answer would come, no cell list after April's shows it.
+TEST_F(CalendarViewModelTest, AnOlderMonthsLateAnswerNeverOverwritesTheNewerMonth) {
+    service_->answerDelays = {seconds(2)};
+    service_->items = {item("march", day(2026, 3, 30, 9), day(2026, 3, 30, 10))};
+    Recorder cells(model().cellViewModelsObservable());
+    select(day(2026, 3, 20));
+    ASSERT_EQ(service_->queryCount(), 1U);
+    EXPECT_TRUE(cellOn(cells.last(), day(2026, 3, 30)).events.empty()) << "March's answer has not come yet";
+
+    service_->items = {item("april", day(2026, 3, 30, 11), day(2026, 3, 30, 12))};
+    select(day(2026, 4, 20)); // 30 March is in both grids
+    ASSERT_EQ(service_->queryCount(), 2U);
+    ASSERT_EQ(ids(cellOn(cells.last(), day(2026, 3, 30)).events), (std::vector<std::string>{"april"}));
+    const auto afterApril = cells.values.size();
+
+    service_->storeQueue->advanceBy(seconds(3));
+    EXPECT_EQ(cells.values.size(), afterApril) << "nothing comes of March's answer";
+    EXPECT_EQ(cells.last()[0].date, day(2026, 3, 29));
+    EXPECT_EQ(ids(cellOn(cells.last(), day(2026, 3, 30)).events), (std::vector<std::string>{"april"}));
 }
 
 TEST_F(CalendarViewModelTest, ASelectionInsideTheMonthAndTheHoverNeverAskTheStore) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ TEST(EventListTest, ASelectionSharesTheItemsInItsOwnOrderAndOutlivesItsSource) {
     EXPECT_EQ(selection.size(), 2U);
     EXPECT_NE(&selection[0], b);
     EXPECT_TRUE(EventList::selection(selection, {}).empty());
+}
+
+TEST(EventListTest, AListOfSharedItemsReadsThemWhereTheyLiveAndKeepsThemAlive) {
+    auto shared = std::make_shared<const std::vector<EventModel>>(std::vector<EventModel>{
+        item("a", day(2026, 3, 1, 9), day(2026, 3, 1, 10)), item("b", day(2026, 3, 2, 9), day(2026, 3, 2, 10))});
+    const EventModel* first = &shared->front();
+    const EventList list(shared);
+    shared.reset();
+    ASSERT_EQ(list.size(), 2U);
+    EXPECT_EQ(&list[0], first);
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(EventList(std::shared_ptr<const std::vector<EventModel>>()).empty());
 }
 
 TEST(EventListTest, ListsAreEqualByTheirItemsWhereverTheItemsLive) {

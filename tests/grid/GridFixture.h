@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,7 +80,8 @@ public:
 };
 
 // A store whose answers arrive on the store's own scheduler, which the test advances; it
-// records every query.
+// records every query. Each query answers the items set when it ran, after the next of
+// `answerDelays` (at once when none is left).
 class FakeGridService final : public CalendarServiceProviding {
 public:
     struct Query {
@@ -96,13 +98,24 @@ public:
     rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to,
                                                           std::vector<Text> ids) const override {
         return rx::create<std::vector<EventModel>>([this, from, to, ids](const rx::Observer<std::vector<EventModel>>& o) {
+                   rx::Duration delay = rx::Duration::zero();
                    {
                        const std::lock_guard lock(mutex_);
                        queries.push_back({from, to, ids});
+                       if (!answerDelays.empty()) {
+                           delay = answerDelays.front();
+                           answerDelays.pop_front();
+                       }
                    }
-                   o.onNext(items);
-                   o.onCompleted();
-                   return rx::Disposable();
+                   if (delay == rx::Duration::zero()) {
+                       o.onNext(items);
+                       o.onCompleted();
+                       return rx::Disposable();
+                   }
+                   return storeQueue->scheduleAfter(delay, [o, answer = items] {
+                       o.onNext(answer);
+                       o.onCompleted();
+                   });
                }) |
                rx::subscribeOn(storeQueue);
     }
@@ -120,6 +133,7 @@ public:
     std::shared_ptr<rx::VirtualTimeScheduler> storeQueue = std::make_shared<rx::VirtualTimeScheduler>();
     rx::PublishSubject<rx::Unit> changes;
     std::vector<EventModel> items;
+    mutable std::deque<rx::Duration> answerDelays;
     mutable std::vector<Query> queries;
 
 private:
