@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -108,6 +109,37 @@ public:
     rx::BehaviorSubject<Screen> screen{Screen{QRectF(0, 24, 800, 576), false}};
 };
 
+// The paints of the widgets of one window, as "class" or "class: text" for a label, in the
+// order they came.
+class WindowPaints final : public QObject {
+public:
+    explicit WindowPaints(const QWidget& window) : window_(&window) { QApplication::instance()->installEventFilter(this); }
+    ~WindowPaints() override { QApplication::instance()->removeEventFilter(this); }
+    WindowPaints(const WindowPaints&) = delete;
+    WindowPaints& operator=(const WindowPaints&) = delete;
+
+    std::vector<std::string> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget->window() == window_) {
+                std::string name = widget->metaObject()->className();
+                if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+                    name += ": " + label->text().toStdString();
+                }
+                painted.push_back(std::move(name));
+            }
+        }
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+};
+
 // The test run's application object; it ends after the last test, before the process's
 // exit handlers, while the platform state it uses is still there.
 std::unique_ptr<QApplication>& applicationSlot()
@@ -176,6 +208,16 @@ protected:
     }
 
     FakeStatusItem& item(const std::string& name) { return *bar.items.at(name); }
+
+    // Runs the clock on in steps of 100 ms, the event loop delivering everything after each.
+    void runClock(std::chrono::milliseconds span)
+    {
+        for (auto run = 0ms; run < span; run += 100ms) {
+            day.scheduler->advanceBy(100ms);
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
 
     // Steps the open popover's change of height, if one is still under way, to its end.
     void finishResizing() const
@@ -489,6 +531,30 @@ TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing)
     item("event_status_item").rightClick();
     settle();
     EXPECT_EQ(controller->nextItemMenu(item("event_status_item")), nullptr);
+}
+
+TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsStill)
+{
+    // A workshop under way (its progress ticks each second, its line moves a point only every
+    // few minutes), a standup that starts at 9:00:30, an item later and a reminder.
+    service->items = {timed("Workshop", day.today(8), day.today(12)), timed("Standup", day.today(9, 0, 30), day.today(9, 15)),
+                      timed("Dentist", day.today(16), day.today(17)),
+                      testing::reminder(day, "Send invoices", day.today(12))};
+    start(true);
+    openPopover();
+    finishResizing();
+    settle();
+    ASSERT_EQ(rows().size(), 4U);
+
+    const WindowPaints paints(*controller->popover());
+    runClock(10s);
+    EXPECT_EQ(paints.painted, std::vector<std::string>{}) << "ten seconds in which nothing in the popover changed";
+    EXPECT_NE(controller->popover()->resizeAnimation().state(), QAbstractAnimation::Running);
+
+    // The standup's start is a change: its row takes the tint and the progress line.
+    runClock(20s);
+    EXPECT_NE(std::find(paints.painted.begin(), paints.painted.end(), "vantor::controls::Label: Standup"),
+              paints.painted.end());
 }
 
 TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven)
