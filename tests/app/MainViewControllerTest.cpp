@@ -557,6 +557,35 @@ TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsSt
               paints.painted.end());
 }
 
+TEST_F(MainViewControllerTest, ANextItemsDetailsPopoverPaintsNothingWhileItsItemStandsStill)
+{
+    // A meeting ahead whose details show a link button, the only view that follows the time.
+    auto meeting = timed("Standup", day.today(9, 0, 20), day.today(9, 15));
+    meeting.url = Url::parse("https://meet.google.com/abc-defg-hij");
+    service->items = {meeting};
+    start(true);
+    FakeStatusItem& event = item("event_status_item");
+    event.leftClick();
+    settle();
+    QPointer<controls::Popover> details = controller->nextItemDetails(event);
+    ASSERT_NE(details, nullptr);
+    QVariantAnimation& resizing = details->resizeAnimation();
+    if (resizing.state() == QAbstractAnimation::Running) {
+        resizing.setCurrentTime(resizing.duration());
+    }
+    settle();
+
+    const WindowPaints paints(*details);
+    runClock(10s);
+    EXPECT_EQ(paints.painted, std::vector<std::string>{}) << "ten seconds before the meeting, the same details";
+
+    // At the start the button turns to the filled video symbol.
+    runClock(15s);
+    EXPECT_NE(std::find(paints.painted.begin(), paints.painted.end(), "vantor::controls::ImageButton"),
+              paints.painted.end());
+    details->close();
+}
+
 TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven)
 {
     application();
