@@ -1,6 +1,7 @@
 // The running application's wiring, offscreen: the event list in the popover and its size,
 // the settings window and the popover's behaviour around it, the next items' clicks, menus,
-// skipping and visibility. Time is virtual; the status bar is a fake that records.
+// skipping and visibility, and popovers that stand still painting nothing. Time is virtual;
+// the status bar is a fake that records.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -537,7 +538,8 @@ TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsSt
 {
     // A workshop under way (its progress ticks each second, its line moves a point only every
     // few minutes), a standup that starts at 9:00:30, an item later and a reminder.
-    service->items = {timed("Workshop", day.today(8), day.today(12)), timed("Standup", day.today(9, 0, 30), day.today(9, 15)),
+    service->items = {timed("Workshop", day.today(8), day.today(12)),
+                      timed("Standup", day.today(9, 0, 30), day.today(9, 15)),
                       timed("Dentist", day.today(16), day.today(17)),
                       testing::reminder(day, "Send invoices", day.today(12))};
     start(true);

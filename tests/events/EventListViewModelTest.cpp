@@ -216,7 +216,8 @@ TEST(EventList, RunningRowsMoveTogetherOnWholeSecondsOnOneTick)
     for (std::size_t n = 0; n < rows.size(); ++n) {
         d.scheduler->advanceBy(n == 0 ? 250ms : 450ms);
         rows[n]->progress.subscribe([&d, &times = moved[n]](const std::optional<double>&) {
-            times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(d.scheduler->now() - d.today(10)).count());
+            const auto sinceTen = d.scheduler->now() - d.today(10);
+            times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(sinceTen).count());
         }).disposedBy(bindings);
     }
     EXPECT_EQ(d.scheduler->pendingCount(), 3U) << "one tick for both rows and each row's end";
