@@ -1,5 +1,5 @@
 // The running application over the generated vdir (20 calendars of 1,000 items) plus one
-// calendar with an event under way, an event two hours ahead and a reminder due in half an
+// calendar with a meeting under way, an event two hours ahead and a reminder due in half an
 // hour, so that both next items show and a row of the popover's list runs. It drives the
 // application's library in this process on the offscreen platform, without a session bus
 // (so the items live in the bar window), and reports:
@@ -8,7 +8,7 @@
 // - a click on the main item to the popover painted, the first time and warm;
 // - the wake-ups of the idle process over the given seconds (the context switches of all its
 //   threads, getrusage), with the popover open and closed; while open, the popover's paints
-//   and the widgets painted most;
+//   and the widgets painted most; the same paints with the next event's details open;
 // - the resident memory then, and how much of the heap is in use.
 // Run: app_bench [idle seconds, default 30]
 #include <algorithm>
@@ -36,6 +36,7 @@
 #include "bench/support/GeneratedVdir.h"
 #include "controls/Popover.h"
 #include "shell/app/AppDelegate.h"
+#include "platform/statusbar/StatusItem.h"
 #include "shell/app/MainViewController.h"
 
 namespace {
@@ -124,7 +125,7 @@ void writeTodayCalendar(const std::filesystem::path& root)
         << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VEVENT\r\nUID:bench-today-running\r\n"
            "DTSTAMP:20240101T000000Z\r\nDTSTART:"
         << icalStamp(-10min) << "\r\nDTEND:" << icalStamp(20min)
-        << "\r\nSUMMARY:Focus time\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        << "\r\nSUMMARY:Focus time\r\nDESCRIPTION:https://zoom.us/j/123456\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     std::ofstream(folder / "todo.ics", std::ios::binary)
         << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VTODO\r\nUID:bench-today-todo\r\n"
            "DTSTAMP:20240101T000000Z\r\nDUE:"
@@ -144,17 +145,16 @@ std::string describe(const QWidget& widget)
     return text;
 }
 
-// Records paint events: the main item's first paint with its image, and the paints of the
-// popover's window.
+// Records paint events: the main item's first paint with its image, the paints of the
+// popover's window and, while a window name is given, the paints of that window by widget.
 class PaintWatch final : public QObject {
 public:
     std::optional<Clock::time_point> mainItemPainted;
     QWidget* mainItem = nullptr;
     std::optional<Clock::time_point> firstPopoverPaint;
     Clock::time_point lastPopoverPaint;
-    // The popover's paints by widget (class and text), while counting.
-    bool countsPopoverPaints = false;
-    std::map<std::string, int> popoverPaints;
+    QString countedWindow;
+    std::map<std::string, int> counted; // by widget (class and text)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -175,9 +175,9 @@ protected:
                 firstPopoverPaint = Clock::now();
             }
             lastPopoverPaint = Clock::now();
-            if (countsPopoverPaints) {
-                ++popoverPaints[describe(*widget)];
-            }
+        }
+        if (!countedWindow.isEmpty() && widget->window()->objectName() == countedWindow) {
+            ++counted[describe(*widget)];
         }
         return false;
     }
@@ -233,6 +233,23 @@ void reportIdleWakeups(const char* title, int seconds)
     std::printf("%s, idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
                 "(%.2f voluntary wake-ups a second)\n",
                 title, seconds, voluntary, involuntary, threadCount(), double(voluntary) / seconds);
+}
+
+// Reports the paints counted under the title over the seconds, and the widgets painted most.
+void reportPaints(const char* title, const std::map<std::string, int>& counted, int seconds)
+{
+    std::vector<std::pair<int, std::string>> painted;
+    int total = 0;
+    for (const auto& [widget, count] : counted) {
+        painted.emplace_back(count, widget);
+        total += count;
+    }
+    std::sort(painted.rbegin(), painted.rend());
+    std::printf("%s, idle %d s: %d paints of %zu widgets (%.2f paints a second)\n", title, seconds, total,
+                painted.size(), double(total) / seconds);
+    for (std::size_t i = 0; i < std::min<std::size_t>(painted.size(), 5); ++i) {
+        std::printf("  %d x %s\n", painted[i].first, painted[i].second.c_str());
+    }
 }
 
 void click(QWidget* widget)
@@ -321,22 +338,32 @@ int main(int argc, char** argv)
         return 1;
     }
     runFor(2s);
-    paints.countsPopoverPaints = true;
+    paints.countedWindow = QStringLiteral("mainPopover");
     reportIdleWakeups("popover open", idleSeconds);
-    paints.countsPopoverPaints = false;
-    std::vector<std::pair<int, std::string>> painted;
-    int paintCount = 0;
-    for (const auto& [widget, count] : paints.popoverPaints) {
-        painted.emplace_back(count, widget);
-        paintCount += count;
-    }
-    std::sort(painted.rbegin(), painted.rend());
-    std::printf("popover open, idle %d s: %d paints of %zu widgets (%.2f paints a second)\n", idleSeconds,
-                paintCount, painted.size(), double(paintCount) / idleSeconds);
-    for (std::size_t i = 0; i < std::min<std::size_t>(painted.size(), 5); ++i) {
-        std::printf("  %d x %s\n", painted[i].first, painted[i].second.c_str());
-    }
+    paints.countedWindow.clear();
+    reportPaints("popover open", paints.counted, idleSeconds);
     closePopover();
+
+    // Idle with the next event's details open: the item under way, with its meeting link.
+    vantor::statusbar::StatusItem& eventItem = controller.eventStatusItem();
+    emit eventItem.leftClicked(eventItem.screenRect().center());
+    if (!runUntil([&] { return controller.nextItemDetails(eventItem) != nullptr; }, 5s)) {
+        std::printf("the next event's details did not open\n");
+        return 1;
+    }
+    runFor(2s);
+    paints.counted.clear();
+    paints.countedWindow = QStringLiteral("nextItemDetails");
+    runFor(std::chrono::seconds(idleSeconds));
+    paints.countedWindow.clear();
+    reportPaints("next event's details open", paints.counted, idleSeconds);
+    controller.nextItemDetails(eventItem)->close();
+    runUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return controller.nextItemDetails(eventItem) == nullptr;
+        },
+        2s);
 
     // Idle: popover closed, both next items shown.
     runFor(3s);
