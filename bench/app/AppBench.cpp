@@ -1,12 +1,14 @@
 // The running application over the generated vdir (20 calendars of 1,000 items) plus one
-// calendar with an event two hours ahead and a reminder due in half an hour, so that both
-// next items show. It drives the application's library in this process on the offscreen
-// platform, without a session bus (so the items live in the bar window), and reports:
+// calendar with a meeting under way, an event two hours ahead and a reminder due in half an
+// hour, so that both next items show and a row of the popover's list runs. It drives the
+// application's library in this process on the offscreen platform, without a session bus
+// (so the items live in the bar window), and reports:
 // - start (entry of main, before the application object) to the main item painted with its
 //   image;
 // - a click on the main item to the popover painted, the first time and warm;
-// - the wake-ups of the idle process, popover closed, over the given seconds (the context
-//   switches of all its threads, getrusage);
+// - the wake-ups of the idle process over the given seconds (the context switches of all its
+//   threads, getrusage), with the popover open and closed; while open, the popover's paints
+//   and the widgets painted most; the same paints with the next event's details open;
 // - the resident memory then, and how much of the heap is in use.
 // Run: app_bench [idle seconds, default 30]
 #include <algorithm>
@@ -26,6 +28,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +36,7 @@
 #include "bench/support/GeneratedVdir.h"
 #include "controls/Popover.h"
 #include "shell/app/AppDelegate.h"
+#include "platform/statusbar/StatusItem.h"
 #include "shell/app/MainViewController.h"
 
 namespace {
@@ -117,20 +121,40 @@ void writeTodayCalendar(const std::filesystem::path& root)
            "DTSTAMP:20240101T000000Z\r\nDTSTART:"
         << icalStamp(2h) << "\r\nDTEND:" << icalStamp(3h)
         << "\r\nSUMMARY:Design review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::ofstream(folder / "running.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VEVENT\r\nUID:bench-today-running\r\n"
+           "DTSTAMP:20240101T000000Z\r\nDTSTART:"
+        << icalStamp(-10min) << "\r\nDTEND:" << icalStamp(20min)
+        << "\r\nSUMMARY:Focus time\r\nDESCRIPTION:https://zoom.us/j/123456\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     std::ofstream(folder / "todo.ics", std::ios::binary)
         << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VTODO\r\nUID:bench-today-todo\r\n"
            "DTSTAMP:20240101T000000Z\r\nDUE:"
         << icalStamp(30min) << "\r\nSUMMARY:Send invoices\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
 }
 
-// Records paint events: the main item's first paint with its image, and the paints of the
-// popover's window.
+// A widget as a person finds it: its class, name and, for a label, its text.
+std::string describe(const QWidget& widget)
+{
+    std::string text = widget.metaObject()->className();
+    if (!widget.objectName().isEmpty()) {
+        text += " " + widget.objectName().toStdString();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        text += " \"" + label->text().left(24).toStdString() + "\"";
+    }
+    return text;
+}
+
+// Records paint events: the main item's first paint with its image, the paints of the
+// popover's window and, while a window name is given, the paints of that window by widget.
 class PaintWatch final : public QObject {
 public:
     std::optional<Clock::time_point> mainItemPainted;
     QWidget* mainItem = nullptr;
     std::optional<Clock::time_point> firstPopoverPaint;
     Clock::time_point lastPopoverPaint;
+    QString countedWindow;
+    std::map<std::string, int> counted; // by widget (class and text)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -151,6 +175,9 @@ protected:
                 firstPopoverPaint = Clock::now();
             }
             lastPopoverPaint = Clock::now();
+        }
+        if (!countedWindow.isEmpty() && widget->window()->objectName() == countedWindow) {
+            ++counted[describe(*widget)];
         }
         return false;
     }
@@ -184,6 +211,45 @@ void runFor(std::chrono::milliseconds time)
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the main loop idle for the time and reports its wake-ups: those of each thread that
+// woke, then the whole process's, under the title.
+void reportIdleWakeups(const char* title, int seconds)
+{
+    const auto threadsBefore = threadSwitches();
+    const Switches before = contextSwitches();
+    runFor(std::chrono::seconds(seconds));
+    const Switches after = contextSwitches();
+    for (const auto& [id, thread] : threadSwitches()) {
+        const auto earlier = threadsBefore.find(id);
+        const long woke = thread.second - (earlier == threadsBefore.end() ? 0 : earlier->second.second);
+        if (woke > 0) {
+            std::printf("  thread %s (%s): %ld voluntary\n", id.c_str(), thread.first.c_str(), woke);
+        }
+    }
+    const long voluntary = after.voluntary - before.voluntary;
+    const long involuntary = after.involuntary - before.involuntary;
+    std::printf("%s, idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
+                "(%.2f voluntary wake-ups a second)\n",
+                title, seconds, voluntary, involuntary, threadCount(), double(voluntary) / seconds);
+}
+
+// Reports the paints counted under the title over the seconds, and the widgets painted most.
+void reportPaints(const char* title, const std::map<std::string, int>& counted, int seconds)
+{
+    std::vector<std::pair<int, std::string>> painted;
+    int total = 0;
+    for (const auto& [widget, count] : counted) {
+        painted.emplace_back(count, widget);
+        total += count;
+    }
+    std::sort(painted.rbegin(), painted.rend());
+    std::printf("%s, idle %d s: %d paints of %zu widgets (%.2f paints a second)\n", title, seconds, total,
+                painted.size(), double(total) / seconds);
+    for (std::size_t i = 0; i < std::min<std::size_t>(painted.size(), 5); ++i) {
+        std::printf("  %d x %s\n", painted[i].first, painted[i].second.c_str());
+    }
 }
 
 void click(QWidget* widget)
@@ -233,6 +299,18 @@ int main(int argc, char** argv)
     // Clicks: the first popover, then warm ones, each closed and gone before the next.
     auto& controller = *delegate.viewController();
     std::vector<double> opens;
+    const auto closePopover = [&] {
+        controller.toggleMainPopover();
+        // The bench runs nested loops, in which a closed popover's deferred deletion would wait
+        // for a loop level that never comes: delivered here as the application's loop would.
+        runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return controller.popover() == nullptr;
+            },
+            2s);
+        runFor(200ms);
+    };
     for (int round = 0; round < 6; ++round) {
         paints.firstPopoverPaint.reset();
         const auto clicked = Clock::now();
@@ -245,42 +323,53 @@ int main(int argc, char** argv)
         }
         runFor(100ms); // the rest of the popover's first paint burst
         opens.push_back(std::chrono::duration<double, std::milli>(paints.lastPopoverPaint - clicked).count());
-        controller.toggleMainPopover();
-        // The bench runs nested loops, in which a closed popover's deferred deletion would wait
-        // for a loop level that never comes: delivered here as the application's loop would.
-        runUntil(
-            [&] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return controller.popover() == nullptr;
-            },
-            2s);
-        runFor(200ms);
+        closePopover();
     }
     std::vector<double> warm(opens.begin() + 1, opens.end());
     std::sort(warm.begin(), warm.end());
     std::printf("click to popover painted: first %.1f ms, warm median %.1f ms (min %.1f, max %.1f)\n", opens[0],
                 warm[warm.size() / 2], warm.front(), warm.back());
 
+    // Idle with the popover open, once its opening has settled: nothing in it changes but
+    // the progress of the item under way.
+    click(paints.mainItem);
+    if (!runUntil([&] { return controller.popover() != nullptr; }, 5s)) {
+        std::printf("the popover did not open\n");
+        return 1;
+    }
+    runFor(2s);
+    paints.countedWindow = QStringLiteral("mainPopover");
+    reportIdleWakeups("popover open", idleSeconds);
+    paints.countedWindow.clear();
+    reportPaints("popover open", paints.counted, idleSeconds);
+    closePopover();
+
+    // Idle with the next event's details open: the item under way, with its meeting link.
+    vantor::statusbar::StatusItem& eventItem = controller.eventStatusItem();
+    emit eventItem.leftClicked(eventItem.screenRect().center());
+    if (!runUntil([&] { return controller.nextItemDetails(eventItem) != nullptr; }, 5s)) {
+        std::printf("the next event's details did not open\n");
+        return 1;
+    }
+    runFor(2s);
+    paints.counted.clear();
+    paints.countedWindow = QStringLiteral("nextItemDetails");
+    runFor(std::chrono::seconds(idleSeconds));
+    paints.countedWindow.clear();
+    reportPaints("next event's details open", paints.counted, idleSeconds);
+    controller.nextItemDetails(eventItem)->close();
+    runUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return controller.nextItemDetails(eventItem) == nullptr;
+        },
+        2s);
+
     // Idle: popover closed, both next items shown.
     runFor(3s);
     std::printf("next items shown: event %s, reminder %s\n", controller.eventStatusItem().isVisible() ? "yes" : "no",
                 controller.reminderStatusItem().isVisible() ? "yes" : "no");
-    const auto threadsBefore = threadSwitches();
-    const Switches before = contextSwitches();
-    runFor(std::chrono::seconds(idleSeconds));
-    const Switches after = contextSwitches();
-    for (const auto& [id, thread] : threadSwitches()) {
-        const auto earlier = threadsBefore.find(id);
-        const long woke = thread.second - (earlier == threadsBefore.end() ? 0 : earlier->second.second);
-        if (woke > 0) {
-            std::printf("  thread %s (%s): %ld voluntary\n", id.c_str(), thread.first.c_str(), woke);
-        }
-    }
-    const long voluntary = after.voluntary - before.voluntary;
-    const long involuntary = after.involuntary - before.involuntary;
-    std::printf("idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
-                "(%.2f voluntary wake-ups a second)\n",
-                idleSeconds, voluntary, involuntary, threadCount(), double(voluntary) / idleSeconds);
+    reportIdleWakeups("popover closed", idleSeconds);
     const struct mallinfo2 heap = ::mallinfo2();
     std::printf("heap: %.1f MB in use, %.1f MB free in the allocator's arenas\n", heap.uordblks / 1048576.0,
                 heap.fordblks / 1048576.0);

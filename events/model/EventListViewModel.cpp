@@ -6,6 +6,7 @@
 
 #include "core/dates/DateRange.h"
 #include "core/dates/MakeFormatter.h"
+#include "core/streams/SecondTicks.h"
 #include "core/text/LocalizedTexts.h"
 #include "events/model/RowTexts.h"
 #include "platform/rx/operators/CombineLatest.h"
@@ -76,6 +77,7 @@ EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx
       workspace_(std::move(workspace)),
       settings_(std::move(settings)),
       scheduler_(std::move(scheduler)),
+      secondTicks_(wholeSecondTicks(scheduler_)),
       dateFormatter_(makeFormatter<DateFormatter>(dateProvider_->calendar())),
       relativeFormatter_(dateProvider_->calendar()),
       dateComponentsFormatter_(dateProvider_->calendar())
@@ -131,7 +133,8 @@ std::shared_ptr<const EventViewModel> EventListViewModel::makeEventViewModel(con
                                                                              bool showsToday) const
 {
     return std::make_shared<const EventViewModel>(event, dateProvider_, calendarService_, workspace_, settings_,
-                                                  isShowingDetails_.asObserver(), showsToday, scheduler_);
+                                                  isShowingDetails_.asObserver(), showsToday, scheduler_,
+                                                  secondTicks_);
 }
 
 bool EventListViewModel::isOverdueReminder(const EventModel& event, bool isToday) const

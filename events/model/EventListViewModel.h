@@ -14,14 +14,17 @@
 #include "events/model/FocusedDay.h"
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/DisposeBag.h"
+#include "platform/rx/Observable.h"
 #include "platform/rx/Scheduler.h"
+#include "platform/rx/Unit.h"
 
 namespace vantor {
 
 // The rows of the event list for the focused day: overdue reminders by due day (today only),
 // the all-day items, then the timed items under "Today" or the date with the free time
 // between them. The list is frozen while a details popover is shown; with finished events
-// hidden, today's list is rebuilt as each of its events ends.
+// hidden, today's list is rebuilt as each of its events ends. The rows' timers run on the
+// scheduler given; the running rows move on one whole-second tick that they share.
 class EventListViewModel {
 public:
     EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx::BehaviorSubject<bool> isShowingDetails,
@@ -53,6 +56,7 @@ private:
     std::shared_ptr<WorkspaceServiceProviding> workspace_;
     std::shared_ptr<const EventListSettings> settings_;
     rx::SchedulerPtr scheduler_;
+    rx::Observable<rx::Unit> secondTicks_; // of scheduler_, shared by every row
     DateFormatter dateFormatter_;
     RelativeDateTimeFormatter relativeFormatter_;
     DateComponentsFormatter dateComponentsFormatter_;

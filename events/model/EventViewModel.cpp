@@ -13,6 +13,7 @@
 #include "events/model/RowTexts.h"
 #include "platform/rx/operators/Creation.h"
 #include "platform/rx/operators/Filtering.h"
+#include "platform/rx/operators/FlatMap.h"
 #include "platform/rx/operators/Merge.h"
 #include "platform/rx/operators/ShareReplay.h"
 #include "platform/rx/operators/TakeUntil.h"
@@ -118,7 +119,11 @@ struct RowTimers {
     rx::Observable<rx::Unit> tick;
 };
 
-RowTimers makeRowTimers(const EventModel& event, TimePoint now, const rx::SchedulerPtr& scheduler)
+// The progress ticks: one at subscription, then, from less than a second before the start
+// on, the list's shared whole-second ticks until the item has ended. Before that only the
+// start's timer waits: a list of items still ahead wakes nobody each second.
+RowTimers makeRowTimers(const EventModel& event, TimePoint now, const rx::SchedulerPtr& scheduler,
+                        const rx::Observable<rx::Unit>& secondTicks)
 {
     const auto startsIn = std::chrono::duration_cast<std::chrono::seconds>(event.start - now); // towards zero
     const auto endsIn = std::chrono::ceil<std::chrono::seconds>(event.end - now) + 1s;
@@ -127,10 +132,10 @@ RowTimers makeRowTimers(const EventModel& event, TimePoint now, const rx::Schedu
     }
     const auto hasEnded = rx::timer(endsIn, scheduler) | rx::map([](std::int64_t) { return true; }) |
                           rx::startWith(false) | rx::shareReplay();
-    const auto toUnit = rx::map([](std::int64_t) { return rx::Unit{}; });
-    const auto afterStart = rx::interval(1s, scheduler) | toUnit | rx::startWith(rx::Unit{});
-    const auto tick = rx::concat(rx::timer(std::max(startsIn, 0s), scheduler) | toUnit, afterStart) |
-                      rx::startWith(rx::Unit{}) |
+    const auto fromStart = startsIn > 0s ? rx::timer(startsIn, scheduler) |
+                                               rx::flatMapLatest([secondTicks](std::int64_t) { return secondTicks; })
+                                         : secondTicks;
+    const auto tick = fromStart | rx::startWith(rx::Unit{}) |
                       rx::takeUntil(hasEnded | rx::filter([](bool ended) { return ended; }));
     return {hasEnded, tick};
 }
@@ -141,11 +146,12 @@ EventViewModel::EventViewModel(EventModel item, std::shared_ptr<const DateProvid
                                std::shared_ptr<const CalendarServiceProviding> service,
                                std::shared_ptr<WorkspaceServiceProviding> desktop,
                                std::shared_ptr<const PopoverSettings> settings,
-                               rx::Observer<bool> showing, bool showsToday, rx::SchedulerPtr scheduler)
+                               rx::Observer<bool> showing, bool showsToday, rx::SchedulerPtr scheduler,
+                               rx::Observable<rx::Unit> secondTicks)
     : EventViewModel(item, dates, std::move(service), desktop, std::move(settings),
                      std::move(showing), showsToday, scheduler, [&] {
                          const DateRange range(item.start, item.end, dates);
-                         const auto timers = makeRowTimers(item, dates->now(), scheduler);
+                         const auto timers = makeRowTimers(item, dates->now(), scheduler, secondTicks);
                          const double length = secondsBetween(item.start, item.end);
                          Streams streams;
                          streams.link = vantor::link(item, *desktop);

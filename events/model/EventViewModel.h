@@ -15,6 +15,7 @@
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/Scheduler.h"
+#include "platform/rx/Unit.h"
 
 namespace vantor {
 
@@ -23,14 +24,16 @@ class EventDetailsViewModel;
 // The data of one row of the event list: fixed texts, colour and bar style of one item, and
 // the streams that change as time passes (progress through a running event, in progress,
 // background colour, faded). The streams are cold: their timers run only while someone
-// subscribes, on the scheduler given, and every "now" comes from the date provider.
+// subscribes, on the scheduler given, and every "now" comes from the date provider. A running
+// item's progress follows `secondTicks`, the whole-second ticks of that scheduler
+// (wholeSecondTicks) that all rows of a list share, so their progress moves together.
 class EventViewModel {
 public:
     EventViewModel(EventModel event, std::shared_ptr<const DateProviding> dateProvider,
                    std::shared_ptr<const CalendarServiceProviding> calendarService,
                    std::shared_ptr<WorkspaceServiceProviding> workspace,
                    std::shared_ptr<const PopoverSettings> popoverSettings, rx::Observer<bool> isShowingDetails,
-                   bool showsToday, rx::SchedulerPtr scheduler);
+                   bool showsToday, rx::SchedulerPtr scheduler, rx::Observable<rx::Unit> secondTicks);
 
     const std::string title;
     const std::string subtitle;  // one line from the location, the link or the notes; may be empty

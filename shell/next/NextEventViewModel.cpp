@@ -72,7 +72,10 @@ NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDe
             event.onNext(next ? std::optional<EventModel>(next->event) : std::nullopt);
         })
         .disposedBy(disposeBag_);
-    isInProgress_ = chosen | rx::map([](const std::optional<NextEvent>& next) { return next && next->isInProgress; });
+    // The choice comes again at every tick: only a change is passed on, or whatever shows it
+    // (the details' link button) would be redrawn each second.
+    isInProgress_ = chosen | rx::map([](const std::optional<NextEvent>& next) { return next && next->isInProgress; }) |
+                    rx::distinctUntilChanged();
     inProgressForDetails_ = isInProgress_;
     hasEvent_ = chosen | rx::map([](const std::optional<NextEvent>& next) { return next.has_value(); }) |
                 rx::distinctUntilChanged();

@@ -1,6 +1,7 @@
 // The running application's wiring, offscreen: the event list in the popover and its size,
 // the settings window and the popover's behaviour around it, the next items' clicks, menus,
-// skipping and visibility. Time is virtual; the status bar is a fake that records.
+// skipping and visibility, and popovers that stand still painting nothing. Time is virtual;
+// the status bar is a fake that records.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -111,6 +113,37 @@ public:
     rx::BehaviorSubject<Screen> screen{Screen{QRectF(0, 24, 800, 576), false}};
 };
 
+// The paints of the widgets of one window, as "class" or "class: text" for a label, in the
+// order they came.
+class WindowPaints final : public QObject {
+public:
+    explicit WindowPaints(const QWidget& window) : window_(&window) { QApplication::instance()->installEventFilter(this); }
+    ~WindowPaints() override { QApplication::instance()->removeEventFilter(this); }
+    WindowPaints(const WindowPaints&) = delete;
+    WindowPaints& operator=(const WindowPaints&) = delete;
+
+    std::vector<std::string> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget->window() == window_) {
+                std::string name = widget->metaObject()->className();
+                if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+                    name += ": " + label->text().toStdString();
+                }
+                painted.push_back(std::move(name));
+            }
+        }
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+};
+
 // The test run's application object; it ends after the last test, before the process's
 // exit handlers, while the platform state it uses is still there.
 std::unique_ptr<QApplication>& applicationSlot()
@@ -179,6 +212,16 @@ protected:
     }
 
     FakeStatusItem& item(const std::string& name) { return *bar.items.at(name); }
+
+    // Runs the clock on in steps of 100 ms, the event loop delivering everything after each.
+    void runClock(std::chrono::milliseconds span)
+    {
+        for (auto run = 0ms; run < span; run += 100ms) {
+            day.scheduler->advanceBy(100ms);
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
 
     // Steps the open popover's change of height, if one is still under way, to its end.
     void finishResizing() const
@@ -520,6 +563,60 @@ TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing)
     item("event_status_item").rightClick();
     settle();
     EXPECT_EQ(controller->nextItemMenu(item("event_status_item")), nullptr);
+}
+
+TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsStill)
+{
+    // A workshop under way (its progress ticks each second, its line moves a point only every
+    // few minutes), a standup that starts at 9:00:30, an item later and a reminder.
+    service->items = {timed("Workshop", day.today(8), day.today(12)),
+                      timed("Standup", day.today(9, 0, 30), day.today(9, 15)),
+                      timed("Dentist", day.today(16), day.today(17)),
+                      testing::reminder(day, "Send invoices", day.today(12))};
+    start(true);
+    openPopover();
+    finishResizing();
+    settle();
+    ASSERT_EQ(rows().size(), 4U);
+
+    const WindowPaints paints(*controller->popover());
+    runClock(10s);
+    EXPECT_EQ(paints.painted, std::vector<std::string>{}) << "ten seconds in which nothing in the popover changed";
+    EXPECT_NE(controller->popover()->resizeAnimation().state(), QAbstractAnimation::Running);
+
+    // The standup's start is a change: its row takes the tint and the progress line.
+    runClock(20s);
+    EXPECT_NE(std::find(paints.painted.begin(), paints.painted.end(), "vantor::controls::Label: Standup"),
+              paints.painted.end());
+}
+
+TEST_F(MainViewControllerTest, ANextItemsDetailsPopoverPaintsNothingWhileItsItemStandsStill)
+{
+    // A meeting ahead whose details show a link button, the only view that follows the time.
+    auto meeting = timed("Standup", day.today(9, 0, 20), day.today(9, 15));
+    meeting.url = Url::parse("https://meet.google.com/abc-defg-hij");
+    service->items = {meeting};
+    start(true);
+    FakeStatusItem& event = item("event_status_item");
+    event.leftClick();
+    settle();
+    QPointer<controls::Popover> details = controller->nextItemDetails(event);
+    ASSERT_NE(details, nullptr);
+    QVariantAnimation& resizing = details->resizeAnimation();
+    if (resizing.state() == QAbstractAnimation::Running) {
+        resizing.setCurrentTime(resizing.duration());
+    }
+    settle();
+
+    const WindowPaints paints(*details);
+    runClock(10s);
+    EXPECT_EQ(paints.painted, std::vector<std::string>{}) << "ten seconds before the meeting, the same details";
+
+    // At the start the button turns to the filled video symbol.
+    runClock(15s);
+    EXPECT_NE(std::find(paints.painted.begin(), paints.painted.end(), "vantor::controls::ImageButton"),
+              paints.painted.end());
+    details->close();
 }
 
 TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven)

@@ -1,6 +1,10 @@
+#include <chrono>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "events/model/EventListViewModel.h"
+#include "platform/rx/DisposeBag.h"
 #include "platform/rx/PublishSubject.h"
 #include "tests/events/EventsFixture.h"
 
@@ -191,6 +195,38 @@ TEST(EventList, AnIdleListHoldsNoTimer)
         }
     }
     EXPECT_EQ(d.scheduler->pendingCount(), 0U);
+}
+
+TEST(EventList, RunningRowsMoveTogetherOnWholeSecondsOnOneTick)
+{
+    // Two items under way, their rows bound at different moments within a second.
+    ListFixture list(10);
+    auto& d = list.day;
+    list.show(d.today(0), {timed("Long", d.today(9), d.today(12)), timed("Short", d.today(9, 30), d.today(10, 30))});
+    std::vector<std::shared_ptr<const EventViewModel>> rows;
+    for (const auto& item : list.lists.back()) {
+        if (const auto* event = std::get_if<eventlist::Event>(&item)) {
+            rows.push_back(event->viewModel);
+        }
+    }
+    ASSERT_EQ(rows.size(), 2U);
+    // The moments each row's progress moved, in ms after 10:00.
+    std::vector<std::vector<std::int64_t>> moved(rows.size());
+    rx::DisposeBag bindings;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        d.scheduler->advanceBy(n == 0 ? 250ms : 450ms);
+        rows[n]->progress.subscribe([&d, &times = moved[n]](const std::optional<double>&) {
+            const auto sinceTen = d.scheduler->now() - d.today(10);
+            times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(sinceTen).count());
+        }).disposedBy(bindings);
+    }
+    EXPECT_EQ(d.scheduler->pendingCount(), 3U) << "one tick for both rows and each row's end";
+
+    d.advanceTo(d.today(10, 0, 3));
+    const std::vector<std::int64_t> bound{250, 700};
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        EXPECT_EQ(moved[n], (std::vector<std::int64_t>{bound[n], 1000, 2000, 3000})) << rows[n]->title;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/streams/SecondTicks.h"
 #include "events/model/EventDetailsViewModel.h"
 #include "events/model/EventViewModel.h"
 #include "tests/events/EventsFixture.h"
@@ -13,7 +14,8 @@ using Progress = std::optional<double>;
 std::shared_ptr<EventViewModel> row(VirtualDay& day, const EventModel& event, bool showsToday = true)
 {
     return std::make_shared<EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
-                                            day.isShowingDetails.asObserver(), showsToday, day.scheduler);
+                                            day.isShowingDetails.asObserver(), showsToday, day.scheduler,
+                                            wholeSecondTicks(day.scheduler));
 }
 
 struct DurationCase {
@@ -166,7 +168,7 @@ TEST(EventRowProgress, WithinTheSecondAfterTheEndIsClampedToOne)
     EXPECT_EQ(progressFraction(event, *day.dateProvider, 3600.0 - 1.0), Progress(1.0));
 }
 
-TEST(EventRowProgress, AStartInTenPointSevenSecondsShowsWithTheNextTick)
+TEST(EventRowProgress, AStartInTenPointSevenSecondsShowsAtTheStartsWholeSecond)
 {
     VirtualDay day(9, 59, 49);
     day.advanceTo(day.today(9, 59, 49) + 300ms); // the event starts in 10.7 s
@@ -174,9 +176,12 @@ TEST(EventRowProgress, AStartInTenPointSevenSecondsShowsWithTheNextTick)
     Recorder<Progress> progress(model->progress);
     day.advanceTo(day.today(9, 59, 59) + 300ms); // the start timer: still before the start
     EXPECT_EQ(progress.values, std::vector<Progress>{std::nullopt});
-    day.advanceTo(day.today(10, 0, 0) + 300ms); // the first tick within the event
+    day.advanceTo(day.today(10, 0, 0)); // the first whole-second tick within the event
     ASSERT_EQ(progress.values.size(), 2U);
-    EXPECT_NEAR(*progress.values[1], 0.3 / 3600, 1e-9);
+    EXPECT_EQ(progress.values[1], Progress(0.0));
+    day.advanceTo(day.today(10, 0, 1));
+    ASSERT_EQ(progress.values.size(), 3U);
+    EXPECT_NEAR(*progress.values[2], 1.0 / 3600, 1e-12);
 }
 
 TEST(EventRowProgress, OnlyATimedOneDayItemOfTodayIsTracked)

@@ -17,6 +17,7 @@
 
 #include "controls/Popover.h"
 #include "controls/PopoverBackground.h"
+#include "core/streams/SecondTicks.h"
 #include "events/view/ActionAlert.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/EventListView.h"
@@ -40,7 +41,8 @@ void save(QWidget& widget, const char* name)
 std::shared_ptr<const EventViewModel> rowModel(VirtualDay& day, const EventModel& event, bool showsToday = true)
 {
     return std::make_shared<const EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
-                                                  day.isShowingDetails.asObserver(), showsToday, day.scheduler);
+                                                  day.isShowingDetails.asObserver(), showsToday, day.scheduler,
+                                                  wholeSecondTicks(day.scheduler));
 }
 
 std::unique_ptr<EventView> shownRow(VirtualDay& day, const EventModel& event, int width = 280)

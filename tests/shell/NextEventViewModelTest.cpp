@@ -155,6 +155,14 @@ TEST_F(NextEventViewModelTest, BothItemsCountDownTogetherOnTheWholeSecondFromOne
     EXPECT_EQ(main_->pendingCount(), 1u);
 }
 
+TEST_F(NextEventViewModelTest, InProgressChangesAtTheStartAndTheEndNotAtEveryTick) {
+    service_->items = {item("standup", berlin(10, 10, 0, 0), berlin(10, 10, 0, 5))};
+    at(berlin(10, 10, 0, 0) - std::chrono::seconds(3));
+    Recorder inProgress(model().isInProgress());
+    at(berlin(10, 10, 0, 8));
+    EXPECT_EQ(inProgress.values, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(NextEventViewModelTest, EachInstanceTakesOnlyItsKind) {
     service_->items = {reminderDue("rent", berlin(10, 9, 0)), item("birthday", berlin(10, 9, 0), berlin(10, 10, 0),
                                                                   EventType::birthday())};
