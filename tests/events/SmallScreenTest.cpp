@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 
 #include "controls/Popover.h"
+#include "core/streams/SecondTicks.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/EventView.h"
 #include "tests/controls/QtApp.h"
@@ -59,7 +60,7 @@ TEST(EventDetailsOnASmallScreen, LongNotesScrollInsideAPopoverThatStaysOnTheScre
     event.notes = Text(notes);
     const auto row = std::make_shared<const EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace,
                                                             day.settings, day.isShowingDetails.asObserver(), true,
-                                                            day.scheduler);
+                                                            day.scheduler, wholeSecondTicks(day.scheduler));
     eventviews::EventView anchor(row);
     anchor.setFixedWidth(280);
     anchor.move(screen.right() - 300, 300);
