@@ -71,13 +71,25 @@ EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<WorkspaceServiceProviding> workspace,
                                        std::shared_ptr<const EventListSettings> settings, rx::SchedulerPtr scheduler)
+    : EventListViewModel(std::move(focusedDay), std::move(isShowingDetails), std::move(dateProvider),
+                         std::move(calendarService), std::move(workspace), std::move(settings), scheduler,
+                         wholeSecondTicks(scheduler))
+{
+}
+
+EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx::BehaviorSubject<bool> isShowingDetails,
+                                       std::shared_ptr<const DateProviding> dateProvider,
+                                       std::shared_ptr<const CalendarServiceProviding> calendarService,
+                                       std::shared_ptr<WorkspaceServiceProviding> workspace,
+                                       std::shared_ptr<const EventListSettings> settings, rx::SchedulerPtr scheduler,
+                                       rx::Observable<rx::Unit> secondTicks)
     : isShowingDetails_(std::move(isShowingDetails)),
       dateProvider_(std::move(dateProvider)),
       calendarService_(std::move(calendarService)),
       workspace_(std::move(workspace)),
       settings_(std::move(settings)),
       scheduler_(std::move(scheduler)),
-      secondTicks_(wholeSecondTicks(scheduler_)),
+      secondTicks_(std::move(secondTicks)),
       dateFormatter_(makeFormatter<DateFormatter>(dateProvider_->calendar())),
       relativeFormatter_(dateProvider_->calendar()),
       dateComponentsFormatter_(dateProvider_->calendar())

@@ -32,6 +32,15 @@ public:
                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                        std::shared_ptr<WorkspaceServiceProviding> workspace,
                        std::shared_ptr<const EventListSettings> settings, rx::SchedulerPtr scheduler);
+    // As above, the running rows moving on `secondTicks`, whole-second ticks on the clock of
+    // `scheduler`: a caller that shares its own ticks with the list wakes the process once a
+    // second for the list and its other second-by-second views together.
+    EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx::BehaviorSubject<bool> isShowingDetails,
+                       std::shared_ptr<const DateProviding> dateProvider,
+                       std::shared_ptr<const CalendarServiceProviding> calendarService,
+                       std::shared_ptr<WorkspaceServiceProviding> workspace,
+                       std::shared_ptr<const EventListSettings> settings, rx::SchedulerPtr scheduler,
+                       rx::Observable<rx::Unit> secondTicks);
     EventListViewModel(const EventListViewModel&) = delete;
     EventListViewModel& operator=(const EventListViewModel&) = delete;
 

@@ -270,9 +270,10 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
             listTimers = platform_.mainScheduler;
         }
     }
+    // Its running rows move on the status items' whole-second tick: one wake-up a second for all.
     eventListViewModel_ = std::make_shared<EventListViewModel>(focusedEvents, isShowingDetails_, dateProvider_,
                                                                calendarService_, workspace_, settingsViewModel_,
-                                                               std::move(listTimers));
+                                                               std::move(listTimers), secondTicks);
     // 13. The event list.
     eventListView_ = new EventListView(eventListViewModel_, view_.get()); // owned by the view
     eventListView_->setObjectName(QStringLiteral("eventList"));

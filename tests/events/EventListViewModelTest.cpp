@@ -229,5 +229,37 @@ TEST(EventList, RunningRowsMoveTogetherOnWholeSecondsOnOneTick)
     }
 }
 
+TEST(EventList, RunningRowsMoveOnTheTicksTheListIsGiven)
+{
+    // The shell gives the list the status items' tick, so that one timer wakes them all.
+    VirtualDay d(10);
+    rx::PublishSubject<FocusedDay> focused;
+    rx::PublishSubject<rx::Unit> ticks;
+    const EventListViewModel model(focused.asObservable(), d.isShowingDetails, d.dateProvider, d.calendarService,
+                                   d.workspace, d.settings, d.scheduler, ticks.asObservable());
+    std::vector<EventListItem> latest;
+    rx::DisposeBag bindings;
+    model.viewModels().subscribe([&latest](const std::vector<EventListItem>& items) { latest = items; }).disposedBy(bindings);
+    focused.onNext(FocusedDay{d.today(0), EventList({timed("Long", d.today(9), d.today(12))})});
+    std::shared_ptr<const EventViewModel> row;
+    for (const auto& item : latest) {
+        if (const auto* event = std::get_if<eventlist::Event>(&item)) {
+            row = event->viewModel;
+        }
+    }
+    ASSERT_TRUE(row);
+    std::vector<double> progress;
+    row->progress.subscribe([&progress](const std::optional<double>& value) {
+        progress.push_back(value.value_or(-1));
+    }).disposedBy(bindings);
+    ASSERT_EQ(progress.size(), 1U);
+
+    d.advanceTo(d.today(10, 0, 3));
+    EXPECT_EQ(progress.size(), 1U) << "the row runs no timer of its own for its progress";
+    ticks.onNext(rx::unit);
+    ASSERT_EQ(progress.size(), 2U);
+    EXPECT_NEAR(progress.back(), (3600.0 + 3) / (3 * 3600.0), 1e-9);
+}
+
 } // namespace
 } // namespace vantor::testing
