@@ -43,7 +43,7 @@ public:
             std::int64_t days = 1;
             if (event.end && event.end->isDate) {
                 // Whole days between the two dates, counted on UTC midnights.
-                days = (instantIn(event.end->local, nullptr) - instantIn(event.start.local, nullptr)) /
+                days = (instantIn(event.end->local(), nullptr) - instantIn(event.start.local(), nullptr)) /
                        std::chrono::hours(24);
             } else if (event.duration) {
                 days = event.duration->is_neg != 0 ? 0 : wholeDays(*event.duration);
@@ -125,7 +125,7 @@ IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, std::
 
 // The rule's iterator start: floating times and dates step on the wall clock.
 icaltimetype ruleStart(const EventComponent& master) {
-    icaltimetype dtstart = master.start.local;
+    icaltimetype dtstart = master.start.local();
     dtstart.zone = master.start.zone;
     return dtstart;
 }
@@ -146,7 +146,7 @@ public:
         for (const TimeSpec& date : master_.exceptionDates) {
             if (date.isDate || master_.start.isDate) {
                 // A date excludes every occurrence on that day of the event's own calendar.
-                excludedDays_.insert(date.isDate ? dayOf(date.local)
+                excludedDays_.insert(date.isDate ? dayOf(date.local())
                                                  : dayOf(localIn(date.instant(userZone), userZone, true)));
             } else {
                 excluded_.insert(date.instant(userZone));
@@ -155,7 +155,7 @@ public:
     }
 
     std::vector<RawOccurrence> run() {
-        const icaltimetype first = master_.start.local;
+        const icaltimetype first = master_.start.local();
         add(first, master_.start.instant(userZone_), std::nullopt);
         for (const RecurrenceRule& rule : master_.rules) {
             expandRule(rule);
@@ -164,7 +164,7 @@ public:
         for (const RecurrenceDate& date : master_.recurrenceDates) {
             if (master_.start.isDate) {
                 // A date series repeats on dates: a DATE-TIME RDATE names the day it falls on.
-                icaltimetype day = date.start.isDate ? date.start.local
+                icaltimetype day = date.start.isDate ? date.start.local()
                                                      : localIn(date.start.instant(userZone_), seriesZone, true);
                 day.is_date = 1;
                 add(day, instantIn(day, seriesZone), std::nullopt);
@@ -341,7 +341,7 @@ std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint fro
     }
     for (const EventComponent& override : series.overrides) {
         const TimePoint start = override.start.instant(userZone);
-        const TimePoint end = Length(override, userZone).endOf(override.start.local, start);
+        const TimePoint end = Length(override, userZone).endOf(override.start.local(), start);
         if (overlaps(start, end, from, to)) {
             result.push_back({start, end, override.recurrenceId->instant(userZone), &override});
         }

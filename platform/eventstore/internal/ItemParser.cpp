@@ -118,20 +118,21 @@ void checkRules(const EventComponent& event, const ParseContext& context) {
             icalrecurrencetype copy = rule.parsed();
             std::string rscale = rule.rscale;
             copy.rscale = rscale.data();
-            icaltimetype start = event.start.local;
+            icaltimetype start = event.start.local();
             start.zone = event.start.zone;
             icalrecur_iterator* iterator = icalrecur_iterator_new(copy, start);
             icalerror_clear_errno();
             if (iterator == nullptr) {
-                context.warn("a repeat rule in " + context.identifier + " uses the calendar \"" + rule.rscale +
+                context.warn("a repeat rule in " + context.identifier.str() + " uses the calendar \"" + rule.rscale +
                              "\", which cannot be expanded: showing only its first occurrence");
                 continue;
             }
             icalrecur_iterator_free(iterator);
         }
         if (rule.rule.count > limits::countedOccurrences) {
-            context.warn("a repeat rule in " + context.identifier + " has COUNT=" + std::to_string(rule.rule.count) +
-                         ": showing only its first " + std::to_string(limits::countedOccurrences) + " occurrences");
+            context.warn("a repeat rule in " + context.identifier.str() + " has COUNT=" +
+                         std::to_string(rule.rule.count) + ": showing only its first " +
+                         std::to_string(limits::countedOccurrences) + " occurrences");
         }
     }
 }
@@ -177,12 +178,12 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
 }
 
 DueDate dueDate(const TimeSpec& due, std::optional<std::string> zone) {
-    DueDate result{due.local.year, due.local.month, due.local.day, std::nullopt, std::nullopt, std::nullopt,
+    DueDate result{due.year, due.month, due.day, std::nullopt, std::nullopt, std::nullopt,
                    std::move(zone)};
     if (!due.isDate) {
-        result.hour = due.local.hour;
-        result.minute = due.local.minute;
-        result.second = due.local.second;
+        result.hour = due.hour;
+        result.minute = due.minute;
+        result.second = due.second;
     }
     return result;
 }
@@ -246,7 +247,7 @@ void addEvent(icalcomponent* component, const FileZones& zones, const ParseConte
               std::map<std::string, SeriesDraft>& series) {
     const auto start = timeProperty(component, ICAL_DTSTART_PROPERTY, zones);
     if (!start) {
-        context.warn("skipping an event without a readable DTSTART in " + context.identifier);
+        context.warn("skipping an event without a readable DTSTART in " + context.identifier.str());
         return;
     }
     EventComponent event = eventComponent(component, *start, zones, context);
@@ -356,7 +357,7 @@ Containers containersOf(icalcomponent* root, const ParseContext& context) {
         throw MalformedItem("no VCALENDAR object");
     }
     if (result.calendars.size() > 1 || !result.bare.empty()) {
-        context.warn("reading " + context.identifier + " whole although it holds " +
+        context.warn("reading " + context.identifier.str() + " whole although it holds " +
                      (result.bare.empty() ? std::to_string(result.calendars.size()) + " VCALENDAR objects"
                                           : std::string("components outside a VCALENDAR object")));
     }
