@@ -143,7 +143,7 @@ public:
                 replaced_.insert(replaced);
             }
         }
-        for (const TimeSpec& date : master_.exceptionDates) {
+        for (const TimeSpec& date : master_.exceptionDates()) {
             if (date.isDate || master_.start.isDate) {
                 // A date excludes every occurrence on that day of the event's own calendar.
                 excludedDays_.insert(date.isDate ? dayOf(date.local())
@@ -157,11 +157,11 @@ public:
     std::vector<RawOccurrence> run() {
         const icaltimetype first = master_.start.local();
         add(first, master_.start.instant(userZone_), std::nullopt);
-        for (const RecurrenceRule& rule : master_.rules) {
+        for (const RecurrenceRule& rule : master_.rules()) {
             expandRule(rule);
         }
         const icaltimezone* seriesZone = master_.start.effectiveZone(userZone_);
-        for (const RecurrenceDate& date : master_.recurrenceDates) {
+        for (const RecurrenceDate& date : master_.recurrenceDates()) {
             if (master_.start.isDate) {
                 // A date series repeats on dates: a DATE-TIME RDATE names the day it falls on.
                 icaltimetype day = date.start.isDate ? date.start.local()
@@ -265,7 +265,7 @@ private:
 // Whether the master can have an occurrence overlapping [from, to).
 bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, const icaltimezone* userZone) {
     TimePoint first = master.start.instant(userZone);
-    for (const RecurrenceDate& date : master.recurrenceDates) {
+    for (const RecurrenceDate& date : master.recurrenceDates()) {
         first = std::min(first, date.start.instant(userZone));
     }
     if (first >= to) {
@@ -275,7 +275,7 @@ bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, cons
         return true;
     }
     TimePoint::duration longest = Length(master, userZone).longest();
-    for (const RecurrenceDate& date : master.recurrenceDates) {
+    for (const RecurrenceDate& date : master.recurrenceDates()) {
         if (date.periodEnd) {
             longest = std::max(longest, *date.periodEnd - date.start.instant(userZone));
         } else if (date.periodDuration) {
@@ -296,11 +296,11 @@ std::int64_t durationSeconds(const icaldurationtype& duration) {
 
 std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltimezone* userZone, int& budget) {
     TimePoint last = master.start.instant(userZone);
-    for (const RecurrenceDate& date : master.recurrenceDates) {
+    for (const RecurrenceDate& date : master.recurrenceDates()) {
         last = std::max(last, date.start.instant(userZone));
     }
     const icaltimezone* zone = master.start.effectiveZone(userZone);
-    for (const RecurrenceRule& rule : master.rules) {
+    for (const RecurrenceRule& rule : master.rules()) {
         if (!icaltime_is_null_time(rule.rule.until)) {
             icaltimetype until = rule.rule.until;
             const bool isUtc = icaltime_is_utc(until);

@@ -113,7 +113,7 @@ std::vector<RecurrenceRule> rules(icalcomponent* component) {
 
 // Says which rules cannot be expanded as written.
 void checkRules(const EventComponent& event, const ParseContext& context) {
-    for (const RecurrenceRule& rule : event.rules) {
+    for (const RecurrenceRule& rule : event.rules()) {
         if (!rule.rscale.empty()) {
             icalrecurrencetype copy = rule.parsed();
             std::string rscale = rule.rscale;
@@ -157,9 +157,11 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     event.start = start;
     event.end = timeProperty(component, ICAL_DTEND_PROPERTY, zones);
     event.duration = duration(component);
-    event.rules = rules(component);
-    event.recurrenceDates = recurrenceDates(component, zones, context.userZone);
-    event.exceptionDates = exceptionDates(component, zones);
+    Repeats repeats{rules(component), recurrenceDates(component, zones, context.userZone),
+                    exceptionDates(component, zones)};
+    if (!repeats.empty()) {
+        event.repeats = std::make_unique<const Repeats>(std::move(repeats));
+    }
     event.recurrenceId = timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones);
 
     auto details = std::make_shared<EventDetails>();
@@ -172,7 +174,7 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     details->attendees = attendees(component, context.userAddresses);
     details->organizer = organizer(component, context.userAddresses);
     details->timeZone = itemZone(icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY), start);
-    details->hasRecurrenceRules = !event.rules.empty() || !event.recurrenceDates.empty();
+    details->hasRecurrenceRules = !event.rules().empty() || !event.recurrenceDates().empty();
     event.details = std::move(details);
     return event;
 }
