@@ -12,6 +12,12 @@
 
 namespace vantor::store {
 
+// The ATTENDEEs and the ORGANIZER of a VEVENT.
+struct EventParticipants {
+    std::optional<std::vector<StoreAttendee>> attendees; // absent when there is no ATTENDEE
+    std::optional<StoreAttendee> organizer;
+};
+
 // What every occurrence of one VEVENT shares. Its texts are shared with every copy.
 struct EventDetails {
     Text itemIdentifier; // the file's path relative to the root
@@ -19,11 +25,25 @@ struct EventDetails {
     std::optional<Text> location;
     std::optional<Text> notes;
     std::optional<Text> url;
-    bool isAllDay = false;                             // DTSTART is a DATE
-    std::optional<std::vector<StoreAttendee>> attendees; // absent when there is no ATTENDEE
-    std::optional<StoreAttendee> organizer;
     std::optional<std::string> timeZone; // IANA name of the TZID; absent when floating or in UTC form
-    bool hasRecurrenceRules = false;     // the series has an RRULE or RDATE
+    // None when the event names no one. Most events do not: the store keeps the details of
+    // every event it has read, and would otherwise carry a hundred empty bytes for each.
+    std::shared_ptr<const EventParticipants> participants;
+    bool isAllDay = false;           // DTSTART is a DATE
+    bool hasRecurrenceRules = false; // the series has an RRULE or RDATE
+
+    const std::optional<std::vector<StoreAttendee>>& attendees() const {
+        return participants ? participants->attendees : noParticipants().attendees;
+    }
+    const std::optional<StoreAttendee>& organizer() const {
+        return participants ? participants->organizer : noParticipants().organizer;
+    }
+
+private:
+    static const EventParticipants& noParticipants() {
+        static const EventParticipants none;
+        return none;
+    }
 };
 
 // One occurrence of an event. Copies are cheap: the details and the calendar are shared.
@@ -46,8 +66,8 @@ public:
     const std::optional<Text>& url() const { return details_->url; }
     bool isAllDay() const { return details_->isAllDay; }
     bool isBirthday() const { return calendar_->kind == CalendarKind::birthdays; }
-    const std::optional<std::vector<StoreAttendee>>& attendees() const { return details_->attendees; }
-    const std::optional<StoreAttendee>& organizer() const { return details_->organizer; }
+    const std::optional<std::vector<StoreAttendee>>& attendees() const { return details_->attendees(); }
+    const std::optional<StoreAttendee>& organizer() const { return details_->organizer(); }
     const std::optional<std::string>& timeZone() const { return details_->timeZone; }
     bool hasRecurrenceRules() const { return details_->hasRecurrenceRules; }
     const StoreCalendar& calendar() const { return *calendar_; }

@@ -40,8 +40,8 @@ class ParticipantListTest : public ::testing::TestWithParam<ParticipantCase> {};
 TEST_P(ParticipantListTest, ListsAttendeesThenAnUnlistedOrganizerAndFindsTheUsersAnswer) {
     const ParticipantCase& example = GetParam();
     store::EventDetails details;
-    details.attendees = example.attendees;
-    details.organizer = example.organizer;
+    details.participants = std::make_shared<const store::EventParticipants>(
+        store::EventParticipants{example.attendees, example.organizer});
     const store::StoreEvent event = eventWith(details);
     const EventModel model = StoreRecordMapping(berlinCalendar()).eventModel(event);
     EXPECT_EQ(model.participants, example.participants);
@@ -121,7 +121,8 @@ TEST(StatusMappingTest, TheStoresAnswersMapByTheTable) {
 
 TEST(EventTypeTest, AnEventOfABirthdayCalendarIsABirthdayWhateverItsAttendees) {
     store::EventDetails details;
-    details.attendees = std::vector{me};
+    details.participants =
+        std::make_shared<const store::EventParticipants>(store::EventParticipants{std::vector{me}, std::nullopt});
     const store::StoreEvent event =
         eventWith(details, utc(2024, 4, 8, 8), utc(2024, 4, 8, 9), store::CalendarKind::birthdays);
     EXPECT_EQ(StoreRecordMapping::eventType(event), EventType::birthday());

@@ -171,8 +171,11 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     details->notes = textProperty(component, ICAL_DESCRIPTION_PROPERTY);
     details->url = textProperty(component, ICAL_URL_PROPERTY);
     details->isAllDay = start.isDate;
-    details->attendees = attendees(component, context.userAddresses);
-    details->organizer = organizer(component, context.userAddresses);
+    EventParticipants participants{attendees(component, context.userAddresses),
+                                   organizer(component, context.userAddresses)};
+    if (participants.attendees || participants.organizer) {
+        details->participants = std::make_shared<const EventParticipants>(std::move(participants));
+    }
     details->timeZone = itemZone(icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY), start);
     details->hasRecurrenceRules = !event.rules().empty() || !event.recurrenceDates().empty();
     event.details = std::move(details);
