@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
+#include "platform/eventstore/internal/FreedMemory.h"
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/files/TemporaryFiles.h"
 #include "platform/threads/ParallelFor.h"
@@ -162,6 +163,9 @@ bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
         if (pending.result == LoadResult::gone) {
             pending.calendar->items.erase(pending.fileName);
         }
+    }
+    if (changed) {
+        returnFreedMemory();
     }
     return changed;
 }
