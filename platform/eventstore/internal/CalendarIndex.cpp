@@ -101,17 +101,17 @@ bool CalendarEntry::holdsReminders() const {
 CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* userZone, Warning warn)
     : root_(std::move(root)), userZone_(userZone), warn_(std::move(warn)) {}
 
-std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
-                                                       const StoreCalendar& calendar) const {
+std::optional<ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
+                                               const StoreCalendar& calendar) const {
     ParseContext context{identifier, {}, userZone_, warn_};
     for (const std::string& address : calendar.addresses) {
         context.userAddresses.push_back(normalizedAddress(address));
     }
     try {
-        return std::make_shared<const ParsedItem>(parseItem(text, context));
+        return parseItem(text, context);
     } catch (const MalformedItem& error) {
         warn_("skipping " + (root_ / identifier).string() + ": " + error.what());
-        return nullptr;
+        return std::nullopt;
     }
 }
 
