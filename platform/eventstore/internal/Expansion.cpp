@@ -135,7 +135,7 @@ public:
     MasterExpansion(const EventSeries& series, TimePoint from, TimePoint to, const icaltimezone* userZone)
         : master_(*series.master), from_(from), to_(to), userZone_(userZone), length_(master_, userZone) {
         for (const EventComponent& override : series.overrides) {
-            const TimePoint replaced = override.recurrenceId->instant(userZone);
+            const TimePoint replaced = override.recurrenceId()->instant(userZone);
             if (master_.start.isDate) {
                 // A date series is replaced by day, whatever form the RECURRENCE-ID takes.
                 replacedDays_.insert(dayOf(localIn(replaced, userZone, true)));
@@ -343,7 +343,7 @@ std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint fro
         const TimePoint start = override.start.instant(userZone);
         const TimePoint end = Length(override, userZone).endOf(override.start.local(), start);
         if (overlaps(start, end, from, to)) {
-            result.push_back({start, end, override.recurrenceId->instant(userZone), &override});
+            result.push_back({start, end, override.recurrenceId()->instant(userZone), &override});
         }
     }
     return result;

@@ -157,12 +157,12 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     event.start = start;
     event.end = timeProperty(component, ICAL_DTEND_PROPERTY, zones);
     event.duration = duration(component);
-    Repeats repeats{rules(component), recurrenceDates(component, zones, context.userZone),
-                    exceptionDates(component, zones)};
-    if (!repeats.empty()) {
-        event.repeats = std::make_unique<const Repeats>(std::move(repeats));
+    Recurrence recurrence{rules(component), recurrenceDates(component, zones, context.userZone),
+                          exceptionDates(component, zones),
+                          timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones)};
+    if (!recurrence.empty()) {
+        event.recurrence = std::make_unique<const Recurrence>(std::move(recurrence));
     }
-    event.recurrenceId = timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones);
 
     auto details = std::make_shared<EventDetails>();
     details->itemIdentifier = context.identifier;
@@ -264,8 +264,8 @@ void addEvent(icalcomponent* component, const FileZones& zones, const ParseConte
     }
     SeriesDraft& entry = series[key];
     const Revision revision = revisionOf(component);
-    if (event.recurrenceId) {
-        const TimePoint replaced = event.recurrenceId->instant(context.userZone);
+    if (event.recurrenceId()) {
+        const TimePoint replaced = event.recurrenceId()->instant(context.userZone);
         std::optional<std::pair<EventComponent, Revision>> slot;
         if (const auto found = entry.overrides.find(replaced); found != entry.overrides.end()) {
             slot = std::move(found->second);

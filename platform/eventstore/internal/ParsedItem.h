@@ -89,36 +89,40 @@ private:
     std::string text_;
 };
 
-// How a VEVENT repeats. Most events do not: they keep none of this rather than three empty
-// vectors each, which a store of many thousands of events would carry for nothing.
-struct Repeats {
+// How a VEVENT repeats, or which occurrence of a series it replaces. Most events do neither:
+// they keep none of this rather than three empty vectors and an empty RECURRENCE-ID each,
+// which a store of many thousands of events would carry for nothing.
+struct Recurrence {
     std::vector<RecurrenceRule> rules;           // RRULE
     std::vector<RecurrenceDate> recurrenceDates; // RDATE
     std::vector<TimeSpec> exceptionDates;        // EXDATE
+    std::optional<TimeSpec> recurrenceId;        // set on an override
 
-    bool empty() const { return rules.empty() && recurrenceDates.empty() && exceptionDates.empty(); }
+    bool empty() const {
+        return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && !recurrenceId;
+    }
 };
 
 // The timing of one VEVENT and what a series needs to expand it.
 struct EventComponent {
     std::shared_ptr<const EventDetails> details;
     TimeSpec start;
-    std::optional<TimeSpec> end;               // DTEND
-    std::optional<icaldurationtype> duration;  // DURATION
-    std::unique_ptr<const Repeats> repeats;    // none when the event has no RRULE, RDATE or EXDATE
-    std::optional<TimeSpec> recurrenceId;      // set on an override
+    std::optional<TimeSpec> end;                  // DTEND
+    std::optional<icaldurationtype> duration;     // DURATION
+    std::unique_ptr<const Recurrence> recurrence; // none when the event has none of it
     // The start of the last occurrence when every rule ends (UNTIL, COUNT), none when one
     // repeats without end: a series that ended before a window is not expanded for it.
     std::optional<TimePoint> lastStart;
 
-    const std::vector<RecurrenceRule>& rules() const { return repeatsOrNone().rules; }
-    const std::vector<RecurrenceDate>& recurrenceDates() const { return repeatsOrNone().recurrenceDates; }
-    const std::vector<TimeSpec>& exceptionDates() const { return repeatsOrNone().exceptionDates; }
+    const std::vector<RecurrenceRule>& rules() const { return recurrenceOrNone().rules; }
+    const std::vector<RecurrenceDate>& recurrenceDates() const { return recurrenceOrNone().recurrenceDates; }
+    const std::vector<TimeSpec>& exceptionDates() const { return recurrenceOrNone().exceptionDates; }
+    const std::optional<TimeSpec>& recurrenceId() const { return recurrenceOrNone().recurrenceId; }
 
 private:
-    const Repeats& repeatsOrNone() const {
-        static const Repeats none;
-        return repeats ? *repeats : none;
+    const Recurrence& recurrenceOrNone() const {
+        static const Recurrence none;
+        return recurrence ? *recurrence : none;
     }
 };
 
