@@ -168,13 +168,11 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     details->itemIdentifier = context.identifier;
     details->title = textProperty(component, ICAL_SUMMARY_PROPERTY).value_or("");
     details->location = textProperty(component, ICAL_LOCATION_PROPERTY);
-    details->notes = textProperty(component, ICAL_DESCRIPTION_PROPERTY);
-    details->url = textProperty(component, ICAL_URL_PROPERTY);
     details->isAllDay = start.isDate;
-    EventParticipants participants{attendees(component, context.userAddresses),
-                                   organizer(component, context.userAddresses)};
-    if (participants.attendees || participants.organizer) {
-        details->participants = std::make_shared<const EventParticipants>(std::move(participants));
+    EventExtras extras{textProperty(component, ICAL_DESCRIPTION_PROPERTY), textProperty(component, ICAL_URL_PROPERTY),
+                       attendees(component, context.userAddresses), organizer(component, context.userAddresses)};
+    if (!extras.empty()) {
+        details->extras = std::make_shared<const EventExtras>(std::move(extras));
     }
     details->timeZone = itemZone(icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY), start);
     details->hasRecurrenceRules = !event.rules().empty() || !event.recurrenceDates().empty();
