@@ -12,18 +12,38 @@
 
 namespace vantor::store {
 
+// What many VEVENTs lack: notes, a link, attendees and an organizer.
+struct EventExtras {
+    std::optional<Text> notes;
+    std::optional<Text> url;
+    std::optional<std::vector<StoreAttendee>> attendees; // absent when there is no ATTENDEE
+    std::optional<StoreAttendee> organizer;
+
+    bool empty() const { return !notes && !url && !attendees && !organizer; }
+};
+
 // What every occurrence of one VEVENT shares. Its texts are shared with every copy.
 struct EventDetails {
     Text itemIdentifier; // the file's path relative to the root
     Text title;          // empty when there is no SUMMARY
     std::optional<Text> location;
-    std::optional<Text> notes;
-    std::optional<Text> url;
-    bool isAllDay = false;                             // DTSTART is a DATE
-    std::optional<std::vector<StoreAttendee>> attendees; // absent when there is no ATTENDEE
-    std::optional<StoreAttendee> organizer;
     std::optional<std::string> timeZone; // IANA name of the TZID; absent when floating or in UTC form
-    bool hasRecurrenceRules = false;     // the series has an RRULE or RDATE
+    // None when the event has none of them. The store keeps the details of every event it has
+    // read, and would otherwise carry 150 empty bytes for each event that has none.
+    std::shared_ptr<const EventExtras> extras;
+    bool isAllDay = false;           // DTSTART is a DATE
+    bool hasRecurrenceRules = false; // the series has an RRULE or RDATE
+
+    const std::optional<Text>& notes() const { return extrasOrNone().notes; }
+    const std::optional<Text>& url() const { return extrasOrNone().url; }
+    const std::optional<std::vector<StoreAttendee>>& attendees() const { return extrasOrNone().attendees; }
+    const std::optional<StoreAttendee>& organizer() const { return extrasOrNone().organizer; }
+
+private:
+    const EventExtras& extrasOrNone() const {
+        static const EventExtras none;
+        return extras ? *extras : none;
+    }
 };
 
 // One occurrence of an event. Copies are cheap: the details and the calendar are shared.
@@ -42,12 +62,12 @@ public:
     const Text& itemIdentifier() const { return details_->itemIdentifier; }
     const Text& title() const { return details_->title; }
     const std::optional<Text>& location() const { return details_->location; }
-    const std::optional<Text>& notes() const { return details_->notes; }
-    const std::optional<Text>& url() const { return details_->url; }
+    const std::optional<Text>& notes() const { return details_->notes(); }
+    const std::optional<Text>& url() const { return details_->url(); }
     bool isAllDay() const { return details_->isAllDay; }
     bool isBirthday() const { return calendar_->kind == CalendarKind::birthdays; }
-    const std::optional<std::vector<StoreAttendee>>& attendees() const { return details_->attendees; }
-    const std::optional<StoreAttendee>& organizer() const { return details_->organizer; }
+    const std::optional<std::vector<StoreAttendee>>& attendees() const { return details_->attendees(); }
+    const std::optional<StoreAttendee>& organizer() const { return details_->organizer(); }
     const std::optional<std::string>& timeZone() const { return details_->timeZone; }
     bool hasRecurrenceRules() const { return details_->hasRecurrenceRules; }
     const StoreCalendar& calendar() const { return *calendar_; }

@@ -40,8 +40,8 @@ class ParticipantListTest : public ::testing::TestWithParam<ParticipantCase> {};
 TEST_P(ParticipantListTest, ListsAttendeesThenAnUnlistedOrganizerAndFindsTheUsersAnswer) {
     const ParticipantCase& example = GetParam();
     store::EventDetails details;
-    details.attendees = example.attendees;
-    details.organizer = example.organizer;
+    details.extras = std::make_shared<const store::EventExtras>(
+        store::EventExtras{std::nullopt, std::nullopt, example.attendees, example.organizer});
     const store::StoreEvent event = eventWith(details);
     const EventModel model = StoreRecordMapping(berlinCalendar()).eventModel(event);
     EXPECT_EQ(model.participants, example.participants);
@@ -121,7 +121,8 @@ TEST(StatusMappingTest, TheStoresAnswersMapByTheTable) {
 
 TEST(EventTypeTest, AnEventOfABirthdayCalendarIsABirthdayWhateverItsAttendees) {
     store::EventDetails details;
-    details.attendees = std::vector{me};
+    details.extras = std::make_shared<const store::EventExtras>(
+        store::EventExtras{std::nullopt, std::nullopt, std::vector{me}, std::nullopt});
     const store::StoreEvent event =
         eventWith(details, utc(2024, 4, 8, 8), utc(2024, 4, 8, 9), store::CalendarKind::birthdays);
     EXPECT_EQ(StoreRecordMapping::eventType(event), EventType::birthday());
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EventModelTest, CarriesTheRecordsFieldsAndItsCalendar) {
     store::EventDetails details;
     details.location = "Room 1";
-    details.url = "https://example.com/x";
+    details.extras = std::make_shared<const store::EventExtras>(
+        store::EventExtras{std::nullopt, Text("https://example.com/x"), std::nullopt, std::nullopt});
     details.timeZone = "America/New_York";
     details.hasRecurrenceRules = true;
     const EventModel model = StoreRecordMapping(berlinCalendar()).eventModel(eventWith(details));

@@ -10,6 +10,7 @@
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/files/TemporaryFiles.h"
+#include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
@@ -100,17 +101,17 @@ bool CalendarEntry::holdsReminders() const {
 CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* userZone, Warning warn)
     : root_(std::move(root)), userZone_(userZone), warn_(std::move(warn)) {}
 
-std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
-                                                       const StoreCalendar& calendar) const {
+std::optional<ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
+                                               const StoreCalendar& calendar) const {
     ParseContext context{identifier, {}, userZone_, warn_};
     for (const std::string& address : calendar.addresses) {
         context.userAddresses.push_back(normalizedAddress(address));
     }
     try {
-        return std::make_shared<const ParsedItem>(parseItem(text, context));
+        return parseItem(text, context);
     } catch (const MalformedItem& error) {
         warn_("skipping " + (root_ / identifier).string() + ": " + error.what());
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -162,6 +163,9 @@ bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
         if (pending.result == LoadResult::gone) {
             pending.calendar->items.erase(pending.fileName);
         }
+    }
+    if (changed) {
+        threads::returnFreedMemory();
     }
     return changed;
 }

@@ -20,7 +20,9 @@ namespace vantor::store {
 
 // One .ics file as last read.
 struct ItemEntry {
-    std::shared_ptr<const ParsedItem> parsed; // null when the file could not be read
+    // None when the file could not be read. Kept in place rather than allocated apart: the
+    // index holds one per file, and nothing outlives it.
+    std::optional<ParsedItem> parsed;
     FileStamp stamp;
     std::uint64_t hash = 0;
     // This file's occurrences in each cached time bucket.
@@ -66,8 +68,8 @@ public:
     // Takes in a file the store itself has just written.
     void replace(const std::string& itemIdentifier, FileSnapshot snapshot);
 
-    // The parse of one file's text as this index reads it; null (after a warning) when malformed.
-    std::shared_ptr<const ParsedItem> parse(const std::string& identifier, const std::string& text,
+    // The parse of one file's text as this index reads it; none (after a warning) when malformed.
+    std::optional<ParsedItem> parse(const std::string& identifier, const std::string& text,
                                             const StoreCalendar& calendar) const;
 
 private:

@@ -43,7 +43,7 @@ public:
             std::int64_t days = 1;
             if (event.end && event.end->isDate) {
                 // Whole days between the two dates, counted on UTC midnights.
-                days = (instantIn(event.end->local, nullptr) - instantIn(event.start.local, nullptr)) /
+                days = (instantIn(event.end->local(), nullptr) - instantIn(event.start.local(), nullptr)) /
                        std::chrono::hours(24);
             } else if (event.duration) {
                 days = event.duration->is_neg != 0 ? 0 : wholeDays(*event.duration);
@@ -125,7 +125,7 @@ IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, std::
 
 // The rule's iterator start: floating times and dates step on the wall clock.
 icaltimetype ruleStart(const EventComponent& master) {
-    icaltimetype dtstart = master.start.local;
+    icaltimetype dtstart = master.start.local();
     dtstart.zone = master.start.zone;
     return dtstart;
 }
@@ -135,7 +135,7 @@ public:
     MasterExpansion(const EventSeries& series, TimePoint from, TimePoint to, const icaltimezone* userZone)
         : master_(*series.master), from_(from), to_(to), userZone_(userZone), length_(master_, userZone) {
         for (const EventComponent& override : series.overrides) {
-            const TimePoint replaced = override.recurrenceId->instant(userZone);
+            const TimePoint replaced = override.recurrenceId()->instant(userZone);
             if (master_.start.isDate) {
                 // A date series is replaced by day, whatever form the RECURRENCE-ID takes.
                 replacedDays_.insert(dayOf(localIn(replaced, userZone, true)));
@@ -143,10 +143,10 @@ public:
                 replaced_.insert(replaced);
             }
         }
-        for (const TimeSpec& date : master_.exceptionDates) {
+        for (const TimeSpec& date : master_.exceptionDates()) {
             if (date.isDate || master_.start.isDate) {
                 // A date excludes every occurrence on that day of the event's own calendar.
-                excludedDays_.insert(date.isDate ? dayOf(date.local)
+                excludedDays_.insert(date.isDate ? dayOf(date.local())
                                                  : dayOf(localIn(date.instant(userZone), userZone, true)));
             } else {
                 excluded_.insert(date.instant(userZone));
@@ -155,16 +155,16 @@ public:
     }
 
     std::vector<RawOccurrence> run() {
-        const icaltimetype first = master_.start.local;
+        const icaltimetype first = master_.start.local();
         add(first, master_.start.instant(userZone_), std::nullopt);
-        for (const RecurrenceRule& rule : master_.rules) {
+        for (const RecurrenceRule& rule : master_.rules()) {
             expandRule(rule);
         }
         const icaltimezone* seriesZone = master_.start.effectiveZone(userZone_);
-        for (const RecurrenceDate& date : master_.recurrenceDates) {
+        for (const RecurrenceDate& date : master_.recurrenceDates()) {
             if (master_.start.isDate) {
                 // A date series repeats on dates: a DATE-TIME RDATE names the day it falls on.
-                icaltimetype day = date.start.isDate ? date.start.local
+                icaltimetype day = date.start.isDate ? date.start.local()
                                                      : localIn(date.start.instant(userZone_), seriesZone, true);
                 day.is_date = 1;
                 add(day, instantIn(day, seriesZone), std::nullopt);
@@ -265,7 +265,7 @@ private:
 // Whether the master can have an occurrence overlapping [from, to).
 bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, const icaltimezone* userZone) {
     TimePoint first = master.start.instant(userZone);
-    for (const RecurrenceDate& date : master.recurrenceDates) {
+    for (const RecurrenceDate& date : master.recurrenceDates()) {
         first = std::min(first, date.start.instant(userZone));
     }
     if (first >= to) {
@@ -275,7 +275,7 @@ bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, cons
         return true;
     }
     TimePoint::duration longest = Length(master, userZone).longest();
-    for (const RecurrenceDate& date : master.recurrenceDates) {
+    for (const RecurrenceDate& date : master.recurrenceDates()) {
         if (date.periodEnd) {
             longest = std::max(longest, *date.periodEnd - date.start.instant(userZone));
         } else if (date.periodDuration) {
@@ -296,11 +296,11 @@ std::int64_t durationSeconds(const icaldurationtype& duration) {
 
 std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltimezone* userZone, int& budget) {
     TimePoint last = master.start.instant(userZone);
-    for (const RecurrenceDate& date : master.recurrenceDates) {
+    for (const RecurrenceDate& date : master.recurrenceDates()) {
         last = std::max(last, date.start.instant(userZone));
     }
     const icaltimezone* zone = master.start.effectiveZone(userZone);
-    for (const RecurrenceRule& rule : master.rules) {
+    for (const RecurrenceRule& rule : master.rules()) {
         if (!icaltime_is_null_time(rule.rule.until)) {
             icaltimetype until = rule.rule.until;
             const bool isUtc = icaltime_is_utc(until);
@@ -341,9 +341,9 @@ std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint fro
     }
     for (const EventComponent& override : series.overrides) {
         const TimePoint start = override.start.instant(userZone);
-        const TimePoint end = Length(override, userZone).endOf(override.start.local, start);
+        const TimePoint end = Length(override, userZone).endOf(override.start.local(), start);
         if (overlaps(start, end, from, to)) {
-            result.push_back({start, end, override.recurrenceId->instant(userZone), &override});
+            result.push_back({start, end, override.recurrenceId()->instant(userZone), &override});
         }
     }
     return result;

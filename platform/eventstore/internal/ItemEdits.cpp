@@ -167,24 +167,25 @@ std::string withParticipantStatus(const std::string& text, const EditContext& co
         }
     }
     // Else an occurrence that a master makes.
-    const ParsedItem parsed = parseItem(
+    ParsedItem parsed = parseItem(
         text, ParseContext{context.identifier, context.userAddresses, context.userZone, [](const std::string&) {}});
     const TimePoint probeEnd = occurrenceStart + std::chrono::milliseconds(1);
-    for (const EventSeries& series : parsed.series) {
+    for (EventSeries& series : parsed.series) {
         if (!series.master) {
             continue;
         }
-        const EventSeries masterOnly{series.uid, series.master, {}};
+        const EventSeries masterOnly{series.uid, std::move(series.master), {}};
+        const EventComponent& seriesMaster = *masterOnly.master;
         for (const RawOccurrence& occurrence : expandSeries(masterOnly, occurrenceStart, probeEnd, context.userZone)) {
             icalcomponent* master = findMaster(root.get(), series.uid);
             if (occurrence.occurrenceStart != occurrenceStart || master == nullptr) {
                 continue;
             }
-            if (!series.master->details->hasRecurrenceRules) {
+            if (!seriesMaster.details->hasRecurrenceRules) {
                 setUserStatus(master, context, status);
                 return serialize(root.get());
             }
-            ComponentPtr override(makeOverride(master, *series.master, occurrence, context.userZone));
+            ComponentPtr override(makeOverride(master, seriesMaster, occurrence, context.userZone));
             setUserStatus(override.get(), context, status);
             icalcomponent_add_component(root.get(), override.release());
             return serialize(root.get());

@@ -113,25 +113,26 @@ std::vector<RecurrenceRule> rules(icalcomponent* component) {
 
 // Says which rules cannot be expanded as written.
 void checkRules(const EventComponent& event, const ParseContext& context) {
-    for (const RecurrenceRule& rule : event.rules) {
+    for (const RecurrenceRule& rule : event.rules()) {
         if (!rule.rscale.empty()) {
             icalrecurrencetype copy = rule.parsed();
             std::string rscale = rule.rscale;
             copy.rscale = rscale.data();
-            icaltimetype start = event.start.local;
+            icaltimetype start = event.start.local();
             start.zone = event.start.zone;
             icalrecur_iterator* iterator = icalrecur_iterator_new(copy, start);
             icalerror_clear_errno();
             if (iterator == nullptr) {
-                context.warn("a repeat rule in " + context.identifier + " uses the calendar \"" + rule.rscale +
+                context.warn("a repeat rule in " + context.identifier.str() + " uses the calendar \"" + rule.rscale +
                              "\", which cannot be expanded: showing only its first occurrence");
                 continue;
             }
             icalrecur_iterator_free(iterator);
         }
         if (rule.rule.count > limits::countedOccurrences) {
-            context.warn("a repeat rule in " + context.identifier + " has COUNT=" + std::to_string(rule.rule.count) +
-                         ": showing only its first " + std::to_string(limits::countedOccurrences) + " occurrences");
+            context.warn("a repeat rule in " + context.identifier.str() + " has COUNT=" +
+                         std::to_string(rule.rule.count) + ": showing only its first " +
+                         std::to_string(limits::countedOccurrences) + " occurrences");
         }
     }
 }
@@ -156,33 +157,36 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     event.start = start;
     event.end = timeProperty(component, ICAL_DTEND_PROPERTY, zones);
     event.duration = duration(component);
-    event.rules = rules(component);
-    event.recurrenceDates = recurrenceDates(component, zones, context.userZone);
-    event.exceptionDates = exceptionDates(component, zones);
-    event.recurrenceId = timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones);
+    Recurrence recurrence{rules(component), recurrenceDates(component, zones, context.userZone),
+                          exceptionDates(component, zones),
+                          timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones)};
+    if (!recurrence.empty()) {
+        event.recurrence = std::make_unique<const Recurrence>(std::move(recurrence));
+    }
 
     auto details = std::make_shared<EventDetails>();
     details->itemIdentifier = context.identifier;
     details->title = textProperty(component, ICAL_SUMMARY_PROPERTY).value_or("");
     details->location = textProperty(component, ICAL_LOCATION_PROPERTY);
-    details->notes = textProperty(component, ICAL_DESCRIPTION_PROPERTY);
-    details->url = textProperty(component, ICAL_URL_PROPERTY);
     details->isAllDay = start.isDate;
-    details->attendees = attendees(component, context.userAddresses);
-    details->organizer = organizer(component, context.userAddresses);
+    EventExtras extras{textProperty(component, ICAL_DESCRIPTION_PROPERTY), textProperty(component, ICAL_URL_PROPERTY),
+                       attendees(component, context.userAddresses), organizer(component, context.userAddresses)};
+    if (!extras.empty()) {
+        details->extras = std::make_shared<const EventExtras>(std::move(extras));
+    }
     details->timeZone = itemZone(icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY), start);
-    details->hasRecurrenceRules = !event.rules.empty() || !event.recurrenceDates.empty();
+    details->hasRecurrenceRules = !event.rules().empty() || !event.recurrenceDates().empty();
     event.details = std::move(details);
     return event;
 }
 
 DueDate dueDate(const TimeSpec& due, std::optional<std::string> zone) {
-    DueDate result{due.local.year, due.local.month, due.local.day, std::nullopt, std::nullopt, std::nullopt,
+    DueDate result{due.year, due.month, due.day, std::nullopt, std::nullopt, std::nullopt,
                    std::move(zone)};
     if (!due.isDate) {
-        result.hour = due.local.hour;
-        result.minute = due.local.minute;
-        result.second = due.local.second;
+        result.hour = due.hour;
+        result.minute = due.minute;
+        result.second = due.second;
     }
     return result;
 }
@@ -246,7 +250,7 @@ void addEvent(icalcomponent* component, const FileZones& zones, const ParseConte
               std::map<std::string, SeriesDraft>& series) {
     const auto start = timeProperty(component, ICAL_DTSTART_PROPERTY, zones);
     if (!start) {
-        context.warn("skipping an event without a readable DTSTART in " + context.identifier);
+        context.warn("skipping an event without a readable DTSTART in " + context.identifier.str());
         return;
     }
     EventComponent event = eventComponent(component, *start, zones, context);
@@ -258,8 +262,8 @@ void addEvent(icalcomponent* component, const FileZones& zones, const ParseConte
     }
     SeriesDraft& entry = series[key];
     const Revision revision = revisionOf(component);
-    if (event.recurrenceId) {
-        const TimePoint replaced = event.recurrenceId->instant(context.userZone);
+    if (event.recurrenceId()) {
+        const TimePoint replaced = event.recurrenceId()->instant(context.userZone);
         std::optional<std::pair<EventComponent, Revision>> slot;
         if (const auto found = entry.overrides.find(replaced); found != entry.overrides.end()) {
             slot = std::move(found->second);
@@ -356,7 +360,7 @@ Containers containersOf(icalcomponent* root, const ParseContext& context) {
         throw MalformedItem("no VCALENDAR object");
     }
     if (result.calendars.size() > 1 || !result.bare.empty()) {
-        context.warn("reading " + context.identifier + " whole although it holds " +
+        context.warn("reading " + context.identifier.str() + " whole although it holds " +
                      (result.bare.empty() ? std::to_string(result.calendars.size()) + " VCALENDAR objects"
                                           : std::string("components outside a VCALENDAR object")));
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/Text.h"
 #include "platform/eventstore/internal/ParsedItem.h"
 #include "platform/eventstore/internal/Warning.h"
 
@@ -17,7 +18,9 @@ public:
 
 // What reading an item needs besides its text.
 struct ParseContext {
-    std::string identifier;                // the file's path relative to the root
+    // The file's path relative to the root: one text shared by the item, its events and its
+    // reminders, which would otherwise keep a copy each.
+    Text identifier;
     std::vector<std::string> userAddresses; // normalised, see normalizedAddress
     const icaltimezone* userZone = nullptr;
     Warning warn;                          // for single components that are skipped

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
@@ -100,8 +101,11 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
         missing[i]->occurrencesByBucket.add(index, std::move(occurrences));
     });
     limitCutOffFiles(missing, truncated, index);
+    if (!missing.empty()) {
+        threads::returnFreedMemory();
+    }
     for (std::size_t i = 0; i < missing.size(); ++i) {
-        const std::string& identifier = missing[i]->parsed->identifier;
+        const std::string& identifier = missing[i]->parsed->identifier.str();
         if (truncated[i] != 0 && calendars.warn() && warnedTruncated_.insert(identifier).second) {
             calendars.warn()("a repeat rule in " + identifier + " repeats too often: showing only its first " +
                              std::to_string(limits::occurrencesPerWindow) + " occurrences in a window");

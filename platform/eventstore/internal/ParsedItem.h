@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/Text.h"
 #include "platform/eventstore/StoreEvent.h"
 #include "platform/eventstore/StoreReminder.h"
 #include "platform/eventstore/internal/Ical.h"
@@ -14,14 +15,47 @@ namespace vantor::store {
 
 // One DATE or DATE-TIME value with its zone resolved. `zone` is null for floating times and
 // dates, which are read in the user's zone.
+//
+// An event keeps up to three of these for as long as its file is loaded. libical's time takes
+// 40 bytes, with fields this store never sets (its own zone, daylight), so the fields as
+// written are kept here in 24 and the libical form is made when asked for. Sixteen bits hold
+// every field libical reads from a value (four digits of year, two of the rest).
 struct TimeSpec {
-    icaltimetype local = icaltime_null_time(); // the fields as written, no zone attached
+    TimeSpec() = default;
+    // `local`'s own zone is not kept.
+    TimeSpec(const icaltimetype& local, const icaltimezone* valueZone)
+        : zone(valueZone), year(narrow(local.year)), month(narrow(local.month)), day(narrow(local.day)),
+          hour(narrow(local.hour)), minute(narrow(local.minute)), second(narrow(local.second)),
+          isDate(local.is_date != 0) {}
+
+    // The fields as written, no zone attached.
+    icaltimetype local() const {
+        icaltimetype time = icaltime_null_time();
+        time.year = year;
+        time.month = month;
+        time.day = day;
+        time.hour = hour;
+        time.minute = minute;
+        time.second = second;
+        time.is_date = isDate ? 1 : 0;
+        return time;
+    }
+
     const icaltimezone* zone = nullptr;
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    std::int16_t day = 0;
+    std::int16_t hour = 0;
+    std::int16_t minute = 0;
+    std::int16_t second = 0;
     bool isDate = false;
 
     // The zone the fields are read in: the value's own, else the user's.
     const icaltimezone* effectiveZone(const icaltimezone* userZone) const { return zone != nullptr ? zone : userZone; }
-    TimePoint instant(const icaltimezone* userZone) const { return instantIn(local, effectiveZone(userZone)); }
+    TimePoint instant(const icaltimezone* userZone) const { return instantIn(local(), effectiveZone(userZone)); }
+
+private:
+    static std::int16_t narrow(int field) { return static_cast<std::int16_t>(field); }
 };
 
 // An RDATE: a start, and for a PERIOD value its own end.
@@ -55,19 +89,41 @@ private:
     std::string text_;
 };
 
+// How a VEVENT repeats, or which occurrence of a series it replaces. Most events do neither:
+// they keep none of this rather than three empty vectors and an empty RECURRENCE-ID each,
+// which a store of many thousands of events would carry for nothing.
+struct Recurrence {
+    std::vector<RecurrenceRule> rules;           // RRULE
+    std::vector<RecurrenceDate> recurrenceDates; // RDATE
+    std::vector<TimeSpec> exceptionDates;        // EXDATE
+    std::optional<TimeSpec> recurrenceId;        // set on an override
+
+    bool empty() const {
+        return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && !recurrenceId;
+    }
+};
+
 // The timing of one VEVENT and what a series needs to expand it.
 struct EventComponent {
     std::shared_ptr<const EventDetails> details;
     TimeSpec start;
-    std::optional<TimeSpec> end;               // DTEND
-    std::optional<icaldurationtype> duration;  // DURATION
-    std::vector<RecurrenceRule> rules;         // RRULE
-    std::vector<RecurrenceDate> recurrenceDates;
-    std::vector<TimeSpec> exceptionDates;      // EXDATE
-    std::optional<TimeSpec> recurrenceId;      // set on an override
+    std::optional<TimeSpec> end;                  // DTEND
+    std::optional<icaldurationtype> duration;     // DURATION
+    std::unique_ptr<const Recurrence> recurrence; // none when the event has none of it
     // The start of the last occurrence when every rule ends (UNTIL, COUNT), none when one
     // repeats without end: a series that ended before a window is not expanded for it.
     std::optional<TimePoint> lastStart;
+
+    const std::vector<RecurrenceRule>& rules() const { return recurrenceOrNone().rules; }
+    const std::vector<RecurrenceDate>& recurrenceDates() const { return recurrenceOrNone().recurrenceDates; }
+    const std::vector<TimeSpec>& exceptionDates() const { return recurrenceOrNone().exceptionDates; }
+    const std::optional<TimeSpec>& recurrenceId() const { return recurrenceOrNone().recurrenceId; }
+
+private:
+    const Recurrence& recurrenceOrNone() const {
+        static const Recurrence none;
+        return recurrence ? *recurrence : none;
+    }
 };
 
 // The VEVENTs of one UID in a file: the master and the overrides of single occurrences.
@@ -86,7 +142,7 @@ struct ReminderRecord {
 
 // What the store keeps of one .ics file.
 struct ParsedItem {
-    std::string identifier;
+    Text identifier; // shared with its events' details and its reminders
     std::vector<std::shared_ptr<const icaltimezone>> zones; // the file's own zones, kept alive
     std::vector<EventSeries> series;
     std::vector<ReminderRecord> reminders;

@@ -51,17 +51,14 @@ FileZones fileZones(icalcomponent* calendar, const Warning& warn) {
 }
 
 TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& zones) {
-    TimeSpec spec;
-    spec.isDate = value.is_date != 0;
+    const icaltimezone* zone = nullptr;
     if (icaltime_is_utc(value)) {
-        spec.zone = zones::utc();
-    } else if (const char* tzid = tzidOf(property); tzid != nullptr && !spec.isDate) {
+        zone = zones::utc();
+    } else if (const char* tzid = tzidOf(property); tzid != nullptr && value.is_date == 0) {
         const auto found = zones.find(tzid);
-        spec.zone = found != zones.end() ? found->second : zones::fromDatabase(tzid);
+        zone = found != zones.end() ? found->second : zones::fromDatabase(tzid);
     }
-    value.zone = nullptr;
-    spec.local = value;
-    return spec;
+    return TimeSpec(value, zone);
 }
 
 std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& spec) {
