@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor {
@@ -13,8 +12,8 @@ namespace vantor {
 // by the calling thread and by the process's worker pool, each with a mapper of its own made
 // by `makeMapper`; the calling thread never waits for a chunk that nobody has begun, so a busy
 // pool only slows the work down. Each input is handed to its mapper as an rvalue, so that what
-// the inputs hold is also let go of on several threads; what the workers freed is given back
-// to the system. Rethrows the first exception a mapper threw.
+// the inputs hold is also let go of on several threads. Rethrows the first exception a mapper
+// threw.
 template <class Output, class Input, class MakeMapper>
 std::vector<Output> parallelMap(std::vector<Input> inputs, const MakeMapper& makeMapper) {
     constexpr std::size_t chunkSize = 256;
@@ -27,7 +26,6 @@ std::vector<Output> parallelMap(std::vector<Input> inputs, const MakeMapper& mak
             outputs[index] = mapper(std::move(inputs[index]));
         }
     });
-    threads::returnFreedMemory();
     return outputs;
 }
 
