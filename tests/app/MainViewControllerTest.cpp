@@ -217,6 +217,38 @@ TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopo
     EXPECT_EQ(controller->eventListScrollView().verticalScrollBar()->value(), 0) << "opened at its top";
 }
 
+TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheListThatShows)
+{
+    // German titles with words wider than the popover, and enough of them that the list
+    // scrolls and its scroll bar takes a part of the width.
+    for (int i = 0; i < 8; ++i) {
+        service->items.push_back(timed("Quartalsplanungsbesprechung der Entwicklungsabteilung " + std::to_string(i),
+                                       day.today(10 + i), day.today(11 + i)));
+    }
+    screens->screen.onNext(Screen{QRectF(0, 24, 1024, 576), false});
+    start(false);
+    for (const double scaling : {1.0, 1.2}) {
+        store->set("calendar_scaling", scaling);
+        settle();
+        openPopover();
+        finishResizing();
+        render(scaling == 1.0 ? "popover-long-words.png" : "popover-long-words-1.2.png");
+        const QScrollArea& scroll = controller->eventListScrollView();
+        ASSERT_GT(scroll.verticalScrollBar()->maximum(), 0) << "the list scrolls";
+        const int visible = scroll.viewport()->width();
+        EXPECT_EQ(controller->eventListView().width(), visible) << scaling;
+        ASSERT_FALSE(rows().empty());
+        for (const eventviews::EventView* row : rows()) {
+            const QWidget& title = row->title();
+            const int right = title.mapTo(scroll.viewport(), QPoint(title.width(), 0)).x();
+            EXPECT_LE(right, visible) << scaling << " " << row->viewModel().title;
+            EXPECT_GE(title.height(), 2 * title.fontMetrics().lineSpacing()) << "the title wraps";
+        }
+        controller->popover()->close();
+        settle();
+    }
+}
+
 TEST_F(MainViewControllerTest, ARowsNotesWrapInsideItsDetailsPopoverAtEveryCalendarScaling)
 {
     auto planning = timed("Planning", day.today(14), day.today(15));

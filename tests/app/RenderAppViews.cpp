@@ -175,6 +175,7 @@ int main(int argc, char** argv)
 
     auto& mainItem = *statusBar.items.at("main_status_item");
     save(mainItem.image(), options, "main-item.png");
+    std::printf("%-20s text \"%s\"\n", "main_status_item", qPrintable(mainItem.text()));
     for (const char* name : {"event_status_item", "reminder_status_item"}) {
         auto& item = *statusBar.items.at(name);
         std::printf("%-20s visible %d text \"%s\"\n", name, item.isVisible(), qPrintable(item.text()));
