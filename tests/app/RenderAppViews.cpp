@@ -110,14 +110,16 @@ int main(int argc, char** argv)
 
     const TimeZone berlin{"Europe/Berlin"};
     const Calendar calendar = Calendar::forLocale(options.locale, berlin);
-    const auto at = [&](int day, int hour, int minute = 0) {
+    const Calendar gregorian = Calendar::make("gregorian", options.locale, berlin);
+    const auto at = [&](int day, int hour, int minute = 0) { // in March 2026
+
         DateComponents c;
         c.year = 2026;
         c.month = 3;
         c.day = day;
         c.hour = hour;
         c.minute = minute;
-        return *calendar.date(c);
+        return *gregorian.date(c);
     };
     auto scheduler = std::make_shared<rx::VirtualTimeScheduler>(at(2, 9, 0));
     auto dateProvider = std::make_shared<DateProvider>(
@@ -147,6 +149,7 @@ int main(int argc, char** argv)
     auto store = std::make_shared<SettingsStore>(std::filesystem::path(folder.path().toStdString()) / "settings.json");
     store->set("show_event_status_item", true);
     store->set("calendar_scaling", options.scaling);
+    store->set("show_week_numbers", true);
     NotificationCenter notifications;
     ShellPlatform platform;
     platform.statusBar = &statusBar;
