@@ -31,25 +31,35 @@ qreal WrappingLabel::layOut(QTextLayout& layout, qreal width) const
     return height;
 }
 
+void WrappingLabel::remeasureOnChange() const
+{
+    if (measured_ && measured_->text == text() && measured_->font == font()) {
+        return;
+    }
+    QTextLayout layout;
+    const qreal height = layOut(layout, QWIDGETSIZE_MAX);
+    measured_ = Measures{text(), font(),
+                         QSize(static_cast<int>(std::ceil(layout.maximumWidth())), static_cast<int>(std::ceil(height)))};
+}
+
 int WrappingLabel::heightForWidth(int width) const
 {
+    remeasureOnChange();
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
-    if (measured_.width != inner || measured_.text != text() || measured_.font != font()) {
+    if (measured_->width != inner) {
         QTextLayout layout;
-        measured_ = {text(), font(), inner, static_cast<int>(std::ceil(layOut(layout, inner)))};
+        measured_->height = static_cast<int>(std::ceil(layOut(layout, inner)));
+        measured_->width = inner;
     }
-    return measured_.height + margins.top() + margins.bottom();
+    return measured_->height + margins.top() + margins.bottom();
 }
 
 QSize WrappingLabel::sizeHint() const
 {
     // The whole text on one line.
-    QTextLayout layout;
-    layOut(layout, QWIDGETSIZE_MAX);
-    const QMargins margins = contentsMargins();
-    const int width = static_cast<int>(std::ceil(layout.maximumWidth())) + margins.left() + margins.right();
-    return {width, heightForWidth(width)};
+    remeasureOnChange();
+    return measured_->oneLine.grownBy(contentsMargins());
 }
 
 QSize WrappingLabel::minimumSizeHint() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QFont>
 #include <QString>
 
@@ -29,14 +31,19 @@ private:
     // Lays the text out in lines of at most `width`; the height of the lines together.
     qreal layOut(QTextLayout& layout, qreal width) const;
 
-    // The latest height asked for, by the text, font and width it was measured with.
-    struct Measure {
+    // Brings the measures up to the current text and font.
+    void remeasureOnChange() const;
+
+    // The text's measures, for the text and font they were taken with: the size of the
+    // whole text on one line and the latest height asked for at a width.
+    struct Measures {
         QString text;
         QFont font;
-        int width = -1;
+        QSize oneLine;
+        int width = -1; // of the latest height; -1 for none
         int height = 0;
     };
-    mutable Measure measured_;
+    mutable std::optional<Measures> measured_;
 };
 
 } // namespace vantor::controls

@@ -2,8 +2,9 @@
 // and at a calendar scaling, to PNG files for a person to look at: the main item's image,
 // the open popover (grid and list), the next items, the next event's details and the
 // settings window's tabs. Prints the windows' sizes against the screen.
-//   app_render <folder> <locale> <width>x<height> <scaling>
-// for example `app_render out de_DE 1024x600 1.2`.
+//   app_render <folder> <locale> <width>x<height> <scaling> [<month>]
+// for example `app_render out de_DE 1024x600 1.2 9`: the day is the 2nd of the month of 2026
+// (March when not given).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@ struct Options {
     int width = 0;
     int height = 0;
     double scaling = 1.0;
+    int month = 3;
 };
 
 // The offscreen platform with one screen of the given size.
@@ -92,7 +94,7 @@ void report(const char* what, const QWidget& window, QRect screen)
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: app_render <folder> <locale> <width>x<height> <scaling>\n");
+        std::fprintf(stderr, "usage: app_render <folder> <locale> <width>x<height> <scaling> [<month>]\n");
         return 2;
     }
     Options options;
@@ -103,6 +105,9 @@ int main(int argc, char** argv)
         return 2;
     }
     options.scaling = std::atof(argv[4]);
+    if (argc > 5) {
+        options.month = std::atoi(argv[5]);
+    }
     QDir().mkpath(options.out.path());
     const QTemporaryDir scratch;
     pinPlatform(options, scratch);
@@ -111,11 +116,11 @@ int main(int argc, char** argv)
     const TimeZone berlin{"Europe/Berlin"};
     const Calendar calendar = Calendar::forLocale(options.locale, berlin);
     const Calendar gregorian = Calendar::make("gregorian", options.locale, berlin);
-    const auto at = [&](int day, int hour, int minute = 0) { // in March 2026
+    const auto at = [&](int day, int hour, int minute = 0) { // in the month of 2026
 
         DateComponents c;
         c.year = 2026;
-        c.month = 3;
+        c.month = options.month;
         c.day = day;
         c.hour = hour;
         c.minute = minute;
@@ -132,7 +137,7 @@ int main(int argc, char** argv)
     planning.location = Text("Konferenzraum Sonnenblume, Erdgeschoss");
     auto holiday = timed("Internationaler Frauentag", at(2, 0), at(3, 0), vantor::testing::homeCalendar());
     holiday.isAllDay = true;
-    auto reminder = timed("Steuererklärung abschicken", at(2, 17), at(2, 23, 59));
+    auto reminder = timed("Steuererklärung abschicken", at(2, 11, 30), at(2, 23, 59));
     reminder.type = EventType::reminder();
     service->items = {holiday, planning, timed("会議 — 設計レビュー", at(2, 11), at(2, 12)),
                       timed("اجتماع الفريق الأسبوعي", at(2, 13), at(2, 14)), reminder,
@@ -177,7 +182,11 @@ int main(int argc, char** argv)
                 options.scaling, available.width(), available.height());
 
     auto& mainItem = *statusBar.items.at("main_status_item");
-    save(mainItem.image(), options, "main-item.png");
+    for (const char* style : {"date", "dayOfWeek", "calendar"}) {
+        store->set("status_item_icon_style", std::string(style));
+        settle();
+        save(mainItem.image(), options, (std::string("main-item-") + style + ".png").c_str());
+    }
     std::printf("%-20s text \"%s\"\n", "main_status_item", qPrintable(mainItem.text()));
     for (const char* name : {"event_status_item", "reminder_status_item"}) {
         auto& item = *statusBar.items.at(name);
