@@ -1,6 +1,7 @@
 #include "core/icons/StatusItemIcon.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
@@ -51,9 +52,21 @@ void drawDots(QPainter& painter, const QRectF& rect, double lineWidth, double he
     painter.fillPath(dots, ink);
 }
 
+// The font made smaller where the text is wider than `width`, so that all of it shows.
+QFont fitted(const QPainter& painter, QFont font, const std::string& text, double width) {
+    const double natural = QFontMetricsF(font, painter.device()).horizontalAdvance(QString::fromStdString(text));
+    if (natural > width) {
+        font.setPointSizeF(font.pointSizeF() * width / natural);
+    }
+    return font;
+}
+
 void drawDayOfWeek(QPainter& painter, const QRectF& rect, const DateProviding& dateProvider) {
-    drawCentred(painter, rect.translated(0, -1).adjusted(-0.5, 0, 0.5, 0), iconWeekdayText(dateProvider),
-                systemFont(painter, 7, QFont::Bold));
+    // A locale's short weekday may be a whole word ("יום ב׳"): it shrinks to the icon's width,
+    // and its glyphs may still reach half a unit further on either side.
+    const std::string weekday = iconWeekdayText(dateProvider);
+    drawCentred(painter, rect.translated(0, -1).adjusted(-0.5, 0, 0.5, 0), weekday,
+                fitted(painter, systemFont(painter, 7, QFont::Bold), weekday, rect.width()));
     drawCentred(painter, rect.translated(0, rect.height() / 3), iconDayText(dateProvider),
                 systemFont(painter, 9.5, QFont::Medium));
 }

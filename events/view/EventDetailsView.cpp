@@ -57,9 +57,18 @@ QWidget* separator()
     return line;
 }
 
+// A selectable line of the details that wraps at word boundaries. A word wider than the
+// column is cut at its edge rather than widening the column past the popover, where it would
+// take the ends of every other line, the notes and the buttons with it.
+class DetailLabel final : public controls::Label {
+public:
+    using Label::Label;
+    QSize minimumSizeHint() const override { return {0, Label::minimumSizeHint().height()}; }
+};
+
 controls::Label* detailLabel(const std::string& text, double points)
 {
-    auto* label = new controls::Label(QString::fromStdString(text));
+    auto* label = new DetailLabel(QString::fromStdString(text));
     label->setFont(systemFont(points));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);

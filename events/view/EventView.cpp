@@ -19,6 +19,7 @@
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
 #include "controls/ViewEvents.h"
+#include "controls/WrappingLabel.h"
 #include "core/links/CalendarLinks.h"
 #include "events/contextmenu/ContextMenu.h"
 #include "events/view/ActionAlert.h"
@@ -94,7 +95,7 @@ EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* p
     : QWidget(parent),
       viewModel_(std::move(viewModel)),
       icon_(new QLabel(this)),
-      title_(new controls::Label(this)),
+      title_(new controls::WrappingLabel(this)),
       subtitle_(new controls::Label(this)),
       duration_(new controls::Label(this)),
       progress_(new QWidget(this)),

@@ -9,6 +9,7 @@
 
 #include "controls/Palette.h"
 #include "controls/ViewEvents.h"
+#include "core/dates/NumberText.h"
 #include "grid/view/GridColors.h"
 #include "grid/view/GridFonts.h"
 #include "platform/rx/operators/Transform.h"
@@ -54,7 +55,8 @@ CalendarCellView::CalendarCellView(rx::Observable<CalendarCellViewModel> viewMod
 void CalendarCellView::show(const CalendarCellViewModel& cell) {
     date_ = cell.date;
     bool changed = false;
-    const auto text = QString::number(cell.calendar.component(CalendarComponent::day, cell.date));
+    const auto text =
+        QString::fromStdString(numberText(cell.calendar.component(CalendarComponent::day, cell.date), cell.calendar));
     if (text != label_->text()) {
         label_->setText(text);
     }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "core/dates/NumberText.h"
 #include "grid/view/GridColors.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
@@ -67,11 +68,22 @@ void CalendarView::setUpBindings(const CalendarViewModel& viewModel) {
         headers_[column] = new WeekDayCellView(title, scaling, this);
         headers_[column]->installEventFilter(this);
     }
+    // The week numbers are written in the digits of the days' locale.
+    const auto calendar = viewModel.cellViewModelsObservable() |
+                          rx::compactMap([](const std::vector<CalendarCellViewModel>& cells) {
+                              return cells.empty() ? std::nullopt : std::optional<Calendar>(cells.front().calendar);
+                          }) |
+                          rx::distinctUntilChanged();
     for (std::size_t row = 0; row < weekNumberCells_.size(); ++row) {
         // Hidden numbers keep their last value.
-        const auto number = viewModel.weekNumbers() | rx::compactMap([row](const std::optional<std::vector<int>>& numbers) {
-                                return numbers ? std::optional<int>(numbers->at(row)) : std::nullopt;
-                            });
+        const auto weekNumber =
+            viewModel.weekNumbers() | rx::compactMap([row](const std::optional<std::vector<int>>& numbers) {
+                return numbers ? std::optional<int>(numbers->at(row)) : std::nullopt;
+            });
+        const auto number = rx::combineLatest(weekNumber, calendar, [](int week, const Calendar& days) {
+                                return numberText(week, days);
+                            }) |
+                            rx::distinctUntilChanged();
         weekNumberCells_[row] = new WeekNumberCellView(number, scaling, this);
         weekNumberCells_[row]->installEventFilter(this);
     }

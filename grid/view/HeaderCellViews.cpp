@@ -34,10 +34,10 @@ WeekDayCellView::WeekDayCellView(rx::Observable<std::string> title, rx::Observab
 
 void WeekDayCellView::resizeEvent(QResizeEvent*) { label_->setGeometry(rect()); }
 
-WeekNumberCellView::WeekNumberCellView(rx::Observable<int> weekNumber, rx::Observable<double> calendarScaling,
+WeekNumberCellView::WeekNumberCellView(rx::Observable<std::string> weekNumber, rx::Observable<double> calendarScaling,
                                        QWidget* parent)
     : QWidget(parent), label_(makeLabel(this)) {
-    rx::qt::bind(weekNumber, this, [this](int number) { label_->setText(QString::number(number)); });
+    rx::qt::bind(weekNumber, this, [this](const std::string& number) { label_->setText(QString::fromStdString(number)); });
     rx::qt::bind(calendarScaling, this, [this](double s) { setFontSize(label_, 10 * s, false); });
 }
 

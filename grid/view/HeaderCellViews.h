@@ -22,10 +22,11 @@ private:
     controls::Label* label_;
 };
 
-// One week number, centred 2 points left of the cell's centre.
+// One week number, written in the locale's digits, centred 2 points left of the cell's centre.
 class WeekNumberCellView final : public QWidget {
 public:
-    WeekNumberCellView(rx::Observable<int> weekNumber, rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
+    WeekNumberCellView(rx::Observable<std::string> weekNumber, rx::Observable<double> calendarScaling,
+                       QWidget* parent = nullptr);
     controls::Label* label() const { return label_; }
 
 protected:

@@ -34,6 +34,7 @@
 #include "platform/rx/operators/Creation.h"
 #include "shell/app/MainViewController.h"
 #include "tests/events/EventsFixture.h"
+#include "tests/app/ControllerFakes.h"
 #include "tests/events/NotesGeometry.h"
 
 namespace vantor::shell {
@@ -42,76 +43,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing::timed;
 using testing::VirtualDay;
-
-// A status item that records what the controller sets and clicks when the test says so.
-class FakeStatusItem final : public statusbar::StatusItem {
-public:
-    FakeStatusItem(QString name, QRect rect) : StatusItem(std::move(name)), rect_(rect) {}
-    void setImage(const QImage& image) override { image_ = image; }
-    void setText(const QString& text) override { text_ = text; }
-    void setLength(std::optional<int> length) override { length_ = length; }
-    void setVisible(bool visible) override { visible_ = visible; }
-    bool isVisible() const override { return visible_; }
-    QRect screenRect() const override { return rect_; }
-    void setCustomView(QWidget* view) override { view_ = view; }
-
-    void leftClick() { emit leftClicked(rect_.center()); }
-    void rightClick() { emit rightClicked(rect_.center()); }
-    const QString& text() const { return text_; }
-    std::optional<int> length() const { return length_; }
-
-private:
-    QRect rect_;
-    QImage image_;
-    QString text_;
-    std::optional<int> length_;
-    bool visible_ = false;
-    QWidget* view_ = nullptr;
-};
-
-class FakeStatusBar final : public statusbar::StatusBar {
-public:
-    std::unique_ptr<statusbar::StatusItem> makeItem(const QString& autosaveName) override
-    {
-        // Side by side at the top right: main, event, reminder.
-        const int x = 700 - 100 * static_cast<int>(items.size());
-        auto item = std::make_unique<FakeStatusItem>(autosaveName, QRect(x, 0, 90, 24));
-        items[autosaveName.toStdString()] = item.get();
-        return item;
-    }
-    QString kind() const override { return QStringLiteral("fake"); }
-    std::map<std::string, FakeStatusItem*> items;
-};
-
-// Answers every query at once with the items that overlap its range.
-class FakeCalendarService final : public CalendarServiceProviding {
-public:
-    rx::Observable<rx::Unit> changeObservable() const override { return changes.asObservable(); }
-    void requestAccess() const override {}
-    rx::Observable<std::vector<CalendarModel>> calendars() const override
-    {
-        return rx::just(std::vector<CalendarModel>{testing::workCalendar()});
-    }
-    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to, std::vector<Text>) const override
-    {
-        std::vector<EventModel> found;
-        std::copy_if(items.begin(), items.end(), std::back_inserter(found),
-                     [&](const EventModel& item) { return item.start < to && item.end > from; });
-        return rx::just(found);
-    }
-    rx::Observable<rx::Unit> completeReminder(Text) const override { return rx::just(rx::unit); }
-    rx::Observable<rx::Unit> rescheduleReminder(Text, TimePoint) const override { return rx::just(rx::unit); }
-    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override { return rx::just(rx::unit); }
-
-    rx::PublishSubject<rx::Unit> changes;
-    std::vector<EventModel> items;
-};
-
-class FixedScreens final : public ScreenProviding {
-public:
-    rx::Observable<Screen> screenObservable() const override { return screen.asObservable(); }
-    rx::BehaviorSubject<Screen> screen{Screen{QRectF(0, 24, 800, 576), false}};
-};
+using testfakes::FakeCalendarService;
+using testfakes::FakeStatusBar;
+using testfakes::FakeStatusItem;
+using testfakes::FixedScreens;
 
 // The paints of the widgets of one window, as "class" or "class: text" for a label, in the
 // order they came.
@@ -323,6 +258,38 @@ TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopo
     EXPECT_LE(controller->popover()->height(), static_cast<int>(0.9 * 500) + 2 * 8);
     EXPECT_GT(controller->eventListScrollView().verticalScrollBar()->maximum(), 0) << "the list scrolls";
     EXPECT_EQ(controller->eventListScrollView().verticalScrollBar()->value(), 0) << "opened at its top";
+}
+
+TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheListThatShows)
+{
+    // German titles with words wider than the popover, and enough of them that the list
+    // scrolls and its scroll bar takes a part of the width.
+    for (int i = 0; i < 8; ++i) {
+        service->items.push_back(timed("Quartalsplanungsbesprechung der Entwicklungsabteilung " + std::to_string(i),
+                                       day.today(10 + i), day.today(11 + i)));
+    }
+    screens->screen.onNext(Screen{QRectF(0, 24, 1024, 576), false});
+    start(false);
+    for (const double scaling : {1.0, 1.2}) {
+        store->set("calendar_scaling", scaling);
+        settle();
+        openPopover();
+        finishResizing();
+        render(scaling == 1.0 ? "popover-long-words.png" : "popover-long-words-1.2.png");
+        const QScrollArea& scroll = controller->eventListScrollView();
+        ASSERT_GT(scroll.verticalScrollBar()->maximum(), 0) << "the list scrolls";
+        const int visible = scroll.viewport()->width();
+        EXPECT_EQ(controller->eventListView().width(), visible) << scaling;
+        ASSERT_FALSE(rows().empty());
+        for (const eventviews::EventView* row : rows()) {
+            const QWidget& title = row->title();
+            const int right = title.mapTo(scroll.viewport(), QPoint(title.width(), 0)).x();
+            EXPECT_LE(right, visible) << scaling << " " << row->viewModel().title;
+            EXPECT_GE(title.height(), 2 * title.fontMetrics().lineSpacing()) << "the title wraps";
+        }
+        controller->popover()->close();
+        settle();
+    }
 }
 
 TEST_F(MainViewControllerTest, ARowsNotesWrapInsideItsDetailsPopoverAtEveryCalendarScaling)

@@ -511,6 +511,49 @@ TEST(EventDetailsPopover, NotesWrapInsideTheWidthThatShows)
     }
 }
 
+TEST(EventDetailsPopover, AWordWiderThanThePopoverWidensNothing)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    const std::string word = "Donaudampfschifffahrtsgesellschaftskapitaensmuetzenabzeichenherstellungsbetrieb";
+    struct Case {
+        const char* name;
+        std::string title;
+        std::string location;
+        std::string url;
+    };
+    for (const Case& c : {Case{"title", word + " Planung", "Room 4.12", ""},
+                          Case{"location", "Planning", word, ""},
+                          Case{"link", "Planning", "Room 4.12", "https://meet.example.com/j/" + word + "?pwd=" + word}}) {
+        auto event = invitation(day);
+        event.title = Text(c.title);
+        event.location = Text(c.location);
+        if (!c.url.empty()) {
+            event.url = Url::parse(c.url);
+        }
+        event.notes = Text(longNotes());
+        const auto row = shownRow(day, event);
+        row->move(500, 100);
+        auto* details = openDetails(*row);
+        ASSERT_NE(details, nullptr) << c.name;
+        QCoreApplication::processEvents();
+        save(*row->detailsPopover(), (std::string("event_details_long_word_") + c.name).c_str());
+        const QRect shown = row->detailsPopover()->rect();
+        EXPECT_LE(shown.width(), 400) << c.name;
+        const NotesGeometry notes = notesGeometry(*details->notesView());
+        EXPECT_LE(notes.widestLine, notes.visibleWidth) << c.name << ": the notes are not cut at the right";
+        for (const QWidget* button : {static_cast<const QWidget*>(details->optionsButton()),
+                                      static_cast<const QWidget*>(details->linkButton())}) {
+            if (button != nullptr) {
+                const QRect inPopover(button->mapTo(row->detailsPopover(), QPoint(0, 0)), button->size());
+                EXPECT_TRUE(shown.contains(inPopover)) << c.name << ": " << button->metaObject()->className();
+            }
+        }
+        row->detailsPopover()->close();
+        settle([&] { return !row->detailsPopover(); });
+    }
+}
+
 TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows)
 {
     tests::qtApp();

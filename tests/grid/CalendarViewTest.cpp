@@ -216,6 +216,38 @@ TEST_F(CalendarViewTest, DaysOfOtherMonthsAreFadedAndTodayHasTheAccentBorder) {
     EXPECT_DOUBLE_EQ(view_->dayCell(0)->scaling(), 1.2);
 }
 
+TEST_F(CalendarViewTest, DayAndWeekNumbersAreWrittenInTheDigitsOfTheLocale) {
+    struct Case {
+        const char* locale;
+        const char* today;  // the number of 15 March
+        char16_t zero;      // the locale's digit zero
+    };
+    const Case cases[] = {
+        {"de_DE", "15", u'0'},
+        {"ar_EG", "\u0661\u0665", u'\u0660'},  // Arabic-Indic digits, as in the month's title
+        {"fa_IR", "\u06F1\u06F5", u'\u06F0'},  // Extended Arabic-Indic digits
+    };
+    settings_.weekNumbers.onNext(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        build(Calendar::make("gregorian", c.locale, berlin()));
+        std::optional<QString> today;
+        for (std::size_t n = 0; n < 42; ++n) {
+            if (view_->dayCell(n)->border() == CellBorderColor::accent) {
+                today = view_->dayCell(n)->dayText();
+            }
+        }
+        EXPECT_EQ(today, QString::fromUtf8(c.today));
+        for (std::size_t row = 0; row < 6; ++row) {
+            const QString week = view_->weekNumberCell(row)->label()->text();
+            ASSERT_FALSE(week.isEmpty());
+            for (const QChar digit : week) {
+                EXPECT_TRUE(digit.unicode() >= c.zero && digit.unicode() <= c.zero + 9) << week.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(CalendarViewTest, HiddenWeekNumbersKeepTheirLastValuesAndShowFreshOnesAgain) {
     settings_.weekNumbers.onNext(true);
     build();

@@ -150,6 +150,22 @@ TEST(StatusItemIcon, DayOfWeekStyleDrawsTwoLinesWithoutSheet) {
     EXPECT_NEAR(drawing.coveredMiddleX(QRectF(0, 0, 17.25, 5.5)), iconRect.center().x(), 0.6);
 }
 
+TEST(StatusItemIcon, DayOfWeekStyleShrinksALongWeekdayToTheIconsWidth) {
+    // The weekday's line is the icon's width and half a unit on either side; a text cut at its
+    // ends would cover the line's outermost columns.
+    const double line = iconRect.width() + 1;
+    for (const char* locale : {"en_US", "ar_EG", "he_IL", "ru_RU"}) {
+        SCOPED_TRACE(locale);
+        const DateProvider provider = providerAt(june3, locale);
+        const Drawing drawing(StatusItemIconStyle::dayOfWeek, provider, iconRect.translated(0.5, 0));
+        const QRectF weekdayBand(0, 0, line, 5.5);
+        EXPECT_GT(drawing.coverage(weekdayBand), 100) << "the weekday";
+        EXPECT_EQ(drawing.coverage(QRectF(0, 0, 0.3, 5.5)), 0) << "cut at the left";
+        EXPECT_EQ(drawing.coverage(QRectF(line - 0.3, 0, 0.3, 5.5)), 0) << "cut at the right";
+        EXPECT_NEAR(drawing.coveredMiddleX(weekdayBand), line / 2, 0.6);
+    }
+}
+
 TEST(StatusItemIconTexts, WeekdayInUpperCaseWithoutOuterPeriods) {
     EXPECT_EQ(iconWeekdayText(providerAt(june3)), "MON");
     EXPECT_EQ(iconWeekdayText(providerAt(june3, "de_DE")), "MO");
