@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 namespace vantor::tests {
 
 // Owns the one application object of a test binary (offscreen platform), made on first
@@ -25,6 +27,19 @@ inline QApplication& qtApp()
         application = std::make_unique<QApplication>(argc, argv);
     }
     return *application;
+}
+
+// Ends the application object after the last test of the binary, before the exit handlers.
+// Called once per test binary, from one of its files, at namespace scope:
+//   [[maybe_unused]] const bool applicationEnds = vantor::tests::endApplicationAfterTheTests();
+inline bool endApplicationAfterTheTests()
+{
+    class ApplicationEnd final : public ::testing::Environment {
+    public:
+        void TearDown() override { applicationSlot().reset(); }
+    };
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
+    return true;
 }
 
 } // namespace vantor::tests

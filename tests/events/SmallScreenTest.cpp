@@ -107,12 +107,6 @@ TEST(EventDetailsOnASmallScreen, LongNotesScrollInsideAPopoverThatStaysOnTheScre
 
 namespace {
 
-// Ends the application object after the last test (see QtApp.h).
-class ApplicationEnd final : public ::testing::Environment {
-public:
-    void TearDown() override { vantor::tests::applicationSlot().reset(); }
-};
-
-[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
+[[maybe_unused]] const bool applicationEnds = vantor::tests::endApplicationAfterTheTests();
 
 } // namespace

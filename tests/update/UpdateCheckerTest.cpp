@@ -317,9 +317,5 @@ TEST_F(UpdateCheckTest, TheStoredNameGivesTheButtonsTitle) {
 } // namespace vantor::tests
 
 namespace {
-class ApplicationEnd final : public ::testing::Environment {
-public:
-    void TearDown() override { vantor::tests::applicationSlot().reset(); }
-};
-[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
+[[maybe_unused]] const bool applicationEnds = vantor::tests::endApplicationAfterTheTests();
 } // namespace

@@ -114,10 +114,5 @@ TEST_F(UpdateNoticeDesktopTest, TheNoticeArrivesAndItsClickOpensTheReleasePage) 
 } // namespace vantor::tests
 
 namespace {
-// Ends the application object after the last test (see QtApp.h).
-class ApplicationEnd final : public ::testing::Environment {
-public:
-    void TearDown() override { vantor::tests::applicationSlot().reset(); }
-};
-[[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
+[[maybe_unused]] const bool applicationEnds = vantor::tests::endApplicationAfterTheTests();
 } // namespace
