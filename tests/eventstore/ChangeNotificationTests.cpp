@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,18 +24,28 @@ std::size_t eventsIn(EventStore& store, const std::string& calendar) {
     return store.events(windowStart(), windowEnd(), std::vector<std::string>{calendar}).size();
 }
 
+// Puts a whole file in place at once, as a sync program does, so that the watcher reports it
+// in one event: a file written in place may be reported in two batches on a busy machine.
+void placeWhole(const StoreFixture& fixture, const std::string& relativePath, const std::string& text) {
+    const std::filesystem::path target = fixture.root() / relativePath;
+    const std::filesystem::path staged =
+        fixture.root().parent_path() / (fixture.root().filename().string() + "-" + target.filename().string());
+    std::ofstream(staged, std::ios::binary) << text;
+    std::filesystem::rename(staged, target);
+}
+
 TEST(EventStoreChangeTest, ABurstOfChangesIsAnnouncedOnceAfterTheQuietPeriod) {
     StoreFixture fixture;
     std::atomic<int> notified{0};
     const StoreSubscription subscription = fixture.store().subscribe([&] { ++notified; });
     ASSERT_EQ(eventsIn(fixture.store(), "home/mixed"), 1U);
 
-    fixture.write("home/mixed/a.ics", eventText("a", "A"));
+    placeWhole(fixture, "home/mixed/a.ics", eventText("a", "A"));
     ASSERT_TRUE(fixture.scheduler().waitForPending());
     fixture.scheduler().advance(quiet - std::chrono::milliseconds(1));
     EXPECT_EQ(notified, 0) << "not while the folder is still changing";
     const int scheduled = fixture.scheduler().scheduledCount();
-    fixture.write("home/mixed/b.ics", eventText("b", "B"));
+    placeWhole(fixture, "home/mixed/b.ics", eventText("b", "B"));
     // The store reads what the watcher reported: once it has seen the second write, the burst
     // goes on and one announcement follows.
     ASSERT_TRUE(fixture.scheduler().waitForScheduledMoreThan(scheduled));
