@@ -29,6 +29,7 @@
 #include "events/view/ContextMenuResults.h"
 #include "events/view/NotesDocument.h"
 #include "events/view/ViewFonts.h"
+#include "events/view/ViewSymbols.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::eventviews {
@@ -37,14 +38,6 @@ namespace {
 constexpr int margin = 12;
 // The widest the details column gets; the popover is this and its margins at most.
 constexpr int columnWidth = 376;
-
-QPixmap symbol(const QImage& image, const QColor& color, int side)
-{
-    QPixmap pixmap = QPixmap::fromImage(
-        controls::tinted(image, color).scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(2.0);
-    return pixmap;
-}
 
 QWidget* separator()
 {
@@ -312,11 +305,7 @@ void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
             linkBtn_ = new controls::ImageButton({}, Qt::PointingHandCursor);
             const bool isMeeting = link->isMeeting;
             rx::qt::bind(model.isInProgress, linkBtn_, [button = linkBtn_, isMeeting](bool running) {
-                const QImage& image = !isMeeting ? controls::SymbolImages::link()
-                                      : running  ? controls::SymbolImages::videoFill()
-                                                 : controls::SymbolImages::video();
-                button->setImage(controls::tinted(image, controls::systemColor(running ? controls::SystemColor::accent
-                                                                                      : controls::SystemColor::secondaryLabel)));
+                button->setImage(linkButtonImage(isMeeting, running));
             });
             connect(linkBtn_, &QAbstractButton::clicked, this,
                     [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });

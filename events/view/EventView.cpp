@@ -10,14 +10,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <map>
-#include <tuple>
 #include <utility>
 
 #include "controls/Layout.h"
 #include "controls/Palette.h"
 #include "controls/SymbolImages.h"
-#include "controls/Tint.h"
 #include "controls/ViewEvents.h"
 #include "controls/WrappingLabel.h"
 #include "core/links/CalendarLinks.h"
@@ -27,38 +24,11 @@
 #include "events/view/EventDetailsView.h"
 #include "events/view/ViewColors.h"
 #include "events/view/ViewFonts.h"
+#include "events/view/ViewSymbols.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::eventviews {
 namespace {
-
-// The symbol filled with the colour. Rows show a handful of symbols in a handful of
-// colours, so each is tinted once and shared (the images are implicitly shared).
-const QImage& tintedSymbol(const QImage& image, const QColor& color)
-{
-    static std::map<std::pair<qint64, QRgb>, QImage> tints;
-    const auto key = std::pair{image.cacheKey(), color.rgba()};
-    auto found = tints.find(key);
-    if (found == tints.end()) {
-        found = tints.emplace(key, controls::tinted(image, color)).first;
-    }
-    return found->second;
-}
-
-// Images, not pixmaps, are kept: they may outlive the application object.
-QPixmap symbol(const QImage& image, const QColor& color, int side)
-{
-    static std::map<std::tuple<qint64, QRgb, int>, QImage> symbols;
-    const auto key = std::tuple{image.cacheKey(), color.rgba(), side};
-    auto found = symbols.find(key);
-    if (found == symbols.end()) {
-        QImage scaled =
-            tintedSymbol(image, color).scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(2.0);
-        found = symbols.emplace(key, std::move(scaled)).first;
-    }
-    return QPixmap::fromImage(found->second);
-}
 
 // Through the palette: a style sheet per label would cost a style of its own for every row.
 void setTextColor(QWidget& label, const QColor& color)
@@ -183,14 +153,8 @@ void EventView::setUpBindings()
 
     if (const auto& link = viewModel_->link) {
         const bool isMeeting = link->isMeeting;
-        rx::qt::bind(viewModel_->isInProgress, this, [this, isMeeting](bool running) {
-            const QImage& image = !isMeeting ? controls::SymbolImages::link()
-                                  : running  ? controls::SymbolImages::videoFill()
-                                             : controls::SymbolImages::video();
-            const QColor tint = controls::systemColor(running ? controls::SystemColor::accent
-                                                              : controls::SystemColor::secondaryLabel);
-            linkBtn_->setImage(tintedSymbol(image, tint));
-        });
+        rx::qt::bind(viewModel_->isInProgress, this,
+                     [this, isMeeting](bool running) { linkBtn_->setImage(linkButtonImage(isMeeting, running)); });
         connect(linkBtn_, &QAbstractButton::clicked, this,
                 [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });
     }
