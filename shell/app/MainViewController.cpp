@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "controls/Spacers.h"
@@ -44,6 +43,7 @@
 #include "platform/rx/qt/ControlEvents.h"
 #include "platform/rx/qt/MainAsyncScheduler.h"
 #include "platform/rx/qt/MainScheduler.h"
+#include "platform/log/Log.h"
 #include "platform/timers/TimerFdTimers.h"
 #include "events/contextmenu/ContextMenu.h"
 #include "events/view/EventDetailsView.h"
@@ -265,8 +265,8 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
         try {
             listTimers = std::make_shared<WallTimeScheduler>(std::make_shared<TimerFdTimers>(), platform_.mainScheduler);
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "vantor-calendar: no wall-clock timers (%s); the list's timers follow the main loop\n",
-                         error.what());
+            log::warning(std::string("vantor-calendar: no wall-clock timers (") + error.what() +
+                         "); the list's timers follow the main loop");
             listTimers = platform_.mainScheduler;
         }
     }

@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -36,6 +35,7 @@
 #include "tests/events/EventsFixture.h"
 #include "tests/app/ControllerFakes.h"
 #include "tests/events/NotesGeometry.h"
+#include "tests/support/StripedBackdrop.h"
 
 namespace vantor::shell {
 namespace {
@@ -196,16 +196,8 @@ protected:
         if (dir == nullptr || controller->popover() == nullptr) {
             return;
         }
-        const QImage window = controller->popover()->grab().toImage();
-        QImage backdrop(window.size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&backdrop);
-        for (int x = 0; x < backdrop.width(); x += 24) {
-            painter.fillRect(QRect(x, 0, 12, backdrop.height()), QColor(40, 90, 200));
-            painter.fillRect(QRect(x + 12, 0, 12, backdrop.height()), QColor(240, 160, 40));
-        }
-        painter.drawImage(0, 0, window);
-        painter.end();
-        backdrop.save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
+        test::overAStripedBackdrop(controller->popover()->grab().toImage())
+            .save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
     }
 
     QTemporaryDir folder;

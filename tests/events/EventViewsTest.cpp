@@ -7,7 +7,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -26,6 +25,7 @@
 #include "tests/controls/QtApp.h"
 #include "tests/events/EventsFixture.h"
 #include "tests/events/NotesGeometry.h"
+#include "tests/support/StripedBackdrop.h"
 
 namespace vantor::testing {
 namespace {
@@ -406,17 +406,9 @@ TEST(EventDetailsContextMenu, AFailedActionAlertsAndThePopoverStays)
 // The popover over a striped backdrop, as a desktop shows it through a see-through window.
 void saveOverABackdrop(QWidget& window, const char* name)
 {
-    const QImage shown = window.grab().toImage();
-    QImage backdrop(shown.size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&backdrop);
-    for (int x = 0; x < backdrop.width(); x += 24) {
-        painter.fillRect(QRect(x, 0, 12, backdrop.height()), QColor(40, 90, 200));
-        painter.fillRect(QRect(x + 12, 0, 12, backdrop.height()), QColor(240, 160, 40));
-    }
-    painter.drawImage(0, 0, shown);
-    painter.end();
     QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
-    backdrop.save(QStringLiteral(VANTOR_RENDER_DIR "/%1.png").arg(QLatin1String(name)));
+    test::overAStripedBackdrop(window.grab().toImage())
+        .save(QStringLiteral(VANTOR_RENDER_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
 TEST(EventDetailsPopover, TakesTheMaterialOfTheSettingsAlsoWhileOpen)
