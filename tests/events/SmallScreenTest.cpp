@@ -2,8 +2,6 @@
 // this binary): it stays on the screen and long notes scroll inside it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <QDir>
@@ -22,6 +20,7 @@
 #include "tests/controls/QtApp.h"
 #include "tests/events/EventsFixture.h"
 #include "tests/events/NotesGeometry.h"
+#include "tests/support/OffscreenScreens.h"
 
 namespace vantor::testing {
 namespace {
@@ -32,11 +31,10 @@ constexpr QSize smallScreen{800, 600};
 void smallScreenApp()
 {
     static const bool configured = [] {
-        const auto path = std::filesystem::temp_directory_path() / "vantor-small-screen.json";
-        std::ofstream(path) << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" << smallScreen.width()
-                            << R"(, "height": )" << smallScreen.height()
-                            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.string().c_str());
+        test::useOffscreenScreens(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" +
+                                  std::to_string(smallScreen.width()) + R"(, "height": )" +
+                                  std::to_string(smallScreen.height()) +
+                                  R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         return true;
     }();
     (void)configured;
