@@ -14,6 +14,23 @@ bool LocalMidnights::mayBeInFirstMinute(TimePoint date) {
     return day == nullptr || date - day->start < std::chrono::minutes(1);
 }
 
+void LocalMidnights::learnDays(TimePoint from, TimePoint through) {
+    for (TimePoint at = from; at <= through;) {
+        const std::optional<DateInterval> day = calendar_.dateInterval(CalendarComponent::day, at);
+        if (!day || at < day->start || day->end <= at) {
+            return;
+        }
+        if (day->end - day->start == std::chrono::hours(24)) {
+            const auto next = std::partition_point(plainDays_.begin(), plainDays_.end(),
+                                                   [&](const DateInterval& known) { return known.start < day->start; });
+            if (next == plainDays_.end() || next->start != day->start) {
+                plainDays_.insert(next, *day);
+            }
+        }
+        at = day->end;
+    }
+}
+
 const DateInterval* LocalMidnights::plainDayOf(TimePoint date) {
     const auto next = std::partition_point(plainDays_.begin(), plainDays_.end(),
                                            [date](const DateInterval& day) { return day.start <= date; });

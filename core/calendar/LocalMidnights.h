@@ -20,6 +20,10 @@ public:
     // the calendar can tell.
     bool mayBeInFirstMinute(TimePoint date);
 
+    // Looks up at once every local day from the one holding `from` through the one holding
+    // `through`, so that copies made afterwards know them all.
+    void learnDays(TimePoint from, TimePoint through);
+
 private:
     // The plain day that holds `date`, or none when its day is not a plain one.
     const DateInterval* plainDayOf(TimePoint date);

@@ -36,6 +36,10 @@ public:
     // None when no date can be formed from the reminder's due date, or it has no calendar.
     std::optional<EventModel> reminderModel(const store::StoreReminder& reminder) const;
 
+    // Looks up the local days from `from` through `through` ahead, for `isAllDay` and for the
+    // copies of this mapping (each thread reads its own copy).
+    void learnDays(TimePoint from, TimePoint through) { midnights_.learnDays(from, through); }
+
     // Tagged all-day, or spanning more than one day from midnight to midnight (or 23:59).
     bool isAllDay(const store::StoreEvent& event) const;
     // A birthday, else an event with the user's own answer (`unknown` when the user is not

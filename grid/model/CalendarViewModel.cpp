@@ -120,8 +120,14 @@ CalendarViewModel::CalendarViewModel(rx::Observable<std::string> searchText, rx:
                        rx::shareReplay();
 
     // 11. and 12. Today, the items and the selection marked.
-    const auto markedDays = rx::combineLatest(gridCells, filteredEvents, today, grid::markTodayAndEvents) |
-                            rx::shareReplay();
+    // The items are subscribed to first, so that a new month's query starts before its days
+    // are marked again with the items at hand.
+    const auto markedDays =
+        rx::combineLatest(filteredEvents, gridCells, today,
+                          [](const std::optional<EventList>& items, const Cells& cells, TimePoint now) {
+                              return grid::markTodayAndEvents(cells, items, now);
+                          }) |
+        rx::shareReplay();
     const auto selectedCells = rx::combineLatest(markedDays, selectedDate, grid::markSelected) |
                                rx::distinctUntilChanged() | rx::shareReplay();
 

@@ -118,6 +118,42 @@ TEST(EventModelsTest, ManyOccurrencesKeepTheirOrderAndTheirOwnTimes) {
     EXPECT_EQ(eventModels(std::move(events), calendar), expected);
 }
 
+// Hundreds of VEVENTs in several calendars, single ones among repeating ones, each with the
+// same title in every calendar: each occurrence gets its own VEVENT's value and its own
+// calendar, wherever the work on the calendars is cut.
+TEST(EventModelsTest, ManyEventsInSeveralCalendarsKeepTheirOwnValues) {
+    TemporaryFolder folder;
+    for (const std::string calendar : {"work", "home", "club"}) {
+        for (int day = 1; day <= 28; ++day) {
+            const std::string date = "202403" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+            for (int hour = 8; hour < 18; hour += 2) {
+                const std::string uid = calendar + "-" + date + "-" + std::to_string(hour);
+                const std::string time = (hour < 10 ? "0" : "") + std::to_string(hour) + "0000";
+                folder.write("calendars/" + calendar + "/days/" + uid + ".ics",
+                             calendarFile("BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\n"
+                                          "DTSTART;TZID=Europe/Berlin:" + date + "T" + time + "\r\n"
+                                          "DURATION:PT1H\r\nSUMMARY:Meeting " + std::to_string(hour) + "\r\n"
+                                          "END:VEVENT\r\n"));
+            }
+        }
+        folder.write("calendars/" + calendar + "/days/weekly.ics",
+                     calendarFile("BEGIN:VEVENT\r\nUID:weekly\r\nDTSTAMP:20240101T000000Z\r\n"
+                                  "DTSTART;TZID=Europe/Berlin:20240301T073000\r\nDURATION:PT30M\r\n"
+                                  "RRULE:FREQ=DAILY\r\nSUMMARY:Meeting 8\r\nEND:VEVENT\r\n"));
+    }
+    ServiceFixture fixture(folder.path() / "calendars");
+    const Calendar calendar = berlinCalendar();
+    std::vector<store::StoreEvent> events = fixture.store().events(utc(2024, 3, 1), utc(2024, 3, 29));
+    ASSERT_EQ(events.size(), 3U * (28 * 5 + 28));
+
+    const StoreRecordMapping mapping(calendar);
+    std::vector<EventModel> expected;
+    for (const store::StoreEvent& event : events) {
+        expected.push_back(mapping.eventModel(event));
+    }
+    EXPECT_EQ(eventModels(std::move(events), calendar), expected);
+}
+
 TEST(EventModelsTest, NoOccurrencesGiveNoModels) {
     EXPECT_TRUE(eventModels({}, berlinCalendar()).empty());
 }
