@@ -96,29 +96,37 @@ OccurrencesBySource groupBySource(const std::vector<store::StoreEvent>& events) 
     return grouped;
 }
 
-// Cuts the sources, taken in calendar order, into runs of about `size` occurrences.
-std::vector<std::uint32_t> runsOfSources(const std::vector<store::StoreEvent>& events,
-                                         const OccurrencesBySource& grouped, std::vector<std::uint32_t>& order,
-                                         std::size_t size) {
+// The sources in calendar order, cut into runs of about `size` occurrences: run r takes
+// `order[starts[r]] ... order[starts[r + 1] - 1]`.
+struct SourceRuns {
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> starts;
+
+    std::size_t count() const { return starts.size() - 1; }
+};
+
+SourceRuns runsOfSources(const std::vector<store::StoreEvent>& events, const OccurrencesBySource& grouped,
+                         std::size_t size) {
     const std::size_t sourceCount = grouped.begin.size() - 1;
-    order.resize(sourceCount);
+    SourceRuns runs;
+    runs.order.resize(sourceCount);
     for (std::uint32_t k = 0; k < sourceCount; ++k) {
-        order[k] = k;
+        runs.order[k] = k;
     }
     const auto calendarOf = [&](std::uint32_t k) { return &events[grouped.occurrences[grouped.begin[k]]].calendar(); };
-    std::stable_sort(order.begin(), order.end(),
+    std::stable_sort(runs.order.begin(), runs.order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return std::less<>()(calendarOf(a), calendarOf(b)); });
-    std::vector<std::uint32_t> runStarts{0};
+    runs.starts.push_back(0);
     std::size_t inRun = 0;
     for (std::uint32_t at = 0; at < sourceCount; ++at) {
         if (inRun >= size) {
-            runStarts.push_back(at);
+            runs.starts.push_back(at);
             inRun = 0;
         }
-        inRun += grouped.begin[order[at] + 1] - grouped.begin[order[at]];
+        inRun += grouped.begin[runs.order[at] + 1] - grouped.begin[runs.order[at]];
     }
-    runStarts.push_back(static_cast<std::uint32_t>(sourceCount));
-    return runStarts;
+    runs.starts.push_back(static_cast<std::uint32_t>(sourceCount));
+    return runs;
 }
 
 // The stretch before the latest start whose days are looked up ahead: a month's grid and more.
@@ -135,17 +143,16 @@ std::vector<EventModel> eventModels(std::vector<store::StoreEvent> events, const
     // A run of the pool converts its VEVENTs and fills in their occurrences, so one pass does
     // both, and a value's texts are counted up by the one thread that copies them.
     const OccurrencesBySource grouped = groupBySource(events);
-    std::vector<std::uint32_t> order;
     constexpr std::size_t occurrencesPerRun = 512;
-    const std::vector<std::uint32_t> runs = runsOfSources(events, grouped, order, occurrencesPerRun);
+    const SourceRuns runs = runsOfSources(events, grouped, occurrencesPerRun);
     // The occurrences start on a few dozen days: each is looked up once here, not once a run.
     StoreRecordMapping prototype(calendar);
     const TimePoint lastStart = events.back().start();
     prototype.learnDays(std::max(events.front().start(), lastStart - daysLearnedAhead), lastStart);
-    threads::parallelFor(runs.size() - 1, [&](std::size_t run) {
+    threads::parallelFor(runs.count(), [&](std::size_t run) {
         const StoreRecordMapping mapping = prototype;
-        for (std::uint32_t at = runs[run]; at < runs[run + 1]; ++at) {
-            const std::uint32_t source = order[at];
+        for (std::uint32_t at = runs.starts[run]; at < runs.starts[run + 1]; ++at) {
+            const std::uint32_t source = runs.order[at];
             const std::uint32_t first = grouped.begin[source];
             const std::uint32_t last = grouped.begin[source + 1] - 1;
             EventModel value = mapping.eventModel(events[grouped.occurrences[first]]);
