@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/eventstore/internal/FreedMemory.h"
+#include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
@@ -100,7 +100,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
     });
     limitCutOffFiles(missing, truncated, slot);
     if (!missing.empty()) {
-        returnFreedMemory();
+        threads::returnFreedMemory();
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         const std::string& identifier = missing[i]->parsed->identifier.str();
