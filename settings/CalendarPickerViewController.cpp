@@ -152,6 +152,7 @@ std::vector<QWidget*> CalendarPickerViewController::rebuildCalendarItems(const s
             views.push_back(view);
         }
     }
+    tintToggles();
     return views;
 }
 
@@ -214,23 +215,22 @@ controls::ImageButton* CalendarPickerViewController::makeNextEventToggle(const C
     const auto observer = viewModel_.toggleNextEvent;
     bindCheckbox(*toggle, feeds, rx::Observer<bool>::make([observer, id](bool) { observer.onNext(id); }));
     toggles_.emplace_back(toggle);
-    tint(*toggle);
     return toggle;
-}
-
-void CalendarPickerViewController::tint(controls::ImageButton& toggle)
-{
-    toggle.setImage(
-        controls::tinted(controls::SymbolImages::moonZzz(), controls::systemColor(controls::SystemColor::secondaryLabel)));
-    toggle.setAlternateImage(
-        controls::tinted(controls::SymbolImages::alarm(), controls::systemColor(controls::SystemColor::label)));
 }
 
 void CalendarPickerViewController::tintToggles()
 {
+    if (toggles_.empty()) {
+        return;
+    }
+    // Tinted once and shared: every toggle shows the same two images.
+    const QImage off =
+        controls::tinted(controls::SymbolImages::moonZzz(), controls::systemColor(controls::SystemColor::secondaryLabel));
+    const QImage on = controls::tinted(controls::SymbolImages::alarm(), controls::systemColor(controls::SystemColor::label));
     for (const auto& toggle : toggles_) {
         if (toggle) {
-            tint(*toggle);
+            toggle->setImage(off);
+            toggle->setAlternateImage(on);
         }
     }
 }

@@ -56,7 +56,6 @@ private:
                                              bool showNextEvent);
     controls::Checkbox* makeCalendarCheckbox(const CalendarModel& calendar);
     controls::ImageButton* makeNextEventToggle(const CalendarModel& calendar);
-    static void tint(controls::ImageButton& toggle);
     void tintToggles();
 
     const CalendarPickerViewModel& viewModel_;

@@ -31,6 +31,7 @@
 #include "core/streams/SubjectPair.h"
 #include "core/streams/WallTimeScheduler.h"
 #include "core/text/LocalizedTexts.h"
+#include "platform/rx/BackgroundScheduler.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Debounce.h"
 #include "platform/rx/operators/Filtering.h"
@@ -44,6 +45,7 @@
 #include "platform/rx/qt/MainAsyncScheduler.h"
 #include "platform/rx/qt/MainScheduler.h"
 #include "platform/log/Log.h"
+#include "platform/threads/FreedMemory.h"
 #include "platform/timers/TimerFdTimers.h"
 #include "events/contextmenu/ContextMenu.h"
 #include "events/view/EventDetailsView.h"
@@ -822,6 +824,9 @@ void MainViewController::openPopover()
     popover->whenReleased(this, [this] {
         // Ends every subscription of that popover.
         popoverDisposeBag_ = std::make_unique<rx::DisposeBag>();
+        // The window and what only it held are gone: their memory goes back to the system
+        // off the main thread, while nothing waits for it.
+        rx::BackgroundScheduler().scheduleNow([] { threads::returnFreedMemory(); });
     });
     setUpPopover(*popover);
     popoverWillShow();

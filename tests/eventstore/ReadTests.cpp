@@ -177,28 +177,51 @@ TEST(EventStoreReadTest, OverlapAtTheWindowEdges) {
     EXPECT_THAT(titles(utc(2024, 4, 5, 18), utc(2024, 4, 5, 17)), ElementsAre()) << "an inverted window";
 }
 
+// The titles and starts of the 42 days from the first of the month `index` months after
+// January 2023.
+std::vector<std::pair<std::string, TimePoint>> monthShown(StoreFixture& fixture, int index) {
+    const TimePoint from = utc(2023 + index / 12, static_cast<unsigned>(index % 12) + 1, 1);
+    const TimePoint to = from + std::chrono::hours(24 * 42);
+    std::vector<std::pair<std::string, TimePoint>> result;
+    for (const auto& e : fixture.store().events(from, to)) {
+        result.emplace_back(e.title().str(), e.start());
+    }
+    return result;
+}
+
+// More months than the store keeps expanded.
+constexpr int browsedMonths = 40;
+
 // Looking at more months than the store keeps expanded, then back again, gives every month
 // what a store that looks at it first gives.
 TEST(EventStoreReadTest, BrowsingPastTheCachedMonthsKeepsEveryMonthRight) {
-    const auto month = [](StoreFixture& fixture, int index) {
-        const TimePoint from = utc(2023 + index / 12, static_cast<unsigned>(index % 12) + 1, 1);
-        const TimePoint to = from + std::chrono::hours(24 * 42);
-        std::vector<std::pair<std::string, TimePoint>> result;
-        for (const auto& e : fixture.store().events(from, to)) {
-            result.emplace_back(e.title().str(), e.start());
-        }
-        return result;
+    StoreFixture browsing;
+    std::vector<std::vector<std::pair<std::string, TimePoint>>> seen;
+    for (int index = 0; index < browsedMonths; ++index) {
+        seen.push_back(monthShown(browsing, index));
+    }
+    for (int index = browsedMonths - 1; index >= 0; --index) {
+        StoreFixture fresh;
+        EXPECT_EQ(monthShown(browsing, index), monthShown(fresh, index)) << "month " << index;
+        EXPECT_EQ(seen[static_cast<std::size_t>(index)], monthShown(fresh, index)) << "month " << index;
+    }
+}
+
+// A write drops the merged months but not the other files' expansions: browsing back past
+// the cached months after it still gives every month what a new store gives.
+TEST(EventStoreReadTest, BrowsingBackAfterAWriteKeepsEveryMonthRight) {
+    const auto write = [](StoreFixture& fixture) {
+        fixture.store().setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 8, 8), ParticipantStatus::accepted);
     };
     StoreFixture browsing;
-    constexpr int months = 40;
-    std::vector<std::vector<std::pair<std::string, TimePoint>>> seen;
-    for (int index = 0; index < months; ++index) {
-        seen.push_back(month(browsing, index));
+    for (int index = 0; index < browsedMonths; ++index) {
+        monthShown(browsing, index);
     }
-    for (int index = months - 1; index >= 0; --index) {
+    write(browsing);
+    for (int index = browsedMonths - 1; index >= 0; --index) {
         StoreFixture fresh;
-        EXPECT_EQ(month(browsing, index), month(fresh, index)) << "month " << index;
-        EXPECT_EQ(seen[static_cast<std::size_t>(index)], month(fresh, index)) << "month " << index;
+        write(fresh);
+        EXPECT_EQ(monthShown(browsing, index), monthShown(fresh, index)) << "month " << index;
     }
 }
 

@@ -9,59 +9,64 @@
 
 namespace vantor::store {
 
-// One file's occurrences in each time bucket it was expanded for. Most files have none in a
-// given bucket: such a bucket costs the file one number, not a container of its own.
+// One file's occurrences in each cached time bucket it was expanded for, by the slot the
+// cache keeps that bucket in. Most files have none in a given bucket: such a bucket costs the
+// file one bit, not a container of its own.
 class BucketShares {
 public:
-    bool isExpanded(std::int64_t bucket) const { return std::binary_search(expanded_.begin(), expanded_.end(), bucket); }
+    using Slot = std::uint8_t;
+    static constexpr std::size_t slotCount = 32;
 
-    // The file's occurrences in an expanded bucket (none when it has none there).
-    const std::vector<RawOccurrence>& in(std::int64_t bucket) const {
+    bool isExpanded(Slot slot) const { return (expanded_ & bit(slot)) != 0; }
+
+    // The file's occurrences in an expanded slot (none when it has none there).
+    const std::vector<RawOccurrence>& in(Slot slot) const {
         static const std::vector<RawOccurrence> none;
-        const auto found = findShare(bucket);
+        const auto found = findShare(slot);
         return found != shares_.end() ? found->second : none;
     }
 
-    void add(std::int64_t bucket, std::vector<RawOccurrence> occurrences) {
-        expanded_.insert(std::lower_bound(expanded_.begin(), expanded_.end(), bucket), bucket);
+    void add(Slot slot, std::vector<RawOccurrence> occurrences) {
+        expanded_ |= bit(slot);
         if (!occurrences.empty()) {
-            shares_.emplace_back(bucket, std::move(occurrences));
+            shares_.emplace_back(slot, std::move(occurrences));
         }
     }
 
-    // Keeps at most `count` occurrences of the bucket.
-    void truncate(std::int64_t bucket, std::size_t count) {
-        if (const auto found = findShare(bucket); found != shares_.end() && found->second.size() > count) {
+    // Keeps at most `count` occurrences of the slot.
+    void truncate(Slot slot, std::size_t count) {
+        if (const auto found = findShare(slot); found != shares_.end() && found->second.size() > count) {
             found->second.resize(count);
         }
     }
 
-    void erase(std::int64_t bucket) {
-        expanded_.erase(std::remove(expanded_.begin(), expanded_.end(), bucket), expanded_.end());
-        if (const auto found = findShare(bucket); found != shares_.end()) {
+    void erase(Slot slot) {
+        expanded_ &= ~bit(slot);
+        if (const auto found = findShare(slot); found != shares_.end()) {
             shares_.erase(found);
         }
     }
 
     void clear() {
-        expanded_.clear();
-        expanded_.shrink_to_fit();
+        expanded_ = 0;
         shares_.clear();
         shares_.shrink_to_fit();
     }
 
 private:
-    using Share = std::pair<std::int64_t, std::vector<RawOccurrence>>;
+    using Share = std::pair<Slot, std::vector<RawOccurrence>>;
 
-    std::vector<Share>::iterator findShare(std::int64_t bucket) {
-        return std::find_if(shares_.begin(), shares_.end(), [bucket](const Share& share) { return share.first == bucket; });
+    static std::uint32_t bit(Slot slot) { return std::uint32_t{1} << slot; }
+
+    std::vector<Share>::iterator findShare(Slot slot) {
+        return std::find_if(shares_.begin(), shares_.end(), [slot](const Share& share) { return share.first == slot; });
     }
-    std::vector<Share>::const_iterator findShare(std::int64_t bucket) const {
-        return std::find_if(shares_.begin(), shares_.end(), [bucket](const Share& share) { return share.first == bucket; });
+    std::vector<Share>::const_iterator findShare(Slot slot) const {
+        return std::find_if(shares_.begin(), shares_.end(), [slot](const Share& share) { return share.first == slot; });
     }
 
-    std::vector<std::int64_t> expanded_; // sorted
-    std::vector<Share> shares_;          // the buckets where the file has occurrences
+    std::uint32_t expanded_ = 0;   // a bit for each slot the file was expanded for
+    std::vector<Share> shares_;    // the slots where the file has occurrences
 };
 
 } // namespace vantor::store

@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
-#include "platform/eventstore/internal/FreedMemory.h"
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/files/TemporaryFiles.h"
+#include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
@@ -165,7 +165,7 @@ bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
         }
     }
     if (changed) {
-        returnFreedMemory();
+        threads::returnFreedMemory();
     }
     return changed;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/eventstore/internal/FreedMemory.h"
+#include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
@@ -33,12 +33,12 @@ namespace {
 // Keeps a bucket within its bound: when there are too many occurrences, the files that were
 // cut off already (they repeat too often to be shown whole) share what is left.
 void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::vector<char>& truncated,
-                      std::int64_t index) {
+                      BucketShares::Slot slot) {
     std::size_t total = 0;
     std::size_t cutOff = 0;
     std::size_t cutOffTotal = 0;
     for (std::size_t i = 0; i < expanded.size(); ++i) {
-        const std::size_t count = expanded[i]->occurrencesByBucket.in(index).size();
+        const std::size_t count = expanded[i]->occurrencesByBucket.in(slot).size();
         total += count;
         if (truncated[i] != 0) {
             ++cutOff;
@@ -53,7 +53,7 @@ void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::
     const std::size_t share = room / cutOff;
     for (std::size_t i = 0; i < expanded.size(); ++i) {
         if (truncated[i] != 0) {
-            expanded[i]->occurrencesByBucket.truncate(index, share);
+            expanded[i]->occurrencesByBucket.truncate(slot, share);
         }
     }
 }
@@ -64,9 +64,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
     if (const auto found = buckets_.find(index); found != buckets_.end()) {
         return found->second;
     }
-    if (buckets_.size() >= maxBuckets) {
-        evictFarthestFrom(index, calendars);
-    }
+    const BucketShares::Slot slot = slotFor(index, calendars);
     const TimePoint from = bucketStart(index);
     const TimePoint to = bucketStart(index + 1);
     struct Work {
@@ -79,7 +77,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
         for (const auto& [name, item] : calendar->items) {
             if (item.parsed && item.parsed->hasEvents()) {
                 items.push_back({&item, calendar->slot});
-                if (!item.occurrencesByBucket.isExpanded(index)) {
+                if (!item.occurrencesByBucket.isExpanded(slot)) {
                     missing.push_back(&item);
                 }
             }
@@ -98,11 +96,11 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
             occurrences.insert(occurrences.end(), more.begin(), more.end());
             truncated[i] = truncated[i] != 0 || cut ? 1 : 0;
         }
-        missing[i]->occurrencesByBucket.add(index, std::move(occurrences));
+        missing[i]->occurrencesByBucket.add(slot, std::move(occurrences));
     });
-    limitCutOffFiles(missing, truncated, index);
+    limitCutOffFiles(missing, truncated, slot);
     if (!missing.empty()) {
-        returnFreedMemory();
+        threads::returnFreedMemory();
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         const std::string& identifier = missing[i]->parsed->identifier.str();
@@ -111,9 +109,14 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
                              std::to_string(limits::occurrencesPerWindow) + " occurrences in a window");
         }
     }
-    std::vector<BucketOccurrence> merged;
+    std::size_t total = 0;
     for (const Work& work : items) {
-        for (const RawOccurrence& raw : work.item->occurrencesByBucket.in(index)) {
+        total += work.item->occurrencesByBucket.in(slot).size();
+    }
+    std::vector<BucketOccurrence> merged;
+    merged.reserve(total); // kept for as long as the bucket is cached: no room to spare
+    for (const Work& work : items) {
+        for (const RawOccurrence& raw : work.item->occurrencesByBucket.in(slot)) {
             merged.push_back({raw.start, raw.end, raw.occurrenceStart, raw.component, work.slot});
         }
     }
@@ -121,18 +124,29 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
     return buckets_.emplace(index, std::move(merged)).first->second;
 }
 
-void OccurrenceCache::evictFarthestFrom(std::int64_t index, const CalendarIndex& calendars) {
+BucketShares::Slot OccurrenceCache::slotFor(std::int64_t index, const CalendarIndex& calendars) {
+    const auto held = std::find(slotBuckets_.begin(), slotBuckets_.end(), index);
+    if (held != slotBuckets_.end()) {
+        return static_cast<BucketShares::Slot>(held - slotBuckets_.begin());
+    }
+    if (slotBuckets_.size() < maxBuckets) {
+        slotBuckets_.push_back(index);
+        return static_cast<BucketShares::Slot>(slotBuckets_.size() - 1);
+    }
+    // The bucket farthest from this one gives up its slot, with every file's share of it.
     const auto distance = [index](std::int64_t other) { return other > index ? other - index : index - other; };
-    const auto farthest = std::max_element(buckets_.begin(), buckets_.end(), [&](const auto& a, const auto& b) {
-        return distance(a.first) < distance(b.first);
+    const auto farthest = std::max_element(slotBuckets_.begin(), slotBuckets_.end(), [&](std::int64_t a, std::int64_t b) {
+        return distance(a) < distance(b);
     });
-    const std::int64_t evicted = farthest->first;
-    buckets_.erase(farthest);
+    const auto slot = static_cast<BucketShares::Slot>(farthest - slotBuckets_.begin());
+    buckets_.erase(*farthest);
     for (const CalendarEntry* calendar : calendars.bySlot()) {
         for (const auto& [name, item] : calendar->items) {
-            item.occurrencesByBucket.erase(evicted);
+            item.occurrencesByBucket.erase(slot);
         }
     }
+    *farthest = index;
+    return slot;
 }
 
 } // namespace vantor::store

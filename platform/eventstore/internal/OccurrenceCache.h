@@ -33,15 +33,19 @@ public:
     // The bucket's occurrences, made from the index when not cached.
     const std::vector<BucketOccurrence>& bucket(std::int64_t index, const CalendarIndex& calendars);
 
+    // Forgets the merged buckets; each file keeps its own share of them until it changes.
     void clear() { buckets_.clear(); }
 
 private:
     static constexpr std::size_t maxBuckets = 24;
+    static_assert(maxBuckets <= BucketShares::slotCount);
 
-    // Drops the cached bucket farthest from `index`, with every file's share of it.
-    void evictFarthestFrom(std::int64_t index, const CalendarIndex& calendars);
+    // The slot that the files keep their shares of the bucket in. When every slot is taken,
+    // the one of the bucket farthest from `index` is emptied for it.
+    BucketShares::Slot slotFor(std::int64_t index, const CalendarIndex& calendars);
 
     std::map<std::int64_t, std::vector<BucketOccurrence>> buckets_;
+    std::vector<std::int64_t> slotBuckets_; // the bucket each slot holds, by slot
     std::set<std::string> warnedTruncated_; // files whose repeats were cut off, warned once
 };
 

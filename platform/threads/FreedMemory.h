@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vantor::threads {
+
+// Gives the memory that the process freed back to the system. Each thread allocates from an
+// arena of its own; what it freed (libical's parse of every file, the scratch of an expansion,
+// a closed window's widgets) stays in that arena between what is kept, so a read of many files
+// or a window that came and went would leave the process megabytes larger than what it holds.
+// Takes well under a millisecond; freed pages cost a fault each when they are used again.
+void returnFreedMemory();
+
+} // namespace vantor::threads
