@@ -1,5 +1,8 @@
 #include "core/calendar/CalendarServiceProvider.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/calendar/EventModels.h"
@@ -8,6 +11,7 @@
 #include "core/dates/SystemCalendar.h"
 #include "core/streams/SubjectPair.h"
 #include "platform/rx/BackgroundScheduler.h"
+#include "platform/threads/FreedMemory.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/Zip.h"
 #include "platform/log/Log.h"
@@ -105,6 +109,20 @@ std::vector<EventModel> joined(const ItemList& events, const ItemList& reminders
     return items;
 }
 
+// Gives the memory of freed months back to the system once the months stop changing: their
+// thousands of items were made on the worker pool's threads, and what those threads freed
+// stays with them unless it is given back. Doing so at every change would slow down the next
+// one while the user browses.
+void returnFreedMemoryWhenQuiet() {
+    static std::atomic<std::uint64_t> releases{0};
+    const std::uint64_t release = ++releases;
+    rx::BackgroundScheduler().scheduleAfter(std::chrono::milliseconds(500), [release] {
+        if (releases == release) {
+            threads::returnFreedMemory();
+        }
+    });
+}
+
 // A list whose items are freed on a background queue once its last reader lets go of it.
 // Freeing a month's thousands of items takes a millisecond or more, which would otherwise fall
 // on whichever thread drops the list last: the main thread, or a stream's thread that the next
@@ -116,7 +134,10 @@ public:
     ReleasedInBackground& operator=(const ReleasedInBackground&) = delete;
     ~ReleasedInBackground() {
         if (!items_.empty()) {
-            rx::BackgroundScheduler().scheduleNow([items = std::move(items_)] {});
+            rx::BackgroundScheduler().scheduleNow([items = std::move(items_)]() mutable {
+                std::vector<EventModel>().swap(items);
+                returnFreedMemoryWhenQuiet();
+            });
         }
     }
 

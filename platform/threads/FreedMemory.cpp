@@ -8,4 +8,8 @@ void returnFreedMemory() {
     ::malloc_trim(0);
 }
 
+void returnLargeBlocksWhenFreed(std::size_t minimumBytes) {
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(minimumBytes));
+}
+
 } // namespace vantor::threads

@@ -24,6 +24,7 @@
 #include "platform/eventstore/EventStore.h"
 #include "platform/log/Log.h"
 #include "platform/rx/qt/MainScheduler.h"
+#include "platform/threads/FreedMemory.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 #include "platform/statusbar/StatusBar.h"
@@ -32,6 +33,12 @@
 #include "shell/app/WritesInFlight.h"
 
 namespace vantor::shell {
+namespace {
+
+// Blocks from this size up are mapped apart: a month's items of a busy calendar stay below it.
+constexpr std::size_t largeBlockBytes = std::size_t{4} << 20;
+
+} // namespace
 
 bool isRunningForPreviews(const EnvironmentVariable& environment)
 {
@@ -62,6 +69,9 @@ void AppDelegate::applicationDidFinishLaunching()
     if (options_.runningTests || isRunningForPreviews(options_.environment)) {
         return;
     }
+    // The calendars' first read frees blocks of several megabytes; later large blocks are
+    // given back to the system when freed rather than kept for the process's lifetime.
+    threads::returnLargeBlocksWhenFreed(largeBlockBytes);
     const XdgDirectories dirs = XdgDirectories::fromEnvironment();
     auto runner = std::make_shared<ProcessCommandRunner>();
 

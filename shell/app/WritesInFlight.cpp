@@ -65,6 +65,12 @@ rx::Observable<std::vector<EventModel>> CountedCalendarService::calendarItems(Ti
     return service_->calendarItems(from, to, std::move(calendarIdentifiers));
 }
 
+rx::Observable<std::shared_ptr<const std::vector<EventModel>>> CountedCalendarService::sharedCalendarItems(
+    TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const
+{
+    return service_->sharedCalendarItems(from, to, std::move(calendarIdentifiers));
+}
+
 rx::Observable<rx::Unit> CountedCalendarService::completeReminder(Text itemIdentifier) const
 {
     return counted(service_->completeReminder(std::move(itemIdentifier)));

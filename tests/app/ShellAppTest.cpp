@@ -68,10 +68,30 @@ public:
     {
         return rx::empty<std::vector<EventModel>>();
     }
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(TimePoint, TimePoint,
+                                                                                      std::vector<Text>) const override
+    {
+        return rx::just(sharedItems);
+    }
     rx::Observable<rx::Unit> completeReminder(Text) const override { return finish.asObservable(); }
     rx::Observable<rx::Unit> rescheduleReminder(Text, TimePoint) const override { return finish.asObservable(); }
     rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override { return finish.asObservable(); }
+
+    std::shared_ptr<const std::vector<EventModel>> sharedItems =
+        std::make_shared<const std::vector<EventModel>>(std::vector<EventModel>(3));
 };
+
+// A month's items reach the grid as the service's own shared list, not as a copy of it.
+TEST(WritesInFlight, ReadsOfASharedListPassTheListItself)
+{
+    auto inner = std::make_shared<HeldWrites>();
+    const CountedCalendarService service(inner, std::make_shared<WritesInFlight>());
+    std::shared_ptr<const std::vector<EventModel>> received;
+    const auto subscription =
+        service.sharedCalendarItems(TimePoint(), TimePoint(), {})
+            .subscribe([&](const std::shared_ptr<const std::vector<EventModel>>& items) { received = items; });
+    EXPECT_EQ(received, inner->sharedItems);
+}
 
 TEST(WritesInFlight, AWriteCountsFromSubscriptionToItsEnd)
 {
