@@ -16,16 +16,14 @@ bool LocalMidnights::mayBeInFirstMinute(TimePoint date) {
 
 void LocalMidnights::learnDays(TimePoint from, TimePoint through) {
     for (TimePoint at = from; at <= through;) {
-        const std::optional<DateInterval> day = calendar_.dateInterval(CalendarComponent::day, at);
-        if (!day || at < day->start || day->end <= at) {
-            return;
+        if (const DateInterval* day = plainDayOf(at)) {
+            at = day->end;
+            continue;
         }
-        if (day->end - day->start == std::chrono::hours(24)) {
-            const auto next = std::partition_point(plainDays_.begin(), plainDays_.end(),
-                                                   [&](const DateInterval& known) { return known.start < day->start; });
-            if (next == plainDays_.end() || next->start != day->start) {
-                plainDays_.insert(next, *day);
-            }
+        // A day with a clock change is not kept: only the calendar tells where it ends.
+        const std::optional<DateInterval> day = calendar_.dateInterval(CalendarComponent::day, at);
+        if (!day || day->end <= at) {
+            return;
         }
         at = day->end;
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,16 @@ void writeRepeats(const TemporaryFolder& folder) {
                               "DTSTART;VALUE=DATE:20240331\r\nDTEND;VALUE=DATE:20240402\r\nSUMMARY:Easter\r\nEND:VEVENT\r\n"));
 }
 
+// What converting every occurrence on its own gives.
+std::vector<EventModel> eachOnItsOwn(const std::vector<store::StoreEvent>& events, const Calendar& calendar) {
+    const StoreRecordMapping mapping(calendar);
+    std::vector<EventModel> models;
+    for (const store::StoreEvent& event : events) {
+        models.push_back(mapping.eventModel(event));
+    }
+    return models;
+}
+
 struct ZoneCase {
     const char* name;
     const char* zone;
@@ -70,13 +81,9 @@ TEST_P(EventModelsInZoneTest, EqualTheConversionOfEachOccurrence) {
     std::vector<store::StoreEvent> events = fixture.store().events(utc(2024, 2, 25), utc(2024, 5, 6));
     ASSERT_GT(events.size(), 60U);
 
-    const StoreRecordMapping mapping(calendar);
-    std::vector<EventModel> expected;
-    std::size_t allDay = 0;
-    for (const store::StoreEvent& event : events) {
-        expected.push_back(mapping.eventModel(event));
-        allDay += expected.back().isAllDay ? 1 : 0;
-    }
+    const std::vector<EventModel> expected = eachOnItsOwn(events, calendar);
+    const auto allDay = static_cast<std::size_t>(
+        std::count_if(expected.begin(), expected.end(), [](const EventModel& model) { return model.isAllDay; }));
     EXPECT_GT(allDay, 0U) << "the fixture must hold all-day occurrences";
     EXPECT_LT(allDay, events.size());
     EXPECT_EQ(eventModels(std::move(events), calendar), expected);
@@ -110,11 +117,7 @@ TEST(EventModelsTest, ManyOccurrencesKeepTheirOrderAndTheirOwnTimes) {
     std::vector<store::StoreEvent> events = fixture.store().events(utc(2023, 12, 1), utc(2026, 1, 1));
     ASSERT_EQ(events.size(), 945U);
 
-    const StoreRecordMapping mapping(calendar);
-    std::vector<EventModel> expected;
-    for (const store::StoreEvent& event : events) {
-        expected.push_back(mapping.eventModel(event));
-    }
+    const std::vector<EventModel> expected = eachOnItsOwn(events, calendar);
     EXPECT_EQ(eventModels(std::move(events), calendar), expected);
 }
 
@@ -136,8 +139,8 @@ TEST(EventModelsTest, ManyEventsInSeveralCalendarsKeepTheirOwnValues) {
                                           "END:VEVENT\r\n"));
             }
         }
-        folder.write("calendars/" + calendar + "/days/weekly.ics",
-                     calendarFile("BEGIN:VEVENT\r\nUID:weekly\r\nDTSTAMP:20240101T000000Z\r\n"
+        folder.write("calendars/" + calendar + "/days/daily.ics",
+                     calendarFile("BEGIN:VEVENT\r\nUID:daily\r\nDTSTAMP:20240101T000000Z\r\n"
                                   "DTSTART;TZID=Europe/Berlin:20240301T073000\r\nDURATION:PT30M\r\n"
                                   "RRULE:FREQ=DAILY\r\nSUMMARY:Meeting 8\r\nEND:VEVENT\r\n"));
     }
@@ -146,11 +149,7 @@ TEST(EventModelsTest, ManyEventsInSeveralCalendarsKeepTheirOwnValues) {
     std::vector<store::StoreEvent> events = fixture.store().events(utc(2024, 3, 1), utc(2024, 3, 29));
     ASSERT_EQ(events.size(), 3U * (28 * 5 + 28));
 
-    const StoreRecordMapping mapping(calendar);
-    std::vector<EventModel> expected;
-    for (const store::StoreEvent& event : events) {
-        expected.push_back(mapping.eventModel(event));
-    }
+    const std::vector<EventModel> expected = eachOnItsOwn(events, calendar);
     EXPECT_EQ(eventModels(std::move(events), calendar), expected);
 }
 
