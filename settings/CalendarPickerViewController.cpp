@@ -25,10 +25,10 @@ namespace {
 // Room the popover and its menu keep around the submenu's list.
 constexpr int submenuScreenReserve = 120;
 
-QString lowercased(const Text& text) { return QString::fromStdString(text.str()).toLower(); }
+QString lowercased(const Text& text) { return QString::fromUtf8(text.str()).toLower(); }
 
 // A button title is read for mnemonics: "&" is doubled so that it shows as written.
-QString buttonTitle(const Text& text) { return QString::fromStdString(text.str()).replace('&', QStringLiteral("&&")); }
+QString buttonTitle(const Text& text) { return QString::fromUtf8(text.str()).replace('&', QStringLiteral("&&")); }
 
 QColor toQColor(const Color& color)
 {
@@ -73,7 +73,7 @@ std::vector<std::pair<std::string, std::vector<CalendarModel>>> groupByAccount(s
 {
     std::vector<std::pair<std::string, std::vector<CalendarModel>>> groups;
     for (auto& calendar : calendars) {
-        std::string account = calendar.account.str();
+        std::string account(calendar.account.str());
         const auto found =
             std::find_if(groups.begin(), groups.end(), [&](const auto& group) { return group.first == account; });
         if (found == groups.end()) {

@@ -50,7 +50,7 @@ std::vector<std::string> identifiersOf(const std::vector<store::StoreCalendar>& 
     std::vector<std::string> identifiers;
     identifiers.reserve(calendars.size());
     for (const store::StoreCalendar& calendar : calendars) {
-        identifiers.push_back(calendar.identifier.str());
+        identifiers.emplace_back(calendar.identifier.str());
     }
     return identifiers;
 }
@@ -92,7 +92,7 @@ rx::Observable<ItemList> remindersQuery(std::shared_ptr<store::EventStore> store
             if (auto model = mapping.reminderModel(reminder)) {
                 models->push_back(std::move(*model));
             } else {
-                options.warning("The reminder " + reminder.itemIdentifier.str() + " was left out: no date matches its due date");
+                options.warning("The reminder " + std::string(reminder.itemIdentifier.str()) + " was left out: no date matches its due date");
             }
         }
         return std::optional(models);
@@ -156,7 +156,7 @@ std::vector<std::string> identifierStrings(const std::vector<Text>& identifiers)
     std::vector<std::string> strings;
     strings.reserve(identifiers.size());
     for (const Text& identifier : identifiers) {
-        strings.push_back(identifier.str());
+        strings.emplace_back(identifier.str());
     }
     return strings;
 }

@@ -63,7 +63,7 @@ std::optional<store::ParticipantStatus> storeAnswer(EventStatus status) {
 } // namespace
 
 rx::Observable<rx::Unit> CalendarServiceProvider::completeReminder(Text itemIdentifier) const {
-    return oneShot<rx::Unit>([store = store_, identifier = itemIdentifier.str()] {
+    return oneShot<rx::Unit>([store = store_, identifier = std::string(itemIdentifier.str())] {
         requireReminder(*store, identifier);
         store->completeReminder(identifier);
         return std::optional(rx::unit);
@@ -73,7 +73,7 @@ rx::Observable<rx::Unit> CalendarServiceProvider::completeReminder(Text itemIden
 rx::Observable<rx::Unit> CalendarServiceProvider::rescheduleReminder(Text itemIdentifier, TimePoint due) const {
     // The store is handed the instant itself: it writes it in the form the DUE already has (a
     // date, a UTC time, a time in the item's own zone) and replaces every alarm by one at it.
-    return oneShot<rx::Unit>([store = store_, identifier = itemIdentifier.str(), due] {
+    return oneShot<rx::Unit>([store = store_, identifier = std::string(itemIdentifier.str()), due] {
         requireReminder(*store, identifier);
         store->setReminderDue(identifier, due);
         return std::optional(rx::unit);
@@ -99,7 +99,7 @@ rx::Observable<rx::Unit> CalendarServiceProvider::changeStatus(Text itemIdentifi
             if (user->participantStatus != *answer) {
                 // A write names the occurrence by the start its series gave it, which an
                 // override may have moved.
-                store->setParticipantStatus(occurrence->itemIdentifier().str(), occurrence->occurrenceStart(), *answer);
+                store->setParticipantStatus(std::string(occurrence->itemIdentifier().str()), occurrence->occurrenceStart(), *answer);
             }
             return rx::unit;
         });

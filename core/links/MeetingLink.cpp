@@ -90,12 +90,12 @@ std::optional<Url> meetingLink(const Url& url, const WorkspaceServiceProviding& 
         if (!canOpen(workspace, meeting::teamsAppScheme)) {
             return url;
         }
-        return Url::parse(replacingAll(url.absoluteString(), prefix, meeting::teamsAppScheme));
+        return Url::parse(replacingAll(std::string(url.absoluteString()), prefix, meeting::teamsAppScheme));
     case MeetingService::zoom: {
         if (!canOpen(workspace, meeting::zoomAppScheme)) {
             return url;
         }
-        std::string text = replacingAll(url.absoluteString(), prefix, meeting::zoomAppScheme);
+        std::string text = replacingAll(std::string(url.absoluteString()), prefix, meeting::zoomAppScheme);
         text = replacingAll(std::move(text), "?", "&");
         return Url::parse(replacingAll(std::move(text), "/j/", "/join?confno="));
     }

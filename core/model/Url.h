@@ -16,7 +16,7 @@ public:
     // (spaces, non-ASCII, a stray "%") or an ill-formed scheme.
     static std::optional<Url> parse(std::string_view text);
 
-    const std::string& absoluteString() const noexcept { return text_.str(); }
+    std::string_view absoluteString() const noexcept { return text_.str(); }
     std::string_view scheme() const;   // empty when the reference has none
     std::string_view host() const;     // without user info and port; empty when none
     std::string_view path() const;

@@ -43,15 +43,15 @@ std::string percentDecoded(std::string_view text) {
 
 // One pass from left to right, so that a filled-in text is never read for placeholders.
 std::string filledIn(std::string_view text, const Url& url, const ApplicationItem& item) {
-    const std::pair<std::string_view, const std::string*> placeholders[] = {
-        {"{date}", &item.day},      {"{date_text}", &item.dayText},      {"{view}", &item.view},
-        {"{id}", &item.identifier}, {"{url}", &url.absoluteString()}};
+    const std::pair<std::string_view, std::string_view> placeholders[] = {
+        {"{date}", item.day},      {"{date_text}", item.dayText},      {"{view}", item.view},
+        {"{id}", item.identifier}, {"{url}", url.absoluteString()}};
     std::string out;
     while (!text.empty()) {
         bool replaced = false;
         for (const auto& [name, value] : placeholders) {
             if (text.starts_with(name)) {
-                out += *value;
+                out += value;
                 text.remove_prefix(name.size());
                 replaced = true;
                 break;

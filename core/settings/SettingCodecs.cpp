@@ -105,7 +105,7 @@ std::optional<SettingValue> OptionalTextList::write(const Value& texts) {
     if (!texts) return std::nullopt;
     SettingValue::List list;
     list.reserve(texts->size());
-    for (const auto& text : *texts) list.emplace_back(storedIdentifier(text.str()));
+    for (const auto& text : *texts) list.emplace_back(storedIdentifier(std::string(text.str())));
     return SettingValue(std::move(list));
 }
 

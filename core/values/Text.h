@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantor {
 
@@ -12,15 +12,24 @@ namespace vantor {
 // code point equals "e" followed by a combining acute accent. The bytes are kept as given,
 // so an identifier read from a file still names that file. The bytes are immutable and
 // shared between copies, so copying a text never allocates.
+//
+// The store keeps tens of thousands of texts (titles, places, file names), so a text is one
+// pointer to a single allocation that holds its reference count, its length and its bytes.
 class Text {
 public:
     Text() = default;
-    Text(std::string utf8);
     Text(std::string_view utf8);
-    Text(const char* utf8);
+    Text(const std::string& utf8) : Text(std::string_view(utf8)) {}
+    Text(const char* utf8) : Text(std::string_view(utf8)) {}
 
-    const std::string& str() const noexcept { return bytes_ ? *bytes_ : emptyBytes(); }
-    bool empty() const noexcept { return !bytes_; }
+    Text(const Text& other) noexcept;
+    Text(Text&& other) noexcept : bytes_(std::exchange(other.bytes_, nullptr)) {}
+    Text& operator=(const Text& other) noexcept;
+    Text& operator=(Text&& other) noexcept;
+    ~Text();
+
+    std::string_view str() const noexcept;
+    bool empty() const noexcept { return bytes_ == nullptr; }
 
     // The NFC form of the text; the text itself when it is already normalised.
     std::string normalized() const;
@@ -29,9 +38,9 @@ public:
     friend bool operator==(const Text& a, const Text& b);
 
 private:
-    static const std::string& emptyBytes() noexcept;
+    struct Bytes;
 
-    std::shared_ptr<const std::string> bytes_; // none for the empty text
+    Bytes* bytes_ = nullptr; // none for the empty text
 };
 
 } // namespace vantor

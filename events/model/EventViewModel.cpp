@@ -99,10 +99,11 @@ std::string rowDurationText(const EventModel& event, const std::shared_ptr<const
 
 std::string rowSubtitle(const EventModel& event, const std::optional<EventLink>& link)
 {
-    for (const auto* candidate : {event.location ? &event.location->str() : nullptr,
-                                  link ? &link->url.absoluteString() : nullptr,
-                                  event.notes ? &event.notes->str() : nullptr}) {
-        if (candidate != nullptr) {
+    using Candidate = std::optional<std::string_view>;
+    for (const Candidate candidate : {event.location ? Candidate(event.location->str()) : std::nullopt,
+                                      link ? Candidate(link->url.absoluteString()) : std::nullopt,
+                                      event.notes ? Candidate(event.notes->str()) : std::nullopt}) {
+        if (candidate) {
             if (auto line = subtitleLine(*candidate); !line.empty()) {
                 return line;
             }

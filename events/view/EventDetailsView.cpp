@@ -335,7 +335,7 @@ void EventDetailsView::setUpParticipants(QVBoxLayout& details)
         const auto look = statusLook(participant.status);
         auto* icon = new QLabel;
         icon->setPixmap(symbol(*look.image, lookColor(look), 12));
-        std::string text = participant.name.str();
+        std::string text(participant.name.str());
         if (participant.isOrganizer) text += " (" + texts::eventDetailsParticipantOrganizer() + ")";
         if (participant.isCurrentUser) text += " (" + texts::eventDetailsParticipantMe() + ")";
         auto* name = new controls::TruncatingLabel(QString::fromStdString(text), Qt::ElideMiddle);

@@ -131,7 +131,7 @@ void NotesDocument::linkPlainText(const QString& text)
         cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
         QTextCharFormat format;
         format.setAnchor(true);
-        format.setAnchorHref(QString::fromStdString(link.url.absoluteString()));
+        format.setAnchorHref(QString::fromUtf8(link.url.absoluteString()));
         format.setFontUnderline(true);
         cursor.mergeCharFormat(format);
     }

@@ -30,7 +30,7 @@ std::vector<Color> CalendarCellViewModel::eventColors() const {
     // Each distinct text is lowered once; a day has few calendars but may have many items.
     std::unordered_map<std::string, std::string> lowered;
     const auto lower = [&](const Text& text) -> const std::string* {
-        auto [at, added] = lowered.try_emplace(text.str());
+        auto [at, added] = lowered.try_emplace(std::string(text.str()));
         if (added) {
             at->second = lowercased(text.str(), calendar.locale());
         }

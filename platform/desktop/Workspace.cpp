@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> localDesktopEntry(const Url& url) {
     if (lowercase(url.scheme()) != "file") {
         return std::nullopt;
     }
-    const QUrl qurl(QString::fromStdString(url.absoluteString()), QUrl::StrictMode);
+    const QUrl qurl(QString::fromUtf8(url.absoluteString()), QUrl::StrictMode);
     if (!qurl.isValid() || !qurl.isLocalFile()) {
         return std::nullopt;
     }
@@ -65,7 +65,7 @@ bool Workspace::open(const Url& url) {
     if (const auto entry = localDesktopEntry(url); entry && mimeApps_.isInstalledEntry(*entry)) {
         return launch(*entry);
     }
-    return runner_->startDetached(Command{"xdg-open", {url.absoluteString()}});
+    return runner_->startDetached(Command{"xdg-open", {std::string(url.absoluteString())}});
 }
 
 bool Workspace::launch(const std::filesystem::path& entry) {

@@ -103,7 +103,7 @@ NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDe
     const auto length = rx::combineLatest(notch, settings.eventStatusItemLength(), [](bool flag, int chosenLength) {
         return flag ? std::min(chosenLength, notchTitleLength) : chosenLength;
     });
-    title_ = rx::combineLatest(presentEvent | rx::map([](const EventModel& e) { return e.title.str(); }), length, notch,
+    title_ = rx::combineLatest(presentEvent | rx::map([](const EventModel& e) { return std::string(e.title.str()); }), length, notch,
                                [](const std::string& text, int limit, bool flag) {
                                    return shortenTitle(text, limit, flag);
                                }) |

@@ -96,7 +96,7 @@ protected:
         return std::get<std::shared_ptr<ContextMenuViewModel<Action>>>(*menu);
     }
 
-    std::string read(const Text& id) { return fixture_.read(id.str()); }
+    std::string read(const Text& id) { return fixture_.read(std::string(id.str())); }
 
     TemporaryFolder folder_;
     std::filesystem::path root_;

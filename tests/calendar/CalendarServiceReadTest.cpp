@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 std::vector<std::string> idsOf(const std::vector<CalendarModel>& calendars) {
     std::vector<std::string> ids;
     for (const CalendarModel& calendar : calendars) {
-        ids.push_back(calendar.id.str());
+        ids.emplace_back(calendar.id.str());
     }
     return ids;
 }
@@ -20,7 +20,7 @@ std::vector<std::string> idsOf(const std::vector<CalendarModel>& calendars) {
 std::vector<std::string> titlesOf(const std::vector<EventModel>& items) {
     std::vector<std::string> titles;
     for (const EventModel& item : items) {
-        titles.push_back(item.title.str());
+        titles.emplace_back(item.title.str());
     }
     return titles;
 }

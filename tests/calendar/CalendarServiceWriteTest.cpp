@@ -49,7 +49,7 @@ TEST(CalendarServiceWriteTest, AnsweringOneOccurrenceOfASeriesChangesThatOccurre
     const auto pending = EventType::event(EventStatus::pending);
     EXPECT_EQ(answersOf(fixture, standup),
               (std::vector{pending, pending, EventType::event(EventStatus::accepted), pending, pending}));
-    EXPECT_THAT(fixture.read(standup.str()), HasSubstr("X-VANTOR-KEEP:unknown extension"));
+    EXPECT_THAT(fixture.read(std::string(standup.str())), HasSubstr("X-VANTOR-KEEP:unknown extension"));
 }
 
 TEST(CalendarServiceWriteTest, OfOverlappingOccurrencesTheOneStartingAtTheGivenTimeIsAnswered) {
@@ -64,22 +64,22 @@ TEST(CalendarServiceWriteTest, OfOverlappingOccurrencesTheOneStartingAtTheGivenT
 
 TEST(CalendarServiceWriteTest, TheAnswerTheUserAlreadyGaveSignalsWithoutWriting) {
     ServiceFixture fixture;
-    const std::string before = fixture.read(review.str());
+    const std::string before = fixture.read(std::string(review.str()));
     const auto outcome = awaitResult(fixture.service()->changeStatus(review, utc(2024, 4, 11, 14), EventStatus::maybe));
     EXPECT_EQ(outcome.values.size(), 1U) << outcome.errorMessage();
     EXPECT_TRUE(outcome.completed);
-    EXPECT_EQ(fixture.read(review.str()), before);
+    EXPECT_EQ(fixture.read(std::string(review.str())), before);
 }
 
 TEST(CalendarServiceWriteTest, PendingAndUnknownCompleteEmptyAndWriteNothing) {
     ServiceFixture fixture;
-    const std::string before = fixture.read(review.str());
+    const std::string before = fixture.read(std::string(review.str()));
     for (const EventStatus status : {EventStatus::pending, EventStatus::unknown}) {
         const auto outcome = awaitResult(fixture.service()->changeStatus(review, utc(2024, 4, 11, 14), status));
         EXPECT_TRUE(outcome.completed) << outcome.errorMessage();
         EXPECT_TRUE(outcome.values.empty());
     }
-    EXPECT_EQ(fixture.read(review.str()), before);
+    EXPECT_EQ(fixture.read(std::string(review.str())), before);
 }
 
 struct FailureCase {
@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalendarServiceWriteTest, AStoreRefusalIsPassedOnUnchanged) {
     ServiceFixture fixture;
-    ASSERT_EQ(fixture.store().item(taxes.str()), store::EventStore::ItemKind::reminder); // read before the change
-    std::string edited = fixture.read(taxes.str());
+    ASSERT_EQ(fixture.store().item(std::string(taxes.str())), store::EventStore::ItemKind::reminder); // read before the change
+    std::string edited = fixture.read(std::string(taxes.str()));
     edited.replace(edited.find("SUMMARY:Taxes"), 13, "SUMMARY:Taxes 2024");
     std::ofstream(fixture.root() / taxes.str(), std::ios::binary | std::ios::trunc) << edited;
 
@@ -145,25 +145,25 @@ TEST(CalendarServiceWriteTest, AStoreRefusalIsPassedOnUnchanged) {
     } catch (...) {
         ADD_FAILURE() << "not the store's error: " << outcome.errorMessage();
     }
-    EXPECT_EQ(fixture.read(taxes.str()), edited) << "what another program wrote stays";
+    EXPECT_EQ(fixture.read(std::string(taxes.str())), edited) << "what another program wrote stays";
 }
 
 TEST(CalendarServiceWriteTest, ACompletedReminderIsNoLongerListed) {
     ServiceFixture fixture;
     const auto outcome = awaitResult(fixture.service()->completeReminder(taxes));
     ASSERT_EQ(outcome.values.size(), 1U) << outcome.errorMessage();
-    EXPECT_THAT(fixture.read(taxes.str()), HasSubstr("STATUS:COMPLETED"));
+    EXPECT_THAT(fixture.read(std::string(taxes.str())), HasSubstr("STATUS:COMPLETED"));
     EXPECT_TRUE(answersOf(fixture, taxes).empty());
 }
 
 TEST(CalendarServiceWriteTest, ReschedulingKeepsTheInstantInTheDuesFormAndLeavesOneAlarm) {
     ServiceFixture fixture;
-    ASSERT_EQ(occurrencesOf(fixture.read(taxes.str()), "BEGIN:VALARM"), 3U);
+    ASSERT_EQ(occurrencesOf(fixture.read(std::string(taxes.str())), "BEGIN:VALARM"), 3U);
     const TimePoint due = utc(2024, 4, 13, 8, 15);
     const auto outcome = awaitResult(fixture.service()->rescheduleReminder(taxes, due));
     ASSERT_EQ(outcome.values.size(), 1U) << outcome.errorMessage();
 
-    const std::string text = fixture.read(taxes.str());
+    const std::string text = fixture.read(std::string(taxes.str()));
     EXPECT_EQ(occurrencesOf(text, "BEGIN:VALARM"), 1U);
     EXPECT_THAT(text, HasSubstr("TRIGGER;VALUE=DATE-TIME:20240413T081500Z"));
     EXPECT_THAT(text, HasSubstr("DUE;TZID=Europe/Berlin:20240413T101500"));

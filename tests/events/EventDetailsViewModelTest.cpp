@@ -74,7 +74,7 @@ TEST(EventDetails, ParticipantsOrganizerMeAnswerName)
                           {"Org", EventStatus::unknown, true, false},  {"Cy", EventStatus::maybe, false, false},
                           {"Dee", EventStatus::declined, false, false}};
     std::vector<std::string> names;
-    for (const auto& p : details(day, event).participants) names.push_back(p.name.str());
+    for (const auto& p : details(day, event).participants) names.emplace_back(p.name.str());
     EXPECT_EQ(names, (std::vector<std::string>{"Org", "Me", "Bea", "Cy", "Dee", "Al", "zoe"}));
 }
 

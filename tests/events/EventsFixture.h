@@ -29,7 +29,7 @@ public:
     std::optional<Url> urlForApplication(const Url&) const override { return std::nullopt; }
     bool open(const Url& url) override
     {
-        opened.push_back(url.absoluteString());
+        opened.emplace_back(url.absoluteString());
         return true;
     }
     std::vector<std::string> opened;
@@ -62,15 +62,15 @@ public:
     }
     rx::Observable<rx::Unit> completeReminder(Text id) const override
     {
-        return answered([this, id] { completed.push_back(id.str()); });
+        return answered([this, id] { completed.emplace_back(id.str()); });
     }
     rx::Observable<rx::Unit> rescheduleReminder(Text id, TimePoint) const override
     {
-        return answered([this, id] { rescheduled.push_back(id.str()); });
+        return answered([this, id] { rescheduled.emplace_back(id.str()); });
     }
     rx::Observable<rx::Unit> changeStatus(Text id, TimePoint start, EventStatus status) const override
     {
-        return answered([this, id, start, status] { statusChanges.push_back({id.str(), start, status}); });
+        return answered([this, id, start, status] { statusChanges.push_back({std::string(id.str()), start, status}); });
     }
 
     std::optional<std::string> failure;

@@ -91,7 +91,7 @@ std::string reminderText(const std::string& uid, const std::string& title, const
 std::vector<std::string> reminderTitles(EventStore& store) {
     std::vector<std::string> titles;
     for (const StoreReminder& reminder : store.incompleteReminders(windowStart(), windowEnd())) {
-        titles.push_back(reminder.title.str());
+        titles.emplace_back(reminder.title.str());
     }
     return titles;
 }
@@ -119,7 +119,7 @@ TEST(EventStoreChangeTest, ACalendarRenamedToAnEquivalentSpellingShowsTheNewByte
     const auto titleOfMixed = [&] {
         for (const StoreCalendar& calendar : fixture.store().calendars(EntityType::event)) {
             if (calendar.identifier == "home/mixed") {
-                return calendar.title.str();
+                return std::string(calendar.title.str());
             }
         }
         return std::string();

@@ -152,7 +152,7 @@ TEST(EventStoreFolderTest, CalendarsAreFoundAtAnyDepth) {
 
     std::vector<std::string> identifiers;
     for (const StoreCalendar& calendar : fixture.store().calendars(EntityType::reminder)) {
-        identifiers.push_back(calendar.identifier.str());
+        identifiers.emplace_back(calendar.identifier.str());
     }
     EXPECT_THAT(identifiers, ::testing::Contains(folder));
 }
@@ -187,7 +187,7 @@ TEST(EventStoreFolderTest, FifosAmongTheFilesAreSkippedWithoutWaiting) {
     EXPECT_EQ(loading.get(), 2U);
     std::vector<std::string> identifiers;
     for (const StoreCalendar& calendar : fixture.store().calendars(EntityType::event)) {
-        identifiers.push_back(calendar.identifier.str());
+        identifiers.emplace_back(calendar.identifier.str());
     }
     EXPECT_THAT(identifiers, ::testing::Contains("work/team")) << "a FIFO for a metadata file is ignored";
 }

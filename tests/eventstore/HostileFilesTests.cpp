@@ -15,7 +15,7 @@ using ::testing::HasSubstr;
 std::vector<std::string> titlesIn(EventStore& store, const std::string& calendar, TimePoint from, TimePoint to) {
     std::vector<std::string> titles;
     for (const StoreEvent& event : store.events(from, to, std::vector<std::string>{calendar})) {
-        titles.push_back(event.title().str());
+        titles.emplace_back(event.title().str());
     }
     return titles;
 }

@@ -14,7 +14,7 @@ using ::testing::HasSubstr;
 std::vector<std::string> identifiersOf(const std::vector<StoreCalendar>& calendars) {
     std::vector<std::string> ids;
     for (const auto& calendar : calendars) {
-        ids.push_back(calendar.identifier.str());
+        ids.emplace_back(calendar.identifier.str());
     }
     return ids;
 }
@@ -36,7 +36,7 @@ struct Seen {
 std::vector<Seen> seen(const std::vector<StoreEvent>& events) {
     std::vector<Seen> result;
     for (const auto& event : events) {
-        result.push_back({event.title().str(), event.start(), event.end()});
+        result.push_back({std::string(event.title().str()), event.start(), event.end()});
     }
     return result;
 }
@@ -163,7 +163,7 @@ TEST(EventStoreReadTest, OverlapAtTheWindowEdges) {
     const auto titles = [&](TimePoint from, TimePoint to) {
         std::vector<std::string> result;
         for (const auto& e : fixture.store().events(from, to)) {
-            result.push_back(e.title().str());
+            result.emplace_back(e.title().str());
         }
         return result;
     };

@@ -44,7 +44,7 @@ protected:
     static std::vector<std::string> ids(const EventList& events) {
         std::vector<std::string> result;
         for (const auto& e : events) {
-            result.push_back(e.id.str());
+            result.emplace_back(e.id.str());
         }
         return result;
     }

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> ids(const EventList& list) {
     std::vector<std::string> result;
     for (const EventModel& event : list) {
-        result.push_back(event.id.str());
+        result.emplace_back(event.id.str());
     }
     return result;
 }

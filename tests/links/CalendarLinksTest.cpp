@@ -12,7 +12,7 @@ class RecordingWorkspace final : public WorkspaceServiceProviding {
 public:
     std::optional<Url> urlForApplication(const Url&) const override { return std::nullopt; }
     bool open(const Url& url) override {
-        opened.push_back(url.absoluteString());
+        opened.emplace_back(url.absoluteString());
         return true;
     }
     std::vector<std::string> opened;

@@ -15,7 +15,7 @@ struct Found {
 std::vector<Found> find(std::string_view text) {
     std::vector<Found> found;
     for (const DetectedLink& link : detectLinks(text)) {
-        found.push_back({std::string(text.substr(link.offset, link.length)), link.url.absoluteString()});
+        found.push_back({std::string(text.substr(link.offset, link.length)), std::string(link.url.absoluteString())});
     }
     return found;
 }

@@ -51,8 +51,8 @@ TEST(Text, CopiesShareTheBytesAndOutliveTheOriginal) {
     std::optional<Text> original(Text(std::string(40, 'x') + "\u00e9"));
     const Text copy = *original;
     const Text copyOfCopy = copy;
-    EXPECT_EQ(&copy.str(), &original->str()) << "a copy holds the same bytes, not a copy of them";
-    EXPECT_EQ(&copyOfCopy.str(), &copy.str());
+    EXPECT_EQ(copy.str().data(), original->str().data()) << "a copy holds the same bytes, not a copy of them";
+    EXPECT_EQ(copyOfCopy.str().data(), copy.str().data());
     original.reset();
     EXPECT_EQ(copy.str(), std::string(40, 'x') + "\u00e9");
 }
@@ -69,6 +69,24 @@ TEST(Text, EmptyAndMovedFromTextsReadAsEmpty) {
     EXPECT_EQ(target.str(), "Team");
     EXPECT_TRUE(moved.empty()); // NOLINT(bugprone-use-after-move): a moved-from text is empty
     EXPECT_FALSE(target.empty());
+}
+
+TEST(Text, AssignmentsShareReplaceAndSurviveSelfAssignment) {
+    Text title("Weekly planning with the whole team");
+    Text other("Standup");
+    other = title; // the old bytes are let go of, the new ones shared
+    EXPECT_EQ(other.str().data(), title.str().data());
+    const Text& alias = other;
+    other = alias; // self-assignment keeps the bytes
+    EXPECT_EQ(other.str(), "Weekly planning with the whole team");
+    Text target("Review");
+    target = std::move(other);
+    EXPECT_EQ(target.str().data(), title.str().data());
+    Text& same = target;
+    target = std::move(same); // self-move keeps the bytes
+    EXPECT_EQ(target.str(), "Weekly planning with the whole team");
+    title = Text();
+    EXPECT_EQ(target.str(), "Weekly planning with the whole team") << "the last holder keeps the bytes alive";
 }
 
 } // namespace

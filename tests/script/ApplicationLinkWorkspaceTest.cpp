@@ -16,11 +16,11 @@ namespace {
 class DesktopWorkspace final : public WorkspaceServiceProviding {
 public:
     std::optional<Url> urlForApplication(const Url& url) const override {
-        asked.push_back(url.absoluteString());
+        asked.emplace_back(url.absoluteString());
         return handler;
     }
     bool open(const Url& url) override {
-        opened.push_back(url.absoluteString());
+        opened.emplace_back(url.absoluteString());
         return true;
     }
 
@@ -76,7 +76,7 @@ TEST_F(ApplicationLinkWorkspaceTest, EachApplicationsLinkGoesToItsCommandWithThe
     EXPECT_EQ(runner->ran,
               (std::vector<Command>{{"gnome-calendar",
                                      {"--date", "2026-12-13", "Sunday, December 13, 2026", "--view=day", "work/weekly.ics",
-                                      eventLink.absoluteString()}},
+                                      std::string(eventLink.absoluteString())}},
                                     {"todo", {"show", "home/buy milk.ics"}}}));
     EXPECT_TRUE(desktop->opened.empty());
 }

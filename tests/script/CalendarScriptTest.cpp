@@ -18,11 +18,11 @@ using namespace std::chrono;
 class RecordingWorkspace final : public WorkspaceServiceProviding {
 public:
     std::optional<Url> urlForApplication(const Url& url) const override {
-        asked.push_back(url.absoluteString());
+        asked.emplace_back(url.absoluteString());
         return handler;
     }
     bool open(const Url& url) override {
-        opened.push_back(url.absoluteString());
+        opened.emplace_back(url.absoluteString());
         return true;
     }
 
@@ -121,7 +121,7 @@ TEST_F(CalendarScriptTest, FailureWarnsOncePerCallAndOpensTheWebcalHandler) {
 
         EXPECT_EQ(runTasks(), fallbackWarning + fallbackWarning) << c.name;
         EXPECT_EQ(workspace->asked, (std::vector<std::string>{"webcal://", "webcal://"})) << c.name;
-        EXPECT_EQ(workspace->opened, std::vector<std::string>(2, workspace->handler->absoluteString())) << c.name;
+        EXPECT_EQ(workspace->opened, std::vector<std::string>(2, std::string(workspace->handler->absoluteString()))) << c.name;
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(CalendarScriptTest, WithoutACommandTheFallbackOpensWithoutAWarning) {
     makeScript().open(june3, CalendarViewMode::day);
     EXPECT_EQ(runTasks(), "");
     EXPECT_TRUE(runner->ran.empty());
-    EXPECT_EQ(workspace->opened, std::vector<std::string>{workspace->handler->absoluteString()});
+    EXPECT_EQ(workspace->opened, std::vector<std::string>{std::string(workspace->handler->absoluteString())});
 }
 
 TEST_F(CalendarScriptTest, TheDateTextIsTheFormattersFullDate) {
@@ -184,7 +184,7 @@ TEST(CalendarScriptOnThreads, FallsBackOffTheCallersThread) {
     public:
         std::optional<Url> urlForApplication(const Url&) const override { return Url::parse("file:///app.desktop"); }
         bool open(const Url& url) override {
-            opened.set_value({url.absoluteString(), std::this_thread::get_id()});
+            opened.set_value({std::string(url.absoluteString()), std::this_thread::get_id()});
             return true;
         }
         std::promise<std::pair<std::string, std::thread::id>> opened;

@@ -33,7 +33,7 @@ public:
     std::vector<std::string> opened;
     std::optional<Url> urlForApplication(const Url&) const override { return std::nullopt; }
     bool open(const Url& url) override {
-        opened.push_back(url.absoluteString());
+        opened.emplace_back(url.absoluteString());
         return true;
     }
 };

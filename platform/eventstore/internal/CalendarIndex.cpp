@@ -140,7 +140,7 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
     }
     item.hash = hash;
     item.occurrencesByBucket.clear();
-    item.parsed = index.parse(pending.calendar->calendar->identifier.str() + "/" + pending.fileName, snapshot->bytes,
+    item.parsed = index.parse(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName, snapshot->bytes,
                               *pending.calendar->calendar);
     return LoadResult::changed;
 }
@@ -209,7 +209,7 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     std::vector<PendingLoad> loads;
     for (FoundFolder& folder : found) {
         StoreCalendar calendar = readCalendar(root_, folder.path, warn_);
-        const std::string identifier = calendar.identifier.str();
+        const std::string identifier(calendar.identifier.str());
         seen.insert(identifier);
         const auto [place, isNew] = calendars_.try_emplace(identifier);
         CalendarEntry& entry = place->second;

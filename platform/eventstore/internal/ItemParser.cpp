@@ -123,14 +123,14 @@ void checkRules(const EventComponent& event, const ParseContext& context) {
             icalrecur_iterator* iterator = icalrecur_iterator_new(copy, start);
             icalerror_clear_errno();
             if (iterator == nullptr) {
-                context.warn("a repeat rule in " + context.identifier.str() + " uses the calendar \"" + rule.rscale +
+                context.warn("a repeat rule in " + std::string(context.identifier.str()) + " uses the calendar \"" + rule.rscale +
                              "\", which cannot be expanded: showing only its first occurrence");
                 continue;
             }
             icalrecur_iterator_free(iterator);
         }
         if (rule.rule.count > limits::countedOccurrences) {
-            context.warn("a repeat rule in " + context.identifier.str() + " has COUNT=" +
+            context.warn("a repeat rule in " + std::string(context.identifier.str()) + " has COUNT=" +
                          std::to_string(rule.rule.count) + ": showing only its first " +
                          std::to_string(limits::countedOccurrences) + " occurrences");
         }
@@ -250,7 +250,7 @@ void addEvent(icalcomponent* component, const FileZones& zones, const ParseConte
               std::map<std::string, SeriesDraft>& series) {
     const auto start = timeProperty(component, ICAL_DTSTART_PROPERTY, zones);
     if (!start) {
-        context.warn("skipping an event without a readable DTSTART in " + context.identifier.str());
+        context.warn("skipping an event without a readable DTSTART in " + std::string(context.identifier.str()));
         return;
     }
     EventComponent event = eventComponent(component, *start, zones, context);
@@ -360,7 +360,7 @@ Containers containersOf(icalcomponent* root, const ParseContext& context) {
         throw MalformedItem("no VCALENDAR object");
     }
     if (result.calendars.size() > 1 || !result.bare.empty()) {
-        context.warn("reading " + context.identifier.str() + " whole although it holds " +
+        context.warn("reading " + std::string(context.identifier.str()) + " whole although it holds " +
                      (result.bare.empty() ? std::to_string(result.calendars.size()) + " VCALENDAR objects"
                                           : std::string("components outside a VCALENDAR object")));
     }

@@ -103,7 +103,7 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
         threads::returnFreedMemory();
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
-        const std::string& identifier = missing[i]->parsed->identifier.str();
+        const std::string identifier(missing[i]->parsed->identifier.str());
         if (truncated[i] != 0 && calendars.warn() && warnedTruncated_.insert(identifier).second) {
             calendars.warn()("a repeat rule in " + identifier + " repeats too often: showing only its first " +
                              std::to_string(limits::occurrencesPerWindow) + " occurrences in a window");
