@@ -18,11 +18,11 @@ std::optional<Url> optionalUrl(const std::optional<Text>& text) {
 }
 
 // The item's own zone; none for a floating item and for every item of a subscribed calendar.
-std::optional<TimeZone> itemTimeZone(const store::StoreCalendar& calendar, const std::optional<std::string>& zone) {
+std::optional<TimeZone> itemTimeZone(const store::StoreCalendar& calendar, std::optional<std::string_view> zone) {
     if (calendar.isSubscribed() || !zone) {
         return std::nullopt;
     }
-    return TimeZone{*zone};
+    return TimeZone{std::string(*zone)};
 }
 
 // The address with every "mailto:" taken out, as a name for an attendee who has none.
@@ -86,7 +86,7 @@ EventModel StoreRecordMapping::eventModel(const store::StoreEvent& event) const 
         eventType(event),
         calendarModel(event.calendar()),
         participants(event),
-        itemTimeZone(event.calendar(), event.timeZone()),
+        itemTimeZone(event.calendar(), event.timeZone() ? std::optional(event.timeZone()->str()) : std::nullopt),
         event.hasRecurrenceRules(),
     };
 }
@@ -165,7 +165,7 @@ std::vector<Participant> StoreRecordMapping::participants(const store::StoreEven
 
 Participant StoreRecordMapping::participant(const store::StoreAttendee& attendee, const store::StoreEvent& event) {
     return Participant{
-        attendee.name ? *attendee.name : Text(withoutMailto(attendee.url)),
+        attendee.name ? *attendee.name : Text(withoutMailto(attendee.url.str())),
         eventStatus(attendee.participantStatus),
         isOrganizer(attendee, event),
         attendee.isCurrentUser,

@@ -22,7 +22,7 @@ enum class ParticipantStatus : std::uint8_t {
 
 // One ATTENDEE (or the ORGANIZER) of an event.
 struct StoreAttendee {
-    std::string url;                 // the calendar address as written, e.g. "mailto:a@b"
+    Text url;                        // the calendar address as written, e.g. "mailto:a@b"
     std::optional<Text> name;        // CN
     ParticipantStatus participantStatus = ParticipantStatus::unknown;
     bool isCurrentUser = false;      // the address is one of the calendar's `addresses`

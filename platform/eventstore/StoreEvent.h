@@ -27,7 +27,7 @@ struct EventDetails {
     Text itemIdentifier; // the file's path relative to the root
     Text title;          // empty when there is no SUMMARY
     std::optional<Text> location;
-    std::optional<std::string> timeZone; // IANA name of the TZID; absent when floating or in UTC form
+    std::optional<Text> timeZone; // IANA name of the TZID, one text per name; absent when floating or in UTC form
     // None when the event has none of them. The store keeps the details of every event it has
     // read, and would otherwise carry 150 empty bytes for each event that has none.
     std::shared_ptr<const EventExtras> extras;
@@ -68,7 +68,7 @@ public:
     bool isBirthday() const { return calendar_->kind == CalendarKind::birthdays; }
     const std::optional<std::vector<StoreAttendee>>& attendees() const { return details_->attendees(); }
     const std::optional<StoreAttendee>& organizer() const { return details_->organizer(); }
-    const std::optional<std::string>& timeZone() const { return details_->timeZone; }
+    const std::optional<Text>& timeZone() const { return details_->timeZone; }
     bool hasRecurrenceRules() const { return details_->hasRecurrenceRules; }
     const StoreCalendar& calendar() const { return *calendar_; }
     // What this occurrence shares with every other occurrence of its VEVENT: one object for all.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "tests/eventstore/StoreFixture.h"
 
@@ -115,6 +117,20 @@ TEST(EventStoreReadTest, OccurrencesOfARepeatingEventShareTheIdentifierAndNameTh
     EXPECT_EQ(first.timeZone(), "Europe/Berlin");
     EXPECT_EQ(first.location(), "Room 1");
     EXPECT_EQ(first.notes(), "Daily, but weekly.");
+}
+
+TEST(EventStoreReadTest, EventsOfOneZoneInDifferentFilesShareItsName) {
+    StoreFixture fixture;
+    std::set<std::string> files;
+    std::set<const char*> nameBytes;
+    for (const StoreEvent& event : fixture.store().events(windowStart(), windowEnd())) {
+        if (event.timeZone() == Text("Europe/Berlin")) {
+            files.emplace(event.itemIdentifier().str());
+            nameBytes.insert(event.timeZone()->str().data());
+        }
+    }
+    ASSERT_GE(files.size(), 2U) << "the fixture has several files in Berlin time";
+    EXPECT_EQ(nameBytes.size(), 1U) << "one zone name, not a copy for each event";
 }
 
 TEST(EventStoreReadTest, ReadsAttendeesOrganizerAndTheCurrentUser) {

@@ -47,7 +47,7 @@ std::optional<TimeSpec> timeOf(icalcomponent* component, icalproperty_kind kind,
 std::string uidOf(icalcomponent* component) { return textProperty(component, ICAL_UID_PROPERTY).value_or(""); }
 
 // The VEVENT of a UID without RECURRENCE-ID.
-icalcomponent* findMaster(icalcomponent* root, const std::string& uid) {
+icalcomponent* findMaster(icalcomponent* root, std::string_view uid) {
     for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event != nullptr;
          event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
         if (uidOf(event) == uid && icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) == nullptr) {
@@ -177,7 +177,7 @@ std::string withParticipantStatus(const std::string& text, const EditContext& co
         const EventSeries masterOnly{series.uid, std::move(series.master), {}};
         const EventComponent& seriesMaster = *masterOnly.master;
         for (const RawOccurrence& occurrence : expandSeries(masterOnly, occurrenceStart, probeEnd, context.userZone)) {
-            icalcomponent* master = findMaster(root.get(), series.uid);
+            icalcomponent* master = findMaster(root.get(), series.uid.str());
             if (occurrence.occurrenceStart != occurrenceStart || master == nullptr) {
                 continue;
             }

@@ -206,7 +206,9 @@ ReminderRecord reminderRecord(icalcomponent* component, const FileZones& zones, 
         record.hasDue = true;
         reminder.due = dueDate(*due, reportedZone(property, *due));
         reminder.dueTime = due->instant(context.userZone);
-        reminder.timeZone = itemZone(property, *due);
+        if (const auto zone = itemZone(property, *due)) {
+            reminder.timeZone = std::string(zone->str());
+        }
     }
     const icalproperty_status status = icalcomponent_get_status(component);
     record.isIncomplete = status != ICAL_STATUS_COMPLETED && status != ICAL_STATUS_CANCELLED &&
@@ -413,7 +415,7 @@ ParsedItem parseItem(const std::string& text, const ParseContext& context) {
     int budget = maxCountingSteps;
     for (auto& [key, draft] : drafts) {
         EventSeries entry;
-        entry.uid = key.starts_with('\0') ? std::string() : key;
+        entry.uid = key.starts_with('\0') ? Text() : Text(key);
         if (draft.master) {
             entry.master = std::move(draft.master->first);
             entry.master->lastStart = lastStartOf(*entry.master, context.userZone, budget);

@@ -128,7 +128,7 @@ private:
 
 // The VEVENTs of one UID in a file: the master and the overrides of single occurrences.
 struct EventSeries {
-    std::string uid;
+    Text uid;
     std::optional<EventComponent> master;
     std::vector<EventComponent> overrides;
 };

@@ -69,10 +69,10 @@ std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& 
         return "UTC";
     }
     const char* tzid = tzidOf(property);
-    return tzid == nullptr ? std::nullopt : std::optional<std::string>(zones::ianaName(tzid));
+    return tzid == nullptr ? std::nullopt : std::optional<std::string>(zones::ianaName(tzid).str());
 }
 
-std::optional<std::string> itemZone(icalproperty* property, const TimeSpec& spec) {
+std::optional<Text> itemZone(icalproperty* property, const TimeSpec& spec) {
     const char* tzid = tzidOf(property);
     if (spec.isDate || spec.zone == nullptr || tzid == nullptr) {
         return std::nullopt;

@@ -35,7 +35,7 @@ std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& 
 // The item's own zone as a value gives it: the IANA name of its TZID; none for a date, a
 // floating time and a time written in UTC form ("...Z"), which is an encoding of an instant
 // and no zone the item was planned in.
-std::optional<std::string> itemZone(icalproperty* property, const TimeSpec& spec);
+std::optional<Text> itemZone(icalproperty* property, const TimeSpec& spec);
 
 std::optional<std::string> textProperty(icalcomponent* component, icalproperty_kind kind);
 

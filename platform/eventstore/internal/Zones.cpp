@@ -23,6 +23,7 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, icaltimezone*> database;                       // by TZID, null when unknown
     std::map<std::size_t, std::weak_ptr<const icaltimezone>> components; // by the VTIMEZONE's content
+    std::map<std::string, Text, std::less<>> names;                       // the IANA names handed out
 };
 
 Cache& cache() {
@@ -258,17 +259,25 @@ std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, cons
     return shared;
 }
 
-std::string ianaName(const std::string& tzid) {
+Text ianaName(const std::string& tzid) {
     icaltimezone* zone = fromDatabase(tzid);
+    std::string_view name = tzid;
     if (zone == utc()) {
-        return "UTC";
-    }
-    if (zone != nullptr) {
+        name = "UTC";
+    } else if (zone != nullptr) {
         if (const char* location = icaltimezone_get_location(zone); location != nullptr && *location != '\0') {
-            return location;
+            name = location;
         }
     }
-    return tzid;
+    Cache& c = cache();
+    const std::lock_guard lock(c.mutex);
+    if (const auto found = c.names.find(name); found != c.names.end()) {
+        return found->second;
+    }
+    if (c.names.size() >= maxDatabaseNames) {
+        c.names.clear(); // texts handed out stay valid: each holder shares its own
+    }
+    return c.names.emplace(std::string(name), Text(name)).first->second;
 }
 
 std::size_t sharedComponentZones() {

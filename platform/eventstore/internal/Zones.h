@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/values/Text.h"
 #include "platform/eventstore/internal/Ical.h"
 #include "platform/eventstore/internal/Warning.h"
 
@@ -25,8 +26,9 @@ icaltimezone* fromDatabase(const std::string& tzid);
 // floating); `warn` says so. Null when the component has no TZID.
 std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, const Warning& warn);
 
-// The IANA name for a TZID when the zone database knows it, else the TZID itself.
-std::string ianaName(const std::string& tzid);
+// The IANA name for a TZID when the zone database knows it, else the TZID itself. Equal
+// names are one shared text, however many events name them.
+Text ianaName(const std::string& tzid);
 
 // How many VTIMEZONE zones are alive (for tests of the cache's bound).
 std::size_t sharedComponentZones();
