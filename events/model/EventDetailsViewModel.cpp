@@ -60,7 +60,7 @@ EventDetailsViewModel::EventDetailsViewModel(EventModel item, std::shared_ptr<co
       status(item.type.isEvent() ? item.type.status() : EventStatus::unknown),
       title(item.title.str()),
       duration(detailsDurationText(item, dates)),
-      url(item.type.isBirthday() || !item.url ? std::string() : item.url->absoluteString()),
+      url(item.type.isBirthday() || !item.url ? std::string() : std::string(item.url->absoluteString())),
       location(item.location ? item.location->str() : std::string()),
       notes(item.notes ? item.notes->str() : std::string()),
       participants(participantsInDisplayOrder(item.participants)),
