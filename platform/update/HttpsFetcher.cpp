@@ -1,5 +1,6 @@
 #include "platform/update/HttpsFetcher.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -46,8 +47,7 @@ void failLater(std::function<void(FetchResult)> done, std::string message) {
 } // namespace
 
 HttpsFetcher::HttpsFetcher(rx::SchedulerPtr scheduler, Options options)
-    : scheduler_(std::move(scheduler)), options_(std::move(options)),
-      network_(std::make_unique<QNetworkAccessManager>()) {}
+    : scheduler_(std::move(scheduler)), options_(std::move(options)) {}
 
 HttpsFetcher::HttpsFetcher(rx::SchedulerPtr scheduler) : HttpsFetcher(std::move(scheduler), Options{}) {}
 
@@ -60,13 +60,18 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
         return;
     }
     QNetworkRequest request(url);
-    request.setSslConfiguration(options_.tls);
+    if (options_.tls) {
+        request.setSslConfiguration(*options_.tls);
+    }
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
 
     auto transfer = std::make_shared<Transfer>();
     transfer->done = std::move(done);
     transfer->maximumSize = options_.maximumSize;
+    if (!network_) {
+        network_ = std::make_unique<QNetworkAccessManager>();
+    }
     QNetworkReply* reply = network_->get(request);
     transfer->reply = reply;
 

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
-#include <QNetworkAccessManager>
 #include <QSslConfiguration>
 
 #include "core/update/UpdateFetching.h"
 #include "platform/rx/Scheduler.h"
+
+class QNetworkAccessManager;
 
 namespace vantor {
 
@@ -17,13 +19,14 @@ namespace vantor {
 // (none is ever ignored), the server answers with a status other than 2xx, the body grows
 // past the size limit, or the whole exchange takes longer than the timeout. Lives on, and is
 // called on, one thread with a Qt event loop; the timeout runs on `scheduler`, which calls
-// back on that thread.
+// back on that thread. Qt's network stack and the TLS library are loaded at the first
+// download, not before: without one (no notifications, so no update checks) they cost nothing.
 class HttpsFetcher final : public UpdateFetching {
 public:
     struct Options {
         std::chrono::milliseconds timeout{std::chrono::seconds(30)};
         std::size_t maximumSize = 64 * 1024;
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        std::optional<QSslConfiguration> tls; // none: the system's default configuration
     };
 
     HttpsFetcher(rx::SchedulerPtr scheduler, Options options);
