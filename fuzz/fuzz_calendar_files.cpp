@@ -56,7 +56,7 @@ void readItem(const std::string& text) {
             // A wide window: every limit on repeats is met here.
             (void)expandSeries(series, day(1900, 1, 1), day(2200, 1, 1), userZone);
         }
-        edit(text, EditContext{context.identifier.str(), context.userAddresses, userZone}, item);
+        edit(text, EditContext{std::string(context.identifier.str()), context.userAddresses, userZone}, item);
     } catch (const MalformedItem&) {
         // A malformed item is skipped: that is the expected answer to most inputs.
     }
