@@ -206,20 +206,25 @@ bool runUntil(Condition condition, std::chrono::milliseconds limit)
 }
 
 // Runs the main loop, with nothing of the bench's own waking it, for the time.
-void runFor(std::chrono::milliseconds time)
+void runFor(std::chrono::milliseconds time, Qt::TimerType precision = Qt::CoarseTimer)
 {
     QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    QTimer::singleShot(time, precision, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
 // Runs the main loop idle for the time and reports its wake-ups: those of each thread that
-// woke, then the whole process's, under the title.
+// woke, then the whole process's, under the title. The timer that ends the window wakes the
+// main thread once itself; the window starts a fifth of a second after a whole second, where
+// the application's clocks tick, and ends precisely (a coarse timer would move to a whole
+// second), so that this wake-up is one of its own and is left out of the rate.
 void reportIdleWakeups(const char* title, int seconds)
 {
+    const auto sinceWholeSecond = std::chrono::system_clock::now().time_since_epoch() % std::chrono::seconds(1);
+    runFor(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::milliseconds(1200) - sinceWholeSecond));
     const auto threadsBefore = threadSwitches();
     const Switches before = contextSwitches();
-    runFor(std::chrono::seconds(seconds));
+    runFor(std::chrono::seconds(seconds), Qt::PreciseTimer);
     const Switches after = contextSwitches();
     for (const auto& [id, thread] : threadSwitches()) {
         const auto earlier = threadsBefore.find(id);
@@ -230,9 +235,9 @@ void reportIdleWakeups(const char* title, int seconds)
     }
     const long voluntary = after.voluntary - before.voluntary;
     const long involuntary = after.involuntary - before.involuntary;
-    std::printf("%s, idle %d s: %ld voluntary + %ld involuntary context switches over %d threads "
-                "(%.2f voluntary wake-ups a second)\n",
-                title, seconds, voluntary, involuntary, threadCount(), double(voluntary) / seconds);
+    std::printf("%s, idle %d s: %ld voluntary + %ld involuntary context switches over %d threads, one of them "
+                "the end of the window (%.2f voluntary wake-ups a second without it)\n",
+                title, seconds, voluntary, involuntary, threadCount(), double(voluntary - 1) / seconds);
 }
 
 // Reports the paints counted under the title over the seconds, and the widgets painted most.

@@ -29,7 +29,7 @@ struct EventDetails {
     std::optional<Text> location;
     std::optional<Text> timeZone; // IANA name of the TZID, one text per name; absent when floating or in UTC form
     // None when the event has none of them. The store keeps the details of every event it has
-    // read, and would otherwise carry 150 empty bytes for each event that has none.
+    // read, and would otherwise carry over a hundred empty bytes for each event that has none.
     std::shared_ptr<const EventExtras> extras;
     bool isAllDay = false;           // DTSTART is a DATE
     bool hasRecurrenceRules = false; // the series has an RRULE or RDATE
