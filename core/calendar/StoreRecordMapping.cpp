@@ -18,11 +18,11 @@ std::optional<Url> optionalUrl(const std::optional<Text>& text) {
 }
 
 // The item's own zone; none for a floating item and for every item of a subscribed calendar.
-std::optional<TimeZone> itemTimeZone(const store::StoreCalendar& calendar, std::optional<std::string_view> zone) {
+std::optional<TimeZone> itemTimeZone(const store::StoreCalendar& calendar, const std::optional<Text>& zone) {
     if (calendar.isSubscribed() || !zone) {
         return std::nullopt;
     }
-    return TimeZone{std::string(*zone)};
+    return TimeZone{std::string(zone->str())};
 }
 
 // The address with every "mailto:" taken out, as a name for an attendee who has none.
@@ -86,7 +86,7 @@ EventModel StoreRecordMapping::eventModel(const store::StoreEvent& event) const 
         eventType(event),
         calendarModel(event.calendar()),
         participants(event),
-        itemTimeZone(event.calendar(), event.timeZone() ? std::optional(event.timeZone()->str()) : std::nullopt),
+        itemTimeZone(event.calendar(), event.timeZone()),
         event.hasRecurrenceRules(),
     };
 }

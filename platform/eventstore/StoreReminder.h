@@ -34,7 +34,7 @@ struct StoreReminder {
     std::optional<Text> notes;
     std::optional<Text> url;
     std::shared_ptr<const StoreCalendar> calendar;
-    std::optional<std::string> timeZone;
+    std::optional<Text> timeZone; // as an event's: the IANA name of its zone, one text per name
     bool hasRecurrenceRules = false;
 };
 

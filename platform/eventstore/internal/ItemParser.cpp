@@ -206,9 +206,7 @@ ReminderRecord reminderRecord(icalcomponent* component, const FileZones& zones, 
         record.hasDue = true;
         reminder.due = dueDate(*due, reportedZone(property, *due));
         reminder.dueTime = due->instant(context.userZone);
-        if (const auto zone = itemZone(property, *due)) {
-            reminder.timeZone = std::string(zone->str());
-        }
+        reminder.timeZone = itemZone(property, *due);
     }
     const icalproperty_status status = icalcomponent_get_status(component);
     record.isIncomplete = status != ICAL_STATUS_COMPLETED && status != ICAL_STATUS_CANCELLED &&
