@@ -88,19 +88,31 @@ function(vantor_check_headers library)
   endif()
 endfunction()
 
-# vantor_test(<name> SOURCES <files...> LIBS <targets...>): a GoogleTest binary registered with CTest.
-# Its main() pins TZ=Europe/Berlin, LANG/LC_ALL=en_US.UTF-8 and QT_QPA_PLATFORM=offscreen and
-# points VANTOR_TEST_DATA at tests/data; a test that needs another zone or locale sets it itself.
+# vantor_test(<name> SOURCES <files...> LIBS <targets...> [ENVIRONMENT <vars...>] [ONE_PROCESS_PER_CASE]):
+# a GoogleTest binary registered with CTest. Its main() pins TZ=Europe/Berlin, LANG/LC_ALL=en_US.UTF-8
+# and QT_QPA_PLATFORM=offscreen and points VANTOR_TEST_DATA at tests/data; a test that needs another
+# zone or locale sets it itself.
+# A fast suite is one CTest test that runs every case in one process: starting a process per case
+# costs more than most cases. ONE_PROCESS_PER_CASE registers each case on its own, for suites
+# whose cases must not share a process (files, threads and timers of their own) or are slow
+# enough that running them side by side pays.
 function(vantor_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "ONE_PROCESS_PER_CASE" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PinnedEnvironmentMain.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE VANTOR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   vantor_warnings(${name})
-  if(T_ENVIRONMENT)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+  if(T_ONE_PROCESS_PER_CASE)
+    if(T_ENVIRONMENT)
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+    else()
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    endif()
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    add_test(NAME ${name} COMMAND ${name})
+    if(T_ENVIRONMENT)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
   endif()
 endfunction()
 
