@@ -66,10 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"Location", "BEGIN:VLOCATION\r\nUID:room-1\r\nNAME:Room 1\r\nEND:VLOCATION\r\n", ""},
         LossCase{"Participant", "BEGIN:PARTICIPANT\r\nUID:p-1\r\nPARTICIPANT-TYPE:ACTIVE\r\nEND:PARTICIPANT\r\n", ""},
         LossCase{"RuleWithUnknownPart", "RRULE:FREQ=WEEKLY;X-EXTRA=1\r\n", ""},
-        LossCase{"UnreadableStart", "DTSTART:notadate\r\n", ""},
-        LossCase{"CategoryWithAComma", "CATEGORIES:Home\\,Garden\r\n", ""},
-        LossCase{"EmptyXProperty", "X-SYNC-TOKEN:\r\n", ""}),
+        LossCase{"UnreadableStart", "DTSTART:notadate\r\n", ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// libical would write these in another way (the list split at the escaped comma, the empty
+// line dropped); the store writes them back as they were instead of refusing.
+TEST(EventStoreWriteSafetyTest, ValuesLibicalWouldRewriteAreKeptAsTheyWere) {
+    StoreFixture fixture;
+    fixture.write(taxes, taxesWith("CATEGORIES:Home\\,Garden\r\nX-SYNC-TOKEN:\r\n"));
+    fixture.store().completeReminder(taxes);
+    const std::string text = fixture.read(taxes);
+    EXPECT_THAT(text, HasSubstr("STATUS:COMPLETED"));
+    EXPECT_THAT(text, HasSubstr("\r\nCATEGORIES:Home\\,Garden\r\nX-SYNC-TOKEN:\r\n"));
+}
 
 TEST(EventStoreWriteSafetyTest, WhatLibicalKeepsDoesNotStopAWrite) {
     StoreFixture fixture;
