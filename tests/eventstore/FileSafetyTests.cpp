@@ -61,7 +61,8 @@ TEST_P(EventStoreLossTest, AWriteThatWouldDropContentIsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Files, EventStoreLossTest,
     ::testing::Values(
-        LossCase{"NestedXComponent", "BEGIN:X-NOTES\r\nX-TEXT:kept\r\nBEGIN:X-INNER\r\nX-B:2\r\nEND:X-INNER\r\nEND:X-NOTES\r\n", ""},
+        LossCase{"NestedXComponent",
+                 "BEGIN:X-NOTES\r\nX-TEXT:kept\r\nBEGIN:X-INNER\r\nX-B:2\r\nEND:X-INNER\r\nEND:X-NOTES\r\n", ""},
         LossCase{"TopLevelXComponent", "", "BEGIN:X-SYNC-STATE\r\nX-TOKEN:abc\r\nEND:X-SYNC-STATE\r\n"},
         LossCase{"Location", "BEGIN:VLOCATION\r\nUID:room-1\r\nNAME:Room 1\r\nEND:VLOCATION\r\n", ""},
         LossCase{"Participant", "BEGIN:PARTICIPANT\r\nUID:p-1\r\nPARTICIPANT-TYPE:ACTIVE\r\nEND:PARTICIPANT\r\n", ""},

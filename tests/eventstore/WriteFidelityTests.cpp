@@ -28,7 +28,8 @@ std::string invitation(const std::string& calendarLines, const std::string& even
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Fixtures//EN\r\n" + calendarLines +
            "BEGIN:VEVENT\r\nUID:review@example.com\r\nDTSTAMP:20240101T000000Z\r\n"
            "LAST-MODIFIED:20240102T000000Z\r\nDTSTART:20240327T130000Z\r\nDTEND:20240327T140000Z\r\n"
-           "SUMMARY:Review\r\nORGANIZER:mailto:ann@example.com\r\nATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\n" +
+           "SUMMARY:Review\r\nORGANIZER:mailto:ann@example.com\r\n"
+           "ATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\n" +
            eventLines + "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
@@ -94,8 +95,8 @@ public:
 
 struct DueCase {
     const char* name;
-    std::string lines;  // of the VTODO, before the write
-    TimePoint due;      // the new due time
+    std::string lines;   // of the VTODO, before the write
+    TimePoint due;       // the new due time
     std::string dtstart; // the DTSTART line expected after it; empty for none
     std::string dueLine; // the DUE line expected after it
 };
@@ -124,8 +125,8 @@ TEST_P(ReminderDueTest, ANewDueTimeIsWrittenAsATimeAndKeepsTheReminderValid) {
         EXPECT_LT(c.dtstart.substr(c.dtstart.find(':')), c.dueLine.substr(c.dueLine.find(':')));
     }
     // Read back: a reminder with a time of day, due when asked.
-    const auto reminders = fixture.store().incompleteReminders(c.due - std::chrono::hours(1), c.due + std::chrono::hours(1),
-                                                               std::vector<std::string>{"home/mixed"});
+    const auto reminders = fixture.store().incompleteReminders(
+        c.due - std::chrono::hours(1), c.due + std::chrono::hours(1), std::vector<std::string>{"home/mixed"});
     const auto found = std::find_if(reminders.begin(), reminders.end(),
                                     [](const StoreReminder& r) { return r.itemIdentifier == std::string_view(item); });
     ASSERT_NE(found, reminders.end());
@@ -151,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Midnight of 13 December in Berlin is 23:00 UTC the day before.
         DueCase{"DateOnlyStartBecomesATimeWithTheDue", "DTSTART;VALUE=DATE:20261213\r\nDUE;VALUE=DATE:20261214\r\n",
                 utc(2026, 12, 14, 10), "DTSTART:20261212T230000Z", "DUE:20261214T100000Z"},
-        DueCase{"DateOnlyStartAfterTheNewDueMovesAlong",
-                "DTSTART;VALUE=DATE:20261214\r\nDUE;VALUE=DATE:20261215\r\n", utc(2026, 12, 13, 10),
-                "DTSTART:20261212T100000Z", "DUE:20261213T100000Z"},
-        DueCase{"AZonedDueKeepsItsZone", "DTSTART;TZID=Europe/Berlin:20261214T150000\r\n"
-                                         "DUE;TZID=Europe/Berlin:20261214T160000\r\n",
+        DueCase{"DateOnlyStartAfterTheNewDueMovesAlong", "DTSTART;VALUE=DATE:20261214\r\nDUE;VALUE=DATE:20261215\r\n",
+                utc(2026, 12, 13, 10), "DTSTART:20261212T100000Z", "DUE:20261213T100000Z"},
+        DueCase{"AZonedDueKeepsItsZone",
+                "DTSTART;TZID=Europe/Berlin:20261214T150000\r\n"
+                "DUE;TZID=Europe/Berlin:20261214T160000\r\n",
                 utc(2026, 12, 14, 4, 52), "DTSTART;TZID=Europe/Berlin:20261214T045200",
                 "DUE;TZID=Europe/Berlin:20261214T055200"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -193,9 +194,10 @@ TEST(EventStoreStampTest, AnsweringOneOccurrenceStampsOnlyItsOverride) {
     ASSERT_NE(override, std::string::npos);
     const std::string overrideText = text.substr(text.rfind("BEGIN:VEVENT", override));
     EXPECT_THAT(overrideText.substr(0, overrideText.find("END:VEVENT")), HasSubstr("LAST-MODIFIED:20240402T093000Z"));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n') - std::count(overrideText.begin(), overrideText.end(), '\n') > 0,
-              true);
     EXPECT_EQ(text.find("LAST-MODIFIED"), text.rfind("LAST-MODIFIED")) << "the master is not touched";
+    EXPECT_EQ(text.find("DTSTAMP:20240402T093000Z"), text.rfind("DTSTAMP:20240402T093000Z"));
+    EXPECT_NE(text.find("DTSTAMP:20240101T000000Z"), text.rfind("DTSTAMP:20240101T000000Z"))
+        << "the master and the other override keep theirs";
 }
 
 TEST(EventStoreStampTest, ReminderWritesStampTheReminder) {

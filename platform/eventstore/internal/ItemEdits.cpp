@@ -177,8 +177,8 @@ std::optional<TimePoint> formerDue(icalcomponent* todo, const std::optional<Time
     if (const auto due = timeOf(todo, ICAL_DUE_PROPERTY, zones)) {
         return due->instant(userZone);
     }
-    icalvalue* duration = valueOfKind(icalcomponent_get_first_property(todo, ICAL_DURATION_PROPERTY),
-                                      {ICAL_DURATION_VALUE});
+    icalvalue* duration =
+        valueOfKind(icalcomponent_get_first_property(todo, ICAL_DURATION_PROPERTY), {ICAL_DURATION_VALUE});
     if (!start || duration == nullptr) {
         return std::nullopt;
     }

@@ -46,7 +46,9 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-std::string nameOf(std::string_view line) { return upper(line.substr(0, std::min(line.find_first_of(";:"), line.size()))); }
+std::string nameOf(std::string_view line) {
+    return upper(line.substr(0, std::min(line.find_first_of(";:"), line.size())));
+}
 
 // Where the value of a content line starts: after the first colon outside a quoted parameter.
 std::size_t valueStart(std::string_view line) {
