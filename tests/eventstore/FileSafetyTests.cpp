@@ -67,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"Location", "BEGIN:VLOCATION\r\nUID:room-1\r\nNAME:Room 1\r\nEND:VLOCATION\r\n", ""},
         LossCase{"Participant", "BEGIN:PARTICIPANT\r\nUID:p-1\r\nPARTICIPANT-TYPE:ACTIVE\r\nEND:PARTICIPANT\r\n", ""},
         LossCase{"RuleWithUnknownPart", "RRULE:FREQ=WEEKLY;X-EXTRA=1\r\n", ""},
-        LossCase{"UnreadableStart", "DTSTART:notadate\r\n", ""}),
+        LossCase{"UnreadableStart", "DTSTART:notadate\r\n", ""},
+        LossCase{"DeeplyNested", [] {
+                     std::string nested;
+                     for (int level = 0; level < 40; ++level) {
+                         nested = "BEGIN:X-LEVEL\r\n" + nested + "END:X-LEVEL\r\n";
+                     }
+                     return nested;
+                 }(),
+                 ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // libical would write these in another way (the list split at the escaped comma, the empty

@@ -19,8 +19,21 @@ struct Editable {
     std::string written() { return original.write(root.get()); }
 };
 
+// Calendar objects nest three or four deep (VCALENDAR, VEVENT, VALARM); far deeper nesting is
+// no calendar data, and comparing what it holds would cost work that grows with its square.
+constexpr std::size_t deepestNesting = 16;
+
+std::string notSaved(const EditContext& context, const std::string& what) {
+    return "The change was not saved. The file " + context.identifier + " holds " + what +
+           ", which Vantor Calendar cannot write back without losing it. The file is unchanged.";
+}
+
 Editable parseForEdit(const std::string& text, const EditContext& context) {
     Editable object{OriginalText(text), nullptr};
+    if (object.original.depth() > deepestNesting) {
+        throw StoreError(StoreError::Code::wouldLoseContent,
+                         notSaved(context, "sections nested more than " + std::to_string(deepestNesting) + " deep"));
+    }
     object.root = parseComponent(object.original.parseable());
     if (object.root == nullptr || icalcomponent_isa(object.root.get()) != ICAL_VCALENDAR_COMPONENT) {
         throw StoreError(StoreError::Code::notFound, context.identifier + " holds no calendar object");
@@ -28,9 +41,7 @@ Editable parseForEdit(const std::string& text, const EditContext& context) {
     // An edit writes the whole file anew: refuse it when that would drop anything the file
     // holds (components and lines libical does not keep), rather than lose it silently.
     if (const auto lost = firstLoss(text, object.written())) {
-        throw StoreError(StoreError::Code::wouldLoseContent,
-                         "The change was not saved. The file " + context.identifier + " holds " + lost->plain +
-                             ", which Vantor Calendar cannot write back without losing it. The file is unchanged.");
+        throw StoreError(StoreError::Code::wouldLoseContent, notSaved(context, lost->plain));
     }
     return object;
 }

@@ -113,7 +113,7 @@ OriginalText::OriginalText(std::string original) {
     crlf_ = firstEnd == std::string::npos || (firstEnd > 0 && original[firstEnd - 1] == '\r');
 
     struct Frame {
-        std::string key;
+        std::optional<std::size_t> component;
         std::unordered_map<std::string, int> counts;
     };
     std::vector<Frame> stack(1);
@@ -133,18 +133,19 @@ OriginalText::OriginalText(std::string original) {
         parseable_ += parseRaw;
         const std::size_t index = lines_.size();
         if (line.name == "BEGIN" && value != std::string_view::npos) {
-            const std::string name = upper(std::string_view(line.unfolded).substr(value));
+            std::string name = upper(std::string_view(line.unfolded).substr(value));
             const int ordinal = stack.back().counts[name]++;
-            std::string key = stack.back().key + "/" + name + "#" + std::to_string(ordinal);
-            components_.emplace(key, Component{name, index, index, {}, {}});
-            stack.push_back(Frame{std::move(key), {}});
+            placed_.emplace(std::tuple(stack.back().component, name, ordinal), components_.size());
+            stack.push_back(Frame{components_.size(), {}});
+            components_.push_back(Component{std::move(name), index, index, {}, {}});
+            depth_ = std::max(depth_, stack.size() - 1);
         } else if (line.name == "END") {
             if (stack.size() > 1) {
-                components_[stack.back().key].end = index;
+                components_[*stack.back().component].end = index;
                 stack.pop_back();
             }
         } else if (stack.size() > 1) {
-            components_[stack.back().key].properties.push_back(index);
+            components_[*stack.back().component].properties.push_back(index);
         }
         lines_.push_back(std::move(line));
     }
@@ -188,9 +189,10 @@ const std::unordered_map<std::string, std::vector<std::size_t>>& OriginalText::b
     return *component.byFirstLine;
 }
 
-OriginalText::Component* OriginalText::component(const std::string& key) {
-    const auto found = components_.find(key);
-    return found == components_.end() ? nullptr : &found->second;
+std::optional<std::size_t> OriginalText::componentIndex(std::optional<std::size_t> parent, const std::string& name,
+                                                        int ordinal) const {
+    const auto found = placed_.find(std::tuple(parent, name, ordinal));
+    return found == placed_.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::string OriginalText::libicalLine(const std::string& raw, const std::string& unfolded) const {
@@ -213,9 +215,8 @@ std::string OriginalText::libicalLine(const std::string& raw, const std::string&
 std::string OriginalText::write(icalcomponent* edited) {
     const std::vector<LogicalLine> written = logicalLines(serialize(edited));
     struct Frame {
-        std::string key;
-        Component* original = nullptr; // the same component in the original
-        Component* sibling = nullptr;  // for a new one, the first of its name beside it
+        std::optional<std::size_t> original; // the same component in the original
+        std::optional<std::size_t> sibling;  // for a new one, an original one whose lines it may copy
         std::unordered_map<std::string, int> counts;
     };
     std::vector<Frame> stack(1);
@@ -235,15 +236,23 @@ std::string OriginalText::write(icalcomponent* edited) {
             const std::size_t value = std::min(valueStart(line.unfolded), line.unfolded.size());
             if (name == "BEGIN") {
                 const std::string component = upper(std::string_view(line.unfolded).substr(value));
-                const int ordinal = stack.back().counts[component]++;
-                Frame frame{stack.back().key + "/" + component + "#" + std::to_string(ordinal), nullptr, nullptr, {}};
-                frame.original = this->component(frame.key);
-                if (frame.original == nullptr) {
-                    frame.sibling = this->component(stack.back().key + "/" + component + "#0");
+                Frame& parent = stack.back();
+                const int ordinal = parent.counts[component]++;
+                Frame frame;
+                if (stack.size() == 1 || parent.original) {
+                    frame.original = componentIndex(parent.original, component, ordinal);
+                    if (!frame.original) {
+                        frame.sibling = componentIndex(parent.original, component, 0);
+                    }
+                } else if (parent.sibling) {
+                    frame.sibling = componentIndex(parent.sibling, component, ordinal);
+                    if (!frame.sibling) {
+                        frame.sibling = componentIndex(parent.sibling, component, 0);
+                    }
                 }
                 stack.push_back(std::move(frame));
             }
-            const Component* original = stack.back().original;
+            const Component* original = stack.back().original ? &components_[*stack.back().original] : nullptr;
             const std::size_t at = original == nullptr ? 0 : name == "BEGIN" ? original->begin : original->end;
             const bool keep = original != nullptr && (name == "BEGIN" || original->end != original->begin) &&
                               upper(lines_[at].unfolded) == upper(line.unfolded);
@@ -254,14 +263,15 @@ std::string OriginalText::write(icalcomponent* edited) {
             ++i;
             continue;
         }
-        Frame& frame = stack.back();
-        Component* source = frame.original != nullptr ? frame.original : frame.sibling;
+        const Frame& frame = stack.back();
+        const std::optional<std::size_t> sourceIndex = frame.original ? frame.original : frame.sibling;
+        Component* source = sourceIndex ? &components_[*sourceIndex] : nullptr;
         std::size_t matched = 0;
         if (source != nullptr) {
             const auto& index = byFirstLine(*source);
             if (const auto candidates = index.find(line.unfolded); candidates != index.end()) {
                 for (const std::size_t candidate : candidates->second) {
-                    if (frame.original != nullptr && taken[candidate]) {
+                    if (frame.original && taken[candidate]) {
                         continue;
                     }
                     const std::vector<std::string>& expected = **lines_[candidate].normalized;
@@ -271,7 +281,7 @@ std::string OriginalText::write(icalcomponent* edited) {
                                    [](const std::string& a, const LogicalLine& b) { return a == b.unfolded; });
                     if (same) {
                         append(lines_[candidate].raw);
-                        taken[candidate] = frame.original != nullptr;
+                        taken[candidate] = frame.original.has_value();
                         matched = expected.size();
                         break;
                     }

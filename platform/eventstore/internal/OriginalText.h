@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
     // The text for libical to parse: the original with a placeholder in each empty text value,
     // which libical would otherwise drop together with its line.
     const std::string& parseable() const { return parseable_; }
+
+    // How deeply its components nest: 2 for a VCALENDAR that holds a VEVENT.
+    std::size_t depth() const { return depth_; }
 
     // The text of `edited`, an object parsed from `parseable()` and then changed. Lines that
     // libical could not read are never taken over (the edit did not see them), and neither are
@@ -51,14 +56,21 @@ private:
 
     const std::vector<std::string>* normalized(Line& line, const std::string& componentName);
     const std::unordered_map<std::string, std::vector<std::size_t>>& byFirstLine(Component& component);
-    Component* component(const std::string& key);
+    // The original component that stands as the `ordinal`th of its name in `parent` (none for
+    // the top level).
+    std::optional<std::size_t> componentIndex(std::optional<std::size_t> parent, const std::string& name,
+                                              int ordinal) const;
     std::string libicalLine(const std::string& raw, const std::string& unfolded) const;
 
     std::string parseable_;
     std::string placeholder_;
     bool crlf_ = true;
+    std::size_t depth_ = 0;
     std::vector<Line> lines_;
-    std::unordered_map<std::string, Component> components_; // by path, such as "VCALENDAR#0/VTODO#0"
+    std::vector<Component> components_;
+    // Each component's index by where it stands: its parent's index (none at the top level),
+    // its name and how many of that name come before it there.
+    std::map<std::tuple<std::optional<std::size_t>, std::string, int>, std::size_t> placed_;
 };
 
 } // namespace vantor::store
