@@ -257,6 +257,19 @@ TEST(EventStoreFidelityTest, ReminderWritesChangeOnlyTheLinesTheyMust) {
                                                 "PERCENT-COMPLETE:100\r\n"));
 }
 
+TEST(EventStoreFidelityTest, AnEmptyTitleStaysEmptyAndTheAlarmSaysReminder) {
+    WriteFixture fixture;
+    std::string before = todo("DUE:20240415T090000Z\r\n");
+    before.replace(before.find("SUMMARY:Item"), 12, "SUMMARY:");
+    fixture.place(before);
+
+    fixture.store().setReminderDue(item, utc(2024, 4, 20, 9));
+
+    const std::string after = fixture.read(item);
+    EXPECT_THAT(after, HasSubstr("\r\nSUMMARY:\r\n"));
+    EXPECT_THAT(after, HasSubstr("\r\nDESCRIPTION:Reminder\r\n"));
+}
+
 TEST(EventStoreFidelityTest, AFileWithPlainLineEndingsKeepsThem) {
     WriteFixture fixture;
     std::string before = todo("DUE:20240415T090000Z\r\nX-PLAIN:a\\,b\r\n");

@@ -215,7 +215,7 @@ void keepStartBeforeDue(icalcomponent* todo, const TimeSpec& start, std::optiona
     }
 }
 
-void replaceAlarms(icalcomponent* todo, TimePoint due) {
+void replaceAlarms(icalcomponent* todo, TimePoint due, const std::string& title) {
     while (icalcomponent* alarm = icalcomponent_get_first_component(todo, ICAL_VALARM_COMPONENT)) {
         icalcomponent_remove_component(todo, alarm);
         icalcomponent_free(alarm);
@@ -225,9 +225,7 @@ void replaceAlarms(icalcomponent* todo, TimePoint due) {
     icaltriggertype trigger = icaltriggertype_from_int(0);
     trigger.time = utcTime(due);
     icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-    const auto summary = textProperty(todo, ICAL_SUMMARY_PROPERTY);
-    icalcomponent_add_property(alarm,
-                               icalproperty_new_description(summary && !summary->empty() ? summary->c_str() : "Reminder"));
+    icalcomponent_add_property(alarm, icalproperty_new_description(title.empty() ? "Reminder" : title.c_str()));
     icalcomponent_add_component(todo, alarm);
 }
 
@@ -310,7 +308,11 @@ std::string withDue(const std::string& text, const EditContext& context, TimePoi
     if (start) {
         keepStartBeforeDue(todo, *start, oldDue, due, context.userZone);
     }
-    replaceAlarms(todo, due);
+    std::string title = textProperty(todo, ICAL_SUMMARY_PROPERTY).value_or("");
+    if (object.original.isEmptyValue(title)) {
+        title.clear();
+    }
+    replaceAlarms(todo, due, title);
     stampRevision(object.root.get(), todo, context.now);
     return object.written();
 }

@@ -28,6 +28,9 @@ public:
     // which libical would otherwise drop together with its line.
     const std::string& parseable() const { return parseable_; }
 
+    // Whether a text value read from `parseable()` stands for an empty value.
+    bool isEmptyValue(const std::string& value) const { return value == placeholder_; }
+
     // How deeply its components nest: 2 for a VCALENDAR that holds a VEVENT.
     std::size_t depth() const { return depth_; }
 
