@@ -223,6 +223,8 @@ const std::string untouchedLines = "X-PLAIN:a\\,b\r\n"
                                    "X-ALT-DESC;FMTTYPE=text/html:<p>Taxes\\, forms\\; receipts</p>\r\n"
                                    "X-SYNC-TOKEN:\r\n"
                                    "LOCATION:\r\n"
+                                   "URL:\r\n"
+                                   "CATEGORIES:\r\n"
                                    "description:A long description that a program folded at a width of its own, so\r\n"
                                    "  that the second line starts with two blanks.\r\n"
                                    "CATEGORIES:Home\\,Garden,Work\r\n";

@@ -63,9 +63,11 @@ std::size_t valueStart(std::string_view line) {
     return std::string_view::npos;
 }
 
-// Properties whose value is text, so that a placeholder reads as a value of theirs.
+// Properties whose value is text (or a URI), so that a placeholder reads as a value of theirs, and
+// that no edit looks for by value.
 bool holdsText(const std::string& name) {
-    static constexpr std::array<std::string_view, 5> text{"SUMMARY", "DESCRIPTION", "LOCATION", "COMMENT", "CONTACT"};
+    static constexpr std::array<std::string_view, 9> text{"SUMMARY",    "DESCRIPTION", "LOCATION", "COMMENT", "CONTACT",
+                                                          "CATEGORIES", "RESOURCES",   "URL",      "TZNAME"};
     return name.starts_with("X-") || std::find(text.begin(), text.end(), name) != text.end();
 }
 
