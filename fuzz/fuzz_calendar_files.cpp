@@ -40,7 +40,7 @@ void edit(const std::string& text, const EditContext& context, const ParsedItem&
         }
     }
     if (item.hasReminders()) {
-        attempt([&] { return withCompletion(text, context, day(2024, 4, 2)); });
+        attempt([&] { return withCompletion(text, context); });
         attempt([&] { return withDue(text, context, day(2024, 4, 20)); });
     }
 }
@@ -56,7 +56,8 @@ void readItem(const std::string& text) {
             // A wide window: every limit on repeats is met here.
             (void)expandSeries(series, day(1900, 1, 1), day(2200, 1, 1), userZone);
         }
-        edit(text, EditContext{std::string(context.identifier.str()), context.userAddresses, userZone}, item);
+        edit(text, EditContext{std::string(context.identifier.str()), context.userAddresses, userZone, day(2024, 4, 2)},
+             item);
     } catch (const MalformedItem&) {
         // A malformed item is skipped: that is the expected answer to most inputs.
     }

@@ -75,9 +75,8 @@ void EventStore::setParticipantStatus(const std::string& itemIdentifier, TimePoi
 }
 
 void EventStore::completeReminder(const std::string& itemIdentifier) {
-    const TimePoint now = state_->options().now();
     state_->write(itemIdentifier,
-                  [&](const std::string& text, const EditContext& context) { return withCompletion(text, context, now); });
+                  [](const std::string& text, const EditContext& context) { return withCompletion(text, context); });
 }
 
 void EventStore::setReminderDue(const std::string& itemIdentifier, TimePoint due) {

@@ -87,8 +87,9 @@ public:
     // Marks the reminder completed now. Throws StoreError.
     void completeReminder(const std::string& itemIdentifier);
 
-    // Moves the reminder's due date, keeping the form of its DUE, and replaces its alarms by one
-    // at the new due time. Throws StoreError.
+    // Moves the reminder's due time and replaces its alarms by one at it. A DUE in a zone or
+    // floating keeps its form; a date-only or missing DUE becomes a UTC time; DTSTART stays
+    // earlier than DUE. Throws StoreError.
     void setReminderDue(const std::string& itemIdentifier, TimePoint due);
 
     // Calls `onChange` once after every burst of changes in the calendar folders (also after

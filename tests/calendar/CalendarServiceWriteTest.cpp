@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -178,6 +179,43 @@ TEST(CalendarServiceWriteTest, ReschedulingKeepsTheInstantInTheDuesFormAndLeaves
         }
     }
     EXPECT_TRUE(found);
+}
+
+// "Remind in 1 hour" on a reminder due on a date: it is due at that time, no longer all day.
+TEST(CalendarServiceWriteTest, ADateOnlyReminderMadeDueAgainGetsItsTime) {
+    ServiceFixture fixture;
+    std::string dated = fixture.read(std::string(taxes.str()));
+    dated.replace(dated.find("DUE;TZID=Europe/Berlin:20240412T100000"), 38, "DUE;VALUE=DATE:20240412");
+    std::ofstream(fixture.root() / taxes.str(), std::ios::binary | std::ios::trunc) << dated; // before the first read
+
+    const TimePoint due = utc(2024, 4, 12, 9, 52);
+    const auto outcome = awaitResult(fixture.service()->rescheduleReminder(taxes, due));
+    ASSERT_EQ(outcome.values.size(), 1U) << outcome.errorMessage();
+
+    const auto items = awaitResult(fixture.service()->calendarItems(ServiceFixture::weekStart(),
+                                                                    ServiceFixture::weekEnd(), {"personal/mixed"}));
+    ASSERT_EQ(items.values.size(), 1U);
+    const auto& models = items.values.front();
+    const auto reminder = std::find_if(models.begin(), models.end(), [](const EventModel& m) { return m.id == taxes; });
+    ASSERT_NE(reminder, models.end());
+    EXPECT_EQ(reminder->start, due);
+    EXPECT_FALSE(reminder->isAllDay);
+}
+
+// A refusal reaches the alert in words: what would be lost, and that nothing changed.
+TEST(CalendarServiceWriteTest, AnAnswerThatWouldLoseASectionFailsWithAPlainMessage) {
+    ServiceFixture fixture;
+    std::string text = fixture.read(std::string(review.str()));
+    text.replace(text.find("END:VEVENT"), 0, "BEGIN:VLOCATION\nUID:room\nNAME:Room 1\nEND:VLOCATION\n");
+    std::ofstream(fixture.root() / review.str(), std::ios::binary | std::ios::trunc) << text; // before the first read
+
+    const auto outcome =
+        awaitResult(fixture.service()->changeStatus(review, utc(2024, 4, 11, 14), EventStatus::accepted));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.errorMessage(),
+              "The change was not saved. The file personal/mixed/review.ics holds a section \"VLOCATION\", which "
+              "Vantor Calendar cannot write back without losing it. The file is unchanged.");
+    EXPECT_EQ(fixture.read(std::string(review.str())), text);
 }
 
 TEST(CalendarServiceWriteTest, TheChangeStreamFiresAfterEachWriteThroughTheStoresNotification) {

@@ -61,15 +61,33 @@ TEST_P(EventStoreLossTest, AWriteThatWouldDropContentIsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Files, EventStoreLossTest,
     ::testing::Values(
-        LossCase{"NestedXComponent", "BEGIN:X-NOTES\r\nX-TEXT:kept\r\nBEGIN:X-INNER\r\nX-B:2\r\nEND:X-INNER\r\nEND:X-NOTES\r\n", ""},
+        LossCase{"NestedXComponent",
+                 "BEGIN:X-NOTES\r\nX-TEXT:kept\r\nBEGIN:X-INNER\r\nX-B:2\r\nEND:X-INNER\r\nEND:X-NOTES\r\n", ""},
         LossCase{"TopLevelXComponent", "", "BEGIN:X-SYNC-STATE\r\nX-TOKEN:abc\r\nEND:X-SYNC-STATE\r\n"},
         LossCase{"Location", "BEGIN:VLOCATION\r\nUID:room-1\r\nNAME:Room 1\r\nEND:VLOCATION\r\n", ""},
         LossCase{"Participant", "BEGIN:PARTICIPANT\r\nUID:p-1\r\nPARTICIPANT-TYPE:ACTIVE\r\nEND:PARTICIPANT\r\n", ""},
         LossCase{"RuleWithUnknownPart", "RRULE:FREQ=WEEKLY;X-EXTRA=1\r\n", ""},
         LossCase{"UnreadableStart", "DTSTART:notadate\r\n", ""},
-        LossCase{"CategoryWithAComma", "CATEGORIES:Home\\,Garden\r\n", ""},
-        LossCase{"EmptyXProperty", "X-SYNC-TOKEN:\r\n", ""}),
+        LossCase{"DeeplyNested", [] {
+                     std::string nested;
+                     for (int level = 0; level < 40; ++level) {
+                         nested = "BEGIN:X-LEVEL\r\n" + nested + "END:X-LEVEL\r\n";
+                     }
+                     return nested;
+                 }(),
+                 ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// libical would write these in another way (the list split at the escaped comma, the empty
+// line dropped); the store writes them back as they were instead of refusing.
+TEST(EventStoreWriteSafetyTest, ValuesLibicalWouldRewriteAreKeptAsTheyWere) {
+    StoreFixture fixture;
+    fixture.write(taxes, taxesWith("CATEGORIES:Home\\,Garden\r\nX-SYNC-TOKEN:\r\n"));
+    fixture.store().completeReminder(taxes);
+    const std::string text = fixture.read(taxes);
+    EXPECT_THAT(text, HasSubstr("STATUS:COMPLETED"));
+    EXPECT_THAT(text, HasSubstr("\r\nCATEGORIES:Home\\,Garden\r\nX-SYNC-TOKEN:\r\n"));
+}
 
 TEST(EventStoreWriteSafetyTest, WhatLibicalKeepsDoesNotStopAWrite) {
     StoreFixture fixture;

@@ -148,7 +148,7 @@ TEST(EventStoreWriteTest, CompletingAReminderMarksItCompletedNow) {
     EXPECT_EQ(reminders[0].title, "Taxes");
 }
 
-TEST(EventStoreWriteTest, ANewDueDateKeepsTheFormOfDueAndLeavesOneAlarm) {
+TEST(EventStoreWriteTest, ANewDueTimeKeepsAZonedDueAndLeavesOneAlarm) {
     StoreFixture fixture;
     EventStore& store = fixture.store();
     store.setReminderDue("home/mixed/call-new-york.ics", utc(2024, 4, 12, 14, 15));
@@ -160,13 +160,14 @@ TEST(EventStoreWriteTest, ANewDueDateKeepsTheFormOfDueAndLeavesOneAlarm) {
 
     store.setReminderDue("home/mixed/taxes.ics", utc(2024, 4, 20, 23, 30));
     const std::string dated = fixture.read("home/mixed/taxes.ics");
-    EXPECT_THAT(dated, HasSubstr("DUE;VALUE=DATE:20240421")) << "the date in the user's zone";
+    EXPECT_THAT(dated, HasSubstr("\nDUE:20240420T233000Z\n")) << "a date has no time of day: the due time is kept";
     EXPECT_EQ(count(dated, "BEGIN:VALARM"), 1U);
 
     const auto reminders = store.incompleteReminders(windowStart(), windowEnd());
     ASSERT_EQ(reminders.size(), 2U);
     EXPECT_EQ(reminders[0].dueTime, utc(2024, 4, 12, 14, 15));
-    EXPECT_EQ(reminders[1].due, (DueDate{2024, 4, 21, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(reminders[1].due, (DueDate{2024, 4, 20, 23, 30, 0, "UTC"}));
+    EXPECT_EQ(reminders[1].dueTime, utc(2024, 4, 20, 23, 30));
 }
 
 TEST(EventStoreWriteTest, AWriteNeverOverwritesWhatAnotherProgramWrote) {
@@ -185,7 +186,7 @@ TEST(EventStoreWriteTest, AWriteNeverOverwritesWhatAnotherProgramWrote) {
     fixture.scheduler().advance(std::chrono::seconds(1));
     store.completeReminder("home/mixed/taxes.ics");
     const std::string text = fixture.read("home/mixed/taxes.ics");
-    EXPECT_THAT(text, HasSubstr("SUMMARY:Taxes\\, edited elsewhere")) << "libical writes the comma escaped";
+    EXPECT_THAT(text, HasSubstr("SUMMARY:Taxes, edited elsewhere")) << "kept as the other program wrote it";
     EXPECT_THAT(text, HasSubstr("STATUS:COMPLETED"));
 }
 

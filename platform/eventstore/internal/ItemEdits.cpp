@@ -3,6 +3,7 @@
 #include "platform/eventstore/StoreError.h"
 #include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/ItemParser.h"
+#include "platform/eventstore/internal/OriginalText.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 #include "platform/eventstore/internal/RoundTrip.h"
 #include "platform/eventstore/internal/Zones.h"
@@ -10,19 +11,39 @@
 namespace vantor::store {
 namespace {
 
-ComponentPtr parseForEdit(const std::string& text, const EditContext& context) {
-    ComponentPtr root = parseComponent(text);
-    if (root == nullptr || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
+// A calendar object parsed for an edit, and the text it was read from.
+struct Editable {
+    OriginalText original;
+    ComponentPtr root;
+
+    std::string written() { return original.write(root.get()); }
+};
+
+// Calendar objects nest three or four deep (VCALENDAR, VEVENT, VALARM); far deeper nesting is
+// no calendar data, and comparing what it holds would cost work that grows with its square.
+constexpr std::size_t deepestNesting = 16;
+
+std::string notSaved(const EditContext& context, const std::string& what) {
+    return "The change was not saved. The file " + context.identifier + " holds " + what +
+           ", which Vantor Calendar cannot write back without losing it. The file is unchanged.";
+}
+
+Editable parseForEdit(const std::string& text, const EditContext& context) {
+    Editable object{OriginalText(text), nullptr};
+    if (object.original.depth() > deepestNesting) {
+        throw StoreError(StoreError::Code::wouldLoseContent,
+                         notSaved(context, "sections nested more than " + std::to_string(deepestNesting) + " deep"));
+    }
+    object.root = parseComponent(object.original.parseable());
+    if (object.root == nullptr || icalcomponent_isa(object.root.get()) != ICAL_VCALENDAR_COMPONENT) {
         throw StoreError(StoreError::Code::notFound, context.identifier + " holds no calendar object");
     }
     // An edit writes the whole file anew: refuse it when that would drop anything the file
     // holds (components and lines libical does not keep), rather than lose it silently.
-    if (const auto lost = firstLoss(text, serialize(root.get()))) {
-        throw StoreError(StoreError::Code::wouldLoseContent,
-                         context.identifier + " holds " + *lost +
-                             ", which would be lost by writing the file anew; nothing was changed");
+    if (const auto lost = firstLoss(text, object.written())) {
+        throw StoreError(StoreError::Code::wouldLoseContent, notSaved(context, lost->plain));
     }
-    return root;
+    return object;
 }
 
 // The value to write for `instant` in the form of `form`: a date, a UTC time, or a wall-clock
@@ -132,7 +153,69 @@ icaltimetype utcTime(TimePoint instant) {
     return value;
 }
 
-void replaceAlarms(icalcomponent* todo, TimePoint due) {
+void removeAll(icalcomponent* component, icalproperty_kind kind) {
+    while (icalproperty* property = icalcomponent_get_first_property(component, kind)) {
+        icalcomponent_remove_property(component, property);
+        icalproperty_free(property);
+    }
+}
+
+// Sets the first property of a kind (added when missing) to a UTC time, dropping the
+// parameters that described its old form.
+void setUtcTime(icalcomponent* component, icalproperty_kind kind, TimePoint instant) {
+    icalproperty* property = icalcomponent_get_first_property(component, kind);
+    if (property == nullptr) {
+        property = icalproperty_new(kind);
+        icalcomponent_add_property(component, property);
+    }
+    icalproperty_remove_parameter_by_kind(property, ICAL_VALUE_PARAMETER);
+    icalproperty_remove_parameter_by_kind(property, ICAL_TZID_PARAMETER);
+    icalproperty_set_value(property, icalvalue_new_datetime(utcTime(instant)));
+}
+
+// Marks a component as revised at `now` (RFC 5545 3.8.7.3). DTSTAMP tells the same in an object
+// without METHOD; with one it tells when the object was sent, which stays.
+void stampRevision(icalcomponent* root, icalcomponent* changed, TimePoint now) {
+    setProperty(changed, icalproperty_new_lastmodified(utcTime(now)));
+    if (icalcomponent_get_first_property(root, ICAL_METHOD_PROPERTY) == nullptr) {
+        setProperty(changed, icalproperty_new_dtstamp(utcTime(now)));
+    }
+}
+
+// When the to-do was due before the edit: its DUE, else its DTSTART and DURATION.
+std::optional<TimePoint> formerDue(icalcomponent* todo, const std::optional<TimeSpec>& start, const FileZones& zones,
+                                   const icaltimezone* userZone) {
+    if (const auto due = timeOf(todo, ICAL_DUE_PROPERTY, zones)) {
+        return due->instant(userZone);
+    }
+    icalvalue* duration =
+        valueOfKind(icalcomponent_get_first_property(todo, ICAL_DURATION_PROPERTY), {ICAL_DURATION_VALUE});
+    if (!start || duration == nullptr) {
+        return std::nullopt;
+    }
+    return start->instant(userZone) + std::chrono::seconds(icaldurationtype_as_int(icalvalue_get_duration(duration)));
+}
+
+// Keeps DTSTART a time earlier than the new DUE (RFC 5545 3.8.2.3).
+void keepStartBeforeDue(icalcomponent* todo, const TimeSpec& start, std::optional<TimePoint> oldDue, TimePoint due,
+                        const icaltimezone* userZone) {
+    const TimePoint startAt = start.instant(userZone);
+    std::optional<TimePoint> newStart;
+    if (startAt < due) {
+        newStart = startAt;
+    } else if (oldDue && *oldDue > startAt) {
+        newStart = startAt + (due - *oldDue); // the time between start and due stays
+    }
+    if (!newStart) {
+        removeAll(todo, ICAL_DTSTART_PROPERTY);
+    } else if (start.isDate) {
+        setUtcTime(todo, ICAL_DTSTART_PROPERTY, *newStart);
+    } else if (*newStart != startAt) {
+        setTime(todo, ICAL_DTSTART_PROPERTY, valueInFormOf(*newStart, start, userZone));
+    }
+}
+
+void replaceAlarms(icalcomponent* todo, TimePoint due, const std::string& title) {
     while (icalcomponent* alarm = icalcomponent_get_first_component(todo, ICAL_VALARM_COMPONENT)) {
         icalcomponent_remove_component(todo, alarm);
         icalcomponent_free(alarm);
@@ -142,9 +225,7 @@ void replaceAlarms(icalcomponent* todo, TimePoint due) {
     icaltriggertype trigger = icaltriggertype_from_int(0);
     trigger.time = utcTime(due);
     icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-    const auto summary = textProperty(todo, ICAL_SUMMARY_PROPERTY);
-    icalcomponent_add_property(alarm,
-                               icalproperty_new_description(summary && !summary->empty() ? summary->c_str() : "Reminder"));
+    icalcomponent_add_property(alarm, icalproperty_new_description(title.empty() ? "Reminder" : title.c_str()));
     icalcomponent_add_component(todo, alarm);
 }
 
@@ -155,15 +236,20 @@ std::string withParticipantStatus(const std::string& text, const EditContext& co
     if (partstatFor(status) == ICAL_PARTSTAT_NONE) {
         throw StoreError(StoreError::Code::invalidArgument, "An answer of \"unknown\" cannot be written");
     }
-    const ComponentPtr root = parseForEdit(text, context);
-    const FileZones zones = fileZones(root.get());
+    Editable object = parseForEdit(text, context);
+    icalcomponent* root = object.root.get();
+    const FileZones zones = fileZones(root);
+    const auto answered = [&](icalcomponent* event) {
+        setUserStatus(event, context, status);
+        stampRevision(root, event, context.now);
+        return object.written();
+    };
     // An override named by its RECURRENCE-ID.
-    for (icalcomponent* event = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); event != nullptr;
-         event = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
+    for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event != nullptr;
+         event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
         const auto recurrenceId = timeOf(event, ICAL_RECURRENCEID_PROPERTY, zones);
         if (recurrenceId && recurrenceId->instant(context.userZone) == occurrenceStart) {
-            setUserStatus(event, context, status);
-            return serialize(root.get());
+            return answered(event);
         }
     }
     // Else an occurrence that a master makes.
@@ -177,48 +263,58 @@ std::string withParticipantStatus(const std::string& text, const EditContext& co
         const EventSeries masterOnly{series.uid, std::move(series.master), {}};
         const EventComponent& seriesMaster = *masterOnly.master;
         for (const RawOccurrence& occurrence : expandSeries(masterOnly, occurrenceStart, probeEnd, context.userZone)) {
-            icalcomponent* master = findMaster(root.get(), series.uid.str());
+            icalcomponent* master = findMaster(root, series.uid.str());
             if (occurrence.occurrenceStart != occurrenceStart || master == nullptr) {
                 continue;
             }
             if (!seriesMaster.details->hasRecurrenceRules) {
-                setUserStatus(master, context, status);
-                return serialize(root.get());
+                return answered(master);
             }
             ComponentPtr override(makeOverride(master, seriesMaster, occurrence, context.userZone));
             setUserStatus(override.get(), context, status);
-            icalcomponent_add_component(root.get(), override.release());
-            return serialize(root.get());
+            icalcomponent* added = override.release();
+            icalcomponent_add_component(root, added);
+            stampRevision(root, added, context.now);
+            return object.written();
         }
     }
     throw StoreError(StoreError::Code::notFound, "No occurrence of " + context.identifier + " at that time");
 }
 
-std::string withCompletion(const std::string& text, const EditContext& context, TimePoint now) {
-    const ComponentPtr root = parseForEdit(text, context);
-    icalcomponent* todo = firstTodo(root.get(), context);
+std::string withCompletion(const std::string& text, const EditContext& context) {
+    Editable object = parseForEdit(text, context);
+    icalcomponent* todo = firstTodo(object.root.get(), context);
     setProperty(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-    setProperty(todo, icalproperty_new_completed(utcTime(now)));
+    setProperty(todo, icalproperty_new_completed(utcTime(context.now)));
     setProperty(todo, icalproperty_new_percentcomplete(100));
-    return serialize(root.get());
+    stampRevision(object.root.get(), todo, context.now);
+    return object.written();
 }
 
 std::string withDue(const std::string& text, const EditContext& context, TimePoint due) {
-    const ComponentPtr root = parseForEdit(text, context);
-    const FileZones zones = fileZones(root.get());
-    icalcomponent* todo = firstTodo(root.get(), context);
-    if (const auto form = timeOf(todo, ICAL_DUE_PROPERTY, zones)) {
+    Editable object = parseForEdit(text, context);
+    const FileZones zones = fileZones(object.root.get());
+    icalcomponent* todo = firstTodo(object.root.get(), context);
+    const auto start = timeOf(todo, ICAL_DTSTART_PROPERTY, zones);
+    const auto oldDue = formerDue(todo, start, zones, context.userZone);
+    const auto form = timeOf(todo, ICAL_DUE_PROPERTY, zones);
+    if (form && !form->isDate) {
         setTime(todo, ICAL_DUE_PROPERTY, valueInFormOf(due, *form, context.userZone));
     } else {
         // DUE and DURATION may not stand together: a new DUE takes the DURATION's place.
-        while (icalproperty* duration = icalcomponent_get_first_property(todo, ICAL_DURATION_PROPERTY)) {
-            icalcomponent_remove_property(todo, duration);
-            icalproperty_free(duration);
-        }
-        icalcomponent_add_property(todo, icalproperty_new_due(utcTime(due)));
+        removeAll(todo, ICAL_DURATION_PROPERTY);
+        setUtcTime(todo, ICAL_DUE_PROPERTY, due);
     }
-    replaceAlarms(todo, due);
-    return serialize(root.get());
+    if (start) {
+        keepStartBeforeDue(todo, *start, oldDue, due, context.userZone);
+    }
+    std::string title = textProperty(todo, ICAL_SUMMARY_PROPERTY).value_or("");
+    if (object.original.isEmptyValue(title)) {
+        title.clear();
+    }
+    replaceAlarms(todo, due, title);
+    stampRevision(object.root.get(), todo, context.now);
+    return object.written();
 }
 
 } // namespace vantor::store

@@ -66,22 +66,6 @@ std::vector<std::string> listValues(std::string_view value) {
     return values;
 }
 
-// A text value as libical writes it back: it drops the escape before a comma or a semicolon,
-// which changes no reader's understanding of the text.
-std::string withoutSeparatorEscapes(std::string_view value) {
-    std::string result;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ',' || value[i + 1] == ';')) {
-            continue;
-        }
-        result.push_back(value[i]);
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            result.push_back(value[++i]);
-        }
-    }
-    return result;
-}
-
 bool isListProperty(const std::string& name) { return name == "CATEGORIES" || name == "RESOURCES"; }
 
 // Every component, property and list value of a text, each named by where it stands, sorted.
@@ -110,8 +94,8 @@ std::vector<std::string> inventory(const std::string& text) {
             for (const std::string& item : listValues(value)) {
                 items.push_back(where() + name + ":" + item);
             }
-        } else if (name.starts_with("X-")) {
-            items.push_back(where() + name + ":" + withoutSeparatorEscapes(value));
+        } else if (name.starts_with("X-") || name == "GEO") {
+            items.push_back(where() + name + ":" + std::string(value));
         } else {
             items.push_back(where() + name);
         }
@@ -120,9 +104,52 @@ std::vector<std::string> inventory(const std::string& text) {
     return items;
 }
 
+// A list value with its escapes undone: "Home\\,Garden" reads "Home,Garden".
+std::string unescaped(std::string_view value) {
+    std::string result;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            ++i;
+            result.push_back(value[i] == 'n' || value[i] == 'N' ? ' ' : value[i]);
+        } else {
+            result.push_back(value[i]);
+        }
+    }
+    return result;
+}
+
+// At most 60 bytes of a text, never cut inside a character.
+std::string shortened(std::string_view text) {
+    constexpr std::size_t limit = 60;
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+// An inventory item in words: a section, a line, or one category or resource.
+std::string inWords(const std::string& item) {
+    if (item.ends_with('/')) {
+        const std::string_view path(item.data(), item.size() - 1);
+        return "a section \"" + shortened(path.substr(path.rfind('/') + 1)) + "\"";
+    }
+    const std::string_view last = std::string_view(item).substr(item.rfind('/', item.find(':')) + 1);
+    const std::size_t colon = last.find(':');
+    const std::string name = shortened(last.substr(0, colon));
+    if (colon != std::string_view::npos && isListProperty(name)) {
+        return std::string(name == "CATEGORIES" ? "the category" : "the resource") + " \"" +
+               shortened(unescaped(last.substr(colon + 1))) + "\"";
+    }
+    return "the line \"" + name + "\"";
+}
+
 } // namespace
 
-std::optional<std::string> firstLoss(const std::string& original, const std::string& rewritten) {
+std::optional<Loss> firstLoss(const std::string& original, const std::string& rewritten) {
     const std::vector<std::string> before = inventory(original);
     const std::vector<std::string> after = inventory(rewritten);
     std::vector<std::string> lost;
@@ -130,11 +157,8 @@ std::optional<std::string> firstLoss(const std::string& original, const std::str
     if (lost.empty()) {
         return std::nullopt;
     }
-    std::string item = lost.front();
-    if (item.ends_with('/')) {
-        item.pop_back();
-    }
-    return item;
+    const std::string& item = lost.front();
+    return Loss{item.ends_with('/') ? item.substr(0, item.size() - 1) : item, inWords(item)};
 }
 
 } // namespace vantor::store

@@ -165,7 +165,7 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
             throw StoreError(StoreError::Code::conflict,
                              path.string() + " changed on disk since it was read; nothing was changed");
         }
-        EditContext context{identifier, {}, calendars.userZone()};
+        EditContext context{identifier, {}, calendars.userZone(), options_.now()};
         for (const std::string& address : calendar->calendar->addresses) {
             context.userAddresses.push_back(normalizedAddress(address));
         }
