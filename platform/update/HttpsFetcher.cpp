@@ -48,6 +48,19 @@ struct HttpsFetcher::Transfer {
 
 namespace {
 
+// Why the reply failed. Qt tells a body that does not decode as its Content-Encoding says
+// as "Decompression failed: " with the reason often left empty; the encoding is the reason.
+std::string failureOf(const QNetworkReply& reply) {
+    std::string message = reply.errorString().toStdString();
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    if (encoding.isEmpty() || !message.ends_with(": ")) {
+        return message;
+    }
+    message.resize(message.size() - 2);
+    return message + ": the body is no valid \"" + encoding.toStdString() +
+           "\" data, which its Content-Encoding header says it is";
+}
+
 void failLater(std::function<void(FetchResult)> done, std::string message) {
     // Failures found before any request still come later, as the interface promises.
     QTimer::singleShot(0, [done = std::move(done), message = std::move(message)] { done(FetchFailure{message}); });
@@ -110,7 +123,7 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
     }));
     handlers.push_back(QObject::connect(reply, &QNetworkReply::finished, reply, [transfer, reply] {
         if (reply->error() != QNetworkReply::NoError) {
-            transfer->fail(reply->errorString().toStdString());
+            transfer->fail(failureOf(*reply));
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -83,5 +83,17 @@ TEST_F(HttpsFetcherTest, ARefusedOrTimedOutDownloadClosesItsConnection) {
     }
 }
 
+TEST_F(HttpsFetcherTest, ABodyThatDoesNotDecompressIsAFailureWithItsReason) {
+    server.setReply({"this is no gzip data", true, true, false, "gzip"});
+    const auto fetcher = makeFetcher();
+    std::optional<FetchResult> result;
+    fetcher->fetch(server.address(), [&](FetchResult answer) { result = std::move(answer); });
+    ASSERT_TRUE(processEventsUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<FetchFailure>(*result));
+    const std::string& message = std::get<FetchFailure>(*result).message;
+    EXPECT_NE(message.find("\"gzip\""), std::string::npos) << message;
+    EXPECT_FALSE(message.ends_with(": ")) << "a reason follows: " << message;
+}
+
 } // namespace
 } // namespace vantor::tests

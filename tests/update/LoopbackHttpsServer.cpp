@@ -111,6 +111,9 @@ void LoopbackHttpsServer::serve(QTcpSocket* socket) {
             const qint64 length = reply_.endless ? qint64{1} << 30 : static_cast<qint64>(reply_.body.size());
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }
+        if (!reply_.contentEncoding.empty()) {
+            head += "Content-Encoding: " + QByteArray::fromStdString(reply_.contentEncoding) + "\r\n";
+        }
         head += "\r\n";
         socket->write(head);
         socket->write(reply_.body.data(), static_cast<qint64>(reply_.body.size()));
