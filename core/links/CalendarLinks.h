@@ -15,7 +15,8 @@ namespace vantor {
 bool isOpenableCalendarLink(const Url& link);
 
 // The one way to open a link from calendar data: hands an openable link to the workspace
-// and tells whether it opened; false, and nothing opened, for any other link.
+// and tells whether it opened; false, and nothing opened, for any other link. A mail link
+// goes without the query fields that would attach a file ("attach", "attachment").
 bool openCalendarLink(WorkspaceServiceProviding& workspace, const Url& link);
 
 } // namespace vantor

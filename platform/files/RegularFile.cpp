@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 #include "platform/files/FileDescriptor.h"
@@ -30,7 +31,11 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
     return stampFrom(info);
 }
 
-std::optional<FileSnapshot> readRegularFile(const std::filesystem::path& path, std::size_t limit) {
+namespace {
+
+enum class OverLimit { keepTheStart, readNothing };
+
+std::optional<FileSnapshot> readUpTo(const std::filesystem::path& path, std::size_t limit, OverLimit overLimit) {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
@@ -38,11 +43,19 @@ std::optional<FileSnapshot> readRegularFile(const std::filesystem::path& path, s
         return std::nullopt;
     }
     FileSnapshot snapshot{std::string(), stampFrom(info)};
-    snapshot.bytes.resize(std::min(static_cast<std::size_t>(info.st_size), limit));
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (overLimit == OverLimit::readNothing && size > limit) {
+        snapshot.overLimit = true;
+        return snapshot;
+    }
+    // One byte past the limit tells a file that has grown over it since fstat.
+    const bool checkPast = overLimit == OverLimit::readNothing && limit < std::numeric_limits<std::size_t>::max();
+    const std::size_t wanted = checkPast ? limit + 1 : limit;
+    snapshot.bytes.resize(std::min(size, wanted));
     std::size_t done = 0;
-    while (done < limit) {
+    while (done < wanted) {
         if (done == snapshot.bytes.size()) {
-            snapshot.bytes.resize(std::min(done + 4096, limit)); // the file may have grown since fstat
+            snapshot.bytes.resize(std::min(done + 4096, wanted)); // the file may have grown since fstat
         }
         const ssize_t got = ::read(fd.get(), snapshot.bytes.data() + done, snapshot.bytes.size() - done);
         if (got < 0 && errno == EINTR) {
@@ -57,7 +70,21 @@ std::optional<FileSnapshot> readRegularFile(const std::filesystem::path& path, s
         done += static_cast<std::size_t>(got);
     }
     snapshot.bytes.resize(done);
+    if (done > limit) {
+        snapshot.bytes = std::string();
+        snapshot.overLimit = true;
+    }
     return snapshot;
+}
+
+} // namespace
+
+std::optional<FileSnapshot> readRegularFile(const std::filesystem::path& path, std::size_t limit) {
+    return readUpTo(path, limit, OverLimit::keepTheStart);
+}
+
+std::optional<FileSnapshot> readWholeRegularFile(const std::filesystem::path& path, std::size_t limit) {
+    return readUpTo(path, limit, OverLimit::readNothing);
 }
 
 std::filesystem::path linkTarget(const std::filesystem::path& path) {

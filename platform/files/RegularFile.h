@@ -22,6 +22,9 @@ struct FileStamp {
 struct FileSnapshot {
     std::string bytes;
     FileStamp stamp;
+    // Only from readWholeRegularFile: the file holds more than the limit, and none of it was
+    // kept (`bytes` is empty).
+    bool overLimit = false;
 };
 
 // The stamp of the file at `path`, symbolic links followed; none when it is gone.
@@ -32,6 +35,12 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path);
 // never waited on) or it cannot be read.
 std::optional<FileSnapshot> readRegularFile(const std::filesystem::path& path,
                                             std::size_t limit = static_cast<std::size_t>(-1));
+
+// The whole content of a regular file of at most `limit` bytes, as readRegularFile reads it.
+// A larger file costs one fstat: it is not read, and its snapshot has its stamp, no bytes and
+// `overLimit` set. Never more than `limit` bytes and one are read, also from a file that grows
+// while it is read (then it is over the limit as well).
+std::optional<FileSnapshot> readWholeRegularFile(const std::filesystem::path& path, std::size_t limit);
 
 // The file a chain of symbolic links ends at (which need not exist yet); `path` itself when
 // it is no link. Throws std::system_error for a chain too long or a link that cannot be read.

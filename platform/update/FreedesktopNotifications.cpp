@@ -28,7 +28,9 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call, OnReply onRepl
 } // namespace
 
 FreedesktopNotifications::FreedesktopNotifications(QString applicationName, QDBusConnection bus)
-    : applicationName_(std::move(applicationName)), bus_(std::move(bus)) {
+    : applicationName_(std::move(applicationName)), bus_(std::move(bus)),
+      serverWatcher_(service, bus_, QDBusServiceWatcher::WatchForOwnerChange) {
+    connect(&serverWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { ours_.clear(); });
     bus_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
                  SLOT(onActionInvoked(quint32, QString)));
     bus_.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,

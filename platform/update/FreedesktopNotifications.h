@@ -3,6 +3,7 @@
 #include <set>
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QString>
 
@@ -15,7 +16,9 @@ namespace vantor {
 // carries the "default" action, which most servers invoke when the user clicks it; it has a
 // label ("Open") for servers that show it as a button instead (xfce4-notifyd). Of the
 // ActionInvoked signals, which every client receives, only those for ids that this object's
-// own Notify calls returned reach the response handler. Lives on a thread with an event loop.
+// own Notify calls returned reach the response handler. Those ids are the server's: when the
+// name changes owner (the server quit or was replaced) they are forgotten, as the next server
+// hands them out anew. Lives on a thread with an event loop.
 class FreedesktopNotifications final : public QObject, public UserNotifying {
     Q_OBJECT
 
@@ -38,6 +41,7 @@ private slots:
 private:
     QString applicationName_;
     QDBusConnection bus_;
+    QDBusServiceWatcher serverWatcher_;
     std::set<quint32> ours_;
     std::function<void()> responseHandler_;
 };

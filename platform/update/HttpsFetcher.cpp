@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace vantor {
 
 // One download's state, shared by the reply's handlers and the timeout; the first outcome
@@ -14,6 +17,7 @@ namespace vantor {
 struct HttpsFetcher::Transfer {
     std::function<void(FetchResult)> done;
     QPointer<QNetworkReply> reply;
+    std::vector<QMetaObject::Connection> handlers; // ours on the reply, and no other
     std::string body;
     std::size_t maximumSize = 0;
     rx::Disposable timeout;
@@ -25,7 +29,12 @@ struct HttpsFetcher::Transfer {
         }
         timeout.dispose();
         if (reply) {
-            reply->disconnect();
+            // Only our own handlers go: the reply reaches its network thread through
+            // connections of its own, and the abort travels on them. Without them the
+            // transfer would go on reading after its end was reported.
+            for (const QMetaObject::Connection& handler : handlers) {
+                QObject::disconnect(handler);
+            }
             reply->abort();
             reply->deleteLater();
         }
@@ -38,6 +47,19 @@ struct HttpsFetcher::Transfer {
 };
 
 namespace {
+
+// Why the reply failed. Qt tells a body that does not decode as its Content-Encoding says
+// as "Decompression failed: " with the reason often left empty; the encoding is the reason.
+std::string failureOf(const QNetworkReply& reply) {
+    std::string message = reply.errorString().toStdString();
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    if (encoding.isEmpty() || !message.ends_with(": ")) {
+        return message;
+    }
+    message.resize(message.size() - 2);
+    return message + ": the body is no valid \"" + encoding.toStdString() +
+           "\" data, which its Content-Encoding header says it is";
+}
 
 void failLater(std::function<void(FetchResult)> done, std::string message) {
     // Failures found before any request still come later, as the interface promises.
@@ -76,28 +98,32 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
     transfer->reply = reply;
 
     const auto limit = static_cast<qint64>(options_.maximumSize);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer, reply, limit] {
+    // The network thread reads no further ahead than the limit, so what arrives before the
+    // refusal is bounded as well.
+    reply->setReadBufferSize(std::max<qint64>(limit, 1));
+    auto& handlers = transfer->handlers;
+    handlers.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer, reply, limit] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limit) {
             transfer->fail("the answer is larger than " + std::to_string(limit) + " bytes");
         }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer, reply] {
+    }));
+    handlers.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer, reply] {
         const QByteArray chunk = reply->readAll();
         if (transfer->body.size() + static_cast<std::size_t>(chunk.size()) > transfer->maximumSize) {
             transfer->fail("the answer is larger than " + std::to_string(transfer->maximumSize) + " bytes");
             return;
         }
         transfer->body.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
-    });
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [transfer](const QUrl& target) {
+    }));
+    handlers.push_back(QObject::connect(reply, &QNetworkReply::redirected, reply, [transfer](const QUrl& target) {
         if (target.scheme() != QLatin1String("https")) {
             transfer->fail("redirected off https to " + target.toString().toStdString());
         }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [transfer, reply] {
+    }));
+    handlers.push_back(QObject::connect(reply, &QNetworkReply::finished, reply, [transfer, reply] {
         if (reply->error() != QNetworkReply::NoError) {
-            transfer->fail(reply->errorString().toStdString());
+            transfer->fail(failureOf(*reply));
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -112,7 +138,7 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
         }
         transfer->body.append(rest.constData(), static_cast<std::size_t>(rest.size()));
         transfer->finish(std::move(transfer->body));
-    });
+    }));
     const auto seconds = std::chrono::duration<double>(options_.timeout).count();
     transfer->timeout = scheduler_->scheduleAfter(options_.timeout, [weak = std::weak_ptr(transfer), seconds] {
         if (const auto alive = weak.lock()) {

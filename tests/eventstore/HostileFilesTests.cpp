@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/eventstore/StoreFixture.h"
+#include "tests/support/BytesRead.h"
 
 namespace vantor::store::testing {
 namespace {
@@ -40,6 +41,31 @@ TEST(EventStoreHostileFilesTest, HostileFilesAreBoundedAndTheOtherCalendarsStill
     EXPECT_THAT(warnings, Contains(HasSubstr("hostile/long-line.ics: a line is longer than")));
     EXPECT_THAT(warnings, Contains(HasSubstr("hostile/huge.ics: the file is larger than")));
     EXPECT_THAT(warnings, Contains(HasSubstr("\"NOSUCH\"")));
+}
+
+TEST(EventStoreHostileFilesTest, AFileOfAGigabyteIsSkippedWithoutReadingIt) {
+    StoreFixture fixture;
+    const auto ownWarnings = [&fixture] {
+        std::size_t count = 0;
+        for (const std::string& warning : fixture.warnings()) {
+            count += warning.find("big/huge.ics: the file is larger than 8 MiB") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    std::filesystem::create_directories(fixture.root() / "big");
+    fixture.write("big/small.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:small\r\n"
+                                   "DTSTART:20240410T100000Z\r\nSUMMARY:small\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    fixture.write("big/huge.ics", "");
+    std::filesystem::resize_file(fixture.root() / "big/huge.ics", std::uintmax_t{1} << 30); // sparse: no disk
+
+    const std::uint64_t before = test::bytesReadByThisProcess();
+    const auto titles = titlesIn(fixture.store(), "big", utc(2024, 4, 10), utc(2024, 4, 11));
+    const std::uint64_t read = test::bytesReadByThisProcess() - before;
+
+    EXPECT_EQ(titles, std::vector<std::string>{"small"});
+    EXPECT_EQ(ownWarnings(), 1U);
+    // The fixture's own calendars and the small file, and nothing of the gigabyte.
+    EXPECT_LT(read, std::uint64_t{1} << 20);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/RegularFile.h"
 #include "tests/files/FileHelpers.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace vantor::files::testing {
@@ -50,6 +51,46 @@ TEST(RegularFileTest, ReadsThroughALinkUpToTheLimit) {
     EXPECT_EQ(whole->bytes, "0123456789");
     EXPECT_EQ(whole->stamp, stampOf(folder.path() / "target"));
     EXPECT_EQ(readRegularFile(folder.path() / "link", 4)->bytes, "0123");
+}
+
+TEST(RegularFileTest, AWholeReadTakesNothingOfAFileOverTheLimit) {
+    constexpr std::size_t limit = 1024;
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool overLimit;
+    };
+    const Case cases[] = {
+        {"empty", 0, false},
+        {"at the limit", limit, false},
+        {"one byte over", limit + 1, true},
+        {"a gigabyte", std::uintmax_t{1} << 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryFolder folder;
+        const fs::path path = folder.path() / "item.ics";
+        writeText(path, "");
+        fs::resize_file(path, c.size); // sparse: costs no disk
+
+        const std::uint64_t before = test::bytesReadByThisProcess();
+        const auto snapshot = readWholeRegularFile(path, limit);
+        const std::uint64_t read = test::bytesReadByThisProcess() - before;
+
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->overLimit, c.overLimit);
+        EXPECT_EQ(snapshot->bytes.size(), c.overLimit ? 0 : c.size);
+        EXPECT_EQ(snapshot->stamp, stampOf(path));
+        EXPECT_LE(read, limit + 1 + test::bytesOfOneLook) << "no more than the limit and one byte is read";
+    }
+}
+
+TEST(RegularFileTest, AWholeReadOfAFifoOrFolderIsNone) {
+    test::TemporaryFolder folder;
+    const fs::path fifo = folder.path() / "item.ics";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(readWholeRegularFile(fifo, 1024), std::nullopt);
+    EXPECT_EQ(readWholeRegularFile(folder.path(), 1024), std::nullopt);
 }
 
 TEST(RegularFileTest, ALinkLoopHasNoTarget) {

@@ -1,6 +1,7 @@
 #include "tests/update/LoopbackHttpsServer.h"
 
 #include <chrono>
+#include <utility>
 #include <stdexcept>
 
 #include <QCoreApplication>
@@ -14,6 +15,11 @@
 namespace vantor::tests {
 
 namespace {
+constexpr qint64 chunkSize = 64 * 1024; // of an endless body
+// An endless body stops there, so that a client that never stops reading fails its test
+// without taking the machine's memory.
+constexpr qint64 endlessBodyCap = 64 * 1024 * 1024;
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -67,8 +73,29 @@ std::string LoopbackHttpsServer::address() const {
 }
 
 void LoopbackHttpsServer::serve(QTcpSocket* socket) {
+    ++openConnections_;
+    auto closed = std::make_shared<bool>(false);
+    const auto noteClosed = [this, closed] {
+        if (!std::exchange(*closed, true)) {
+            --openConnections_;
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, noteClosed);
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, noteClosed);
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     auto request = std::make_shared<QByteArray>();
+    auto* tls = qobject_cast<QSslSocket*>(socket);
+    auto queuedHere = std::make_shared<qint64>(0); // of an endless body, on this connection
+    // Counted as the bytes reach the system's socket; an endless body gets its next chunk
+    // each time some of it has gone, so it goes as fast as the client reads.
+    QObject::connect(tls, &QSslSocket::encryptedBytesWritten, socket,
+                     [this](qint64 written) { bytesSent_ += written; });
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, closed, queuedHere](qint64) {
+        if (reply_.endless && !*closed && *queuedHere < endlessBodyCap) {
+            *queuedHere += chunkSize;
+            sendMore(socket);
+        }
+    });
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
         request->append(socket->readAll());
         if (!request->contains("\r\n\r\n")) {
@@ -81,12 +108,26 @@ void LoopbackHttpsServer::serve(QTcpSocket* socket) {
         }
         QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
         if (reply_.declareLength) {
-            head += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(reply_.body.size())) + "\r\n";
+            const qint64 length = reply_.endless ? qint64{1} << 30 : static_cast<qint64>(reply_.body.size());
+            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }
-        socket->write(head + "\r\n");
+        if (!reply_.contentEncoding.empty()) {
+            head += "Content-Encoding: " + QByteArray::fromStdString(reply_.contentEncoding) + "\r\n";
+        }
+        head += "\r\n";
+        socket->write(head);
         socket->write(reply_.body.data(), static_cast<qint64>(reply_.body.size()));
-        socket->disconnectFromHost();
+        if (reply_.endless) {
+            sendMore(socket);
+        } else {
+            socket->disconnectFromHost();
+        }
     });
+}
+
+void LoopbackHttpsServer::sendMore(QTcpSocket* socket) {
+    static const QByteArray zeros(chunkSize, '0');
+    socket->write(zeros);
 }
 
 bool processEventsUntil(const std::function<bool()>& condition) {

@@ -26,8 +26,10 @@ class LoopbackHttpsServer {
 public:
     struct Reply {
         std::string body;
-        bool declareLength = true; // else the body ends when the connection closes
+        bool declareLength = true; // else the body ends when the connection closes; 1 GiB when endless
         bool answer = true;        // else the request is read and never answered
+        bool endless = false;      // after the body, zeros as fast as they go (up to 64 MiB, never ending)
+        std::string contentEncoding = {}; // a Content-Encoding header when not empty
     };
 
     explicit LoopbackHttpsServer(const TestCertificate& certificate);
@@ -35,13 +37,20 @@ public:
     std::string address() const; // https://127.0.0.1:<port>/vantorcalendar/latest
     void setReply(Reply reply) { reply_ = std::move(reply); }
     int requests() const { return requests_; }
+    // The bytes handed to the system's sockets so far (encrypted, all connections).
+    qint64 bytesSent() const { return bytesSent_; }
+    // The connections that neither side has closed yet.
+    int openConnections() const { return openConnections_; }
 
 private:
     void serve(QTcpSocket* socket);
+    void sendMore(QTcpSocket* socket);
 
     QSslServer server_;
     Reply reply_;
     int requests_ = 0;
+    qint64 bytesSent_ = 0;
+    int openConnections_ = 0;
 };
 
 // Runs the event loop until the condition holds or ten seconds have passed; whether it holds.

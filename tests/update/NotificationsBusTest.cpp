@@ -30,6 +30,12 @@ public:
         }
     }
 
+    // Gives the name up, as a server that quits does.
+    ~FakeNotificationServer() override {
+        bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        bus_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    }
+
     QStringList summaries;
     QStringList actions;
     QVariantMap hints;
@@ -141,6 +147,36 @@ TEST_F(NotificationsBusTest, ASignalFromAnotherSenderThanTheServerIsIgnored) {
     bus.connect(QStringLiteral("stranger")).send(forged);
     settle();
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(NotificationsBusTest, IdsOfAServerThatQuitAreNoLongerOurs) {
+    int clicks = 0;
+    notifications.setResponseHandler([&] { ++clicks; });
+    const auto addOne = [this] {
+        bool added = false;
+        notifications.add("New version available: v9.1", [&](const std::optional<std::string>&) { added = true; });
+        return processEventsUntil([&] { return added; });
+    };
+    quint32 ours = 0;
+    {
+        FakeNotificationServer first(bus.connect(QStringLiteral("server")));
+        ASSERT_TRUE(addOne());
+        ours = first.lastId;
+        ASSERT_TRUE(notifications.shownIds().contains(ours));
+    }
+    FakeNotificationServer second(bus.connect(QStringLiteral("restarted server")));
+    EXPECT_TRUE(processEventsUntil([&] { return notifications.shownIds().empty(); }))
+        << "the ids of the server that quit are forgotten";
+
+    // The new server hands out the same id to another program's notification.
+    second.emitSignal(QStringLiteral("ActionInvoked"), {ours, QStringLiteral("default")});
+    settle();
+    EXPECT_EQ(clicks, 0);
+
+    ASSERT_TRUE(addOne());
+    ASSERT_EQ(second.lastId, ours);
+    second.emitSignal(QStringLiteral("ActionInvoked"), {ours, QStringLiteral("default")});
+    EXPECT_TRUE(processEventsUntil([&] { return clicks == 1; })) << "its own notifications are ours again";
 }
 
 TEST_F(NotificationsBusTest, AClickOnTheNoticeOpensTheReleasePageThroughTheWorkspace) {

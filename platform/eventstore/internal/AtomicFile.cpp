@@ -1,6 +1,7 @@
 #include "platform/eventstore/internal/AtomicFile.h"
 
 #include "platform/eventstore/StoreError.h"
+#include "platform/eventstore/internal/ItemParser.h"
 #include "platform/files/AtomicReplace.h"
 
 namespace vantor::store {
@@ -33,7 +34,9 @@ std::uint64_t contentHash(const std::string& bytes) {
     return hash ^ bytes.size();
 }
 
-std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path) { return files::readRegularFile(path); }
+std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path) {
+    return files::readWholeRegularFile(path, maxItemBytes);
+}
 
 void replaceFile(const std::filesystem::path& target, const std::string& content, const FileStamp& expected,
                  const ReplaceHooks& hooks) {

@@ -19,7 +19,8 @@ using files::stampOf;
 
 std::uint64_t contentHash(const std::string& bytes);
 
-// The file's content; none when it cannot be opened or read, or is no regular file.
+// The content of an item file; none when it cannot be opened or read, or is no regular file.
+// A file larger than maxItemBytes is not read at all: its snapshot has `overLimit` set.
 std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path);
 
 // How an item file is written, besides its content.

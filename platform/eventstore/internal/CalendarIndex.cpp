@@ -133,6 +133,12 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
         item = ItemEntry{}; // unreadable: the next look tries again
         return LoadResult::changed;
     }
+    if (snapshot->overLimit) {
+        item = ItemEntry{};
+        item.stamp = snapshot->stamp; // looked at again only when the file changes
+        index.warn()("skipping " + path.string() + ": " + tooLargeReason());
+        return LoadResult::changed;
+    }
     const std::uint64_t hash = contentHash(snapshot->bytes);
     item.stamp = snapshot->stamp;
     if (!pending.reparse && item.hash == hash) {

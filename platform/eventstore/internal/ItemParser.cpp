@@ -369,9 +369,13 @@ Containers containersOf(icalcomponent* root, const ParseContext& context) {
 
 } // namespace
 
+std::string tooLargeReason() {
+    return "the file is larger than " + std::to_string(maxItemBytes / (1024 * 1024)) + " MiB";
+}
+
 ParsedItem parseItem(const std::string& text, const ParseContext& context) {
     if (text.size() > maxItemBytes) {
-        throw MalformedItem("the file is larger than " + std::to_string(maxItemBytes / (1024 * 1024)) + " MiB");
+        throw MalformedItem(tooLargeReason());
     }
     if (longestLine(text) > maxLineBytes) {
         throw MalformedItem("a line is longer than " + std::to_string(maxLineBytes / 1024) + " KiB");

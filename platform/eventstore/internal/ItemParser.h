@@ -28,6 +28,8 @@ struct ParseContext {
 
 // The largest .ics file that is read; larger ones are skipped with a warning.
 inline constexpr std::size_t maxItemBytes = 8 * 1024 * 1024;
+// Why a file larger than maxItemBytes is skipped.
+std::string tooLargeReason();
 // The steps one file may take to find where its counted rules end.
 inline constexpr int maxCountingSteps = 200000;
 

@@ -173,7 +173,7 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
         replaceFile(path, text, current->stamp,
                     ReplaceHooks{options_.writeStepHook, options_.syncFolderHook, options_.warning});
         auto written = readSnapshot(path);
-        if (!written) {
+        if (!written || written->overLimit) {
             written = FileSnapshot{text, stampOf(path).value_or(FileStamp{})};
         }
         calendars.replace(identifier, std::move(*written));
