@@ -3,6 +3,7 @@
 #include "platform/eventstore/StoreError.h"
 #include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/ItemParser.h"
+#include "platform/eventstore/internal/ItemText.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 #include "platform/eventstore/internal/RoundTrip.h"
 #include "platform/eventstore/internal/Zones.h"
@@ -10,7 +11,9 @@
 namespace vantor::store {
 namespace {
 
-ComponentPtr parseForEdit(const std::string& text, const EditContext& context) {
+ComponentPtr parseForEdit(const std::string& bytes, const EditContext& context) {
+    // A file in UTF-16 is written back in UTF-8, as iCalendar files are.
+    const std::string text = itemText(bytes);
     ComponentPtr root = parseComponent(text);
     if (root == nullptr || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) {
         throw StoreError(StoreError::Code::notFound, context.identifier + " holds no calendar object");

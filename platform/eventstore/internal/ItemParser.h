@@ -31,7 +31,7 @@ inline constexpr std::size_t maxItemBytes = 8 * 1024 * 1024;
 // The steps one file may take to find where its counted rules end.
 inline constexpr int maxCountingSteps = 200000;
 
-// Reads one .ics file. Throws MalformedItem.
-ParsedItem parseItem(const std::string& text, const ParseContext& context);
+// Reads one .ics file from its bytes (see itemText for the encodings read). Throws MalformedItem.
+ParsedItem parseItem(const std::string& bytes, const ParseContext& context);
 
 } // namespace vantor::store
