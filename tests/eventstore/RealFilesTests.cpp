@@ -228,6 +228,23 @@ std::vector<Case> cases() {
          {{utc(2027, 2, 3, 10), utc(2027, 2, 3, 11)}, {utc(2027, 2, 4, 10), utc(2027, 2, 4, 11)},
           {utc(2027, 2, 5, 14), utc(2027, 2, 5, 15)}, {utc(2027, 2, 6, 14), utc(2027, 2, 6, 15)},
           {utc(2027, 2, 7, 14), utc(2027, 2, 7, 15)}}},
+        {"a fortnightly Sunday from a Thursday falls in the start's own week", "UTC",
+         event("UID:fortnight\r\nDTSTART:20270107T100000Z\r\nDURATION:PT1H\r\n"
+               "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU\r\n"),
+         utc(2027, 1, 8), utc(2027, 2, 10),
+         {{utc(2027, 1, 10, 10), utc(2027, 1, 10, 11)}, {utc(2027, 1, 24, 10), utc(2027, 1, 24, 11)},
+          {utc(2027, 2, 7, 10), utc(2027, 2, 7, 11)}}},
+        {"the last of Monday and Tuesday each week is the Tuesday", "UTC",
+         event("UID:last-of-week\r\nDTSTART:20270105T100000Z\r\nDURATION:PT1H\r\n"
+               "RRULE:FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=-1\r\n"),
+         utc(2027, 1, 6), utc(2027, 1, 20),
+         {{utc(2027, 1, 12, 10), utc(2027, 1, 12, 11)}, {utc(2027, 1, 19, 10), utc(2027, 1, 19, 11)}}},
+        {"an hourly rule with an interval and hours keeps its interval", "UTC",
+         event("UID:hours\r\nDTSTART:20270104T090000Z\r\nDURATION:PT30M\r\n"
+               "RRULE:FREQ=HOURLY;INTERVAL=25;BYHOUR=9,13,17\r\n"),
+         utc(2027, 1, 4), utc(2027, 2, 1),
+         {halfHour(utc(2027, 1, 4, 9)), halfHour(utc(2027, 1, 8, 13)), halfHour(utc(2027, 1, 12, 17)),
+          halfHour(utc(2027, 1, 29, 9))}},
         {"a UTF-16 file with a byte-order mark is read", "UTC",
          utf16(calendar(event("UID:wide\r\nDTSTART:20240410T080000Z\r\nDTEND:20240410T090000Z\r\n")), false),
          utc(2024, 4, 10), utc(2024, 4, 11), {{utc(2024, 4, 10, 8), utc(2024, 4, 10, 9)}}, {}, true},

@@ -6,15 +6,14 @@
 #include <string>
 #include <tuple>
 
+#include "platform/eventstore/internal/RuleIterator.h"
+
 namespace vantor::store {
 namespace {
 
 using Seconds = std::chrono::seconds;
 
-struct RecurIteratorDeleter {
-    void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
-};
-using IteratorPtr = std::unique_ptr<icalrecur_iterator, RecurIteratorDeleter>;
+using IteratorPtr = std::unique_ptr<RuleIterator>;
 
 icaltimetype plusDays(icaltimetype date, std::int64_t days) {
     icaldurationtype step = icaldurationtype_null_duration();
@@ -59,6 +58,9 @@ public:
 
     // The end of an occurrence starting at `local` (in the component's zone), at `start`.
     TimePoint endOf(icaltimetype local, TimePoint start) const {
+        if (days_ != 0 && local.is_date == 0) {
+            local = localIn(start, zone_, false); // a start the clocks skipped counts from past the skip
+        }
         const TimePoint dayShifted = days_ == 0 ? start : instantIn(plusDays(local, days_), zone_);
         return dayShifted + rest_;
     }
@@ -122,7 +124,7 @@ IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, const
         }
         rule.until.zone = nullptr;
     }
-    return IteratorPtr(icalrecur_iterator_new(rule, dtstart));
+    return ruleIterator(rule, dtstart);
 }
 
 // The rule's iterator start: the wall-clock time as written, without a zone, so that libical
@@ -222,7 +224,7 @@ private:
         int within = 0;
         int counted = 0;
         for (;;) {
-            const icaltimetype next = icalrecur_iterator_next(iterator.get());
+            const icaltimetype next = iterator->next();
             if (icaltime_is_null_time(next)) {
                 return;
             }
@@ -389,7 +391,7 @@ std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltim
         }
         for (int step = 0; step < rule.rule.count && step < limits::countedOccurrences; ++step) {
             --budget;
-            const icaltimetype next = icalrecur_iterator_next(iterator.get());
+            const icaltimetype next = iterator->next();
             if (icaltime_is_null_time(next)) {
                 break;
             }
