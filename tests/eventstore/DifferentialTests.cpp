@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -57,6 +59,22 @@ const std::map<std::string, AcceptedDifference> acceptedDifferences{
       {{1714377600, 1714379400}}}},
 };
 
+// The spans of `a` that `b` lacks, as UTC times.
+std::string differenceText(const std::multiset<Span>& a, const std::multiset<Span>& b) {
+    std::vector<Span> only;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
+    std::string text = "{";
+    for (const auto& [start, end] : only) {
+        for (const std::int64_t time : {start, end}) {
+            const std::time_t seconds = time;
+            char buffer[32];
+            std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%MZ", std::gmtime(&seconds));
+            text += std::string(time == start ? " " : "-") + buffer;
+        }
+    }
+    return text + " }";
+}
+
 bool hasPython() { return ::access("/usr/bin/python3", X_OK) == 0; }
 
 // Compares the store's occurrences of every .ics file under the fixture's root with the
@@ -88,7 +106,9 @@ void expectTheReferenceOccurrences(StoreFixture& fixture) {
             if (const auto accepted = acceptedDifferences.find(relative); accepted != acceptedDifferences.end()) {
                 wantWithAccepted.insert(accepted->second.onlyOurs.begin(), accepted->second.onlyOurs.end());
             }
-            EXPECT_EQ(got, wantWithAccepted) << relative << " in " << zone;
+            EXPECT_EQ(got, wantWithAccepted) << relative << " in " << zone << ": only ours "
+                                             << differenceText(got, wantWithAccepted) << ", only the package's "
+                                             << differenceText(wantWithAccepted, got);
         }
     }
 }
@@ -101,6 +121,18 @@ TEST(EventStoreDifferentialTest, OccurrencesMatchTheReferencePackageForEveryFixt
     expectTheReferenceOccurrences(fixture);
 }
 
+// Writes one file per rule, an event lasting a day with that timing, into `folder`.
+void writeRules(const std::filesystem::path& folder, const std::vector<std::pair<std::string, std::string>>& rules,
+                const std::string& duration = "P1D") {
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, timing] : rules) {
+        std::ofstream(folder / (name + ".ics"), std::ios::binary)
+            << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:" << name
+            << "\r\nDTSTAMP:20240101T000000Z\r\n" << timing << "\r\nDURATION:" << duration << "\r\nSUMMARY:" << name
+            << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+}
+
 // Repeat rules as calendar programs write them, with the parts that a rule kept in a
 // shortened form could lose: set positions, week starts, negative days, week and year days,
 // a date UNTIL, hour and minute lists.
@@ -109,9 +141,7 @@ TEST(EventStoreDifferentialTest, RulesOfEveryKindMatchTheReferencePackage) {
         GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
     }
     StoreFixture fixture;
-    const auto folder = fixture.root() / "rules";
-    std::filesystem::create_directories(folder);
-    const std::vector<std::pair<std::string, std::string>> rules{
+    writeRules(fixture.root() / "rules", {
         {"last-workday", "DTSTART;TZID=Europe/Berlin:20240131T170000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
         {"fortnight-sunday-weeks", "DTSTART;TZID=Europe/Berlin:20240305T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;WKST=SU;BYDAY=TU,TH,SU"},
         {"month-end", "DTSTART:20240131T120000Z\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1,-2"},
@@ -120,13 +150,37 @@ TEST(EventStoreDifferentialTest, RulesOfEveryKindMatchTheReferencePackage) {
         {"week-fifteen", "DTSTART;TZID=Europe/Berlin:20230101T080000\r\nRRULE:FREQ=YEARLY;BYWEEKNO=15;BYDAY=WE"},
         {"year-days", "DTSTART:20230101T060000Z\r\nRRULE:FREQ=YEARLY;BYYEARDAY=100,120;COUNT=4"},
         {"yearly-months", "DTSTART;TZID=Europe/Berlin:20230405T100000\r\nRRULE:FREQ=YEARLY;BYMONTH=4,5;BYDAY=1FR,-1MO"},
-    };
-    for (const auto& [name, timing] : rules) {
-        std::ofstream(folder / (name + ".ics"), std::ios::binary)
-            << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:" << name
-            << "\r\nDTSTAMP:20240101T000000Z\r\n" << timing << "\r\nDURATION:P1D\r\nSUMMARY:" << name
-            << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    });
+    expectTheReferenceOccurrences(fixture);
+}
+
+// Rules whose wall-clock times meet the change to summer time, rules of the shapes libical
+// steps wrongly, and exceptions of all-day series written with a time.
+TEST(EventStoreDifferentialTest, DaylightSavingAndStepShapesMatchTheReferencePackage) {
+    if (!hasPython()) {
+        GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
     }
+    StoreFixture fixture;
+    writeRules(fixture.root() / "shapes", {
+        {"daily-in-the-gap", "DTSTART;TZID=Europe/Berlin:20240320T023000\r\nRRULE:FREQ=DAILY"},
+        {"daily-in-the-gap-from-years-ago", "DTSTART;TZID=America/New_York:20200105T023000\r\nRRULE:FREQ=DAILY;INTERVAL=3"},
+        {"start-in-the-gap", "DTSTART;TZID=Europe/Berlin:20240331T021500\r\nRRULE:FREQ=DAILY;COUNT=3"},
+        {"seven-hourly", "DTSTART;TZID=Europe/Berlin:20190101T003000\r\nRRULE:FREQ=HOURLY;INTERVAL=7"},
+        {"ninety-minutes", "DTSTART;TZID=Europe/Berlin:20240301T001000\r\nRRULE:FREQ=MINUTELY;INTERVAL=90"},
+        {"fortnight-sunday-from-thursday", "DTSTART;TZID=Europe/Berlin:20240307T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU"},
+        {"last-of-monday-tuesday", "DTSTART;TZID=Europe/Berlin:20240304T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=-1"},
+        {"three-weekly-sunday-weeks", "DTSTART:20240306T080000Z\r\nRRULE:FREQ=WEEKLY;INTERVAL=3;WKST=SU;BYDAY=MO,SA;COUNT=8"},
+        {"fortnight-first-and-last", "DTSTART:20240311T070000Z\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE,FR;BYHOUR=9,15;BYSETPOS=1,-1"},
+        {"fortnight-in-april", "DTSTART;TZID=Europe/Berlin:20240102T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU;BYMONTH=4"},
+        {"every-25-hours-at-three-hours", "DTSTART:20240301T090000Z\r\nRRULE:FREQ=HOURLY;INTERVAL=25;BYHOUR=9,13,17"},
+        {"three-hourly-on-weekdays", "DTSTART;TZID=Europe/Berlin:20240320T080000\r\nRRULE:FREQ=HOURLY;INTERVAL=3;BYDAY=MO,WE;BYHOUR=8,11,14,17"},
+        {"ninety-minutes-in-the-morning", "DTSTART:20240325T090000Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=90;BYHOUR=9,10,11,12"},
+    }, "PT1H");
+    writeRules(fixture.root() / "all-day", {
+        {"all-day-zoned-exceptions", "DTSTART;VALUE=DATE:20240401\r\nRRULE:FREQ=DAILY;COUNT=10\r\n"
+                                     "EXDATE;TZID=Europe/Berlin:20240403T000000\r\n"
+                                     "RDATE:20240420T000000Z\r\nRDATE;TZID=Asia/Tokyo:20240422T000000"},
+    });
     expectTheReferenceOccurrences(fixture);
 }
 

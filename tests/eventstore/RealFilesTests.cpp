@@ -69,6 +69,15 @@ const std::string berlinZone = "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
                                "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
                                "END:VTIMEZONE\r\n";
 
+// The text in UTF-16 with a byte-order mark (ASCII text only).
+std::string utf16(const std::string& text, bool bigEndian) {
+    std::string wide = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char ch : text) {
+        wide += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+    }
+    return wide;
+}
+
 std::string manyExceptionDates() {
     std::string lines;
     for (int day = 0; day < 5000; ++day) {
@@ -111,10 +120,12 @@ std::vector<Case> cases() {
              }
              return spans;
          }()},
-        {"an hourly rule in a zone steps in elapsed hours across the change to summer time", "UTC",
+        {"an hourly rule in a zone steps on the wall clock across the change to summer time, as from its start",
+         "UTC",
          berlinZone + event("UID:hourly\r\nDTSTART;TZID=Europe/Berlin:20240301T080000\r\n"
                             "DURATION:PT30M\r\nRRULE:FREQ=HOURLY;INTERVAL=5\r\n"),
-         utc(2024, 4, 10), utc(2024, 4, 10, 12), {halfHour(utc(2024, 4, 10, 2)), halfHour(utc(2024, 4, 10, 7))}},
+         utc(2024, 4, 10), utc(2024, 4, 10, 12),
+         {halfHour(utc(2024, 4, 10, 1)), halfHour(utc(2024, 4, 10, 6)), halfHour(utc(2024, 4, 10, 11))}},
         {"a daily rule from long ago keeps its wall-clock time in its zone", "UTC",
          berlinZone + event("UID:daily\r\nDTSTART;TZID=Europe/Berlin:19950105T080000\r\n"
                             "DURATION:PT30M\r\nRRULE:FREQ=DAILY;INTERVAL=3\r\n"),
@@ -152,11 +163,101 @@ std::vector<Case> cases() {
              event("UID:weekly\r\nRECURRENCE-ID:20240408T080000Z\r\nDTSTART:20240408T120000Z\r\n"
                    "DTEND:20240408T130000Z\r\n"),
          utc(2024, 4, 8), utc(2024, 4, 9), {{utc(2024, 4, 8, 12), utc(2024, 4, 8, 13)}}},
-        {"a DATE-TIME RECURRENCE-ID replaces that day of an all-day series", "Europe/Berlin",
+        {"a DATE-TIME RECURRENCE-ID replaces the day it is written on of an all-day series", "Europe/Berlin",
          event("UID:days\r\nDTSTART;VALUE=DATE:20240408\r\nRRULE:FREQ=DAILY;COUNT=3\r\n") +
              event("UID:days\r\nRECURRENCE-ID:20240408T220000Z\r\nSUMMARY:moved\r\n"
                    "DTSTART;VALUE=DATE:20240409\r\n"),
-         utc(2024, 4, 8, 22), utc(2024, 4, 9, 22), {allDay(utc(2024, 4, 8, 22))}},
+         utc(2024, 4, 7, 22), utc(2024, 4, 8, 22), {}},
+        {"zoned exceptions of an all-day series west of their writer fall on the days written", "America/Los_Angeles",
+         event("UID:west\r\nDTSTART;VALUE=DATE:20270104\r\nDTEND;VALUE=DATE:20270105\r\n"
+               "RRULE:FREQ=DAILY;COUNT=5\r\nEXDATE;TZID=Europe/Berlin:20270107T000000\r\n"
+               "RDATE:20270112T000000Z\r\n") +
+             event("UID:west\r\nRECURRENCE-ID;TZID=Europe/Berlin:20270105T000000\r\n"
+                   "DTSTART;VALUE=DATE:20270105\r\nDTEND;VALUE=DATE:20270106\r\n"),
+         utc(2027, 1, 1), utc(2027, 1, 15),
+         {allDay(utc(2027, 1, 4, 8)), allDay(utc(2027, 1, 5, 8)), allDay(utc(2027, 1, 6, 8)),
+          allDay(utc(2027, 1, 8, 8)), allDay(utc(2027, 1, 12, 8))}},
+        {"a VTIMEZONE that holds only a few years gives way to the zone database outside them", "UTC",
+         "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+         "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nDTSTART:20180325T020000\r\n"
+         "RDATE:20190331T020000\r\nRDATE:20200329T020000\r\nEND:DAYLIGHT\r\n"
+         "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nDTSTART:20181028T030000\r\n"
+         "RDATE:20191027T030000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+             event("UID:truncated\r\nDTSTART;TZID=Europe/Berlin:20180115T140000\r\n"
+                   "DURATION:PT30M\r\nRRULE:FREQ=MONTHLY\r\n"),
+         utc(2026, 12, 1), utc(2027, 1, 1), {halfHour(utc(2026, 12, 15, 13))}},
+        {"a daily time in the spring-forward gap moves past the gap on that day only", "UTC",
+         event("UID:gap\r\nDTSTART;TZID=Europe/Berlin:20270326T023000\r\nDURATION:PT30M\r\nRRULE:FREQ=DAILY\r\n"),
+         utc(2027, 3, 27), utc(2027, 3, 31),
+         {halfHour(utc(2027, 3, 27, 1, 30)), halfHour(utc(2027, 3, 28, 1, 30)), halfHour(utc(2027, 3, 29, 0, 30)),
+          halfHour(utc(2027, 3, 30, 0, 30))}},
+        {"a daily time in the gap years after its start keeps its wall-clock time after the gap",
+         "UTC",
+         event("UID:gap-new-york\r\nDTSTART;TZID=America/New_York:20200105T023000\r\nDURATION:PT30M\r\n"
+               "RRULE:FREQ=DAILY\r\n"),
+         utc(2032, 3, 13), utc(2032, 3, 16),
+         {halfHour(utc(2032, 3, 13, 7, 30)), halfHour(utc(2032, 3, 14, 7, 30)), halfHour(utc(2032, 3, 15, 6, 30))}},
+        {"a start in the gap is shown once, past the gap", "UTC",
+         event("UID:gap-start\r\nDTSTART;TZID=Europe/Berlin:20270328T023000\r\nDURATION:PT30M\r\n"
+               "RRULE:FREQ=DAILY;COUNT=2\r\n"),
+         utc(2027, 3, 27), utc(2027, 3, 31), {halfHour(utc(2027, 3, 28, 1, 30)), halfHour(utc(2027, 3, 29, 0, 30))}},
+        {"a single time in the gap is read past the gap", "UTC",
+         event("UID:in-gap\r\nDTSTART;TZID=Europe/Berlin:20270328T023000\r\nDURATION:PT30M\r\n"),
+         utc(2027, 3, 27), utc(2027, 3, 29), {halfHour(utc(2027, 3, 28, 1, 30))}},
+        {"a time the clocks pass twice is the first of the two", "UTC",
+         event("UID:twice-passed\r\nDTSTART;TZID=Europe/Berlin:20271031T023000\r\nDURATION:PT30M\r\n"),
+         utc(2027, 10, 30), utc(2027, 11, 1), {halfHour(utc(2027, 10, 31, 0, 30))}},
+        {"a seven-hourly rule steps on the wall clock through the change to winter time", "UTC",
+         event("UID:seven\r\nDTSTART;TZID=Europe/Berlin:20190101T003000\r\nDURATION:PT30M\r\n"
+               "RRULE:FREQ=HOURLY;INTERVAL=7\r\n"),
+         utc(2026, 10, 24, 12), utc(2026, 10, 26),
+         {halfHour(utc(2026, 10, 24, 14, 30)), halfHour(utc(2026, 10, 24, 21, 30)), halfHour(utc(2026, 10, 25, 5, 30)),
+          halfHour(utc(2026, 10, 25, 12, 30)), halfHour(utc(2026, 10, 25, 19, 30))}},
+        {"a seven-hourly rule keeps its steps across the start of a cached month", "UTC",
+         event("UID:seven\r\nDTSTART;TZID=Europe/Berlin:20190101T003000\r\nDURATION:PT30M\r\n"
+               "RRULE:FREQ=HOURLY;INTERVAL=7\r\n"),
+         utc(2026, 11, 10, 12), utc(2026, 11, 11, 12),
+         {halfHour(utc(2026, 11, 10, 13, 30)), halfHour(utc(2026, 11, 10, 20, 30)), halfHour(utc(2026, 11, 11, 3, 30)),
+          halfHour(utc(2026, 11, 11, 10, 30))}},
+        {"a change for this and all future occurrences moves the later ones too", "UTC",
+         event("UID:future\r\nDTSTART:20270201T100000Z\r\nDTEND:20270201T110000Z\r\n"
+               "RRULE:FREQ=DAILY;COUNT=10\r\n") +
+             event("UID:future\r\nRECURRENCE-ID;RANGE=THISANDFUTURE:20270205T100000Z\r\n"
+                   "DTSTART:20270205T140000Z\r\nDTEND:20270205T150000Z\r\n"),
+         utc(2027, 2, 3), utc(2027, 2, 8),
+         {{utc(2027, 2, 3, 10), utc(2027, 2, 3, 11)}, {utc(2027, 2, 4, 10), utc(2027, 2, 4, 11)},
+          {utc(2027, 2, 5, 14), utc(2027, 2, 5, 15)}, {utc(2027, 2, 6, 14), utc(2027, 2, 6, 15)},
+          {utc(2027, 2, 7, 14), utc(2027, 2, 7, 15)}}},
+        {"a fortnightly Sunday from a Thursday falls in the start's own week", "UTC",
+         event("UID:fortnight\r\nDTSTART:20270107T100000Z\r\nDURATION:PT1H\r\n"
+               "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU\r\n"),
+         utc(2027, 1, 8), utc(2027, 2, 10),
+         {{utc(2027, 1, 10, 10), utc(2027, 1, 10, 11)}, {utc(2027, 1, 24, 10), utc(2027, 1, 24, 11)},
+          {utc(2027, 2, 7, 10), utc(2027, 2, 7, 11)}}},
+        {"the last of Monday and Tuesday each week is the Tuesday", "UTC",
+         event("UID:last-of-week\r\nDTSTART:20270105T100000Z\r\nDURATION:PT1H\r\n"
+               "RRULE:FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=-1\r\n"),
+         utc(2027, 1, 6), utc(2027, 1, 20),
+         {{utc(2027, 1, 12, 10), utc(2027, 1, 12, 11)}, {utc(2027, 1, 19, 10), utc(2027, 1, 19, 11)}}},
+        {"an hourly rule with an interval and hours keeps its interval", "UTC",
+         event("UID:hours\r\nDTSTART:20270104T090000Z\r\nDURATION:PT30M\r\n"
+               "RRULE:FREQ=HOURLY;INTERVAL=25;BYHOUR=9,13,17\r\n"),
+         utc(2027, 1, 4), utc(2027, 2, 1),
+         {halfHour(utc(2027, 1, 4, 9)), halfHour(utc(2027, 1, 8, 13)), halfHour(utc(2027, 1, 12, 17)),
+          halfHour(utc(2027, 1, 29, 9))}},
+        {"a UTF-16 file with a byte-order mark is read", "UTC",
+         utf16(calendar(event("UID:wide\r\nDTSTART:20240410T080000Z\r\nDTEND:20240410T090000Z\r\n")), false),
+         utc(2024, 4, 10), utc(2024, 4, 11), {{utc(2024, 4, 10, 8), utc(2024, 4, 10, 9)}}, {}, true},
+        {"a big-endian UTF-16 file is read", "UTC",
+         utf16(calendar(event("UID:wide\r\nDTSTART:20240410T080000Z\r\nDTEND:20240410T090000Z\r\n")), true),
+         utc(2024, 4, 10), utc(2024, 4, 11), {{utc(2024, 4, 10, 8), utc(2024, 4, 10, 9)}}, {}, true},
+        {"a NUL byte in a file does not hide the rest of it", "UTC",
+         event("UID:nul\r\nSUMMARY:a" + std::string(1, '\0') + "b\r\nDTSTART:20240410T080000Z\r\n"
+               "DTEND:20240410T090000Z\r\n"),
+         utc(2024, 4, 10), utc(2024, 4, 11), {{utc(2024, 4, 10, 8), utc(2024, 4, 10, 9)}}},
+        {"a file that is no text is skipped and the warning says so", "UTC",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24), utc(2024, 4, 10), utc(2024, 4, 11), {},
+         "case.ics: the file is not text", true},
         {"a DATE-TIME RDATE on an all-day series gives an all-day occurrence", "Europe/Berlin",
          event("UID:rdate\r\nDTSTART;VALUE=DATE:20240408\r\nRDATE:20240412T000000Z\r\n"), utc(2024, 4, 10),
          utc(2024, 4, 14), {allDay(utc(2024, 4, 11, 22))}},

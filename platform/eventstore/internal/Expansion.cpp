@@ -6,15 +6,14 @@
 #include <string>
 #include <tuple>
 
+#include "platform/eventstore/internal/RuleIterator.h"
+
 namespace vantor::store {
 namespace {
 
 using Seconds = std::chrono::seconds;
 
-struct RecurIteratorDeleter {
-    void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
-};
-using IteratorPtr = std::unique_ptr<icalrecur_iterator, RecurIteratorDeleter>;
+using IteratorPtr = std::unique_ptr<RuleIterator>;
 
 icaltimetype plusDays(icaltimetype date, std::int64_t days) {
     icaldurationtype step = icaldurationtype_null_duration();
@@ -59,6 +58,9 @@ public:
 
     // The end of an occurrence starting at `local` (in the component's zone), at `start`.
     TimePoint endOf(icaltimetype local, TimePoint start) const {
+        if (days_ != 0 && local.is_date == 0) {
+            local = localIn(start, zone_, false); // a start the clocks skipped counts from past the skip
+        }
         const TimePoint dayShifted = days_ == 0 ? start : instantIn(plusDays(local, days_), zone_);
         return dayShifted + rest_;
     }
@@ -91,63 +93,83 @@ std::int64_t periodSeconds(const RecurrenceRule& rule) {
 }
 
 // A start for the rule's iterator that lies on the rule's own grid of periods, as late as
-// possible but before `target`: the rule gives the same occurrences from there on as from
-// DTSTART, without stepping through the years between. Sub-daily periods are elapsed time
-// (what libical steps in a zone), days and weeks are steps of the calendar.
-std::optional<icaltimetype> seekStart(const RecurrenceRule& rule, icaltimetype dtstart, TimePoint target) {
+// possible but before the wall-clock time `target`: the rule gives the same occurrences from
+// there on as from DTSTART, without stepping through the years between. The iterator steps on
+// the wall clock of the series' zone, so the grid is one of wall-clock periods too.
+std::optional<icaltimetype> seekStart(const RecurrenceRule& rule, icaltimetype dtstart, std::int64_t target) {
     const std::int64_t period = periodSeconds(rule);
-    if (period == 0) {
+    if (period == 0 || (dtstart.is_date != 0 && period % 86400 != 0)) {
         return std::nullopt;
     }
-    const auto* zone = dtstart.zone;
-    const TimePoint base = instantIn(dtstart, zone);
-    const std::int64_t ahead = std::chrono::duration_cast<Seconds>(target - base).count();
-    const std::int64_t periods = ahead / period - 1;
+    const std::int64_t base = wallSeconds(dtstart);
+    const std::int64_t periods = (target - base) / period - 1;
     if (periods <= 0) {
         return std::nullopt;
     }
-    icaltimetype start;
-    if (period % 86400 == 0) {
-        start = plusDays(dtstart, periods * (period / 86400));
-    } else {
-        start = localIn(base + Seconds(periods * period), zone, false);
-    }
-    start.zone = zone;
-    return start;
+    return wallFields(base + periods * period, dtstart.is_date != 0);
 }
 
-IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, std::string& rscale) {
+// The rule for an iterator that runs on the wall clock of `zone` (null: floating): an UNTIL
+// written in UTC becomes the wall-clock time it is in that zone.
+IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, const icaltimezone* zone,
+                        std::string& rscale) {
     icalrecurrencetype rule = owned.parsed();
     rscale = owned.rscale; // libical lowercases it in place: the iterator gets its own copy
     rule.rscale = rscale.empty() ? nullptr : rscale.data();
-    return IteratorPtr(icalrecur_iterator_new(rule, dtstart));
+    if (!icaltime_is_null_time(rule.until) && rule.until.is_date == 0) {
+        if (icaltime_is_utc(rule.until) && zone != nullptr) {
+            icaltimetype until = rule.until;
+            until.zone = nullptr;
+            rule.until = localIn(instantIn(until, nullptr), zone, false);
+        }
+        rule.until.zone = nullptr;
+    }
+    return ruleIterator(rule, dtstart);
 }
 
-// The rule's iterator start: floating times and dates step on the wall clock.
+// The rule's iterator start: the wall-clock time as written, without a zone, so that libical
+// steps days and hours on the wall clock and never moves a time the zone skips; each result
+// is read in the series' zone afterwards.
 icaltimetype ruleStart(const EventComponent& master) {
-    icaltimetype dtstart = master.start.local();
-    dtstart.zone = master.start.zone;
-    return dtstart;
+    return master.start.local();
 }
+
+// The day a value names for a series of dates: the date as written, whatever the value's form
+// (a DATE-TIME names its own day, not the day it falls on elsewhere).
+Day writtenDay(const TimeSpec& value) { return dayOf(value.local()); }
+
+// An override that changes its occurrence and every later one (RANGE=THISANDFUTURE): the later
+// occurrences move by as much on the wall clock, and take its length and details.
+struct LaterChange {
+    TimePoint from;                 // the replaced occurrence
+    Day fromDay;                    // the same, for a series of dates
+    std::int64_t shift = 0;         // seconds on the series' wall clock
+    const EventComponent* override = nullptr;
+};
 
 class MasterExpansion {
 public:
     MasterExpansion(const EventSeries& series, TimePoint from, TimePoint to, const icaltimezone* userZone)
-        : master_(*series.master), from_(from), to_(to), userZone_(userZone), length_(master_, userZone) {
+        : master_(*series.master), from_(from), to_(to), userZone_(userZone), length_(master_, userZone),
+          seriesZone_(master_.start.effectiveZone(userZone)) {
         for (const EventComponent& override : series.overrides) {
-            const TimePoint replaced = override.recurrenceId()->instant(userZone);
+            const TimeSpec& id = *override.recurrenceId();
             if (master_.start.isDate) {
-                // A date series is replaced by day, whatever form the RECURRENCE-ID takes.
-                replacedDays_.insert(dayOf(localIn(replaced, userZone, true)));
+                // A date series is replaced by day: the day the RECURRENCE-ID is written on.
+                replacedDays_.insert(writtenDay(id));
             } else {
-                replaced_.insert(replaced);
+                replaced_.insert(id.instant(userZone));
+            }
+            if (override.changesLaterOccurrences()) {
+                addLaterChange(override);
             }
         }
+        std::sort(laterChanges_.begin(), laterChanges_.end(),
+                  [](const LaterChange& a, const LaterChange& b) { return a.from < b.from; });
         for (const TimeSpec& date : master_.exceptionDates()) {
             if (date.isDate || master_.start.isDate) {
                 // A date excludes every occurrence on that day of the event's own calendar.
-                excludedDays_.insert(date.isDate ? dayOf(date.local())
-                                                 : dayOf(localIn(date.instant(userZone), userZone, true)));
+                excludedDays_.insert(writtenDay(date));
             } else {
                 excluded_.insert(date.instant(userZone));
             }
@@ -160,13 +182,13 @@ public:
         for (const RecurrenceRule& rule : master_.rules()) {
             expandRule(rule);
         }
-        const icaltimezone* seriesZone = master_.start.effectiveZone(userZone_);
+        const icaltimezone* seriesZone = seriesZone_;
         for (const RecurrenceDate& date : master_.recurrenceDates()) {
             if (master_.start.isDate) {
-                // A date series repeats on dates: a DATE-TIME RDATE names the day it falls on.
-                icaltimetype day = date.start.isDate ? date.start.local()
-                                                     : localIn(date.start.instant(userZone_), seriesZone, true);
+                // A date series repeats on dates: a DATE-TIME RDATE names the day it is written on.
+                icaltimetype day = date.start.local();
                 day.is_date = 1;
+                day.hour = day.minute = day.second = 0;
                 add(day, instantIn(day, seriesZone), std::nullopt);
                 continue;
             }
@@ -185,26 +207,24 @@ public:
 private:
     void expandRule(const RecurrenceRule& rule) {
         icaltimetype dtstart = ruleStart(master_);
-        // The iterator steps on the rule's own clock: floating times as if they were UTC, with
-        // an hour to spare for a change of the user's offset.
-        const TimePoint earliest = from_ - length_.longest();
-        const TimePoint target = master_.start.zone != nullptr
-                                     ? earliest
-                                     : instantIn(localIn(earliest, userZone_, false), nullptr) - std::chrono::hours(1);
-        if (const auto seek = seekStart(rule, dtstart, target)) {
+        const icaltimezone* zone = master_.start.effectiveZone(userZone_);
+        // The earliest wall-clock time an occurrence overlapping the window can start at: the
+        // window's start on the zone's clock, less a change of offset within the window.
+        const TimePoint earliest = from_ - longest_ - laterForward_;
+        const int offset = std::min(utcOffsetAt(zone, earliest), utcOffsetAt(zone, to_));
+        if (const auto seek = seekStart(rule, dtstart, toSeconds(earliest) + offset)) {
             dtstart = *seek;
         }
         std::string rscale;
-        const IteratorPtr iterator = iteratorFor(rule, dtstart, rscale);
+        const IteratorPtr iterator = iteratorFor(rule, dtstart, zone, rscale);
         if (iterator == nullptr) {
             return;
         }
-        const icaltimezone* zone = master_.start.effectiveZone(userZone_);
         int before = 0;
         int within = 0;
         int counted = 0;
         for (;;) {
-            const icaltimetype next = icalrecur_iterator_next(iterator.get());
+            const icaltimetype next = iterator->next();
             if (icaltime_is_null_time(next)) {
                 return;
             }
@@ -212,10 +232,10 @@ private:
                 return; // reported when the file is read
             }
             const TimePoint start = instantIn(next, zone);
-            if (start >= to_) {
+            if (start >= to_ + laterBackward_) {
                 return;
             }
-            if (start + length_.longest() < from_) {
+            if (start + longest_ + laterForward_ < from_) {
                 if (++before > limits::stepsBeforeWindow) {
                     truncated_ = true;
                     return;
@@ -234,9 +254,56 @@ private:
         if (!seen_.insert(start).second || isReplaced(local, start) || isExcluded(local, start)) {
             return;
         }
+        if (const LaterChange* change = laterChangeOf(local, start)) {
+            addChanged(*change, local, start);
+            return;
+        }
         const TimePoint occurrenceEnd = end.value_or(length_.endOf(local, start));
         if (overlaps(start, occurrenceEnd, from_, to_)) {
             occurrences_.push_back({start, occurrenceEnd, start, &master_});
+        }
+    }
+
+    void addLaterChange(const EventComponent& override) {
+        const TimeSpec& id = *override.recurrenceId();
+        LaterChange change;
+        change.from = id.instant(userZone_);
+        change.fromDay = writtenDay(id);
+        change.override = &override;
+        const auto wallOf = [this](const TimeSpec& value) {
+            return master_.start.isDate || value.isDate ? wallSeconds(value.local())
+                                                        : wallSeconds(localIn(value.instant(userZone_), seriesZone_, false));
+        };
+        change.shift = wallOf(override.start) - wallOf(id);
+        if (master_.start.isDate) {
+            change.shift -= change.shift % 86400; // a series of dates moves by whole days
+        }
+        laterForward_ = std::max(laterForward_, TimePoint::duration(Seconds(std::max<std::int64_t>(change.shift, 0))));
+        laterBackward_ = std::max(laterBackward_, TimePoint::duration(Seconds(std::max<std::int64_t>(-change.shift, 0))));
+        longest_ = std::max(longest_, Length(override, userZone_).longest());
+        laterChanges_.push_back(change);
+    }
+
+    // The latest change for this and future occurrences made at or before this occurrence.
+    const LaterChange* laterChangeOf(const icaltimetype& local, TimePoint start) const {
+        const LaterChange* found = nullptr;
+        for (const LaterChange& change : laterChanges_) {
+            if (master_.start.isDate ? change.fromDay <= dayOf(local) : change.from <= start) {
+                found = &change;
+            }
+        }
+        return found;
+    }
+
+    void addChanged(const LaterChange& change, const icaltimetype& local, TimePoint start) {
+        const EventComponent& override = *change.override;
+        icaltimetype moved = wallFields(wallSeconds(local) + change.shift, override.start.isDate);
+        const TimePoint movedStart = instantIn(moved, override.start.isDate ? userZone_ : seriesZone_);
+        const icaltimezone* overrideZone = override.start.effectiveZone(userZone_);
+        const TimePoint movedEnd =
+            Length(override, userZone_).endOf(localIn(movedStart, overrideZone, override.start.isDate), movedStart);
+        if (overlaps(movedStart, movedEnd, from_, to_)) {
+            occurrences_.push_back({movedStart, movedEnd, start, &override});
         }
     }
 
@@ -253,6 +320,11 @@ private:
     TimePoint to_;
     const icaltimezone* userZone_;
     Length length_;
+    const icaltimezone* seriesZone_;
+    TimePoint::duration longest_ = length_.longest(); // of the master and the overrides that change later ones
+    std::vector<LaterChange> laterChanges_;
+    TimePoint::duration laterForward_{0};
+    TimePoint::duration laterBackward_{0};
     std::set<TimePoint> replaced_;
     std::set<Day> replacedDays_;
     std::set<TimePoint> excluded_;
@@ -313,13 +385,13 @@ std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltim
             return std::nullopt;
         }
         std::string rscale;
-        const IteratorPtr iterator = iteratorFor(rule, ruleStart(master), rscale);
+        const IteratorPtr iterator = iteratorFor(rule, ruleStart(master), zone, rscale);
         if (iterator == nullptr) {
             continue;
         }
         for (int step = 0; step < rule.rule.count && step < limits::countedOccurrences; ++step) {
             --budget;
-            const icaltimetype next = icalrecur_iterator_next(iterator.get());
+            const icaltimetype next = iterator->next();
             if (icaltime_is_null_time(next)) {
                 break;
             }
@@ -332,7 +404,9 @@ std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltim
 std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint from, TimePoint to,
                                         const icaltimezone* userZone, bool* truncated) {
     std::vector<RawOccurrence> result;
-    if (series.master && mayOccurIn(*series.master, from, to, userZone)) {
+    const bool changesLater = std::any_of(series.overrides.begin(), series.overrides.end(),
+                                          [](const EventComponent& o) { return o.changesLaterOccurrences(); });
+    if (series.master && (changesLater || mayOccurIn(*series.master, from, to, userZone))) {
         MasterExpansion expansion(series, from, to, userZone);
         result = expansion.run();
         if (truncated != nullptr && expansion.truncated()) {

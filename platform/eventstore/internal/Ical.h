@@ -5,6 +5,7 @@
 #include <libical/ical.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -42,11 +43,19 @@ inline time_t toSeconds(TimePoint time) {
     return static_cast<time_t>(std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count());
 }
 
+// Seconds since the epoch of a wall-clock time's fields read as if they were UTC (a date's
+// midnight): wall-clock arithmetic without a zone.
+std::int64_t wallSeconds(const icaltimetype& local);
+// The wall-clock fields (no zone) of `seconds` read as if they were UTC.
+icaltimetype wallFields(std::int64_t seconds, bool isDate = false);
+
+// The zone's offset from UTC in seconds at an instant; 0 for UTC and null.
+int utcOffsetAt(const icaltimezone* zone, TimePoint instant);
+
 // The point in time of a wall-clock time (or a date's midnight) in `zone`; null means UTC.
-inline TimePoint instantIn(icaltimetype local, const icaltimezone* zone) {
-    local.zone = nullptr;
-    return fromSeconds(icaltime_as_timet_with_zone(local, zone));
-}
+// A time the zone's clocks pass twice is the first of the two; a time they skip is read with
+// the offset before the skip, so it lies as far past the skip as it was written into it.
+TimePoint instantIn(const icaltimetype& local, const icaltimezone* zone);
 
 // The wall-clock time of an instant in `zone`, without a zone attached.
 inline icaltimetype localIn(TimePoint instant, const icaltimezone* zone, bool isDate) {

@@ -3,6 +3,7 @@
 #include "platform/eventstore/StoreError.h"
 #include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/ItemParser.h"
+#include "platform/eventstore/internal/ItemText.h"
 #include "platform/eventstore/internal/OriginalText.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 #include "platform/eventstore/internal/RoundTrip.h"
@@ -28,7 +29,9 @@ std::string notSaved(const EditContext& context, const std::string& what) {
            ", which Vantor Calendar cannot write back without losing it. The file is unchanged.";
 }
 
-Editable parseForEdit(const std::string& text, const EditContext& context) {
+Editable parseForEdit(const std::string& bytes, const EditContext& context) {
+    // A file in UTF-16 is written back in UTF-8, as iCalendar files are.
+    const std::string text = itemText(bytes);
     Editable object{OriginalText(text), nullptr};
     if (object.original.depth() > deepestNesting) {
         throw StoreError(StoreError::Code::wouldLoseContent,

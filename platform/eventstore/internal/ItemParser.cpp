@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/eventstore/internal/Expansion.h"
+#include "platform/eventstore/internal/ItemText.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 
 namespace vantor::store {
@@ -160,6 +161,11 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     Recurrence recurrence{rules(component), recurrenceDates(component, zones, context.userZone),
                           exceptionDates(component, zones),
                           timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones)};
+    if (recurrence.recurrenceId) {
+        icalproperty* property = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
+        icalparameter* range = icalproperty_get_first_parameter(property, ICAL_RANGE_PARAMETER);
+        recurrence.thisAndFuture = range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
+    }
     if (!recurrence.empty()) {
         event.recurrence = std::make_unique<const Recurrence>(std::move(recurrence));
     }
@@ -373,16 +379,19 @@ std::string tooLargeReason() {
     return "the file is larger than " + std::to_string(maxItemBytes / (1024 * 1024)) + " MiB";
 }
 
-ParsedItem parseItem(const std::string& text, const ParseContext& context) {
-    if (text.size() > maxItemBytes) {
+ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
+    if (bytes.size() > maxItemBytes) {
         throw MalformedItem(tooLargeReason());
     }
+    bool notText = false;
+    const std::string text = itemText(bytes, &notText);
     if (longestLine(text) > maxLineBytes) {
         throw MalformedItem("a line is longer than " + std::to_string(maxLineBytes / 1024) + " KiB");
     }
     const ComponentPtr root = parseComponent(text);
     if (root == nullptr) {
-        throw MalformedItem(unreadableReason(text));
+        throw MalformedItem(notText ? std::string("the file is not text (it holds control bytes), no VCALENDAR object")
+                                    : unreadableReason(text));
     }
     const Containers containers = containersOf(root.get(), context);
     ParsedItem item;

@@ -33,7 +33,7 @@ std::string tooLargeReason();
 // The steps one file may take to find where its counted rules end.
 inline constexpr int maxCountingSteps = 200000;
 
-// Reads one .ics file. Throws MalformedItem.
-ParsedItem parseItem(const std::string& text, const ParseContext& context);
+// Reads one .ics file from its bytes (see itemText for the encodings read). Throws MalformedItem.
+ParsedItem parseItem(const std::string& bytes, const ParseContext& context);
 
 } // namespace vantor::store

@@ -97,6 +97,7 @@ struct Recurrence {
     std::vector<RecurrenceDate> recurrenceDates; // RDATE
     std::vector<TimeSpec> exceptionDates;        // EXDATE
     std::optional<TimeSpec> recurrenceId;        // set on an override
+    bool thisAndFuture = false;                  // the override changes every later occurrence too
 
     bool empty() const {
         return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && !recurrenceId;
@@ -118,6 +119,8 @@ struct EventComponent {
     const std::vector<RecurrenceDate>& recurrenceDates() const { return recurrenceOrNone().recurrenceDates; }
     const std::vector<TimeSpec>& exceptionDates() const { return recurrenceOrNone().exceptionDates; }
     const std::optional<TimeSpec>& recurrenceId() const { return recurrenceOrNone().recurrenceId; }
+    // Whether the override's RECURRENCE-ID has RANGE=THISANDFUTURE.
+    bool changesLaterOccurrences() const { return recurrenceOrNone().thisAndFuture; }
 
 private:
     const Recurrence& recurrenceOrNone() const {

@@ -188,6 +188,27 @@ std::optional<std::string> problemOf(icalcomponent* vtimezone) {
     return std::nullopt;
 }
 
+// Whether the definition goes on changing the offset for ever (a rule without an end), rather
+// than listing the changes of some years only: a generator that writes only the years around
+// its events leaves every later time on the offset of the last change it wrote.
+bool reachesEveryYear(icalcomponent* vtimezone) {
+    for (icalcomponent* observance = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT);
+         observance != nullptr; observance = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        for (icalproperty* property = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY);
+             property != nullptr; property = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)) {
+            icalvalue* value = icalproperty_get_value(property);
+            if (value == nullptr || icalvalue_isa(value) != ICAL_RECUR_VALUE) {
+                continue;
+            }
+            const icalrecurrencetype rule = icalvalue_get_recur(value);
+            if (icaltime_is_null_time(rule.until) && rule.count == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<const icaltimezone> unowned(icaltimezone* zone) {
     return zone == nullptr ? nullptr : std::shared_ptr<const icaltimezone>(zone, [](const icaltimezone*) {});
 }
@@ -226,6 +247,12 @@ std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, cons
                  (fallback != nullptr ? "using the zone database's" : "its times are read as floating"));
         }
         return unowned(fallback);
+    }
+    if (!reachesEveryYear(vtimezone)) {
+        // Only some years' changes: the zone database knows the others, when it knows the zone.
+        if (icaltimezone* database = fromDatabase(tzid)) {
+            return unowned(database);
+        }
     }
     const std::size_t key = contentKey(vtimezone);
     Cache& c = cache();

@@ -23,7 +23,9 @@ icaltimezone* fromDatabase(const std::string& tzid);
 // The zone a VTIMEZONE component describes, shared with every component of equal content for
 // as long as one file uses it. A VTIMEZONE that is broken, or whose rules would take too long
 // to expand, gives the zone database's zone for its TZID, else null (its times are then
-// floating); `warn` says so. Null when the component has no TZID.
+// floating); `warn` says so. A VTIMEZONE that lists the changes of some years only, without a
+// rule that goes on, gives the zone database's zone for its TZID when there is one. Null when
+// the component has no TZID.
 std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, const Warning& warn);
 
 // The IANA name for a TZID when the zone database knows it, else the TZID itself. Equal
