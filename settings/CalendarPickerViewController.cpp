@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "controls/Fonts.h"
 #include "controls/Label.h"
 #include "controls/Layout.h"
 #include "controls/Palette.h"
@@ -161,8 +162,7 @@ std::vector<QWidget*> CalendarPickerViewController::makeAccountSection(const std
                                                                         bool showNextEvent)
 {
     auto* header = new controls::Label(QString::fromStdString(account));
-    QFont font = header->font();
-    font.setPointSizeF(11);
+    QFont font = controls::fontOfSize(header->font(), 11);
     font.setWeight(QFont::DemiBold);
     header->setFont(font);
     QPalette palette = header->palette();

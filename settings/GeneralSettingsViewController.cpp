@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "controls/Fonts.h"
 #include "controls/Layout.h"
 #include "controls/Palette.h"
 #include "controls/Spacers.h"
@@ -164,8 +165,7 @@ GeneralSettingsViewController::GeneralSettingsViewController(const SettingsViewM
 QWidget* GeneralSettingsViewController::makeSection(const std::string& title, QWidget* content)
 {
     auto* titleLabel = new controls::Label(qs(title));
-    QFont font = titleLabel->font();
-    font.setPointSizeF(13);
+    QFont font = controls::fontOfSize(titleLabel->font(), 13);
     font.setWeight(QFont::DemiBold);
     titleLabel->setFont(font);
 
@@ -198,8 +198,7 @@ QWidget* GeneralSettingsViewController::makeNextEventContent()
 {
     auto* lengthRow = stackOf<QHBoxLayout>({makeSymbolView(controls::SymbolImages::ruler(), 20), nextEventLengthSlider_});
 
-    QFont notchFont = nextEventDetectNotchCheckbox_->font();
-    notchFont.setPointSizeF(11);
+    QFont notchFont = controls::fontOfSize(nextEventDetectNotchCheckbox_->font(), 11);
     notchFont.setWeight(QFont::Light);
     nextEventDetectNotchCheckbox_->setFont(notchFont);
 
@@ -285,7 +284,9 @@ void GeneralSettingsViewController::setUpIconStyleBindings()
     bindUserChanges(rx::qt::currentIndexValues(*iconStyleDropdown_), *iconStyleDropdown_,
                     rx::Observer<int>::make([this, observer](int index) {
                         if (index >= 0 && static_cast<std::size_t>(index) < iconStyleOptions_.size()) {
-                            observer.onNext(iconStyleOptions_[static_cast<std::size_t>(index)].style);
+                            // A copy: the write shows the options again, replacing the list.
+                            const StatusItemIconStyle style = iconStyleOptions_[static_cast<std::size_t>(index)].style;
+                            observer.onNext(style);
                         }
                     }));
     const auto menu = rx::combineLatest(viewModel_.iconStyleOptions(), viewModel_.statusItemIconStyle(),
@@ -319,7 +320,8 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
     bindUserChanges(rx::qt::currentIndexValues(*dateFormatDropdown_), *dateFormatDropdown_,
                     rx::Observer<int>::make([this, observer](int index) {
                         if (index >= 0 && static_cast<std::size_t>(index) < dateFormatOptions_.size()) {
-                            observer.onNext(dateFormatOptions_[static_cast<std::size_t>(index)].style);
+                            const FormatStyle style = dateFormatOptions_[static_cast<std::size_t>(index)].style;
+                            observer.onNext(style);
                         }
                     }));
     const auto menu = rx::combineLatest(viewModel_.dateFormatOptions(), viewModel_.statusItemDateStyle(),
@@ -415,8 +417,7 @@ void GeneralSettingsViewController::setUpWeekdayButtons()
 QPushButton* GeneralSettingsViewController::makeWeekdayButton(const WeekDay& day)
 {
     auto* button = new QPushButton(qs(day.title));
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(11);
+    QFont font = controls::fontOfSize(QFontDatabase::systemFont(QFontDatabase::FixedFont), 11);
     font.setWeight(QFont::DemiBold);
     button->setFont(font);
     button->setFocusPolicy(Qt::NoFocus);

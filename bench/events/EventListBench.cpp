@@ -1,5 +1,6 @@
 // A busy day of 50 items (participants, links, all-day items, reminders): the list model's
-// items (target under 1 ms) and the row views ready to paint (target under 16 ms, one frame).
+// items (target under 1 ms) and the row views ready to paint (target under 16 ms, one frame);
+// and rows of items with texts of 100,000 characters.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,7 +11,9 @@
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProvider.h"
 #include "events/model/EventListViewModel.h"
+#include "events/view/EventDetailsView.h"
 #include "events/view/EventListView.h"
+#include "events/view/EventView.h"
 #include "platform/rx/PublishSubject.h"
 #include "platform/rx/operators/Creation.h"
 #include "platform/rx/VirtualTimeScheduler.h"
@@ -140,6 +143,70 @@ void BM_RowsReadyToPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RowsReadyToPaint)->Unit(benchmark::kMillisecond);
+
+// Items whose title, location and participant's name are 100,000 characters each (one with
+// spaces, one a single word, one of right-to-left script): the rows ready to paint and the
+// details popover laid out. Each view lays out only what it can show, so this stays near the
+// busy day's figure; laying the whole texts out took many seconds. The run fails when a row
+// or the popover grows past what a screen shows.
+void BM_RowsWithHugeTexts(benchmark::State& state)
+{
+    BusyDay day;
+    std::vector<EventModel> events;
+    const std::vector<std::string> huge{[] {
+                                            std::string words;
+                                            while (words.size() < 100'000) words += "lorem ipsum ";
+                                            return words;
+                                        }(),
+                                        std::string(100'000, 'x'),
+                                        [] {
+                                            std::string hebrew;
+                                            while (hebrew.size() < 100'000) hebrew += "\u05E9\u05DC\u05D5\u05DD ";
+                                            return hebrew;
+                                        }()};
+    for (std::size_t i = 0; i < huge.size(); ++i) {
+        EventModel event = day.events[1 + i];
+        event.title = Text(huge[i]);
+        event.location = Text(huge[i]);
+        event.participants = {{Text(huge[i]), EventStatus::accepted, true, false}};
+        events.push_back(std::move(event));
+    }
+    QWidget panel;
+    auto* column = new QVBoxLayout(&panel);
+    auto* list = new EventListView(day.model);
+    column->addWidget(list);
+    panel.setFixedWidth(300);
+    panel.show();
+    const auto items = day.model->items(events, day.morning, true);
+    constexpr int tallestSensible = 4'000;
+    for (auto _ : state) {
+        controls::replaceArrangedSubviews(list->contentStack(), list->listItemViews(items));
+        QCoreApplication::sendPostedEvents();
+        const int height = panel.heightForWidth(300);
+        panel.setFixedHeight(height > 0 ? height : panel.sizeHint().height());
+        column->activate();
+        QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        panel.render(&frame);
+        benchmark::DoNotOptimize(frame);
+
+        const auto rows = list->findChildren<eventviews::EventView*>();
+        eventviews::EventDetailsView details(rows.front()->viewModel().makeDetailsViewModel());
+        const QSize hint = details.sizeHint();
+        details.resize(hint);
+        QImage popover(hint, QImage::Format_ARGB32_Premultiplied);
+        details.render(&popover);
+        benchmark::DoNotOptimize(popover);
+        if (rows.size() != static_cast<qsizetype>(huge.size()) || height <= 0 || height > tallestSensible ||
+            hint.width() > 400 || hint.height() <= 0) {
+            state.SkipWithError("the rows or the details grew past what a screen shows");
+            break;
+        }
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RowsWithHugeTexts)->Unit(benchmark::kMillisecond);
 
 // An idle list (another day, nothing in progress) with every row's streams bound: the
 // number of timers waiting is reported; it is 0.

@@ -5,7 +5,10 @@
 #include <map>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +17,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "controls/DisplayText.h"
+#include "controls/Fonts.h"
 #include "controls/ImageButton.h"
 #include "controls/Label.h"
 #include "controls/Palette.h"
@@ -28,7 +33,6 @@
 #include "events/view/ActionAlert.h"
 #include "events/view/ContextMenuResults.h"
 #include "events/view/NotesDocument.h"
-#include "events/view/ViewFonts.h"
 #include "events/view/ViewSymbols.h"
 #include "platform/rx/qt/Bind.h"
 
@@ -53,16 +57,28 @@ QWidget* separator()
 // A selectable line of the details that wraps at word boundaries. A word wider than the
 // column is cut at its edge rather than widening the column past the popover, where it would
 // take the ends of every other line, the notes and the buttons with it.
+//
+// It asks for the width of its text on one line, up to the column's: QLabel's own hint for
+// wrapped text is a narrow block, which would make the popover pick a narrow width and wrap
+// "AM" onto a line of its own, split a link that fits, and cut the participants' names.
 class DetailLabel final : public controls::Label {
 public:
     using Label::Label;
     QSize minimumSizeHint() const override { return {0, Label::minimumSizeHint().height()}; }
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        const int oneLine = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 2 * margin() +
+                            margins.left() + margins.right() + 1;
+        const int width = std::min(oneLine, columnWidth);
+        return {width, heightForWidth(width)};
+    }
 };
 
-controls::Label* detailLabel(const std::string& text, double points)
+controls::Label* detailLabel(const QString& text, double points)
 {
-    auto* label = new DetailLabel(QString::fromStdString(text));
-    label->setFont(systemFont(points));
+    auto* label = new DetailLabel(text);
+    label->setFont(controls::systemFont(points));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -182,11 +198,28 @@ private:
     const int tallest_;
 };
 
+// The participants: as wide as their names and icons need (and room for a scroll bar), up to
+// the column's width, so that the popover widens for them rather than cutting them.
+class ParticipantsScrollArea final : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QWidget* list = widget();
+        const QSize hint = QScrollArea::sizeHint();
+        if (list == nullptr) {
+            return hint;
+        }
+        return {std::min(list->sizeHint().width() + 20 + 2 * frameWidth(), columnWidth), hint.height()};
+    }
+};
+
 } // namespace
 
 EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel))
 {
+    pointerPoll_.setInterval(pointerPollInterval);
+    connect(&pointerPoll_, &QTimer::timeout, this, &EventDetailsView::checkPointer);
     setMaximumWidth(margin + columnWidth + margin);
     auto* detailsColumn = new QWidget;
     auto* details = new QVBoxLayout(detailsColumn);
@@ -290,7 +323,7 @@ void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
         header_ = new QWidget;
         auto* line = new QHBoxLayout(header_);
         line->setContentsMargins(0, 0, 0, 0);
-        auto* title = detailLabel(model.title, 16);
+        auto* title = detailLabel(controls::displayLine(model.title, controls::detailsTextCharacters), 16);
         title->forceVibrancy = false;
         line->addWidget(title, 1);
         if (model.type.isBirthday() || model.type.isReminder()) {
@@ -316,7 +349,7 @@ void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
     for (const auto& [text, points] : {std::pair{&model.url, 12.0}, {&model.location, 12.0}, {&model.duration, 13.0}}) {
         if (!text->empty()) {
             details.addWidget(separator());
-            details.addWidget(detailLabel(*text, points));
+            details.addWidget(detailLabel(controls::displayText(*text, controls::detailsTextCharacters), points));
         }
     }
 }
@@ -335,18 +368,18 @@ void EventDetailsView::setUpParticipants(QVBoxLayout& details)
         const auto look = statusLook(participant.status);
         auto* icon = new QLabel;
         icon->setPixmap(symbol(*look.image, lookColor(look), 12));
-        std::string text(participant.name.str());
-        if (participant.isOrganizer) text += " (" + texts::eventDetailsParticipantOrganizer() + ")";
-        if (participant.isCurrentUser) text += " (" + texts::eventDetailsParticipantMe() + ")";
-        auto* name = new controls::TruncatingLabel(QString::fromStdString(text), Qt::ElideMiddle);
-        name->setFont(systemFont(12));
+        QString text = controls::displayLine(participant.name.str(), controls::nameCharacters);
+        if (participant.isOrganizer) text += QString::fromStdString(" (" + texts::eventDetailsParticipantOrganizer() + ")");
+        if (participant.isCurrentUser) text += QString::fromStdString(" (" + texts::eventDetailsParticipantMe() + ")");
+        auto* name = new controls::TruncatingLabel(text, Qt::ElideMiddle);
+        name->setFont(controls::systemFont(12));
         name->setTextFormat(Qt::PlainText);
         name->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(icon);
         row->addWidget(name, 1);
         stack->addLayout(row);
     }
-    auto* scroll = new QScrollArea;
+    auto* scroll = new ParticipantsScrollArea;
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -365,7 +398,7 @@ void EventDetailsView::setUpNotes(QVBoxLayout& details)
     if (viewModel_->notes.empty()) {
         return;
     }
-    notes_ = new NotesBrowser(viewModel_->notes, systemFont(13), controls::systemColor(controls::SystemColor::label),
+    notes_ = new NotesBrowser(viewModel_->notes, controls::systemFont(13), controls::systemColor(controls::SystemColor::label),
                               columnWidth);
     connect(notes_, &QTextBrowser::anchorClicked, this, [model = viewModel_](const QUrl& url) {
         if (const auto link = Url::parse(url.toString(QUrl::FullyEncoded).toStdString())) {
@@ -414,15 +447,41 @@ void EventDetailsView::reportActionError(const std::string& message) { showActio
 void EventDetailsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    pointerPoll_.start();
     if (!reportedShown_) {
         reportedShown_ = true;
         viewModel_->isShowingObserver.onNext(true);
     }
 }
 
+void EventDetailsView::checkPointer()
+{
+    QWidget* shown = window();
+    if (shown == nullptr || !shown->isVisible()) {
+        return;
+    }
+    const QScreen* screen = shown->screen();
+    if (screen != nullptr && !screen->geometry().contains(QCursor::pos())) {
+        shown->close();
+    }
+}
+
+void EventDetailsView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (QWidget* shown = window()) {
+            shown->close();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void EventDetailsView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    pointerPoll_.stop();
     if (reportedShown_) {
         reportedShown_ = false;
         viewModel_->isShowingObserver.onNext(false);

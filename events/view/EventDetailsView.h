@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,10 +52,19 @@ public:
 
     QSize sizeHint() const override;
 
+    // While shown, the pointer is looked at every pointerPollInterval (Qt sees no pointer
+    // outside its windows): once it is off the screen the details are on, they close.
+    static constexpr std::chrono::milliseconds pointerPollInterval{100};
+    bool watchesPointer() const { return pointerPoll_.isActive(); }
+    // One look at the pointer, as the poll takes it.
+    void checkPointer();
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Escape closes the details.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setUpTitleAndDetails(QVBoxLayout& details);
@@ -72,6 +83,7 @@ private:
     QPushButton* optionsButton_ = nullptr;
     std::unique_ptr<QMenu> optionsMenu_;
     bool reportedShown_ = false;
+    QTimer pointerPoll_;
     std::optional<PopoverMaterial> material_;
 };
 

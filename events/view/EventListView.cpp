@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "controls/Fonts.h"
 #include "controls/Label.h"
 #include "controls/Layout.h"
 #include "controls/Palette.h"
@@ -15,12 +16,7 @@
 namespace vantor::eventviews {
 namespace {
 
-QFont smallFont()
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(10);
-    return font;
-}
+QFont smallFont() { return controls::systemFont(10); }
 
 // A one-point line in the tertiary label colour.
 class SeparatorLine final : public QWidget {
@@ -146,6 +142,14 @@ QWidget* EventListView::makeSectionView(const std::string& title)
     stack->addWidget(makeSeparator(), 1, Qt::AlignVCenter);
     stack->addWidget(controls::makeFlexibleSpacer().release());
     return section;
+}
+
+void EventListView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    for (auto* row : findChildren<eventviews::EventView*>(Qt::FindDirectChildrenOnly)) {
+        row->followPointer();
+    }
 }
 
 QWidget* EventListView::makeSeparator() { return new eventviews::SeparatorLine; }

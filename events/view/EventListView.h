@@ -46,6 +46,11 @@ public:
     // with this after every contentChanged.
     int preferredHeight(int width) const;
 
+protected:
+    // Scrolling moves the list under a still pointer: the rows it moved away from let go of
+    // their hover.
+    void moveEvent(QMoveEvent* event) override;
+
 signals:
     // A new list replaced the rows (or emptied and hid the list).
     void contentChanged();

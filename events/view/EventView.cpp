@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/DisplayText.h"
+#include "controls/Fonts.h"
 #include "controls/Layout.h"
 #include "controls/Palette.h"
 #include "controls/SymbolImages.h"
@@ -23,7 +27,6 @@
 #include "events/view/ContextMenuResults.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/ViewColors.h"
-#include "events/view/ViewFonts.h"
 #include "events/view/ViewSymbols.h"
 #include "platform/rx/qt/Bind.h"
 
@@ -91,13 +94,13 @@ void EventView::setUpLayout()
     icon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     title_->forceVibrancy = false;
     title_->setWordWrap(true);
-    title_->setFont(systemFont(12));
+    title_->setFont(controls::systemFont(12));
     setTextColor(*title_, controls::systemColor(controls::SystemColor::headerText));
     duration_->setWordWrap(true);
-    duration_->setFont(systemFont(11));
+    duration_->setFont(controls::systemFont(11));
     const QColor secondary = controls::systemColor(controls::SystemColor::secondaryLabel);
     setTextColor(*duration_, secondary);
-    subtitle_->setFont(systemFont(11));
+    subtitle_->setFont(controls::systemFont(11));
     setTextColor(*subtitle_, secondary);
     subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // cut at the tail, never widening
@@ -198,8 +201,8 @@ void EventView::setUpContent()
     QFont titleFont = title_->font();
     titleFont.setStrikeOut(viewModel_->isDeclined);
     title_->setFont(titleFont);
-    title_->setText(QString::fromStdString(viewModel_->title));
-    subtitle_->setText(QString::fromStdString(viewModel_->subtitle));
+    title_->setText(controls::displayLine(viewModel_->title, controls::rowTitleCharacters));
+    subtitle_->setText(controls::displayLine(viewModel_->subtitle, controls::nameCharacters));
     duration_->setText(QString::fromStdString(viewModel_->duration));
     // Only hidden views are touched: showing a view that was never hidden lays its line out
     // at once, at a width the row does not have yet.
@@ -269,13 +272,36 @@ void EventView::contextMenuEvent(QContextMenuEvent* event)
 void EventView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // Focus given as the popover opens, or by a click, is not drawn: a row would look picked
+    // while the pointer is elsewhere.
+    const Qt::FocusReason reason = event->reason();
+    focusRing_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     update();
 }
 
 void EventView::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    focusRing_ = false;
     update();
+}
+
+void EventView::followPointer()
+{
+    if (!hovered_) {
+        return;
+    }
+    const bool inside = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (!inside) {
+        hovered_ = false;
+        update();
+    }
+}
+
+void EventView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followPointer();
 }
 
 void EventView::placeProgressLine()
@@ -305,6 +331,7 @@ void EventView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeProgressLine();
+    followPointer();
 }
 
 void EventView::paintEvent(QPaintEvent*)
@@ -318,10 +345,17 @@ void EventView::paintEvent(QPaintEvent*)
     } else if (background_.alpha() > 0) {
         painter.fillPath(shape, background_);
     }
-    if (hovered_ || hasFocus()) {
+    if (hovered_) {
         QColor hover(Qt::gray);
         hover.setAlphaF(0.2F);
         painter.fillPath(shape, hover);
+    }
+    if (focusRing_ && hasFocus()) {
+        QColor ring = controls::systemColor(controls::SystemColor::accent);
+        ring.setAlphaF(0.8F);
+        painter.setPen(QPen(ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 2, 2);
     }
 }
 

@@ -55,6 +55,12 @@ public:
     double opacity() const;
     bool showsStripes() const { return showsStripes_; }
     bool isHovered() const { return hovered_; }
+    // Whether the row draws its keyboard-focus ring: only for focus that came from the keyboard,
+    // and never like the hover.
+    bool showsFocusRing() const { return focusRing_; }
+    // Clears the hover when the pointer is no longer over the row: the row moved under a still
+    // pointer (the list scrolled or was laid out again), which sends no leave event.
+    void followPointer();
     // The details popover opened from this row, while it exists.
     QPointer<controls::Popover> detailsPopover() const { return details_; }
 
@@ -79,6 +85,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // The highlight follows the pointer directly: the row's own events, not a stream that
     // would end while the row is being destroyed.
     void enterEvent(QEnterEvent* event) override;
@@ -105,6 +112,7 @@ private:
     QColor background_ = Qt::transparent;
     bool showsStripes_ = false;
     bool hovered_ = false;
+    bool focusRing_ = false;
     QPointer<controls::Popover> details_;
     std::optional<AnyContextMenuViewModel> contextMenuViewModel_;
     std::unique_ptr<QMenu> contextMenu_;

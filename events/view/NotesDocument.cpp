@@ -1,5 +1,7 @@
 #include "events/view/NotesDocument.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -41,15 +43,18 @@ NotesDocument::NotesDocument(const std::string& notes, const QFont& font, const 
         keepOnlyOpenableLinks();
         letEveryLineWrap();
     } else {
-        linkPlainText(text);
+        setPlainText(text);
     }
-    // One font and colour for all of it, whatever the HTML asked for.
+    // Web addresses written out in the text become live links, in HTML notes too.
+    linkBareAddresses();
+    // One font and colour for all of it, whatever the HTML asked for; links then drawn as links.
     QTextCursor all(this);
     all.select(QTextCursor::Document);
     QTextCharFormat format;
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(color);
     all.mergeCharFormat(format);
+    drawLinksAsLinks();
 }
 
 QVariant NotesDocument::loadResource(int, const QUrl&) { return {}; }
@@ -115,24 +120,73 @@ void NotesDocument::letEveryLineWrap()
     }
 }
 
-void NotesDocument::linkPlainText(const QString& text)
+void NotesDocument::linkBareAddresses()
 {
-    setPlainText(text);
-    const QByteArray utf8 = text.toUtf8();
-    for (const auto& link : detectLinks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
-        if (!isOpenableCalendarLink(link.url)) {
-            continue;
+    struct Link {
+        int position;
+        int length;
+        QString href;
+    };
+    std::vector<Link> links;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QByteArray utf8 = text.toUtf8();
+        for (const auto& link : detectLinks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
+            if (!isOpenableCalendarLink(link.url)) {
+                continue;
+            }
+            const auto start = QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(link.offset)).size();
+            const auto length =
+                QString::fromUtf8(utf8.constData() + link.offset, static_cast<qsizetype>(link.length)).size();
+            const int position = block.position() + static_cast<int>(start);
+            if (!touchesAnchor(block, position, static_cast<int>(length))) {
+                links.push_back({position, static_cast<int>(length), QString::fromUtf8(link.url.absoluteString())});
+            }
         }
-        const auto start = QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(link.offset)).size();
-        const auto length =
-            QString::fromUtf8(utf8.constData() + link.offset, static_cast<qsizetype>(link.length)).size();
+    }
+    for (const Link& link : links) {
         QTextCursor cursor(this);
-        cursor.setPosition(static_cast<int>(start));
-        cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+        cursor.setPosition(link.position);
+        cursor.setPosition(link.position + link.length, QTextCursor::KeepAnchor);
         QTextCharFormat format;
         format.setAnchor(true);
-        format.setAnchorHref(QString::fromUtf8(link.url.absoluteString()));
+        format.setAnchorHref(link.href);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+bool NotesDocument::touchesAnchor(const QTextBlock& block, int position, int length)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const bool overlaps =
+            fragment.position() < position + length && position < fragment.position() + fragment.length();
+        if (overlaps && fragment.charFormat().isAnchor()) {
+            return true; // the HTML's own link, which keeps its own address
+        }
+    }
+    return false;
+}
+
+void NotesDocument::drawLinksAsLinks()
+{
+    const QColor linkColor = QGuiApplication::palette().color(QPalette::Link);
+    std::vector<std::pair<int, int>> anchors;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor()) {
+                anchors.emplace_back(fragment.position(), fragment.length());
+            }
+        }
+    }
+    for (const auto& [position, length] : anchors) {
+        QTextCursor cursor(this);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
         format.setFontUnderline(true);
+        format.setForeground(linkColor);
         cursor.mergeCharFormat(format);
     }
 }

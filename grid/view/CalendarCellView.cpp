@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "controls/Fonts.h"
 #include "controls/Palette.h"
 #include "controls/ViewEvents.h"
 #include "core/dates/NumberText.h"
 #include "grid/view/GridColors.h"
-#include "grid/view/GridFonts.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/qt/Bind.h"
 
@@ -20,6 +20,7 @@ namespace {
 
 constexpr double numberToDots = 2;
 constexpr double dotSpacing = 2;
+constexpr double crowdedDotSpacing = 1;
 constexpr double borderRadius = 5;
 
 } // namespace
@@ -47,7 +48,8 @@ CalendarCellView::CalendarCellView(rx::Observable<CalendarCellViewModel> viewMod
     // leaves the day area.
     rx::qt::bind(controls::hoverEvents(*this) | rx::filter([](bool entered) { return entered; }), this, [this](bool) {
         if (date_) {
-            hoverObserver_.onNext(*date_);
+            const std::optional<TimePoint> date = date_; // the cell's own field may change under the receivers
+            hoverObserver_.onNext(date);
         }
     });
 }
@@ -74,6 +76,7 @@ void CalendarCellView::show(const CalendarCellViewModel& cell) {
     }
     if (colors != dotColors_) {
         dotColors_ = std::move(colors);
+        layOutLabel(); // a second row of dots moves the number up
         changed = true;
     }
     if (changed) {
@@ -82,34 +85,91 @@ void CalendarCellView::show(const CalendarCellViewModel& cell) {
 }
 
 QFont CalendarCellView::numberFont() const {
-    return fontOfSize(font(), 12 * scaling_, *this);
+    return controls::fontOfSize(font(), 12 * scaling_);
+}
+
+CalendarCellView::DotLayout CalendarCellView::dotLayout() const {
+    DotLayout layout;
+    const std::size_t wanted = dotColors_.size();
+    if (wanted == 0) {
+        return layout;
+    }
+    const double side = dotSide();
+    const double available = width() - 2 * borderWidth();
+    const auto fitting = [&](double spacing) {
+        return static_cast<std::size_t>(std::max(0.0, std::floor((available + spacing) / (side + spacing))));
+    };
+    layout.spacing = dotSpacing;
+    layout.perRow = fitting(dotSpacing);
+    if (wanted > layout.perRow) {
+        // A crowded day draws its dots closer, then in a second row; past that, the last
+        // place says that more calendars have items that day.
+        layout.spacing = crowdedDotSpacing;
+        layout.perRow = fitting(crowdedDotSpacing);
+        if (layout.perRow == 0) {
+            return layout;
+        }
+        layout.rows = wanted > layout.perRow ? 2 : 1;
+    }
+    if (layout.perRow == 0) {
+        return layout;
+    }
+    const std::size_t places = layout.perRow * layout.rows;
+    layout.showsMore = wanted > places;
+    layout.dots = layout.showsMore ? places - 1 : wanted;
+    return layout;
 }
 
 QRectF CalendarCellView::numberRect() const {
     const QFontMetricsF metrics(numberFont());
-    const double blockHeight = metrics.height() + numberToDots + dotSide();
-    const double top = (height() - blockHeight) / 2;
+    const DotLayout layout = dotLayout();
+    // A second row of dots takes the place of the number's descent: day numbers have none.
+    const double dotsBelow = layout.rows == 2 ? numberToDots + 2 * dotSide() + crowdedDotSpacing - metrics.descent()
+                                              : numberToDots + dotSide();
+    const double top = (height() - (metrics.height() + dotsBelow)) / 2;
     return QRectF(0, top, width(), metrics.height());
 }
 
-std::vector<QRectF> CalendarCellView::dotRects() const {
-    const double side = dotSide();
-    const double available = width() - 2 * borderWidth();
-    // Only the dots that fit inside the border; a day with many calendars shows the first ones.
-    const auto fitting = static_cast<std::size_t>(std::max(0.0, std::floor((available + dotSpacing) / (side + dotSpacing))));
-    const std::size_t count = std::min(dotColors_.size(), fitting);
+double CalendarCellView::dotsTop() const {
+    const QFontMetricsF metrics(numberFont());
+    const QRectF number = numberRect();
+    return (dotLayout().rows == 2 ? number.bottom() - metrics.descent() : number.bottom()) + numberToDots;
+}
+
+std::vector<QRectF> CalendarCellView::placesOfDots(std::size_t count) const {
+    const DotLayout layout = dotLayout();
     std::vector<QRectF> rects;
-    if (count == 0) {
-        return rects;
-    }
-    const double rowWidth = static_cast<double>(count) * side + static_cast<double>(count - 1) * dotSpacing;
-    const double top = numberRect().bottom() + numberToDots;
-    double x = (width() - rowWidth) / 2;
-    for (std::size_t i = 0; i < count; ++i) {
-        rects.emplace_back(x, top, side, side);
-        x += side + dotSpacing;
+    const double side = dotSide();
+    double top = dotsTop();
+    for (std::size_t placed = 0; placed < count;) {
+        const std::size_t inRow = std::min(layout.perRow, count - placed);
+        const double rowWidth = static_cast<double>(inRow) * side + static_cast<double>(inRow - 1) * layout.spacing;
+        double x = (width() - rowWidth) / 2;
+        for (std::size_t i = 0; i < inRow; ++i) {
+            rects.emplace_back(x, top, side, side);
+            x += side + layout.spacing;
+        }
+        placed += inRow;
+        top += side + crowdedDotSpacing;
     }
     return rects;
+}
+
+std::vector<QRectF> CalendarCellView::dotRects() const {
+    const DotLayout layout = dotLayout();
+    auto places = placesOfDots(layout.dots + (layout.showsMore ? 1 : 0));
+    if (layout.showsMore) {
+        places.pop_back();
+    }
+    return places;
+}
+
+std::optional<QRectF> CalendarCellView::moreRect() const {
+    const DotLayout layout = dotLayout();
+    if (!layout.showsMore) {
+        return std::nullopt;
+    }
+    return placesOfDots(layout.dots + 1).back();
 }
 
 void CalendarCellView::paintEvent(QPaintEvent*) {
@@ -121,6 +181,16 @@ void CalendarCellView::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < rects.size(); ++i) {
         painter.setBrush(dotColors_[i]);
         painter.drawRoundedRect(rects[i], dotSide() / 2, dotSide() / 2);
+    }
+    if (const auto more = moreRect()) {
+        // A small plus in the number's colour.
+        QColor sign = controls::systemColor(controls::SystemColor::headerText);
+        sign.setAlphaF(0.8F);
+        const double thickness = std::max(1.0, dotSide() / 3);
+        const QPointF centre = more->center();
+        painter.setBrush(sign);
+        painter.drawRect(QRectF(more->left(), centre.y() - thickness / 2, more->width(), thickness));
+        painter.drawRect(QRectF(centre.x() - thickness / 2, more->top(), thickness, more->height()));
     }
 
     const QColor border = borderColor(border_);
@@ -154,7 +224,10 @@ void CalendarCellView::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     event->accept();
     if (click && date_) {
-        clickObserver_.onNext(*date_);
+        // A copy: the first receiver may move the month, and so this cell's date, before the
+        // others read the click.
+        const TimePoint date = *date_;
+        clickObserver_.onNext(date);
     }
 }
 
@@ -164,7 +237,8 @@ void CalendarCellView::mouseDoubleClickEvent(QMouseEvent* event) {
     pressed_ = false;
     event->accept();
     if (event->button() == Qt::LeftButton && date_) {
-        doubleClickObserver_.onNext(*date_);
+        const TimePoint date = *date_;
+        doubleClickObserver_.onNext(date);
     }
 }
 

@@ -18,7 +18,8 @@
 namespace vantor::grid::view {
 
 // One day of the month grid: its number, a rounded border for today, the selection or the
-// hover, and one dot per calendar colour of its items, as many as fit. Entering it sends its
+// hover, and one dot per calendar colour of its items (ten at the default size, in two rows,
+// then a plus for more). Entering it sends its
 // day to the hover observer (leaving it sends nothing: the grid clears the hover when the
 // pointer leaves the day area); a click sends the day to the click observer and a double
 // click, whose first click is a click, to the double-click observer.
@@ -35,8 +36,13 @@ public:
     CellBorderColor border() const { return border_; }
     double scaling() const { return scaling_; }
     const std::vector<QColor>& dotColors() const { return dotColors_; }
-    // The dot squares drawn, in the cell's coordinates; never outside the cell.
+    // The dot squares drawn, in the cell's coordinates, never outside the border: one row
+    // under the number, drawn closer and then in two rows when the day has many calendars.
     std::vector<QRectF> dotRects() const;
+    // Where a plus says that more calendars have items than there are places for dots.
+    std::optional<QRectF> moreRect() const;
+    // The box the day number is drawn in.
+    QRectF numberRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,8 +58,19 @@ private:
     double borderWidth() const { return 2 * scaling_; }
     double dotSide() const { return 3 * scaling_; }
     QFont numberFont() const;
-    // The number's box and the dot row's top, centred together in the cell.
-    QRectF numberRect() const;
+    // How the dots are laid out at the cell's width: how many, in how many rows of how many.
+    struct DotLayout {
+        std::size_t dots = 0;
+        std::size_t perRow = 0;
+        std::size_t rows = 1;
+        double spacing = 0;
+        bool showsMore = false;
+    };
+    DotLayout dotLayout() const;
+    // The top of the first dot row: the number and the dots are centred together in the cell.
+    double dotsTop() const;
+    // The first `count` places of the dot rows, row by row.
+    std::vector<QRectF> placesOfDots(std::size_t count) const;
 
     // The cell's values, kept for as long as the cell is bound to them: the grid shares each
     // cell's stream with replay, and that sharing lives with the stream. Were the stream gone

@@ -1,7 +1,7 @@
 #include "grid/view/HeaderCellViews.h"
 
 #include "controls/Palette.h"
-#include "grid/view/GridFonts.h"
+#include "controls/Fonts.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::grid::view {
@@ -18,7 +18,7 @@ controls::Label* makeLabel(QWidget* parent) {
 }
 
 void setFontSize(controls::Label* label, double size, bool bold) {
-    QFont font = fontOfSize(label->font(), size, *label);
+    QFont font = controls::fontOfSize(label->font(), size);
     font.setBold(bold);
     label->setFont(font);
 }

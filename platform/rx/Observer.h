@@ -8,6 +8,12 @@ namespace vantor::rx {
 
 // The receiving end of a stream. A stream never calls one observer from two threads at
 // once, and calls nothing after onError or onCompleted.
+//
+// The value that onNext receives must stay as it is until the call returns. A sender whose
+// value is its own state, which the receiver's reaction may change (a field, an element of a
+// list it refills), copies it and sends the copy. Subjects go further: they copy each value
+// once, before the first delivery, and hand every subscriber a const reference to that copy,
+// so no subscriber and no sender can change what the later subscribers are given.
 template <class T>
 class ObserverBase {
 public:

@@ -77,7 +77,8 @@ private:
 
 // A stream that is also an input: every value sent to it goes to its current subscribers;
 // it replays nothing. After an error or completion it ends every subscriber, present and
-// later. Safe to feed from several threads; delivery is serialised.
+// later. Safe to feed from several threads; delivery is serialised. Each value is copied
+// once before delivery, and every subscriber gets that copy, which nothing changes under it.
 template <class T>
 class PublishSubject : public detail::SubjectHandle<T> {
 public:

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/Fonts.h"
 #include "controls/Label.h"
 #include "controls/Palette.h"
 #include "controls/Spacers.h"
@@ -16,9 +17,8 @@ namespace vantor {
 
 namespace {
 
-QFont systemFont(int pixelSize, QFont::Weight weight) {
-    QFont font;
-    font.setPixelSize(pixelSize);
+QFont systemFont(double size, QFont::Weight weight) {
+    QFont font = controls::systemFont(size);
     font.setWeight(weight);
     return font;
 }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <utility>
 
+#include "controls/Fonts.h"
 #include "controls/Spacers.h"
 #include "controls/SymbolImages.h"
 #include "core/dates/DateFormatter.h"
@@ -708,8 +709,7 @@ void MainViewController::loadView()
 
 void MainViewController::makeHeader(QVBoxLayout& stack)
 {
-    QFont font = titleLabel_->font();
-    font.setPointSizeF(14);
+    QFont font = controls::fontOfSize(titleLabel_->font(), 14);
     font.setWeight(QFont::Medium);
     titleLabel_->setFont(font);
     titleLabel_->setObjectName(QStringLiteral("titleLabel"));

@@ -537,6 +537,51 @@ TEST_F(AppInPanel, SearchKeepsTheMatchingRowsAndEscapeBringsAllBack)
     EXPECT_TRUE(popover(0ms)) << "Escape that ended the search closed the popover too";
 }
 
+// A click on a day of the next month, shown faded at the end of the grid, selects that day:
+// the grid moves to its month and the list shows its item.
+TEST_F(AppInPanel, AClickOnADayOfTheNextMonthShowsThatDaysList)
+{
+    const QDate first = QDate::currentDate().addMonths(1).addDays(1 - QDate::currentDate().addMonths(1).day());
+    const std::string day = first.toString(QStringLiteral("yyyyMMdd")).toStdString();
+    writeEvent(workFolder(calendars_.path()), QStringLiteral("next-month.ics"),
+               {"UID:next-month-1", "DTSTAMP:" + today() + "T080000Z", "DTSTART:" + day + "T100000",
+                "DTEND:" + day + "T110000", "SUMMARY:Kick-off of the month"});
+    const std::optional<QRect> opened = startAndOpenPopover();
+    ASSERT_TRUE(opened);
+    // Two day labels read "1": this month's first, and below it the next month's.
+    std::optional<QRect> nextFirst;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!nextFirst && std::chrono::steady_clock::now() < deadline) {
+        std::vector<QRect> ones;
+        for (const DesktopBench::Accessible& object : showing()) {
+            if (object.role == QLatin1String("label") && object.name == QLatin1String("1") &&
+                opened->contains(object.frame.center())) {
+                ones.push_back(object.frame);
+            }
+        }
+        if (ones.size() == 2) {
+            nextFirst = ones[0].top() > ones[1].top() ? ones[0] : ones[1];
+        } else {
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    ASSERT_TRUE(nextFirst) << "the grid shows no first day of the next month";
+    const QStringList row{QStringLiteral("Kick-off of the month")};
+    EXPECT_TRUE(waitForLabels(row, {}, 1s).isEmpty()) << "the list shows today, not the next month";
+
+    click(nextFirst->center().x(), nextFirst->center().y());
+    EXPECT_EQ(waitForLabels(row, row), row) << "the list does not show the clicked day's item";
+    const QString month = QLocale::c().monthName(first.month(), QLocale::ShortFormat);
+    const auto titled = [&] {
+        const std::vector<DesktopBench::Accessible> objects = showing();
+        return std::any_of(objects.begin(), objects.end(), [&](const DesktopBench::Accessible& object) {
+            return object.role == QLatin1String("label") && object.name.contains(month) &&
+                   object.name.contains(QString::number(first.year()));
+        });
+    };
+    EXPECT_TRUE(titled()) << "the grid did not move to " << month.toStdString();
+}
+
 TEST_F(AppInPanel, EventItemShowsTheComingEventsTitleAndCountdown)
 {
     writeSettings({R"("show_event_status_item": true)"});

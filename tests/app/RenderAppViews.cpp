@@ -2,9 +2,10 @@
 // and at a calendar scaling, to PNG files for a person to look at: the main item's image,
 // the open popover (grid and list), the next items, the next event's details and the
 // settings window's tabs. Prints the windows' sizes against the screen.
-//   app_render <folder> <locale> <width>x<height> <scaling> [<month>]
+//   app_render <folder> <locale> <width>x<height> <scaling> [<month>] [dark]
 // for example `app_render out de_DE 1024x600 1.2 9`: the day is the 2nd of the month of 2026
-// (March when not given).
+// (March when not given). "dark" gives the application a dark palette; QT_SCALE_FACTOR=2
+// renders for a screen of twice the pixel density.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -41,7 +43,26 @@ struct Options {
     int height = 0;
     double scaling = 1.0;
     int month = 3;
+    bool dark = false;
 };
+
+// A dark palette, as a desktop in dark mode gives its applications.
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText}) {
+        palette.setColor(role, QColor(0xee, 0xee, 0xee));
+    }
+    palette.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
+    palette.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x78, 0xae, 0xed));
+    return palette;
+}
 
 // The offscreen platform with one screen of the given size.
 void pinPlatform(const Options& options, const QTemporaryDir& scratch)
@@ -94,7 +115,7 @@ void report(const char* what, const QWidget& window, QRect screen)
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: app_render <folder> <locale> <width>x<height> <scaling> [<month>]\n");
+        std::fprintf(stderr, "usage: app_render <folder> <locale> <width>x<height> <scaling> [<month>] [dark]\n");
         return 2;
     }
     Options options;
@@ -108,10 +129,14 @@ int main(int argc, char** argv)
     if (argc > 5) {
         options.month = std::atoi(argv[5]);
     }
+    options.dark = argc > 6 && std::string(argv[6]) == "dark";
     QDir().mkpath(options.out.path());
     const QTemporaryDir scratch;
     pinPlatform(options, scratch);
     QApplication app(argc, argv);
+    if (options.dark) {
+        QApplication::setPalette(darkPalette());
+    }
 
     const TimeZone berlin{"Europe/Berlin"};
     const Calendar calendar = Calendar::forLocale(options.locale, berlin);

@@ -5,6 +5,9 @@
 #include <functional>
 
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QFontInfo>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 
 #include "controls/Popover.h"
 #include "controls/PopoverBackground.h"
+#include "controls/TruncatingLabel.h"
 #include "core/streams/SecondTicks.h"
 #include "events/view/ActionAlert.h"
 #include "events/view/EventDetailsView.h"
@@ -340,6 +344,67 @@ TEST(EventListViewTest, PassesOnARowsOpenedItem)
     EXPECT_TRUE(settle([&] { return opened.count() == 1; }));
 }
 
+// The list scrolls (its scroll area moves it) under a pointer that stays where it was: the row
+// that was under the pointer is not any more, and Qt sends it no leave event.
+TEST(EventListViewTest, AScrollUnderAStillPointerTakesTheHoverOffTheRowItLeft)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    rx::PublishSubject<FocusedDay> focused;
+    auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
+                                                      day.calendarService, day.workspace, day.settings, day.scheduler);
+    QWidget panel;
+    auto& list = *new EventListView(model);
+    list.setParent(&panel);
+    panel.resize(280, 400);
+    list.setFixedWidth(280);
+    panel.show();
+    focused.onNext(FocusedDay{day.today(0), EventList({timed("a", day.today(9), day.today(10)),
+                                                      timed("b", day.today(11), day.today(12))})});
+    list.adjustSize();
+    QCoreApplication::processEvents();
+    const auto rows = list.findChildren<EventView*>();
+    ASSERT_EQ(rows.size(), 2);
+    EventView& first = *rows[0];
+    const QPoint pointer = first.mapToGlobal(QPoint(20, first.height() / 2));
+    QCursor::setPos(pointer);
+    QEnterEvent enter(QPointF(20, 2), first.mapTo(&panel, QPointF(20, 2)), QPointF(pointer));
+    QApplication::sendEvent(&first, &enter);
+    ASSERT_TRUE(first.isHovered());
+
+    list.move(0, -first.height() - 40); // scrolled down past the first row
+    EXPECT_FALSE(first.isHovered()) << "the pointer is over another row now";
+    EXPECT_EQ(QCursor::pos(), pointer) << "the pointer did not move";
+}
+
+// Focus that comes with opening the popover is not drawn; focus from the keyboard gets a ring,
+// never the hover's fill.
+TEST(EventRowView, KeyboardFocusIsARingAndOpeningFocusShowsNothing)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* first = new EventView(rowModel(day, invitation(day)));
+    auto* second = new EventView(rowModel(day, invitation(day)));
+    column->addWidget(first);
+    column->addWidget(second);
+    window.resize(280, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    const QImage plain = first->grab().toImage();
+
+    first->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_FALSE(first->showsFocusRing());
+    EXPECT_FALSE(first->isHovered());
+    EXPECT_EQ(first->grab().toImage(), plain) << "the row looks as it did before";
+
+    second->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(second->showsFocusRing());
+    EXPECT_FALSE(second->isHovered());
+    EXPECT_NE(second->grab().toImage(), first->grab().toImage());
+}
+
 // Opens the details popover of the row with a click and gives its content.
 eventviews::EventDetailsView* openDetails(EventView& row)
 {
@@ -503,6 +568,64 @@ TEST(EventDetailsPopover, NotesWrapInsideTheWidthThatShows)
     }
 }
 
+// The popover may be up to 400 wide: texts that fit on a line of that width take one line,
+// and names are not cut, rather than the popover picking a narrow width and wrapping them.
+TEST(EventDetailsPopover, GrowsForTextsThatFitRatherThanWrappingOrCuttingThem)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto event = invitation(day);
+    event.title = Text("Quarterly planning with the design team");
+    event.location = Text("Building 4, room 4.12, second floor");
+    event.url = Url::parse("https://example.org/meetings/quarterly/planning");
+    event.participants = {{"Alexandra Konstantinopoulou", EventStatus::accepted, true, false},
+                          {"Ann", EventStatus::maybe, false, true}};
+    const auto row = shownRow(day, event);
+    row->move(500, 100);
+    auto* details = openDetails(*row);
+    ASSERT_NE(details, nullptr);
+    QCoreApplication::processEvents();
+    save(*row->detailsPopover(), "event_details_wide_enough");
+    EXPECT_LE(row->detailsPopover()->width(), 400);
+    for (const auto* label : details->findChildren<controls::Label*>()) {
+        if (label->text().isEmpty() || !label->isVisible()) {
+            continue;
+        }
+        const QFontMetrics metrics(label->font());
+        EXPECT_LT(label->height(), 2 * metrics.lineSpacing()) << "one line: " << label->text().toStdString();
+        if (const auto* name = dynamic_cast<const controls::TruncatingLabel*>(label)) {
+            EXPECT_EQ(name->text(), name->fullText()) << "not cut";
+        }
+    }
+    row->detailsPopover()->close();
+    settle([&] { return !row->detailsPopover(); });
+}
+
+// Escape closes the details; so does the pointer going off the screen they are on.
+TEST(EventDetailsPopover, EscapeOrThePointerLeavingTheScreenClosesIt)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    const auto row = shownRow(day, invitation(day));
+    row->move(500, 100);
+
+    auto* details = openDetails(*row);
+    ASSERT_NE(details, nullptr);
+    QTest::keyClick(details, Qt::Key_Escape);
+    EXPECT_TRUE(settle([&] { return !row->detailsPopover(); })) << "Escape";
+
+    details = openDetails(*row);
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->watchesPointer());
+    const QRect screen = row->detailsPopover()->screen()->geometry();
+    QCursor::setPos(screen.center());
+    details->checkPointer();
+    EXPECT_TRUE(row->detailsPopover()) << "the pointer on the screen keeps it";
+    QCursor::setPos(screen.right() + 200, screen.center().y());
+    details->checkPointer();
+    EXPECT_TRUE(settle([&] { return !row->detailsPopover(); })) << "the pointer off the screen";
+}
+
 TEST(EventDetailsPopover, AWordWiderThanThePopoverWidensNothing)
 {
     tests::qtApp();
@@ -604,6 +727,32 @@ TEST(EventDetailsViewTest, FailedActionGoesThroughTheReplaceableAlert)
     }
     eventviews::setActionAlert(previous);
     EXPECT_EQ(alerts, std::vector<std::string>{"Event not found"});
+}
+
+// Text sizes are logical pixels in every view: a 12 in the list is 12 pixels, as the grid's
+// day numbers are.
+TEST(EventViewFonts, ListAndDetailsSizesAreLogicalPixels)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto event = timed("Planning", day.today(9), day.today(10));
+    event.location = Text("Room 4");
+    event.notes = Text("Bring the numbers");
+    event.participants.push_back({"Ann", EventStatus::accepted, false, false});
+    const auto row = shownRow(day, event);
+    EXPECT_EQ(row->title().fontInfo().pixelSize(), 12);
+    EXPECT_EQ(row->duration().fontInfo().pixelSize(), 11);
+
+    eventviews::EventDetailsView details(rowModel(day, event)->makeDetailsViewModel());
+    ASSERT_NE(details.headerLine(), nullptr);
+    const auto* title = details.headerLine()->findChild<controls::Label*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->fontInfo().pixelSize(), 16);
+    ASSERT_NE(details.notesView(), nullptr);
+    EXPECT_EQ(QFontInfo(details.notesView()->document()->defaultFont()).pixelSize(), 13);
+    const auto* participant = details.participantsView()->findChild<controls::Label*>();
+    ASSERT_NE(participant, nullptr);
+    EXPECT_EQ(participant->fontInfo().pixelSize(), 12);
 }
 
 TEST(EventDetailsViewTest, NotesLinksOpenOnlyByTheCalendarRule)

@@ -2,6 +2,8 @@
 // only links that may be opened, and stays bounded in size.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextLayout>
@@ -42,6 +44,8 @@ QFont notesFont()
     return font;
 }
 
+QColor linkColor() { return QGuiApplication::palette().color(QPalette::Link); }
+
 // Records every resource the document is asked for.
 TEST(NotesDocument, HostileHtmlLoadsNothingAndKeepsOnlyCalendarLinks)
 {
@@ -58,9 +62,48 @@ TEST(NotesDocument, HostileHtmlLoadsNothingAndKeepsOnlyCalendarLinks)
     EXPECT_EQ(fragments.images, 0);
     EXPECT_EQ(fragments.anchors, (std::vector<QString>{"https://meet.example/j/1", "mailto:ann@example.org"}));
     EXPECT_EQ(fragments.sizes, std::set<double>{13.0});
-    EXPECT_EQ(fragments.colors, std::set<QRgb>{QColor(Qt::black).rgba()});
+    EXPECT_EQ(fragments.colors, (std::set<QRgb>{QColor(Qt::black).rgba(), linkColor().rgba()}))
+        << "the text's colour, and the links' own";
     EXPECT_TRUE(document.toPlainText().contains("key"));
     EXPECT_TRUE(document.toPlainText().contains("\nsecond line") || document.toPlainText().contains(QChar(0x2028)));
+}
+
+// Links keep their look through the notes' one font and colour, and web addresses written
+// out inside HTML notes become links as in plain notes; an address that is the text of the
+// HTML's own link keeps that link's address.
+TEST(NotesDocument, LinksAreDrawnAsLinksAndBareAddressesInHtmlAreLinks)
+{
+    tests::qtApp();
+    struct Case {
+        const char* name;
+        std::string notes;
+        std::vector<QString> anchors;
+    };
+    for (const Case& c : {Case{"plain", "see https://example.org/a today", {"https://example.org/a"}},
+                          Case{"htmlBare", "<p>Agenda</p><p>Doc: https://example.org/doc</p>", {"https://example.org/doc"}},
+                          Case{"htmlInTable", "<table><tr><td>https://example.org/t</td></tr></table>", {"https://example.org/t"}},
+                          Case{"htmlOwnLink",
+                               "<a href=\"https://meet.example/j/1\">https://other.example/x</a> and https://example.org/b",
+                               {"https://meet.example/j/1", "https://example.org/b"}}}) {
+        NotesDocument document(c.notes, notesFont(), Qt::black);
+        std::vector<QString> anchors;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const auto format = it.fragment().charFormat();
+                if (format.isAnchor()) {
+                    if (anchors.empty() || anchors.back() != format.anchorHref()) {
+                        anchors.push_back(format.anchorHref());
+                    }
+                    EXPECT_TRUE(format.fontUnderline()) << c.name;
+                    EXPECT_EQ(format.foreground().color(), linkColor()) << c.name;
+                } else {
+                    EXPECT_FALSE(format.fontUnderline()) << c.name;
+                    EXPECT_EQ(format.foreground().color(), QColor(Qt::black)) << c.name;
+                }
+            }
+        }
+        EXPECT_EQ(anchors, c.anchors) << c.name;
+    }
 }
 
 TEST(NotesDocument, PlainTextLinksOnlyOpenableSchemes)

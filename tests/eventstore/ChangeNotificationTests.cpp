@@ -83,6 +83,23 @@ TEST(EventStoreChangeTest, NewAndRemovedCalendarsAndFilesAreSeenAfterTheAnnounce
     EXPECT_GE(notified, 2);
 }
 
+// A folder that keeps its settings files stays a calendar when its last item goes; what the
+// store had made of that item must go with it.
+TEST(EventStoreChangeTest, TheLastItemOfACalendarFolderRemovedLeavesNoOccurrenceBehind) {
+    StoreFixture fixture;
+    ASSERT_EQ(eventsIn(fixture.store(), "home/birthdays"), 1U) << "the occurrences are made and kept";
+
+    std::filesystem::remove(fixture.root() / "home/birthdays/ada.ics");
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    fixture.scheduler().advance(quiet);
+
+    EXPECT_EQ(fixture.store().calendars(EntityType::event).size(), 5U) << "still a calendar, now empty";
+    EXPECT_EQ(eventsIn(fixture.store(), "home/birthdays"), 0U);
+    for (const StoreEvent& event : fixture.store().events(windowStart(), windowEnd())) {
+        EXPECT_NE(event.title().str(), "Ada's birthday");
+    }
+}
+
 std::string reminderText(const std::string& uid, const std::string& title, const std::string& due) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VTODO\r\nUID:" + uid +
            "\r\nDTSTAMP:20240101T000000Z\r\nDUE:" + due + "\r\nSUMMARY:" + title + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -165,6 +166,31 @@ TEST_F(CalendarViewTest, ADoubleClickIsOneClickAndOneDoubleClick) {
     EXPECT_EQ(doubleSeen_->values, (std::vector<TimePoint>{day(2026, 3, 20)}));
 }
 
+// The shell's first subscriber selects the clicked day, which moves the grid to that day's
+// month and gives the clicked cell another date before later subscribers hear of the click.
+TEST_F(CalendarViewTest, AClickOnADayOfAnotherMonthSendsThatDayToEverySubscriber) {
+    build();
+    rx::DisposeBag bag;
+    const auto select = [this](const TimePoint& date) {
+        selected_.onNext(date);
+        answer();
+    };
+    clicks_.subscribe(select).disposedBy(bag);
+    doubleClicks_.subscribe(select).disposedBy(bag);
+    const Recorder<TimePoint> clicked(clicks_.asObservable());
+    const Recorder<TimePoint> doubleClicked(doubleClicks_.asObservable());
+    auto* cell = view_->dayCell(41); // 11 April in the March grid
+    ASSERT_EQ(cell->dayText(), "11");
+
+    mouse(cell, QEvent::MouseButtonPress);
+    mouse(cell, QEvent::MouseButtonRelease);
+    ASSERT_EQ(cell->dayText(), "9") << "the grid shows April now; the cell is 9 May";
+    mouse(view_->dayCell(0), QEvent::MouseButtonDblClick); // 29 March in the April grid
+
+    EXPECT_EQ(clicked.values, (std::vector<TimePoint>{day(2026, 4, 11)}));
+    EXPECT_EQ(doubleClicked.values, (std::vector<TimePoint>{day(2026, 3, 29)}));
+}
+
 TEST_F(CalendarViewTest, ThePointerMovesTheHoverAndLeavingTheDayAreaClearsIt) {
     build();
     enter(view_->dayCell(3));
@@ -198,11 +224,67 @@ TEST_F(CalendarViewTest, DotsStayInsideTheCellHowEverManyCalendars) {
     const auto rects = cell->dotRects();
     EXPECT_FALSE(rects.empty());
     EXPECT_LT(rects.size(), 30U);
+    EXPECT_TRUE(cell->moreRect().has_value()) << "a sign that more calendars have items";
     for (const auto& r : rects) {
         EXPECT_TRUE(QRectF(cell->rect()).contains(r)) << r.x() << "," << r.y();
     }
     EXPECT_TRUE(view_->dayCell(18)->dotRects().empty()) << "a day without items draws no dot";
 }
+
+struct CrowdedDayCase {
+    const char* name;
+    int calendars;
+    double scaling;
+    std::size_t dots;
+    bool showsMore;
+};
+
+class CrowdedDayTest : public CalendarViewTest, public ::testing::WithParamInterface<CrowdedDayCase> {};
+
+// Every calendar with an item that day has its dot, up to ten at the default size; the dots
+// stay inside the border, never on each other, and below the number.
+TEST_P(CrowdedDayTest, EveryCalendarShowsUpToTenThenAPlus) {
+    const auto& c = GetParam();
+    std::vector<EventModel> items;
+    for (int i = 0; i < c.calendars; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        items.push_back(item("x", day(2026, 3, 20, 9), day(2026, 3, 20, 10), EventType::event(EventStatus::accepted),
+                             calendarModel(id.c_str(), "A", id.c_str(), Color::rgba(i / 30.0, 0.2, 0.6))));
+    }
+    service_->items = items;
+    settings_.scaling.onNext(c.scaling);
+    build();
+    auto* cell = view_->dayCell(19);
+    ASSERT_GE(cell->width(), 25);
+    const auto rects = cell->dotRects();
+    EXPECT_EQ(rects.size(), c.dots);
+    EXPECT_EQ(cell->moreRect().has_value(), c.showsMore);
+    const double border = 2 * c.scaling;
+    const QRectF inside = QRectF(cell->rect()).adjusted(border, border, -border, -border);
+    const QFontMetricsF number(cell->label()->font());
+    const double baseline = cell->numberRect().top() + number.ascent();
+    auto places = rects;
+    if (const auto more = cell->moreRect()) {
+        places.push_back(*more);
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_TRUE(inside.contains(places[i])) << i << ": " << places[i].x() << "," << places[i].y();
+        EXPECT_GE(places[i].top(), baseline) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(places[i].intersects(places[j])) << i << " on " << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CrowdedDayTest,
+                         ::testing::Values(CrowdedDayCase{"one", 1, 1.0, 1, false},
+                                           CrowdedDayCase{"four", 4, 1.0, 4, false},
+                                           CrowdedDayCase{"five", 5, 1.0, 5, false},
+                                           CrowdedDayCase{"eight", 8, 1.0, 8, false},
+                                           CrowdedDayCase{"ten", 10, 1.0, 10, false},
+                                           CrowdedDayCase{"twelve", 12, 1.0, 9, true},
+                                           CrowdedDayCase{"eightLarger", 8, 1.2, 8, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CalendarViewTest, DaysOfOtherMonthsAreFadedAndTodayHasTheAccentBorder) {
     build();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
+#include <utility>
 
 #include <vector>
 
@@ -73,6 +75,48 @@ TEST(PublishSubject, feedbackFromItsOwnObserverIsQueuedNotNested)
     subject.onNext(1);
     EXPECT_EQ(seen, (std::vector{1, -1, 2, -2, 3}));
     subscription.dispose();
+}
+
+// The sender passes its own state; the first subscriber's reaction changes that state (as a
+// grid cell's date changes when a click moves the month). Every subscriber still gets the
+// value that was sent.
+TEST(Subjects, everySubscriberGetsTheValueAsSentThoughAnEarlierOneChangesTheSendersState)
+{
+    struct Case {
+        const char* name;
+        std::function<std::pair<Observer<std::vector<int>>, Observable<std::vector<int>>>()> make;
+    };
+    const std::vector<Case> cases{
+        {"publish", [] {
+             PublishSubject<std::vector<int>> subject;
+             return std::pair(subject.asObserver(), subject.asObservable());
+         }},
+        {"behavior", [] {
+             BehaviorSubject<std::vector<int>> subject(std::vector<int>{});
+             return std::pair(subject.asObserver(), subject.asObservable());
+         }},
+    };
+    for (const auto& c : cases) {
+        auto [input, output] = c.make();
+        std::vector<int> state{1, 2, 3};
+        std::vector<std::vector<int>> seen;
+        DisposeBag bag;
+        output.subscribe([&](const std::vector<int>& value) {
+                  if (!value.empty()) {
+                      seen.push_back(value);
+                      state.assign(100, 7); // reallocates: a kept reference would dangle
+                  }
+              })
+            .disposedBy(bag);
+        output.subscribe([&](const std::vector<int>& value) {
+                  if (!value.empty()) {
+                      seen.push_back(value);
+                  }
+              })
+            .disposedBy(bag);
+        input.onNext(state);
+        EXPECT_EQ(seen, (std::vector<std::vector<int>>{{1, 2, 3}, {1, 2, 3}})) << c.name;
+    }
 }
 
 TEST(PublishSubject, observerSideFeedsTheSubject)

@@ -249,7 +249,7 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     return changed;
 }
 
-std::optional<bool> CalendarIndex::refreshFiles(
+CalendarIndex::FilesRefresh CalendarIndex::refreshFiles(
     const std::map<std::filesystem::path, std::set<std::string>>& namesByFolder) {
     bool changed = false;
     std::vector<PendingLoad> loads;
@@ -264,7 +264,7 @@ std::optional<bool> CalendarIndex::refreshFiles(
         }
         CalendarEntry* entry = calendarIn(folder);
         if (entry == nullptr) {
-            return std::nullopt; // perhaps a folder becoming a calendar
+            return {changed, true}; // perhaps a folder becoming a calendar
         }
         touched.insert(entry);
         bool sameAddresses = true;
@@ -291,10 +291,12 @@ std::optional<bool> CalendarIndex::refreshFiles(
     changed = loadAll(loads) || changed;
     for (const CalendarEntry* entry : touched) {
         if (entry->items.empty()) {
-            return std::nullopt; // whether it is still a calendar depends on the whole folder
+            // Whether it is still a calendar depends on the whole folder; the items already
+            // dropped count as a change whatever the rescan finds.
+            return {changed, true};
         }
     }
-    return changed;
+    return {changed, false};
 }
 
 std::pair<const CalendarEntry*, const ItemEntry*> CalendarIndex::find(const std::string& itemIdentifier) const {

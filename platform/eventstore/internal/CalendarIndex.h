@@ -52,10 +52,16 @@ public:
     // dropped. Every folder seen is passed to `onFolder`. Returns whether anything changed.
     bool refresh(const std::function<void(const std::filesystem::path&)>& onFolder);
 
-    // Reads again only the named files (items and metadata) of calendar folders. Returns
-    // whether anything changed; none when the names may change which folders are calendars,
-    // so that `refresh` must look at every folder.
-    std::optional<bool> refreshFiles(const std::map<std::filesystem::path, std::set<std::string>>& namesByFolder);
+    // What reading named files again did: whether anything changed (also when a rescan is
+    // asked for: what was already taken in stays), and whether the names may change which
+    // folders are calendars, so that `refresh` must look at every folder.
+    struct FilesRefresh {
+        bool changed = false;
+        bool needsRescan = false;
+    };
+
+    // Reads again only the named files (items and metadata) of calendar folders.
+    FilesRefresh refreshFiles(const std::map<std::filesystem::path, std::set<std::string>>& namesByFolder);
 
     const std::map<std::string, CalendarEntry>& calendars() const { return calendars_; }
     const std::vector<const CalendarEntry*>& bySlot() const { return bySlot_; }

@@ -227,14 +227,14 @@ void StoreState::deliverChange() {
     {
         const std::lock_guard lock(mutex_);
         if (index_) {
-            std::optional<bool> changed;
+            CalendarIndex::FilesRefresh refresh{false, changes.rescan};
             if (!changes.rescan) {
-                changed = index_->refreshFiles(changes.files);
+                refresh = index_->refreshFiles(changes.files);
             }
-            if (!changed) {
-                changed = refreshAll();
-            }
-            if (*changed) {
+            // The occurrences made of a dropped item point into it: a change found by either
+            // step forgets them.
+            const bool changed = (refresh.needsRescan && refreshAll()) || refresh.changed;
+            if (changed) {
                 forgetDerived();
             }
         }

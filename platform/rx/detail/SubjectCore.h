@@ -130,33 +130,44 @@ public:
     using List = std::vector<std::shared_ptr<Subscription>>;
 
     SubjectCore(bool replaysLatest, std::optional<T> initial)
-        : replaysLatest_(replaysLatest), latest_(std::move(initial)), subscribers_(std::make_shared<const List>())
+        : replaysLatest_(replaysLatest),
+          latest_(initial ? std::make_shared<const T>(std::move(*initial)) : nullptr),
+          subscribers_(std::make_shared<const List>())
     {
     }
 
     SubjectCore(const SubjectCore&) = delete;
     SubjectCore& operator=(const SubjectCore&) = delete;
 
+    // Every subscriber gets a const reference to one copy of `value`, taken before the first
+    // delivery: what the sender passed may be its own state, which a subscriber's reaction
+    // (or the next value) can change while the later subscribers are still to be served.
     void onNext(const T& value)
     {
         std::unique_lock lock(mutex_);
         if (terminal_) {
             return;
         }
-        if (replaysLatest_) {
-            latest_ = value;
-        }
         const std::uint64_t sequence = nextSequence_++;
         if (emitting_) {
             queue_.push_back(Pending{Event<T>(value), sequence});
+            if (replaysLatest_) {
+                latest_ = std::make_shared<const T>(value);
+            }
             return;
+        }
+        // The replayed value, when the subject keeps one, is that same copy: it is replaced by
+        // the next value, never changed, so this delivery may hold on to it.
+        const auto delivered = std::make_shared<const T>(value);
+        if (replaysLatest_) {
+            latest_ = delivered;
         }
         emitting_ = true;
         const auto subscribers = subscribers_;
         lock.unlock();
         deliverThenDrain(lock, [&] {
             for (const auto& subscriber : *subscribers) {
-                subscriber->deliverNext(value, sequence);
+                subscriber->deliverNext(*delivered, sequence);
             }
         });
     }
@@ -173,7 +184,7 @@ public:
             terminal.deliverTo(observer);
             return Disposable();
         }
-        const bool replays = replaysLatest_ && latest_.has_value();
+        const bool replays = replaysLatest_ && latest_ != nullptr;
         auto subscription = std::make_shared<Subscription>(this->weak_from_this(), observer, nextSequence_, replays);
         auto subscribers = std::make_shared<List>(*subscribers_);
         subscribers->push_back(subscription);
@@ -203,8 +214,12 @@ public:
 
     std::optional<T> latest() const
     {
-        const std::lock_guard lock(mutex_);
-        return latest_;
+        std::shared_ptr<const T> latest;
+        {
+            const std::lock_guard lock(mutex_);
+            latest = latest_;
+        }
+        return latest ? std::optional<T>(*latest) : std::nullopt;
     }
 
     std::exception_ptr error() const
@@ -296,7 +311,7 @@ private:
 
     mutable std::mutex mutex_;
     const bool replaysLatest_;
-    std::optional<T> latest_;
+    std::shared_ptr<const T> latest_; // none until the first value; never changed, only replaced
     std::shared_ptr<const List> subscribers_;
     std::uint64_t nextSequence_ = 0;
     bool emitting_ = false;
