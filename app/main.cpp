@@ -1,7 +1,13 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/desktop/DesktopSession.h"
 #include "platform/files/FileSizeLimit.h"
 #include "shell/app/AppDelegate.h"
 
@@ -11,6 +17,14 @@ int main(int argc, char** argv)
 {
     // A write over the file-size limit fails and is reported, like a full disk.
     vantor::files::letWritesOverTheSizeLimitFail();
+    const auto environment = [](const std::string& name) -> std::optional<std::string> {
+        const char* value = std::getenv(name.c_str());
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    if (const std::optional<std::string> missing = vantor::desktop::missingDesktopSession(environment)) {
+        std::cerr << "vantor-calendar: " << *missing << "; it needs a desktop session to show its items\n";
+        return 1;
+    }
     // Popovers are placed at absolute positions, which native Wayland does not allow.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -23,6 +37,12 @@ int main(int argc, char** argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { delegate->applicationWillTerminate(); });
     delegate->applicationDidFinishLaunching();
     const int status = QApplication::exec();
+    if (delegate->gaveUpWrites()) {
+        // The writes still running would hold the teardown until they end; each one either
+        // lands whole or leaves its file as it was, so the process ends here.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     delegate.reset();
     return status;
 }

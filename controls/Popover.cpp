@@ -14,6 +14,9 @@
 namespace vantor::controls {
 
 namespace {
+// Popovers in the order they were made: a popover opened from another one comes later.
+std::uint64_t nextOrder = 0;
+
 bool isInsideOurWindows(QPoint global)
 {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
@@ -34,7 +37,8 @@ Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       content_(content.get()),
       behavior_(behavior),
-      seeThrough_(canBeSeeThrough())
+      seeThrough_(canBeSeeThrough()),
+      order_(nextOrder++)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // Only a window made with alpha shows it; the attribute must come before the window is.
@@ -52,9 +56,10 @@ Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
         setGeometry(frameFor(QSize(targetWidth_, height.toInt())));
     });
 
-    connect(&screenPresses_, &ScreenPresses::pressed, this, [this](QPoint point) {
-        if (isVisible() && !isInsideOurWindows(point)) {
-            closeIfTransient();
+    connect(&screenPresses_, &ScreenInput::pressed, this, [this](QPoint point) {
+        if (isVisible() && !isInsideOurWindows(point) && behavior_ == PopoverBehavior::transient) {
+            closingPress_ = point;
+            close();
         }
     });
     qApp->installEventFilter(this);
@@ -187,8 +192,11 @@ bool Popover::event(QEvent* event)
 bool Popover::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
-        const QWidget* target = static_cast<QWidget*>(watched)->window();
-        if (target != this && !isAncestorOf(target) && target->windowType() != Qt::Popup) {
+        // Every window of ours is inside but a popover made before this one: a press in a
+        // details popover opened from this one, in its menu or in the settings window keeps
+        // this one open, a press in the popover this one was opened from closes it.
+        const auto* older = qobject_cast<const Popover*>(static_cast<QWidget*>(watched)->window());
+        if (older != nullptr && older->order_ < order_) {
             closeIfTransient();
         }
     }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QColor>
@@ -13,13 +16,13 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "controls/ScreenPresses.h"
+#include "controls/ScreenInput.h"
 #include "core/settings/PopoverMaterial.h"
 
 namespace vantor::controls {
 
 enum class PopoverBehavior {
-    transient,          // closes on a click outside the application's windows or when it loses activation
+    transient,          // closes on a click outside our windows (or in a popover made before it), or when the application loses activation
     applicationDefined, // closes only when the application closes it
 };
 
@@ -60,6 +63,9 @@ public:
 
     QWidget& content() const { return *content_; }
 
+    // The screen point of the press outside our windows that closed this popover, if one did.
+    const std::optional<QPoint>& closingPress() const { return closingPress_; }
+
     // The background under the content; the most opaque but one (level 2) until set.
     void setMaterial(PopoverMaterial material);
     PopoverMaterial material() const { return material_; }
@@ -99,10 +105,12 @@ private:
     QRect anchor_;
     Side side_ = Side::below;
     const bool seeThrough_;
+    const std::uint64_t order_;
+    std::optional<QPoint> closingPress_;
     PopoverMaterial material_ = popoverMaterial(defaultTransparencyLevel);
     int targetWidth_ = 0;
     QVariantAnimation resizeAnimation_;
-    ScreenPresses screenPresses_;
+    ScreenInput screenPresses_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> releasedHandlers_;
 };
 

@@ -34,4 +34,14 @@ QRect popoverFrameBeside(const QRect& anchor, QSize size, const QRect& available
     return keptInside(frame, available);
 }
 
+QRect panelCornerAnchor(const QRect& screen, const QRect& available)
+{
+    const bool atBottom = available.bottom() < screen.bottom();
+    const bool atTop = available.top() > screen.top();
+    const bool atLeft = available.left() > screen.left() && !atTop && !atBottom;
+    const int x = atLeft ? available.left() : available.right();
+    const int y = atBottom ? available.bottom() : available.top() - 1;
+    return {QPoint(x, y), QSize(1, 1)};
+}
+
 } // namespace vantor::controls

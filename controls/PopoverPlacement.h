@@ -15,4 +15,10 @@ QRect popoverFrame(const QRect& anchor, QSize size, const QRect& available);
 // (its left and top edges win when it is larger).
 QRect popoverFrameBeside(const QRect& anchor, QSize size, const QRect& available);
 
+// An anchor for a status item whose place the panel has not told: a point at the corner of
+// the screen where the panel is, told by the edge its strip takes from the available area
+// (the bottom edge for a panel at the bottom, the left edge for one at the left), else the
+// top right corner, where status items sit on most desktops.
+QRect panelCornerAnchor(const QRect& screen, const QRect& available);
+
 } // namespace vantor::controls

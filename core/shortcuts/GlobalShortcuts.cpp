@@ -21,12 +21,27 @@ std::optional<QKeyCombination> shortcutFromText(const std::string& text)
 }
 
 GlobalShortcuts::GlobalShortcuts(std::shared_ptr<SettingsStore> store, std::unique_ptr<ShortcutGrabbing> grabbing,
-                                 Diagnostics diagnostics)
-    : store_(std::move(store)), grabbing_(std::move(grabbing)), diagnostics_(std::move(diagnostics))
+                                 Diagnostics diagnostics, MainThreadRunner runOnMainThread)
+    : store_(std::move(store)),
+      grabbing_(std::move(grabbing)),
+      diagnostics_(std::move(diagnostics)),
+      context_(std::make_unique<QObject>()),
+      runOnMainThread_(std::move(runOnMainThread))
 {
+    if (!runOnMainThread_) {
+        runOnMainThread_ = [context = context_.get()](std::function<void()> function) {
+            QMetaObject::invokeMethod(context, std::move(function), Qt::QueuedConnection);
+        };
+    }
 }
 
-GlobalShortcuts::~GlobalShortcuts() = default;
+GlobalShortcuts::~GlobalShortcuts()
+{
+    // No store change may arrive while the entries go.
+    for (auto& [name, entry] : entries_) {
+        entry.stored.cancel();
+    }
+}
 
 std::string GlobalShortcuts::storageKey(const std::string& name)
 {
@@ -71,11 +86,39 @@ void GlobalShortcuts::onKeyUp(const std::string& name, std::function<void()> act
     Entry& entry = entries_[name];
     entry.action = std::move(action);
     entry.grab.reset();
-    if (const auto combination = shortcut(name)) {
+    entry.stored.cancel();
+    entry.taken = shortcut(name);
+    if (const auto combination = entry.taken) {
         if (auto error = grabFor(name, entry, *combination)) {
             diagnostics_("Global shortcut " + shortcutText(*combination) + " for \"" + name + "\" is not available: " +
                          error->message);
         }
+    }
+    // The store calls at once, then on the writing thread or its watching thread.
+    entry.stored = store_->observe(storageKey(name), [this, name](const std::optional<SettingValue>&) {
+        runOnMainThread_([this, name] { followStore(name); });
+    });
+}
+
+void GlobalShortcuts::followStore(const std::string& name)
+{
+    const auto found = entries_.find(name);
+    if (found == entries_.end()) {
+        return;
+    }
+    Entry& entry = found->second;
+    const std::optional<QKeyCombination> stored = shortcut(name);
+    if (stored == entry.taken) {
+        return;
+    }
+    entry.taken = stored;
+    entry.grab.reset();
+    if (!stored) {
+        return;
+    }
+    if (auto error = grabFor(name, entry, *stored)) {
+        diagnostics_("Global shortcut " + shortcutText(*stored) + " for \"" + name + "\" is not available: " +
+                     error->message);
     }
 }
 
@@ -92,6 +135,7 @@ std::optional<ShortcutGrabError> GlobalShortcuts::grabFor(const std::string& nam
         return *error;
     }
     entry.grab = std::move(std::get<std::unique_ptr<ShortcutGrab>>(result));
+    entry.taken = combination;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QObject>
 
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/shortcuts/ShortcutGrabbing.h"
+#include "platform/settingsstore/StoreSubscription.h"
 
 namespace vantor {
 
@@ -16,15 +18,21 @@ class SettingsStore;
 
 // Named global shortcuts: each name has at most one key combination, recorded by the user
 // and kept in the settings store under "global_shortcut_" + name, and at most one action
-// that runs when the combination's key is released. Main thread only.
+// that runs when the combination's key is released. The grab follows the store: a
+// combination written into the settings file while the program runs is taken at once.
+// Main thread only.
 class GlobalShortcuts {
 public:
     using Diagnostics = std::function<void(const std::string& line)>;
+    // Runs the function on the main thread, in a later turn when called from another one.
+    using MainThreadRunner = std::function<void(std::function<void()>)>;
 
     // Grabs every shortcut already recorded for a name as soon as that name gets an
-    // action; one that cannot be grabbed is reported through `diagnostics`.
+    // action; one that cannot be grabbed is reported through `diagnostics`. Changes of the
+    // store reach the grab through `runOnMainThread`, a queued call into Qt's main loop
+    // when unset.
     GlobalShortcuts(std::shared_ptr<SettingsStore> store, std::unique_ptr<ShortcutGrabbing> grabbing,
-                    Diagnostics diagnostics);
+                    Diagnostics diagnostics, MainThreadRunner runOnMainThread = {});
     ~GlobalShortcuts();
     GlobalShortcuts(const GlobalShortcuts&) = delete;
     GlobalShortcuts& operator=(const GlobalShortcuts&) = delete;
@@ -45,12 +53,18 @@ private:
     struct Entry {
         std::function<void()> action;
         std::unique_ptr<ShortcutGrab> grab;
+        std::optional<QKeyCombination> taken; // the stored combination last acted on
+        StoreSubscription stored;               // the name's value in the store
     };
     std::optional<ShortcutGrabError> grabFor(const std::string& name, Entry& entry, QKeyCombination combination);
+    // Takes the stored combination of the name when it differs from the grabbed one.
+    void followStore(const std::string& name);
 
     std::shared_ptr<SettingsStore> store_;
     std::unique_ptr<ShortcutGrabbing> grabbing_;
     Diagnostics diagnostics_;
+    std::unique_ptr<QObject> context_; // queued calls of the default runner end with it
+    MainThreadRunner runOnMainThread_;
     std::map<std::string, Entry> entries_;
 };
 

@@ -66,8 +66,16 @@ bool UpdateChecker::checkForUpdates() {
     if (checking_) {
         return false;
     }
+    const std::optional<std::string> address = settings_.text(updateSetting::serviceAddress);
+    if (!address || address->empty()) {
+        // Nothing to ask; the hourly round looks again, for an address set meanwhile.
+        if (started_ && timer_.isDisposed()) {
+            scheduleUpdateChecks();
+        }
+        return false;
+    }
     checking_ = true;
-    fetcher_->fetch(setting(updateSetting::serviceAddress, updateSetting::defaultServiceAddress),
+    fetcher_->fetch(*address,
                     [weak = weak_from_this()](const FetchResult& result) {
                         if (const auto self = weak.lock()) {
                             self->handleFetch(result);

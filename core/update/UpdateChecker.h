@@ -20,13 +20,13 @@ namespace vantor {
 
 // The update check's settings: their keys and their defaults when unset. The name last
 // announced (or the running version's once the service reported it), and the https
-// addresses of the update service and of the release page.
+// addresses of the update service and of the release page. The service has no default:
+// with no address set nothing is asked.
 namespace updateSetting {
 inline constexpr std::string_view lastCheckedVersion = "last_checked_version";
 inline constexpr std::string_view serviceAddress = "update_service_address";
 inline constexpr std::string_view releasePageAddress = "release_page_address";
 
-inline constexpr std::string_view defaultServiceAddress = "https://updates.quorvane.com/vantorcalendar/latest";
 inline constexpr std::string_view defaultReleasePageAddress = "https://quorvane.com/vantorcalendar/latest";
 } // namespace updateSetting
 
@@ -59,7 +59,7 @@ public:
     // Asks for authorisation to notify; when granted, checks at once and, once that check
     // has finished, every `checkInterval` for as long as the checker lives. Once only.
     void start();
-    // One check now, unless one is in flight; true when it started.
+    // One check now, unless one is in flight or no service address is set; true when it started.
     bool checkForUpdates();
     // Opens the release page through the workspace.
     void openReleasePage();

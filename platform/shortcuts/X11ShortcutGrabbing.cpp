@@ -91,9 +91,23 @@ struct Binding {
 
 } // namespace
 
+namespace {
+
+// Whether the key is down now, as the server keeps the keyboard's state.
+bool isKeyDown(xcb_connection_t* connection, xcb_keycode_t keycode)
+{
+    std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
+    return keymap && (keymap->keys[keycode / 8] & (1U << (keycode % 8))) != 0;
+}
+
+} // namespace
+
 // Reads key releases of our grabs from Qt's own event stream.
 class X11ShortcutGrabbing::Filter final : public QAbstractNativeEventFilter {
 public:
+    explicit Filter(xcb_connection_t* connection) : connection_(connection) {}
+
     std::map<int, Binding> bindings;
     int nextId = 0;
 
@@ -115,19 +129,27 @@ public:
             if (binding.keycode != key->detail) {
                 continue;
             }
-            if (type == XCB_KEY_PRESS && binding.modifiers == (state & 0xff)) {
+            if (type == XCB_KEY_PRESS && (binding.pressed || binding.modifiers == (state & 0xff))) {
                 binding.pressed = true;
                 return true;
             }
-            if (type == XCB_KEY_RELEASE && binding.pressed) {
+            // A held key repeats as pairs of a release and a press, the key staying down in
+            // the server: only the release of the key let go counts.
+            if (type == XCB_KEY_RELEASE && binding.pressed && !isKeyDown(connection_, key->detail)) {
                 binding.pressed = false;
                 const auto action = binding.onRelease;  // the action may change the bindings
                 action();
                 return true;
             }
+            if (type == XCB_KEY_RELEASE && binding.pressed) {
+                return true; // a repeat
+            }
         }
         return false;
     }
+
+private:
+    xcb_connection_t* connection_;
 };
 
 namespace {
@@ -161,7 +183,7 @@ private:
 } // namespace
 
 X11ShortcutGrabbing::X11ShortcutGrabbing(xcb_connection_t* connection)
-    : connection_(connection), filter_(std::make_unique<Filter>())
+    : connection_(connection), filter_(std::make_unique<Filter>(connection))
 {
     if (auto* application = QCoreApplication::instance()) {
         application->installNativeEventFilter(filter_.get());

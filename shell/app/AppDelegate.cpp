@@ -154,8 +154,10 @@ void AppDelegate::applicationWillTerminate()
         return;
     }
     if (!writes_->waitUntilIdle(options_.writeWait)) {
-        say("quit with " + std::to_string(writes_->count()) + " calendar write(s) unfinished after " +
-            std::to_string(options_.writeWait.count()) + " ms");
+        gaveUpWrites_ = true;
+        say("quitting now with " + std::to_string(writes_->count()) + " calendar write(s) unfinished after " +
+            std::to_string(options_.writeWait.count()) +
+            " ms; the file of each keeps its earlier content unless the write has landed");
     }
 }
 

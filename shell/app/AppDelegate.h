@@ -60,9 +60,11 @@ public:
     AppDelegate& operator=(const AppDelegate&) = delete;
 
     void applicationDidFinishLaunching();
-    // Waits, at most `writeWait`, for the calendar writes in flight; says so when some are
-    // left unfinished.
+    // Waits, at most `writeWait`, for the calendar writes in flight; when some are left
+    // unfinished it says so and gives them up: the process is to end without waiting more.
     void applicationWillTerminate();
+    // Whether quitting gave up writes still in flight.
+    bool gaveUpWrites() const { return gaveUpWrites_; }
 
     MainViewController* viewController() const { return viewController_.get(); }
     const NotificationCenter& notificationCenter() const { return notificationCenter_; }
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<GlobalShortcuts> globalShortcuts_;
     std::shared_ptr<ScreenProvider> screenProvider_;
     std::unique_ptr<MainViewController> viewController_;
+    bool gaveUpWrites_ = false;
 };
 
 } // namespace vantor::shell

@@ -1,7 +1,6 @@
 #include "shell/app/MainViewController.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +19,8 @@
 #include <utility>
 
 #include "controls/Fonts.h"
+#include "controls/PopoverPlacement.h"
+#include "controls/ScreenInput.h"
 #include "controls/Spacers.h"
 #include "controls/SymbolImages.h"
 #include "core/dates/DateFormatter.h"
@@ -65,6 +66,10 @@ constexpr double heightLimitFactor = 0.9;
 constexpr int buttonSize = 22;
 constexpr QSize smallSymbol(12, 12);
 constexpr QSize largeSymbol(18, 18);
+// A panel's report of a click that comes this soon after a press near the item closed the
+// popover is that press's click.
+constexpr std::chrono::milliseconds sameClickTime{1500};
+constexpr int itemReach = 24;
 
 // The name the General tab records the popover's global shortcut under.
 const std::string showMainPopoverShortcut = "showMainPopover";
@@ -446,9 +451,25 @@ void MainViewController::setUpSettingsMenu()
 
 void MainViewController::setUpMainStatusItem()
 {
-    // 1. Left clicks open the popover.
+    // 1. Left clicks open the popover, and close it while it is shown. A panel reports the
+    // click after the button is released, when the press has closed the popover already:
+    // that click has done its work.
     mainStatusItemClickHandler_.listenTo(*mainStatusItem_);
-    mainStatusItemClickHandler_.leftClick.subscribe([this](const rx::Unit&) { openPopover(); }).disposedBy(disposeBag_);
+    mainStatusItemClickHandler_.leftClick
+        .subscribe([this](const rx::Unit&) {
+            if (popover_ && popover_->isVisible()) {
+                closePopover();
+                return;
+            }
+            const std::optional<ClosingPress> press = std::exchange(closingPress_, std::nullopt);
+            const bool sameClick = press && std::chrono::steady_clock::now() - press->when < sameClickTime &&
+                                   popoverAnchor().adjusted(-itemReach, -itemReach, itemReach, itemReach)
+                                       .contains(press->point);
+            if (!sameClick) {
+                openPopover();
+            }
+        })
+        .disposedBy(disposeBag_);
 
     // 2. The right-click menu.
     mainItemMenu_ = std::make_unique<QMenu>();
@@ -704,7 +725,6 @@ void MainViewController::loadView()
         latestScreen_ = screen;
         mainStackView_->setMaximumHeight(static_cast<int>(heightLimitFactor * screen.visibleFrame.height()));
     });
-    addStandardKeyActions(*view_);
 }
 
 void MainViewController::makeHeader(QVBoxLayout& stack)
@@ -872,21 +892,20 @@ void MainViewController::setUpPopover(controls::Popover& popover)
     // Shown below the main item for the current screens, and again after each change of them.
     rx::qt::bind(screenProvider_->screenObservable(), &popover, [this, guard](const Screen&) {
         if (guard && !guard->property("closing").toBool()) {
-            guard->showBelow(mainStatusItem_->screenRect());
+            guard->showBelow(popoverAnchor());
         }
     });
 }
 
 void MainViewController::popoverWillShow()
 {
-    // Qt sees no pointer outside its windows: poll while the popover is open.
-    pointerPoll_.setInterval(100);
-    disconnect(&pointerPoll_, nullptr, this, nullptr);
-    connect(&pointerPoll_, &QTimer::timeout, this, &MainViewController::checkPointer);
-    pointerPoll_.start();
+    // Qt sees no pointer outside its windows: the X server reports its moves while the
+    // popover is open, so a still pointer costs nothing.
+    pointerMoves_ = std::make_unique<controls::ScreenInput>(controls::ScreenInput::Kinds::pressesAndMoves);
+    connect(pointerMoves_.get(), &controls::ScreenInput::moved, this, &MainViewController::checkPointer);
 }
 
-void MainViewController::checkPointer()
+void MainViewController::checkPointer(QPoint pointer)
 {
     if (!popover_ || !popover_->isVisible()) {
         return;
@@ -896,17 +915,31 @@ void MainViewController::checkPointer()
     if (screen == nullptr) {
         return;
     }
-    if (!screen->geometry().contains(QCursor::pos())) {
+    if (!screen->geometry().contains(pointer)) {
         popover_->close();
     }
+}
+
+QRect MainViewController::popoverAnchor() const
+{
+    const QRect item = mainStatusItem_->screenRect();
+    if (item.isValid()) {
+        return item;
+    }
+    // No click on a panel's item yet: the corner of the screen where the panel is.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? controls::panelCornerAnchor(screen->geometry(), screen->availableGeometry()) : item;
 }
 
 void MainViewController::popoverWillClose()
 {
     if (popover_) {
         popover_->setProperty("closing", true);
+        if (const std::optional<QPoint> press = popover_->closingPress()) {
+            closingPress_ = ClosingPress{*press, std::chrono::steady_clock::now()};
+        }
     }
-    pointerPoll_.stop();
+    pointerMoves_.reset();
     // The view outlives the popover: it leaves before the window is deleted.
     view_->hide();
     view_->setParent(nullptr);
@@ -925,6 +958,7 @@ void MainViewController::toggleMainPopover()
     if (popover_ && popover_->isVisible()) {
         closePopover();
     } else {
+        closingPress_.reset(); // a key is no click on the item
         mainStatusItemClickHandler_.leftClick.onNext(rx::unit);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "controls/ImageButton.h"
 #include "controls/Label.h"
 #include "controls/Popover.h"
+#include "controls/ScreenInput.h"
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProviding.h"
 #include "core/model/Text.h"
@@ -159,7 +161,10 @@ private:
     void viewDidAppear();
     void openPopover();
     void closePopover();
-    void checkPointer();
+    void checkPointer(QPoint pointer);
+    // Where the popover hangs: the main item, or the corner of the panel's screen while the
+    // item's place is not known.
+    QRect popoverAnchor() const;
     void quit();
     Keyboard::Disposition handleKey(const class QKeyEvent& event);
     bool isSearchFieldEditing() const;
@@ -226,7 +231,13 @@ private:
     std::shared_ptr<SettingsStore> settingsStore_;
     SettingsStore& userDefaults_;
 
-    QTimer pointerPoll_;
+    std::unique_ptr<controls::ScreenInput> pointerMoves_; // while the popover is open
+    // The press outside our windows that closed the popover last, until a click takes it.
+    struct ClosingPress {
+        QPoint point;
+        std::chrono::steady_clock::time_point when;
+    };
+    std::optional<ClosingPress> closingPress_;
     StatusItemClickHandler mainStatusItemClickHandler_;
     StatusItemClickHandler eventStatusItemClickHandler_;
     StatusItemClickHandler reminderStatusItemClickHandler_;

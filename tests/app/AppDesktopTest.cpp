@@ -111,9 +111,11 @@ protected:
     // Starts the application; its widgets are on the accessibility bus (see showing()).
     QProcess& startApp()
     {
-        app_ = &bench_.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
-                                                     QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"),
-                                                     QStringLiteral(VANTOR_APP_PROGRAM)});
+        QStringList arguments{QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
+                              QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
+        arguments.append(extraEnvironment_);
+        arguments.append(QStringLiteral(VANTOR_APP_PROGRAM));
+        app_ = &bench_.start(QStringLiteral("env"), arguments);
         return *app_;
     }
 
@@ -302,6 +304,7 @@ protected:
     QTemporaryDir calendars_;
     mutable QString popoverId_;
     QProcess* app_ = nullptr; // owned by the bench
+    QStringList extraEnvironment_; // NAME=value entries for the application
 };
 
 // The bar window along the top edge holds the main item; it shows the date's text.
@@ -696,6 +699,183 @@ TEST_F(AppInPanel, AcceptInARowsMenuAnswersTheInvitationInItsFile)
     EXPECT_TRUE(lines.contains(QStringLiteral("SUMMARY:Roadmap planning")))
         << lines.join(QLatin1Char('\n')).toStdString();
 }
+
+// The journey of a user through the popover, at the bench's scale and at twice it.
+class PopoverJourney : public AppInPanel, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        AppInPanel::SetUp();
+        extraEnvironment_.append(QStringLiteral("QT_SCALE_FACTOR=%1").arg(GetParam()));
+        writeSettings({R"("global_shortcut_showMainPopover": "Ctrl+Alt+K")"});
+        // An invitation on the first day of next month: its details have an options button.
+        const QString folder = workFolder(calendars_.path());
+        std::ofstream((folder + QStringLiteral("/addresses")).toStdString()) << "me@example.com\n";
+        const std::string day = QDate::currentDate().addMonths(1).toString(QStringLiteral("yyyyMM01")).toStdString();
+        writeEvent(folder, QStringLiteral("kickoff.ics"),
+                   {"UID:kickoff-1", "DTSTAMP:" + today() + "T080000Z", "DTSTART:" + day + "T100000",
+                    "DTEND:" + day + "T110000", "SUMMARY:Kickoff", "DESCRIPTION:Agenda at https://example.org/a",
+                    "ORGANIZER;CN=Boss:mailto:boss@example.com",
+                    "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION;RSVP=TRUE:mailto:me@example.com"});
+    }
+
+    // Accessible frames are in the units of the screen (device pixels) or logical ones: the
+    // point to click for a frame, on the screen.
+    QPoint onScreen(const QRect& frame, const QRect& window) const
+    {
+        // A frame inside the window's screen rectangle is in device pixels already.
+        if (window.contains(frame.center())) {
+            return frame.center();
+        }
+        return frame.center() * GetParam();
+    }
+
+    // The label of the next month's first day in the grid: the last "1" among the day cells.
+    std::optional<QRect> nextMonthsFirst() const
+    {
+        std::optional<QRect> found;
+        for (const DesktopBench::Accessible& object : showing()) {
+            if (object.role == QLatin1String("label") && object.name == QLatin1String("1") &&
+                (!found || object.frame.y() > found->y())) {
+                found = object.frame;
+            }
+        }
+        return found;
+    }
+
+    bool stillOpen(const QRect& frame) const
+    {
+        letItSettle();
+        const std::optional<QRect> now = popover(0ms);
+        return now && now->intersects(frame);
+    }
+};
+
+TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesEachAndAHeldShortcutOpensOnce)
+{
+    const std::optional<QRect> opened = startAndOpenPopover();
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(shown(QStringLiteral("label"), QStringLiteral("Team meeting"))) << "the list shows no meeting today";
+
+    // A day of the next month: the list shows that day.
+    const std::optional<QRect> first = nextMonthsFirst();
+    ASSERT_TRUE(first) << "no day 1 in the grid";
+    const QPoint day = onScreen(*first, *opened);
+    click(day.x(), day.y());
+    // At twice the scale the accessibility bus leaves the list's rows out: there the row is
+    // found by its place, the popover's last (looked at in screenshots).
+    const bool rowsListed = GetParam() == 1;
+    std::optional<QRect> row;
+    if (rowsListed) {
+        row = shown(QStringLiteral("label"), QStringLiteral("Kickoff"), 5s);
+        EXPECT_TRUE(row) << "the list does not show the next month's first day (a click on a day of another month "
+                            "selected another day: fixed with the grid's cell dates)";
+    }
+    ASSERT_TRUE(stillOpen(*opened)) << "a click on the grid closed the popover";
+    if (!row) {
+        // The grid shows next month now: the rest of the journey from its first day, clicked
+        // among the month's own days.
+        std::optional<QRect> inMonth;
+        for (const DesktopBench::Accessible& object : showing()) {
+            if (object.role == QLatin1String("label") && object.name == QLatin1String("1")) {
+                inMonth = object.frame;
+                break;
+            }
+        }
+        ASSERT_TRUE(inMonth);
+        const QPoint firstInMonth = onScreen(*inMonth, *opened);
+        click(firstInMonth.x(), firstInMonth.y());
+        if (rowsListed) {
+            row = shown(QStringLiteral("label"), QStringLiteral("Kickoff"));
+        } else {
+            letItSettle();
+            const std::optional<QRect> now = popover(0ms);
+            ASSERT_TRUE(now);
+            row = QRect(now->center().x() / GetParam(), (now->bottom() - 40) / GetParam(), 1, 1);
+        }
+        ASSERT_TRUE(row) << "the list does not show the first day of next month";
+    }
+    const std::optional<QRect> moved = popover(0ms);
+    ASSERT_TRUE(moved);
+
+    // Its row's details, a popover beside the main one.
+    const std::vector<Window> before = visibleWindows();
+    const QPoint rowPoint = onScreen(*row, *moved);
+    click(rowPoint.x(), rowPoint.y());
+    const std::optional<QRect> details = newWindow(before);
+    ASSERT_TRUE(details) << "a click on the row opened no details";
+    bench_.saveScreenshot(QStringLiteral("%1/journey-details-%2.png")
+                              .arg(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")))
+                              .arg(GetParam()));
+
+    // A click inside the details (its title) keeps both open.
+    std::optional<QRect> title;
+    for (const DesktopBench::Accessible& object : showing()) {
+        if (object.role == QLatin1String("label") && object.name == QLatin1String("Kickoff") &&
+            details->contains(onScreen(object.frame, *details))) {
+            title = object.frame;
+        }
+    }
+    if (!title && GetParam() != 1) {
+        title = QRect((details->center().x()) / GetParam(), (details->top() + 24) / GetParam(), 1, 1);
+    }
+    ASSERT_TRUE(title) << "the details show no title";
+    const QPoint titlePoint = onScreen(*title, *details);
+    click(titlePoint.x(), titlePoint.y());
+    EXPECT_TRUE(stillOpen(*moved)) << "a click in the details closed the main popover";
+    EXPECT_TRUE(frameOf(visibleWindows().back().id)) << "the details closed";
+
+    // Its options button opens its menu; the main popover stays.
+    std::optional<QRect> options;
+    for (const DesktopBench::Accessible& object : showing()) {
+        if (object.role == QLatin1String("push button") && !object.name.isEmpty() &&
+            details->contains(onScreen(object.frame, *details))) {
+            options = object.frame;
+        }
+    }
+    ASSERT_TRUE(options) << "the details show no options button";
+    const std::vector<Window> withDetails = visibleWindows();
+    const QPoint optionsPoint = onScreen(*options, *details);
+    click(optionsPoint.x(), optionsPoint.y());
+    const std::optional<QRect> menu = newWindow(withDetails);
+    EXPECT_TRUE(menu) << "the options button opened no menu";
+    EXPECT_TRUE(stillOpen(*moved)) << "opening the options menu closed the main popover";
+    if (menu) {
+        key(QStringLiteral("Escape")); // the menu goes
+        letItSettle();
+    }
+
+    // Escape closes the details, then the popover.
+    key(QStringLiteral("Escape"));
+    letItSettle();
+    // Pending another change: Escape in the details popover did not close it.
+    EXPECT_EQ(visibleWindows().size(), before.size()) << "Escape did not close the details";
+    EXPECT_TRUE(popover(0ms)) << "the first Escape closed the main popover too";
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(popoverGone()) << "the second Escape did not close the popover";
+    if (!popoverGone(0ms)) {
+        click(300, 500); // the rest of the journey starts with no popover
+        ASSERT_TRUE(popoverGone());
+    }
+
+    // The global shortcut held for two seconds opens the popover once, at its release.
+    QProcess hold;
+    hold.setProcessEnvironment(bench_.environment());
+    hold.start(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("ctrl+alt+k")});
+    ASSERT_TRUE(hold.waitForFinished(10000));
+    const auto heldUntil = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < heldUntil) {
+        EXPECT_FALSE(popover(0ms)) << "the popover opened while the shortcut was held";
+        std::this_thread::sleep_for(200ms);
+    }
+    bench_.xdotool({QStringLiteral("keyup"), QStringLiteral("k"), QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
+    const std::optional<QRect> byShortcut = popover();
+    ASSERT_TRUE(byShortcut) << "the released shortcut did not open the popover";
+    EXPECT_TRUE(stillOpen(*byShortcut)) << "the popover opened and closed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PopoverJourney, ::testing::Values(1, 2),
+                         [](const auto& scale) { return "scale" + std::to_string(scale.param); });
 
 } // namespace
 } // namespace vantor::tests

@@ -7,6 +7,7 @@
 
 #include "controls/Popover.h"
 #include "controls/PopoverPlacement.h"
+#include "controls/ScreenInput.h"
 #include "tests/controls/QtApp.h"
 
 namespace vantor::controls {
@@ -37,6 +38,60 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"clickPointInThePanel", QRect(990, 12, 1, 1), QSize(240, 160), QRect(760, 28, 240, 160)},
         PlacementCase{"tallerThanTheScreen", QRect(400, 0, 40, 24), QSize(200, 900), QRect(320, 28, 200, 900)},
         PlacementCase{"anchorNearTheBottom", QRect(400, 650, 40, 24), QSize(200, 100), QRect(320, 600, 200, 100)}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+struct CornerCase {
+    const char* name;
+    QRect available; // of a 1000 x 700 screen
+    QRect expected;
+};
+
+class PanelCornerAnchor : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(PanelCornerAnchor, IsAtTheCornerOfTheScreenWhereThePanelIs)
+{
+    EXPECT_EQ(panelCornerAnchor(QRect(0, 0, 1000, 700), GetParam().available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelCornerAnchor,
+    ::testing::Values(CornerCase{"atTheTop", QRect(0, 28, 1000, 672), QRect(999, 27, 1, 1)},
+                      CornerCase{"atTheBottom", QRect(0, 0, 1000, 672), QRect(999, 671, 1, 1)},
+                      CornerCase{"atTheLeft", QRect(40, 0, 960, 700), QRect(40, -1, 1, 1)},
+                      CornerCase{"atTheRight", QRect(0, 0, 960, 700), QRect(959, -1, 1, 1)},
+                      CornerCase{"none", QRect(0, 0, 1000, 700), QRect(999, -1, 1, 1)}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST(PanelCornerAnchor, APopoverBelowItHangsInsideTheAvailableAreaNotAtTheTopLeft)
+{
+    const QRect available(0, 28, 1000, 672);
+    const QRect frame = popoverFrame(panelCornerAnchor(QRect(0, 0, 1000, 700), available), QSize(240, 300), available);
+    EXPECT_EQ(frame, QRect(760, 28, 240, 300));
+}
+
+struct DevicePointCase {
+    const char* name;
+    QPoint device;
+    QPoint expected;
+};
+
+class LogicalScreenPoint : public ::testing::TestWithParam<DevicePointCase> {};
+
+// Two screens side by side at twice the density: 640 x 400 logical points each, the second
+// with its origin at device pixel 1280.
+TEST_P(LogicalScreenPoint, IsTheDevicePixelsOffsetFromTheScreensOriginOverItsRatio)
+{
+    const std::vector<ScreenScale> screens{{QRect(0, 0, 640, 400), 2.0}, {QRect(1280, 0, 640, 400), 2.0}};
+    EXPECT_EQ(logicalScreenPoint(GetParam().device, screens), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, LogicalScreenPoint,
+    ::testing::Values(DevicePointCase{"origin", QPoint(0, 0), QPoint(0, 0)},
+                      DevicePointCase{"insideTheFirst", QPoint(1001, 501), QPoint(500, 250)},
+                      DevicePointCase{"lastPixelOfTheFirst", QPoint(1279, 799), QPoint(639, 399)},
+                      DevicePointCase{"insideTheSecond", QPoint(1380, 100), QPoint(1330, 50)},
+                      DevicePointCase{"onNoScreen", QPoint(5000, 5000), QPoint(5000, 5000)}),
     [](const auto& named) { return std::string(named.param.name); });
 
 class PopoverPlacementBeside : public ::testing::TestWithParam<PlacementCase> {};
@@ -133,17 +188,15 @@ TEST(Popover, ReleasedRunsInALaterTurnAfterTheWindowIsDeleted)
     EXPECT_TRUE(deletedFirst);
 }
 
-TEST(Popover, TransientClosesOnAClickInAnotherOfOurWindowsApplicationDefinedStays)
+TEST(Popover, TransientClosesOnAClickInThePopoverItWasOpenedFromApplicationDefinedStays)
 {
     tests::qtApp();
-    QWidget elsewhere;
-    elsewhere.resize(50, 50);
-    elsewhere.move(600, 400);
-    elsewhere.show();
+    auto older = Popover::create(content(), PopoverBehavior::applicationDefined);
+    older->showBelow(QRect(600, 300, 10, 10));
 
     auto pinned = Popover::create(content(), PopoverBehavior::applicationDefined);
     pinned->showBelow(QRect(10, 0, 10, 10));
-    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    QTest::mouseClick(&older->content(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(pinned.isNull());
     EXPECT_TRUE(pinned->isVisible());
@@ -154,9 +207,39 @@ TEST(Popover, TransientClosesOnAClickInAnotherOfOurWindowsApplicationDefinedStay
     pinned->setBehavior(PopoverBehavior::transient);
     QTest::mouseClick(&pinned->content(), Qt::LeftButton);
     EXPECT_TRUE(pinned->isVisible());
-    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    QTest::mouseClick(&older->content(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pinned.isNull());
+    EXPECT_FALSE(older.isNull()) << "the popover it was opened from stays";
+    delete older.data();
+}
+
+TEST(Popover, AClickInOurOtherWindowsOrInAPopoverOpenedFromItKeepsATransientOneOpen)
+{
+    tests::qtApp();
+    auto main = Popover::create(content(), PopoverBehavior::transient);
+    main->showBelow(QRect(10, 0, 10, 10));
+    // A details popover opened from it, a menu, the settings window.
+    auto details = Popover::create(content(), PopoverBehavior::transient);
+    details->showBeside(QRect(500, 300, 10, 10));
+    QWidget settings;
+    settings.resize(50, 50);
+    settings.move(600, 400);
+    settings.show();
+    QWidget menu(nullptr, Qt::Popup);
+    menu.resize(50, 50);
+    menu.move(700, 400);
+    menu.show();
+
+    for (QWidget* window : {static_cast<QWidget*>(&details->content()), &menu, &settings}) {
+        QTest::mouseClick(window, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(main.isNull()) << window->metaObject()->className();
+        EXPECT_TRUE(main->isVisible());
+    }
+    EXPECT_FALSE(main->closingPress());
+    delete details.data();
+    delete main.data();
 }
 
 TEST(Popover, FollowsItsContentsSizeWhileOpen)

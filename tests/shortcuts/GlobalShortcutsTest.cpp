@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "core/shortcuts/GlobalShortcuts.h"
@@ -47,8 +48,9 @@ protected:
     {
         auto owned = std::make_unique<FakeGrabbing>();
         grabbing = owned.get();
-        shortcuts = std::make_unique<GlobalShortcuts>(store, std::move(owned),
-                                                      [this](const std::string& line) { lines.push_back(line); });
+        shortcuts = std::make_unique<GlobalShortcuts>(
+            store, std::move(owned), [this](const std::string& line) { lines.push_back(line); },
+            [](const std::function<void()>& function) { function(); });
     }
 
     test::TemporaryFolder folder;
@@ -118,6 +120,24 @@ TEST_F(GlobalShortcutsTest, ClearedShortcutIsLetGoAndForgotten)
     EXPECT_FALSE(shortcuts->setShortcut("showMainPopover", std::nullopt).has_value());
     EXPECT_TRUE(grabbing->held.empty());
     EXPECT_FALSE(shortcuts->shortcut("showMainPopover").has_value());
+}
+
+TEST_F(GlobalShortcutsTest, ShortcutWrittenIntoTheFileWhileRunningIsTakenAtOnce)
+{
+    int runs = 0;
+    shortcuts->onKeyUp("showMainPopover", [&] { ++runs; });
+    ASSERT_FALSE(shortcuts->setShortcut("showMainPopover", ctrlAltK).has_value());
+
+    std::ofstream(store->path()) << R"({"global_shortcut_showMainPopover": "Ctrl+Alt+J"})";
+    store->reload();
+    EXPECT_EQ(grabbing->held, std::set<int>{ctrlAltJ.toCombined()}) << "the old combination is let go";
+    grabbing->releaseKey(ctrlAltJ);
+    EXPECT_EQ(runs, 1);
+
+    std::ofstream(store->path()) << "{}";
+    store->reload();
+    EXPECT_TRUE(grabbing->held.empty()) << "a removed shortcut is let go";
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(GlobalShortcutsTest, UnreadableStoredTextIsNoShortcut)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -113,6 +114,30 @@ TEST_F(X11ShortcutGrabbingTest, GrabbedCombinationRunsItsActionWhenReleased)
     pressWithXdotool("ctrl+alt+k");
     EXPECT_TRUE(processEventsUntil([&] { return releases >= 2; }));
     EXPECT_EQ(releases, 2);
+}
+
+TEST_F(X11ShortcutGrabbingTest, CombinationHeldForTwoSecondsRunsItsActionOnceAtTheRelease)
+{
+    auto grabbing = makeShortcutGrabbing();
+    QElapsedTimer held;
+    std::vector<qint64> actions; // milliseconds into the hold
+    auto result = grabbing->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_H),
+                                 [&] { actions.push_back(held.elapsed()); });
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(result));
+
+    // The server repeats a held key: release and press pairs while it is down.
+    QProcess xdotool;
+    held.start();
+    xdotool.start("xdotool", {"keydown", "ctrl+alt+h", "sleep", "2", "keyup", "h", "keyup", "ctrl+alt"});
+    ASSERT_TRUE(processEventsUntil([&] { return xdotool.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(xdotool.exitCode(), 0);
+    pressWithXdotool("ctrl+alt+k"); // not ours; its events come after the last of the hold
+    QDeadlineTimer settle(500);
+    while (!settle.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_GE(actions.front(), 1900) << "acted while the key was still held";
 }
 
 TEST_F(X11ShortcutGrabbingTest, CombinationHeldByAnotherProgramIsRefused)

@@ -28,6 +28,9 @@ class AboutViewTest : public ::testing::Test {
 protected:
 
     std::unique_ptr<AboutViewController> makeView() {
+        if (!settings.text(updateSetting::serviceAddress)) {
+            settings.set(updateSetting::serviceAddress, "https://updates.example.org/latest"); // answered by the fake
+        }
         auto checker = UpdateChecker::create(buildInfo::appVersion(), settings, answer, notifications, workspace,
                                              std::make_shared<rx::VirtualTimeScheduler>());
         auto view = std::make_unique<AboutViewController>(std::move(checker), workspace);

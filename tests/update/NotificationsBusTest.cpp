@@ -183,6 +183,7 @@ TEST_F(NotificationsBusTest, AClickOnTheNoticeOpensTheReleasePageThroughTheWorks
     FakeNotificationServer server(bus.connect(QStringLiteral("server")));
     QTemporaryDir folder;
     SettingsStore settings(folder.filePath(QStringLiteral("settings.json")).toStdString());
+    settings.set(updateSetting::serviceAddress, "https://updates.example.org/latest"); // answered by the fake
     struct Answer final : UpdateFetching {
         void fetch(const std::string&, std::function<void(FetchResult)> done) override {
             done(std::string(R"({"name": "v9.1"})"));

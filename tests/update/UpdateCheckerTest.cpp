@@ -235,6 +235,22 @@ TEST_F(UpdateCheckTest, ARoundThatComesDuringACheckIsSkipped) {
     EXPECT_EQ(fetcher->started, 3);
 }
 
+TEST_F(UpdateCheckTest, WithoutAServiceAddressNothingIsAskedAndNothingSaidUntilOneIsSet) {
+    settings.remove(updateSetting::serviceAddress);
+    checker->start();
+    EXPECT_FALSE(checker->checkForUpdates());
+    scheduler->advanceBy(3h);
+    EXPECT_EQ(fetcher->started, 0);
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_TRUE(console.empty());
+    EXPECT_FALSE(checker->storedButtonTitle());
+
+    settings.set(updateSetting::serviceAddress, server.address());
+    scheduler->advanceBy(1h);
+    EXPECT_EQ(fetcher->started, 1) << "the hourly round asks once an address is set";
+    waitForCheck();
+}
+
 TEST_F(UpdateCheckTest, WithoutAuthorisationNothingIsChecked) {
     notifications->granted = false;
     checker->start();
