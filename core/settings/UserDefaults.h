@@ -48,6 +48,9 @@ public:
     StoredProperty<settingCodec::Integer> eventStatusItemLength{store_, defaults_, "event_status_item_length", 18};
     StoredProperty<settingCodec::Boolean> eventStatusItemDetectNotch{store_, defaults_,
                                                                      "event_status_item_detect_notch", false};
+    // Where the status items go: "auto" (a tray while one is there, else the bar window),
+    // "tray" or "bar" (the bar window, for a tray that shows no text).
+    StoredProperty<settingCodec::String> statusBar{store_, defaults_, "status_bar", "auto"};
     StoredProperty<settingCodec::Double> calendarScaling{store_, defaults_, "calendar_scaling", 1.0};
     // Weekday indexes, 0 Sunday to 6 Saturday, in the order they were switched on.
     StoredProperty<settingCodec::Weekdays> highlightedWeekdays{store_, defaults_, "highlighted_weekdays", {0, 6}};

@@ -1,5 +1,7 @@
 #include "platform/statusbar/BarWindow.h"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +19,20 @@ namespace {
 constexpr int itemPadding = 6;
 constexpr int imageTextGap = 4;
 constexpr int imageSide = 16;
+
+// A template (alpha-only) image in the ink; any other image as it is.
+QImage tinted(const QImage& image, const QColor& ink)
+{
+    if (image.format() != QImage::Format_Alpha8) {
+        return image;
+    }
+    QImage shown = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(image.devicePixelRatio());
+    QPainter tint(&shown);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(shown.rect(), ink);
+    return shown;
+}
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
@@ -49,9 +65,34 @@ void BarItemWidget::setText(const QString& text)
     update();
 }
 
+BarItemWidget::~BarItemWidget()
+{
+    releaseCustomView();
+}
+
+void BarItemWidget::releaseCustomView()
+{
+    if (QWidget* view = customView_.data()) {
+        layout()->removeWidget(view);
+        view->hide();
+        view->setParent(nullptr);
+    }
+    customView_ = nullptr;
+}
+
+void BarItemWidget::setWideImage(const QImage& image)
+{
+    wideImage_ = image;
+    updateGeometry();
+    update();
+}
+
 void BarItemWidget::setCustomView(QWidget* view)
 {
-    delete customView_.data();
+    if (view == customView_.data()) {
+        return;
+    }
+    releaseCustomView();
     customView_ = view;
     if (view != nullptr) {
         layout()->addWidget(view);
@@ -66,6 +107,9 @@ QSize BarItemWidget::sizeHint() const
         return QSize(customView_->sizeHint().width(), BarWindow::height);
     }
     int width = 2 * itemPadding;
+    if (!wideImage_.isNull()) {
+        return QSize(width + static_cast<int>(std::ceil(wideImage_.deviceIndependentSize().width())), BarWindow::height);
+    }
     if (!image_.isNull()) {
         width += imageSide;
     }
@@ -84,14 +128,14 @@ void BarItemWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QColor ink = palette().color(QPalette::WindowText);
     int x = itemPadding;
+    if (!wideImage_.isNull()) {
+        const QImage shown = tinted(wideImage_, ink);
+        const QSizeF size = shown.deviceIndependentSize();
+        painter.drawImage(QPointF(x, std::round((height() - size.height()) / 2)), shown);
+        return;
+    }
     if (!image_.isNull()) {
-        QImage shown = image_;
-        if (shown.format() == QImage::Format_Alpha8) {
-            shown = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QPainter tint(&shown);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(shown.rect(), ink);
-        }
+        const QImage shown = tinted(image_, ink);
         const QSize size = shown.size().scaled(QSize(imageSide, imageSide), Qt::KeepAspectRatio);
         painter.drawImage(QRect(QPoint(x, (height() - size.height()) / 2), size), shown);
         x += imageSide + imageTextGap;
@@ -147,6 +191,7 @@ void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight)
         markAsDock();
         show();
     }
+    reserveStrip();
 }
 
 void BarWindow::placeOnScreen()
@@ -172,6 +217,30 @@ void BarWindow::markAsDock()
     const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t dock = atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dock);
+    xcb_flush(connection);
+}
+
+void BarWindow::reserveStrip()
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    // Device pixels of the whole X screen: the strip at the top, from its left to its right end.
+    const double scale = devicePixelRatioF();
+    const QRect frame = geometry();
+    const auto left = static_cast<std::uint32_t>(std::max(0.0, std::round(frame.left() * scale)));
+    const auto right = static_cast<std::uint32_t>(std::max(0.0, std::round((frame.right() + 1) * scale) - 1));
+    const auto top = static_cast<std::uint32_t>(std::max(0.0, std::round((frame.bottom() + 1) * scale)));
+    // left, right, top, bottom, then start and end of each: left_y, right_y, top_x, bottom_x.
+    const std::array<std::uint32_t, 12> partial{0, 0, top, 0, 0, 0, 0, 0, left, right, 0, 0};
+    xcb_connection_t* connection = x11->connection();
+    const auto window = static_cast<xcb_window_t>(winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(partial.size()), partial.data());
+    const std::array<std::uint32_t, 4> strut{0, 0, top, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT"),
+                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(strut.size()), strut.data());
     xcb_flush(connection);
 }
 

@@ -7,15 +7,20 @@
 
 namespace vantor::statusbar {
 
-// One item's place in the bar window: its image and text side by side, or its own view.
+// One item's place in the bar window: its image and text side by side, one wide picture, or
+// its own view. The view is not owned: it goes back, hidden and without a parent, when it is
+// replaced or this widget goes.
 class BarItemWidget final : public QWidget {
     Q_OBJECT
 
 public:
     explicit BarItemWidget(QWidget* parent = nullptr);
+    ~BarItemWidget() override;
 
     void setImage(const QImage& image);
     void setText(const QString& text);
+    // Shown in place of the image and text while not null, at its own size.
+    void setWideImage(const QImage& image);
     void setCustomView(QWidget* view);
     bool hasCustomView() const { return !customView_.isNull(); }
     QSize sizeHint() const override;
@@ -29,14 +34,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void releaseCustomView();
+
     QImage image_;
+    QImage wideImage_;
     QString text_;
     QPointer<QWidget> customView_;
 };
 
 // A frameless, always-on-top strip along the top edge of the primary screen that never
-// takes focus and holds the items side by side at its right end. It is a dock window
-// where the window system is X11, and shows only while it holds a visible item.
+// takes focus and holds the items side by side at its right end. It is a dock window that
+// reserves its strip of the screen where the window system is X11, and shows only while it
+// holds a visible item.
 class BarWindow final : public QWidget {
     Q_OBJECT
 
@@ -51,6 +60,7 @@ public:
 private:
     void placeOnScreen();
     void markAsDock();
+    void reserveStrip();
 
     QHBoxLayout* row_; // owned by this window
 };

@@ -56,6 +56,12 @@ public:
             widget_->setText(text);
         }
     }
+    void setWideImage(const QImage& image) override
+    {
+        if (widget_) {
+            widget_->setWideImage(image);
+        }
+    }
     void setLength(std::optional<int> length) override
     {
         // A view of its own sizes the item: a fixed length would squeeze the view, whose

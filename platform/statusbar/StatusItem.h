@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -34,8 +35,17 @@ public:
     // item's own frame where it is known, else the point of its latest click.
     virtual QRect screenRect() const = 0;
     // Shows the widget in place of the image and text where the bar can hold widgets (the
-    // bar window); a panel keeps showing the image and text. The bar takes the widget.
+    // bar window); a panel keeps showing the image and text, and the widget is never shown
+    // as a window of its own. The bar does not take the widget: when the item goes it hands
+    // the widget back hidden and without a parent. The widget must outlive the item.
     virtual void setCustomView(QWidget* view) = 0;
+    // The item's picture drawn square at several sizes (16 to 48 pixels) for trays that show
+    // only an icon, squared to the panel's icon size: there it stands in for the image, so
+    // it must carry on its own what the item says. The bar window ignores it.
+    virtual void setIconSquares(const QList<QImage>& squares) { (void)squares; }
+    // The item's whole picture, its text included, for a bar that shows pictures of any
+    // width: the bar window shows it in place of the image and text. Trays ignore it.
+    virtual void setWideImage(const QImage& image) { (void)image; }
     // The menu a panel's tray shows itself on a right click on the item (over D-Bus; the
     // panel draws it, and choosing an entry triggers its action here), or none. A tray that
     // shows the menu does not report that right click. The bar window draws no menus of its

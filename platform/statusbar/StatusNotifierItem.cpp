@@ -1,5 +1,7 @@
 #include "platform/statusbar/StatusNotifierItem.h"
 
+#include "platform/statusbar/TrayHost.h"
+
 #include <atomic>
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QDBusMessage>
 #include <QPalette>
 #include <QPainter>
+#include <QTimer>
 #include <QtDebug>
 #include <unistd.h>
 
@@ -61,6 +64,17 @@ QString StatusNotifierItemAdaptor::title() const
 
 SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const
 {
+    // A tray that squares icons shows the squares, which say on their own what the label
+    // says; one that shows labels shows the image beside the label. Never nothing while
+    // there is something to show.
+    const bool squares = !item_.squares_.isEmpty() && (!item_.hostShowsLabels_ || item_.image_.isNull());
+    if (squares) {
+        SniPixmaps pixmaps;
+        for (const QImage& square : item_.squares_) {
+            pixmaps.append(toSniPixmap(shownImage(square)));
+        }
+        return pixmaps;
+    }
     if (item_.image_.isNull()) {
         return {};
     }
@@ -82,19 +96,20 @@ QString StatusNotifierItemAdaptor::label() const
     return item_.text_;
 }
 
+// The point comes from another process: it is kept on the screens.
 void StatusNotifierItemAdaptor::Activate(int x, int y)
 {
-    item_.clicked(QPoint(x, y), true);
+    item_.clicked(clampedToArea(x, y, screensArea()), true);
 }
 
 void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y)
 {
-    item_.clicked(QPoint(x, y), false);
+    item_.clicked(clampedToArea(x, y, screensArea()), false);
 }
 
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y)
 {
-    item_.clicked(QPoint(x, y), false);
+    item_.clicked(clampedToArea(x, y, screensArea()), false);
 }
 
 void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}
@@ -110,7 +125,7 @@ StatusNotifierItem::StatusNotifierItem(const QString& autosaveName, QString appl
 {
     registerSniTypes();
     connect(&watcherWatch_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        if (visible_) {
+        if (registered_) {
             registerWithWatcher();
         }
     });
@@ -125,6 +140,12 @@ StatusNotifierItem::~StatusNotifierItem()
 void StatusNotifierItem::setImage(const QImage& image)
 {
     image_ = image;
+    emit adaptor_->NewIcon();
+}
+
+void StatusNotifierItem::setIconSquares(const QList<QImage>& squares)
+{
+    squares_ = squares;
     emit adaptor_->NewIcon();
 }
 
@@ -147,7 +168,7 @@ void StatusNotifierItem::setMenu(QMenu* menu)
 {
     const bool hadMenu = menu_.menu() != nullptr;
     menu_.setMenu(menu);
-    if (visible_ && hadMenu != (menu != nullptr)) {
+    if (registered_ && hadMenu != (menu != nullptr)) {
         // Trays read the "Menu" property when the item registers: register it anew.
         withdraw();
         publish();
@@ -169,6 +190,20 @@ void StatusNotifierItem::setVisible(bool visible)
 
 void StatusNotifierItem::publish()
 {
+    if (publishPending_) {
+        return;
+    }
+    publishPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        publishPending_ = false;
+        if (visible_ && !registered_) {
+            publishNow();
+        }
+    });
+}
+
+void StatusNotifierItem::publishNow()
+{
     if (!connection_.isConnected()) {
         qWarning("Status item %s: no session bus", qPrintable(autosaveName()));
         return;
@@ -182,14 +217,16 @@ void StatusNotifierItem::publish()
     if (!connection_.registerService(serviceName_)) {
         qWarning("Status item %s: cannot own %s", qPrintable(autosaveName()), qPrintable(serviceName_));
     }
+    registered_ = true;
     registerWithWatcher();
 }
 
 void StatusNotifierItem::withdraw()
 {
-    if (!connection_.isConnected()) {
+    if (!connection_.isConnected() || !registered_) {
         return;
     }
+    registered_ = false;
     // The watcher drops an item when its name leaves the bus.
     connection_.unregisterService(serviceName_);
     connection_.unregisterObject(QLatin1String(itemPath));
@@ -202,6 +239,7 @@ void StatusNotifierItem::registerWithWatcher()
                                                        QLatin1String(watcherInterface),
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
+    hostShowsLabels_ = trayShowsLabels(trayWatcherProcessName(connection_));
     connection_.asyncCall(call);
 }
 

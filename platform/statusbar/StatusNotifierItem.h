@@ -88,6 +88,7 @@ public:
     QRect screenRect() const override { return lastClick_; }
     void setCustomView(QWidget* view) override;
     void setMenu(QMenu* menu) override;
+    void setIconSquares(const QList<QImage>& squares) override;
 
     // The well-known name this item owns on the bus while visible.
     const QString& serviceName() const { return serviceName_; }
@@ -95,7 +96,9 @@ public:
 private:
     friend class StatusNotifierItemAdaptor;
 
+    // Registers the item in a later turn, once, whatever else changes in this one.
     void publish();
+    void publishNow();
     void withdraw();
     void registerWithWatcher();
     void clicked(QPoint point, bool left);
@@ -108,8 +111,13 @@ private:
     DBusMenu menu_;
     QDBusServiceWatcher watcherWatch_;
     QImage image_;
+    QList<QImage> squares_;
     QString text_;
     bool visible_ = false;
+    bool publishPending_ = false;
+    bool registered_ = false;
+    // Told at each registration from the watcher's process; icon-only until known.
+    bool hostShowsLabels_ = false;
     QRect lastClick_;
 };
 

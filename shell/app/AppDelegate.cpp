@@ -12,6 +12,7 @@
 #include "core/services/AutoLauncher.h"
 #include "core/services/ScreenProvider.h"
 #include "core/services/XdgDirectories.h"
+#include "core/settings/UserDefaults.h"
 #include "core/shortcuts/GlobalShortcuts.h"
 #include "controls/PopoverBackground.h"
 #include "platform/desktop/Compositing.h"
@@ -123,6 +124,7 @@ void AppDelegate::applicationDidFinishLaunching()
     barOptions.position = [store = sharedSettingsStore_](const QString& autosaveName) {
         return static_cast<int>(store->integer("NSStatusItem Preferred Position " + autosaveName.toStdString()));
     };
+    barOptions.choice = statusbar::statusBarChoice(UserDefaults(sharedSettingsStore_).statusBar.get());
     statusBar_ = statusbar::makeStatusBar(std::move(barOptions));
     if (statusBar_->kind() != QStringLiteral("tray") && QDBusConnection::sessionBus().isConnected()) {
         say("no tray host on the session bus; the items show in a bar window along the top of the screen");

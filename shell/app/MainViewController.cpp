@@ -54,7 +54,9 @@
 #include "shell/app/NextItemMenu.h"
 #include "shell/app/StandardKeyActions.h"
 #include "shell/keys/PopoverKeyHandling.h"
+#include "shell/status/StatusItemSquares.h"
 #include "shell/status/StatusItemViewModel.h"
+#include "core/icons/CountdownSquare.h"
 
 namespace vantor::shell {
 
@@ -106,6 +108,26 @@ QImage iconImage(const std::vector<TemplateImage>& images, bool background)
     return composeStatusItemImage(IconsAndText{images, std::string()}, background, 0)
         .render(scale)
         .convertToFormat(QImage::Format_Alpha8);
+}
+
+// A template image at the screen's scale, alpha only.
+QImage templateImage(const TemplateImage& image)
+{
+    const double scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    QImage rendered = image.render(scale).convertToFormat(QImage::Format_Alpha8);
+    rendered.setDevicePixelRatio(scale);
+    return rendered;
+}
+
+// A next item's square pictures: the short countdown on the calendar's colour.
+QList<QImage> countdownSquares(const std::string& shortTime, const Color& color, bool inProgress)
+{
+    const QColor shown = QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), 1.0f);
+    QList<QImage> squares;
+    for (const int side : traySquareSides) {
+        squares.append(drawCountdownSquare(side, shown, inProgress, shortTime));
+    }
+    return squares;
 }
 
 // A scroll view as tall as its document is for the width it will have (the grid's: the
@@ -491,9 +513,12 @@ void MainViewController::setUpMainStatusItem()
 
     // 4. The popover follows the content's height: the popover window takes every new size
     // hint of the stack, a new height in an animation while it is shown.
-    // 5. The main item's image and text. An item shows an icon beside a label (a panel's tray
-    // item cannot show one wide image), so the model's icons go in as the image, knocked out
-    // of the background when it is on, and its date text as the text.
+    // 5. The main item's picture, in the form each place can show: the bar window shows the
+    // model's one image whole; a tray that shows labels shows the model's icons (knocked out
+    // of the background when it is on) beside the date text; a tray that squares icons shows
+    // today's date drawn square, with the gift on a birthday.
+    rx::qt::bind(statusItemViewModel_->image(), this,
+                 [this](const TemplateImage& image) { mainStatusItem_->setWideImage(templateImage(image)); });
     const auto iconAndLabel = rx::combineLatest(
         statusItemViewModel_->iconsAndText(), settingsViewModel_->showStatusItemBackground(),
         [](const IconsAndText& iconsAndText, bool background) {
@@ -503,6 +528,16 @@ void MainViewController::setUpMainStatusItem()
         mainStatusItem_->setImage(shown.icon);
         mainStatusItem_->setText(QString::fromStdString(shown.label));
     });
+    const auto frame = rx::combineLatest(settingsViewModel_->showStatusItemIcon(),
+                                         settingsViewModel_->statusItemIconStyle(),
+                                         settingsViewModel_->showStatusItemBackground(), dateSquareFrame);
+    // Drawn anew on every refresh, so a new day shows.
+    const auto squares = rx::combineLatest(
+        frame, statusItemViewModel_->iconsAndText(), refreshDate_.asObservable() | rx::startWith(rx::unit),
+        [dateProvider = dateProvider_](DateSquareFrame squareFrame, const IconsAndText& iconsAndText, rx::Unit) {
+            return dateSquares(squareFrame, iconsAndText.birthday, *dateProvider, controls::SymbolImages::gift());
+        });
+    rx::qt::bind(squares, this, [this](const QList<QImage>& pictures) { mainStatusItem_->setIconSquares(pictures); });
 }
 
 void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
@@ -510,23 +545,17 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
 {
     clickHandler.listenTo(item);
 
-    // 1. The view where the bar holds widgets; a panel shows the title and countdown as the
-    // item's text instead.
+    // 1. The view where the bar holds widgets; a tray shows the title and countdown as the
+    // item's label and tool tip, and the short countdown on the calendar's colour as its icon.
     item.setCustomView(&view);
     const auto label = rx::combineLatest(viewModel.title(), viewModel.time(),
                                          [](const std::string& title, const std::string& time) {
                                              return time.empty() ? title : title + "  " + time;
                                          });
     rx::qt::bind(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
-    // A panel's tray shows images only, so the item's image is the view drawn anew, a turn
-    // after each change of what it shows.
-    rx::qt::bind(label | rx::observeOn(platform_.mainAsyncScheduler), &view, [&item, &view](const std::string&) {
-        if (view.parentWidget() != nullptr) {
-            return; // the bar holds the view itself
-        }
-        view.adjustSize();
-        item.setImage(view.grab().toImage());
-    });
+    const auto squares = rx::combineLatest(viewModel.shortTime(), viewModel.barColor(), viewModel.isInProgress(),
+                                           countdownSquares);
+    rx::qt::bind(squares, this, [&item](const QList<QImage>& pictures) { item.setIconSquares(pictures); });
 
     // 2. The item is as long as its view, in a later turn than the width that caused it.
     rx::qt::bind(view.widthObservable() | rx::observeOn(platform_.mainAsyncScheduler), this,
@@ -570,13 +599,23 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
         .disposedBy(disposeBag_);
 
     // 5. A right click pops up the latest menu of the shown item; nothing while there is none.
+    // The menu is made for each shown item, so that a tray that draws menus itself has it.
     rx::qt::bind(viewModel.contextMenuViewModel(), this, [this, &item](const std::shared_ptr<NextItemContextMenu>& menu) {
-        stateOf(item).latestMenu = menu;
+        NextItemState& state = stateOf(item);
+        state.latestMenu = menu;
+        std::unique_ptr<QMenu> previous = std::move(state.menu);
+        if (const auto* itemMenu = dynamic_cast<const NextItemMenu*>(menu.get())) {
+            state.menu = makeContextMenu(itemMenu->viewModel());
+            state.menu->setObjectName(QStringLiteral("nextItemMenu"));
+        }
+        item.setMenu(state.menu.get());
+        // The old menu may be the one whose entry is being chosen right now.
+        if (previous) previous.release()->deleteLater();
     });
     clickHandler.rightClick
         .subscribe([this, &item](const rx::Unit&) {
-            if (const std::shared_ptr<NextItemContextMenu> menu = stateOf(item).latestMenu) {
-                showContextMenu(item, menu);
+            if (stateOf(item).menu) {
+                showContextMenu(item);
             }
         })
         .disposedBy(disposeBag_);
@@ -617,17 +656,10 @@ void MainViewController::showEventDetails(statusbar::StatusItem& item, std::shar
     popover->showBelow(item.screenRect());
 }
 
-void MainViewController::showContextMenu(statusbar::StatusItem& item, const std::shared_ptr<NextItemContextMenu>& menu)
+void MainViewController::showContextMenu(statusbar::StatusItem& item)
 {
-    const auto* itemMenu = dynamic_cast<const NextItemMenu*>(menu.get());
-    if (itemMenu == nullptr) {
-        return;
-    }
-    NextItemState& state = stateOf(item);
-    state.menu = makeContextMenu(itemMenu->viewModel());
-    state.menu->setObjectName(QStringLiteral("nextItemMenu"));
     const QRect button = item.screenRect();
-    state.menu->popup(QPoint(button.left(), button.top() + button.height() + 5));
+    stateOf(item).menu->popup(QPoint(button.left(), button.top() + button.height() + 5));
 }
 
 std::shared_ptr<NextItemContextMenu> MainViewController::makeNextItemMenu(const EventModel& item) const

@@ -146,7 +146,8 @@ private:
     void setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
                        NextEventViewModel& viewModel, NextEventView& view);
     void showEventDetails(statusbar::StatusItem& item, std::shared_ptr<EventDetailsViewModel> details);
-    void showContextMenu(statusbar::StatusItem& item, const std::shared_ptr<NextItemContextMenu>& menu);
+    // Pops the shown item's menu up below the item.
+    void showContextMenu(statusbar::StatusItem& item);
     std::shared_ptr<NextItemContextMenu> makeNextItemMenu(const EventModel& item) const;
     std::shared_ptr<EventDetailsViewModel> makeNextItemDetails(const EventModel& item,
                                                                rx::Observable<bool> isInProgress) const;

@@ -170,7 +170,24 @@ void NextEventView::setUpBindings() {
         nextEventTime_->setText(QString::fromStdString(text));
         updateGeometry();
     });
-    rx::qt::bind(viewModel_.hasEvent(), this, [this](bool hasEvent) { setHidden(!hasEvent); });
+    rx::qt::bind(viewModel_.hasEvent(), this, [this](bool hasEvent) {
+        hasEvent_ = hasEvent;
+        updateShown();
+    });
+}
+
+bool NextEventView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // A widget hides when it changes parent, after this event: decide once that is done.
+    if (event->type() == QEvent::ParentChange) {
+        QMetaObject::invokeMethod(this, [this] { updateShown(); }, Qt::QueuedConnection);
+    }
+    return handled;
+}
+
+void NextEventView::updateShown() {
+    const bool shown = hasEvent_ && parentWidget() != nullptr;
+    if (shown == isHidden()) setHidden(!shown);
 }
 
 } // namespace vantor

@@ -32,8 +32,14 @@ public:
     QLabel* timeLabel() const { return nextEventTime_; }
     QWidget* strip() const { return nextEventView_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void setUpLayout();
+    // Shown while there is an item and a bar holds the view: never as a window of its own.
+    void updateShown();
+
     void setUpBindings();
 
     // First: the strip reports its width into it from its construction on.
@@ -44,6 +50,7 @@ private:
     QLabel* nextEventTitle_;
     QLabel* nextEventTime_;
     QWidget* nextEventView_;
+    bool hasEvent_ = false;
 };
 
 } // namespace vantor

@@ -117,6 +117,12 @@ NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDe
                 return relativeTimeText(next, dateProvider->now(), dateProvider->calendar(), *formatter);
             }) |
             rx::distinctUntilChanged();
+    auto shortFormatter = std::make_shared<DateComponentsFormatter>(dateProvider->calendar());
+    shortTime_ = chosen | rx::compactMap([](const std::optional<NextEvent>& next) { return next; }) |
+                 rx::map([shortFormatter, dateProvider](const NextEvent& next) {
+                     return shortCountdownText(next, dateProvider->now(), *shortFormatter);
+                 }) |
+                 rx::distinctUntilChanged();
 
     // 7. The chosen item's menu; a skip chosen in it adds the occurrence to the skip list.
     contextMenuViewModel_ =

@@ -46,6 +46,8 @@ public:
 
     rx::Observable<std::string> title() const { return title_; }
     rx::Observable<std::string> time() const { return time_; }
+    // The countdown in short form ("25m"), for a picture too small for the whole text.
+    rx::Observable<std::string> shortTime() const { return shortTime_; }
     rx::Observable<EventBarStyle> barStyle() const { return barStyle_; }
     rx::Observable<Color> barColor() const { return barColor_; }
     rx::Observable<Color> backgroundColor() const { return backgroundColor_; }
@@ -74,6 +76,7 @@ private:
 
     rx::Observable<std::string> title_;
     rx::Observable<std::string> time_;
+    rx::Observable<std::string> shortTime_;
     rx::Observable<EventBarStyle> barStyle_;
     rx::Observable<Color> barColor_;
     rx::Observable<Color> backgroundColor_;

@@ -113,6 +113,21 @@ std::string relativeTimeText(const NextEvent& next, TimePoint now, const Calenda
     return texts::formatterDateRelativeIn(formatter.string(now, target).value_or(""));
 }
 
+std::string shortCountdownText(const NextEvent& next, TimePoint now, DateComponentsFormatter& formatter) {
+    using std::chrono::seconds;
+    const auto& item = next.event;
+    const TimePoint target = next.isInProgress && !item.type.isReminder() ? item.end : item.start;
+    seconds span = std::chrono::duration_cast<seconds>(target > now ? target - now : now - target);
+    formatter.setMaximumUnitCount(1);
+    if (span < seconds(31)) {
+        formatter.setAllowedUnits({CalendarComponent::second});
+    } else {
+        span = seconds((span.count() + 59) / 60 * 60);
+        formatter.setAllowedUnits({CalendarComponent::day, CalendarComponent::hour, CalendarComponent::minute});
+    }
+    return formatter.string(now, now + span).value_or("");
+}
+
 std::vector<Skipped> appendSkipped(std::vector<Skipped> list, Skipped skip) {
     list.push_back(std::move(skip));
     if (list.size() > skipListLength) list.erase(list.begin(), list.end() - skipListLength);

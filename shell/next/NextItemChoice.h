@@ -34,6 +34,11 @@ std::string shortenTitle(const std::string& title, int length, bool notch);
 std::string relativeTimeText(const NextEvent& next, TimePoint now, const Calendar& calendar,
                              DateComponentsFormatter& formatter);
 
+// The countdown to the same target in short form, one unit of the formatter's locale, for a
+// small square: "20s" in the last 31 seconds, else rounded up to the next whole minute and
+// cut to its largest unit: "25m", "1h" (for 1h 2m), "2d". Sets the formatter's units.
+std::string shortCountdownText(const NextEvent& next, TimePoint now, DateComponentsFormatter& formatter);
+
 // Adds `skip` to the list, keeping the 10 latest.
 std::vector<Skipped> appendSkipped(std::vector<Skipped> list, Skipped skip);
 

@@ -158,7 +158,9 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
                                               return item.type.isBirthday();
                                           });
                                       }));
-        });
+        }) |
+        // The date shows at once; the gift joins it when the first answer says so.
+        rx::startWith(false);
 
     // Date text: rebuilt on a locale change; made at every whole second only while the custom
     // format shows hours, minutes or seconds, else at every refresh.
@@ -200,7 +202,7 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
                           [dateProvider, giftSymbol](const std::string& text, bool showIcon, StatusItemIconStyle style,
                                                      bool birthday) {
                               const double h = text.empty() ? 16 : 15;
-                              IconsAndText result{{}, text};
+                              IconsAndText result{{}, text, birthday};
                               if (birthday && giftSymbol) result.images.push_back(giftSymbol(h - 2));
                               const bool wanted = showIcon || (text.empty() && !birthday);
                               const bool giftReplacesIcon = style == StatusItemIconStyle::calendar && birthday;

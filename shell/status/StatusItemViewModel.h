@@ -25,6 +25,8 @@ namespace vantor {
 struct IconsAndText {
     std::vector<TemplateImage> images;
     std::string text;
+    // Whether a birthday falls on today (the gift among the images).
+    bool birthday = false;
 };
 
 // The birthday mark at a point size: the shell hands in the symbol catalogue's gift.

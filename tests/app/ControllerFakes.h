@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QPointer>
+#include <QWidget>
 
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/services/ScreenProviding.h"
@@ -25,17 +27,34 @@
 
 namespace vantor::shell::testfakes {
 
-// A status item that records what the controller sets and clicks when the test says so.
+// A status item that records what the controller sets and clicks when the test says so. Like
+// the bar window, it holds a view of its own in a widget and hands it back when it goes.
 class FakeStatusItem final : public statusbar::StatusItem {
 public:
     FakeStatusItem(QString name, QRect rect) : StatusItem(std::move(name)), rect_(rect) {}
+    ~FakeStatusItem() override
+    {
+        if (view_) {
+            view_->setParent(nullptr);
+        }
+    }
     void setImage(const QImage& image) override { image_ = image; }
     void setText(const QString& text) override { text_ = text; }
     void setLength(std::optional<int> length) override { length_ = length; }
     void setVisible(bool visible) override { visible_ = visible; }
     bool isVisible() const override { return visible_; }
     QRect screenRect() const override { return rect_; }
-    void setCustomView(QWidget* view) override { view_ = view; }
+    void setCustomView(QWidget* view) override
+    {
+        view_ = view;
+        if (view != nullptr) {
+            view->setParent(&holder_);
+            holder_.show();
+        }
+    }
+    void setIconSquares(const QList<QImage>& squares) override { squares_ = squares; }
+    void setWideImage(const QImage& image) override { wideImage_ = image; }
+    void setMenu(QMenu* menu) override { menu_ = menu; }
 
     void leftClick() { emit leftClicked(rect_.center()); }
     void rightClick() { emit rightClicked(rect_.center()); }
@@ -43,6 +62,9 @@ public:
     std::optional<int> length() const { return length_; }
     const QImage& image() const { return image_; }
     QWidget* customView() const { return view_; }
+    const QList<QImage>& iconSquares() const { return squares_; }
+    const QImage& wideImage() const { return wideImage_; }
+    QMenu* menu() const { return menu_; }
 
 private:
     QRect rect_;
@@ -50,7 +72,11 @@ private:
     QString text_;
     std::optional<int> length_;
     bool visible_ = false;
-    QWidget* view_ = nullptr;
+    QWidget holder_;
+    QPointer<QWidget> view_;
+    QList<QImage> squares_;
+    QImage wideImage_;
+    QMenu* menu_ = nullptr;
 };
 
 class FakeStatusBar final : public statusbar::StatusBar {

@@ -500,7 +500,8 @@ TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem)
 
     event.rightClick();
     settle();
-    QMenu* menu = controller->nextItemMenu(event);
+    // The menu is the shown item's: the next item brings a menu of its own.
+    QPointer<QMenu> menu = controller->nextItemMenu(event);
     ASSERT_NE(menu, nullptr);
     QAction* skip = nullptr;
     for (QAction* action : menu->actions()) {
@@ -513,7 +514,57 @@ TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem)
     settle(1200ms);
     EXPECT_TRUE(event.text().startsWith(QStringLiteral("Lunch"))) << event.text().toStdString();
     EXPECT_EQ(controller->nextEventViewModel().skippedEvents().size(), 1U);
-    menu->close();
+    if (menu) {
+        menu->close();
+    }
+}
+
+// A tray that draws menus itself reads the item's exported menu: it is there before any
+// click, is the shown item's, and its Skip moves the item on like the popped-up one.
+TEST_F(MainViewControllerTest, ANextItemExportsTheShownItemsMenuAndPicturesItsCountdown)
+{
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Lunch", day.today(12), day.today(13))};
+    start(true);
+    FakeStatusItem& event = item("event_status_item");
+    ASSERT_NE(event.menu(), nullptr) << "no menu for a tray to show";
+    EXPECT_EQ(event.menu(), controller->nextItemMenu(event));
+    QStringList entries;
+    for (const QAction* action : event.menu()->actions()) {
+        entries.append(action->text());
+    }
+    EXPECT_TRUE(entries.contains(QStringLiteral("Open"))) << entries.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Skip"))) << entries.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(event.iconSquares().size(), 4) << "16, 22, 32 and 48 pixels";
+    EXPECT_EQ(event.iconSquares().front().size(), QSize(16, 16));
+    EXPECT_TRUE(event.image().isNull()) << "no picture but the squares: a tray shows the countdown";
+    const QImage before = event.iconSquares().back();
+
+    for (QAction* action : event.menu()->actions()) {
+        if (action->text() == QStringLiteral("Skip")) {
+            action->trigger();
+        }
+    }
+    settle(1200ms);
+    EXPECT_TRUE(event.text().startsWith(QStringLiteral("Lunch"))) << event.text().toStdString();
+    ASSERT_NE(event.menu(), nullptr);
+    EXPECT_EQ(event.iconSquares().size(), 4);
+    EXPECT_NE(event.iconSquares().back(), before) << "the countdown to lunch is another";
+}
+
+TEST_F(MainViewControllerTest, TheMainItemOffersItsWholeImageToTheBarAndTodayDrawnSquareToTrays)
+{
+    start(false);
+    FakeStatusItem& main = item("main_status_item");
+    EXPECT_FALSE(main.wideImage().isNull()) << "the date shows at once";
+    EXPECT_EQ(main.wideImage().format(), QImage::Format_Alpha8) << "a template image";
+    EXPECT_GT(main.wideImage().width(), main.wideImage().height()) << "icon and date side by side";
+    ASSERT_EQ(main.iconSquares().size(), 4);
+    for (const QImage& square : main.iconSquares()) {
+        EXPECT_EQ(square.width(), square.height());
+        EXPECT_EQ(square.format(), QImage::Format_Alpha8);
+    }
+    EXPECT_NE(main.menu(), nullptr);
 }
 
 TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing)
@@ -581,11 +632,11 @@ TEST_F(MainViewControllerTest, ANextItemsDetailsPopoverPaintsNothingWhileItsItem
 TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven)
 {
     application();
+    auto view = std::make_unique<QWidget>(); // outlives the item, which hands it back
     auto bar = statusbar::makeBarWindowStatusBar({});
     auto item = bar->makeItem(QStringLiteral("event_status_item"));
-    auto* view = new QWidget; // the bar takes it
     view->setMinimumSize(120, 20);
-    item->setCustomView(view);
+    item->setCustomView(view.get());
     item->setVisible(true);
     QApplication::processEvents();
     // The next item's length is its view's width less 10: applied to the item that holds

@@ -48,13 +48,15 @@ protected:
         store_ = std::make_unique<SettingsStore>(folder_.path() / "settings.json");
     }
 
-    void show(std::vector<EventModel> items) {
+    // The view as a bar holds it, or, with `inBar` false, as a tray leaves it: without a parent.
+    void show(std::vector<EventModel> items, bool inBar = true) {
         service_->items = std::move(items);
         model_ = std::make_unique<NextEventViewModel>(NextEventType::event, *store_, settings_, ids_.asObservable(),
                                                       dates_, service_, screens_, rx::Observable<rx::Unit>(),
                                                       wholeSecondTicks(main_));
-        view_ = std::make_unique<NextEventView>(*model_);
+        view_ = std::make_unique<NextEventView>(*model_, inBar ? &bar_ : nullptr);
         screens_->screens.onNext(Screen{});
+        bar_.show();
         view_->adjustSize();
         QApplication::processEvents();
     }
@@ -68,8 +70,23 @@ protected:
     test::TemporaryFolder folder_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<NextEventViewModel> model_;
+    QWidget bar_; // before the view, which leaves it when it goes
     std::unique_ptr<NextEventView> view_;
 };
+
+// A tray cannot hold the view: it must never become a window of its own.
+TEST_F(NextEventViewTest, WithoutABarToHoldItTheViewNeverShowsAndShowsOnceABarTakesIt) {
+    show({event("Stand-up", EventStatus::accepted)}, false);
+    EXPECT_TRUE(view_->isHidden());
+    EXPECT_FALSE(view_->isVisible());
+    view_->setParent(&bar_);
+    QApplication::processEvents();
+    EXPECT_FALSE(view_->isHidden()) << "a bar that takes the view shows it";
+    view_->setParent(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(view_->isHidden()) << "handed back, it hides";
+    EXPECT_FALSE(view_->isVisible());
+}
 
 TEST_F(NextEventViewTest, WithoutAnItemTheViewIsHiddenAndHasNoLength) {
     show({});

@@ -124,11 +124,26 @@ TEST_F(StatusItemViewModelTest, AnEmptyFormatShowsQuestionMarks) {
     EXPECT_EQ(text.last(), "???");
 }
 
-TEST_F(StatusItemViewModelTest, NoImageBeforeTheFirstBirthdayAnswer) {
+// A large folder answers late: the date must not wait for it.
+TEST_F(StatusItemViewModelTest, TheDateShowsBeforeTheFirstBirthdayAnswerAndTheGiftJoinsWithIt) {
     service_->holdAnswers = true;
+    settings_.iconStyle.onNext(StatusItemIconStyle::date); // the gift goes beside this icon
+    Recorder icons(model().iconsAndText());
     Recorder image(model().image());
     runMain();
-    EXPECT_TRUE(image.values.empty());
+    ASSERT_EQ(image.values.size(), 1u) << "no image while the birthday query runs";
+    ASSERT_FALSE(icons.values.empty());
+    EXPECT_FALSE(icons.last().birthday);
+    EXPECT_FALSE(icons.last().text.empty());
+    const std::size_t withoutGift = icons.last().images.size();
+
+    service_->holdAnswers = false;
+    service_->items = {birthdayItem()};
+    service_->changes.onNext(rx::unit);
+    runMain();
+    EXPECT_TRUE(icons.last().birthday);
+    EXPECT_EQ(icons.last().images.size(), withoutGift + 1) << "the gift joins the icon";
+    EXPECT_EQ(image.values.size(), 2u);
 }
 
 TEST_F(StatusItemViewModelTest, AFailedBirthdayQueryAnswersNoBirthday) {
@@ -136,7 +151,7 @@ TEST_F(StatusItemViewModelTest, AFailedBirthdayQueryAnswersNoBirthday) {
     Recorder birthday(model().hasBirthdayToday());
     Recorder image(model().image());
     runMain();
-    EXPECT_EQ(birthday.values, std::vector<bool>{false});
+    EXPECT_EQ(birthday.values, (std::vector<bool>{false, false})) << "the start value, then the failed answer";
     EXPECT_EQ(image.values.size(), 1u) << "the item is not left blank";
 }
 
@@ -148,7 +163,8 @@ TEST_F(StatusItemViewModelTest, TheBirthdayQueryCoversTodayAndRunsAgainOnRefresh
     service_->items = {birthdayItem()};
     refresh_.onNext(rx::unit);
     service_->changes.onNext(rx::unit);
-    EXPECT_EQ(birthday.values, (std::vector<bool>{false, true, true})) << "equal answers are not suppressed";
+    EXPECT_EQ(birthday.values, (std::vector<bool>{false, false, true, true}))
+        << "no birthday until the first answer; equal answers are not suppressed";
 }
 
 struct IconsCase {

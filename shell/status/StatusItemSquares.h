@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+#include <QImage>
+#include <QList>
+
+#include "core/dates/DateProviding.h"
+#include "core/icons/DateSquare.h"
+#include "core/values/StatusItemIconStyle.h"
+
+namespace vantor {
+
+// The sides, in pixels, at which square pictures are offered to trays that square icons.
+inline constexpr std::array<int, 4> traySquareSides{16, 22, 32, 48};
+
+// How the main item's square picture frames today's day number: knocked out of a filled
+// square when the background is on; alone when the icon is off; below the weekday for the
+// weekday style; on the sheet for the calendar and date styles (the calendar style's dots
+// give way to the date, which a tray that shows no text needs above all).
+DateSquareFrame dateSquareFrame(bool showIcon, StatusItemIconStyle style, bool background);
+
+// The main item's square pictures at traySquareSides, today's date of the provider, with the
+// gift badge on a birthday.
+QList<QImage> dateSquares(DateSquareFrame frame, bool birthday, const DateProviding& dateProvider,
+                          const QImage& gift);
+
+} // namespace vantor
