@@ -284,9 +284,9 @@ bool steppedHere(const icalrecurrencetype& rule, const Parts& parts) {
     }
     const bool subDaily = rule.freq == ICAL_HOURLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
                           rule.freq == ICAL_SECONDLY_RECURRENCE;
-    const bool filtered = !parts.hours.empty() || !parts.minutes.empty() || !parts.seconds.empty() ||
-                          !parts.weekdays.empty() || !parts.monthDays.empty() || !parts.months.empty();
-    return subDaily && rule.interval > 1 && filtered && parts.setPositions.empty();
+    // Every sub-daily rule: libical steps them through a calendar object, one field at a time,
+    // which makes a rule every second cost a hundred times what stepping the clock does.
+    return subDaily && parts.setPositions.empty();
 }
 
 } // namespace
