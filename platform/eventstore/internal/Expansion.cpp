@@ -225,11 +225,11 @@ private:
         int before = 0;
         int counted = 0;
         for (;;) {
-            if (!budget_.step()) {
+            const icaltimetype next = iterator->next();
+            if (!budget_.step(iterator->stepsOfLast())) {
                 budget_.truncated = true;
                 return;
             }
-            const icaltimetype next = iterator->next();
             if (icaltime_is_null_time(next)) {
                 return;
             }

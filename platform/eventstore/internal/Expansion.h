@@ -53,8 +53,11 @@ public:
     TimePoint dayStart(std::size_t day) const;
     bool isFull(std::size_t day) const { return perDay_[day] >= limits::occurrencesPerFileAndDay; }
     void take(std::size_t day) { ++perDay_[day]; }
-    // Takes one step; false when the file has none left.
-    bool step() { return ++steps_ <= limits::stepsPerFileAndWindow; }
+    // Takes steps; false when the file has none left.
+    bool step(int count = 1) {
+        steps_ += count;
+        return steps_ <= limits::stepsPerFileAndWindow;
+    }
 
     // Set when a rule was cut off.
     bool truncated = false;

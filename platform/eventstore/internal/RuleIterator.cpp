@@ -89,10 +89,12 @@ public:
           interval_(std::max<int>(rule.interval, 1)), count_(rule.count), until_(untilOf(rule)) {}
 
     icaltimetype next() override {
+        steps_ = 1;
         while (ready_.empty()) {
             if (done_ || ++emptyPeriods_ > maxEmptyPeriods) {
                 return icaltime_null_time();
             }
+            ++steps_;
             fill();
         }
         const std::int64_t wall = ready_.front();
@@ -100,7 +102,12 @@ public:
         return wallFields(wall, isDate_);
     }
 
+    int stepsOfLast() const override { return steps_; }
+
 protected:
+    // The first period at or after `index` that may have candidates: periods of a day that the
+    // day filters leave out are stepped over at once.
+    virtual std::int64_t firstUsefulPeriod(std::int64_t index) const { return index; }
     // The sorted candidates of the period `index` (in periods of the rule's unit from the first).
     virtual std::vector<std::int64_t> candidates(std::int64_t index) const = 0;
     // The wall-clock start of the period that holds DTSTART, and of period `index`.
@@ -130,6 +137,7 @@ private:
     static constexpr int maxEmptyPeriods = 200000;
 
     void fill() {
+        index_ = firstUsefulPeriod(index_);
         if (periodStart(index_) > until_) {
             done_ = true;
             return;
@@ -164,12 +172,17 @@ private:
     }
 
     const bool isDate_;
+
+protected:
     const int interval_;
+
+private:
     const int count_;
     const std::int64_t until_;
     std::int64_t index_ = 0;
     int handedOut_ = 0;
     int emptyPeriods_ = 0;
+    int steps_ = 0;
     bool done_ = false;
     std::deque<std::int64_t> ready_;
 };
@@ -235,6 +248,20 @@ public:
 protected:
     std::int64_t periodStart(std::int64_t index) const override {
         return start_ - (start_ % unit_ + unit_) % unit_ + index * unit_;
+    }
+
+    std::int64_t firstUsefulPeriod(std::int64_t index) const override {
+        // At most a few years of days are stepped over here; the caller's bound does the rest.
+        for (int days = 0; days < 3000; ++days) {
+            const std::int64_t start = periodStart(index);
+            if (passesDayFilters(start)) {
+                return index;
+            }
+            const std::int64_t nextDay = start - (start % secondsPerDay + secondsPerDay) % secondsPerDay + secondsPerDay;
+            const std::int64_t step = unit_ * interval_;
+            index += (nextDay - start + step - 1) / step * interval_;
+        }
+        return index;
     }
 
     std::vector<std::int64_t> candidates(std::int64_t index) const override {

@@ -12,6 +12,8 @@ public:
     virtual ~RuleIterator() = default;
     // The next start; the null time when the rule has no more.
     virtual icaltimetype next() = 0;
+    // The periods the last `next` looked at, for a bound on the work of a rule.
+    virtual int stepsOfLast() const { return 1; }
 };
 
 // The starts of `rule` from `dtstart`, both on the wall clock without a zone (an UNTIL
