@@ -31,7 +31,9 @@ std::vector<int> listOf(const short* values, int size) {
     return list;
 }
 
-bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 // 0 for Sunday to 6 for Saturday.
 int weekdayOf(std::int64_t wall) {
@@ -68,7 +70,8 @@ Parts partsOf(const icalrecurrencetype& rule) {
         parts.months.push_back(icalrecurrencetype_month_month(static_cast<short>(month)));
     }
     parts.setPositions = listOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
-    parts.anyYearDayOrWeek = rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX;
+    parts.anyYearDayOrWeek =
+        rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX;
     return parts;
 }
 
@@ -84,8 +87,8 @@ std::int64_t untilOf(const icalrecurrencetype& rule) {
 // positions and handed out from DTSTART on, until COUNT or UNTIL.
 class PeriodSteps : public RuleIterator {
 public:
-    PeriodSteps(const icalrecurrencetype& rule, const icaltimetype& dtstart)
-        : parts_(partsOf(rule)), start_(wallSeconds(dtstart)), isDate_(dtstart.is_date != 0),
+    PeriodSteps(const icalrecurrencetype& rule, const icaltimetype& dtstart) :
+          parts_(partsOf(rule)), start_(wallSeconds(dtstart)), isDate_(dtstart.is_date != 0),
           interval_(std::max<int>(rule.interval, 1)), count_(rule.count), until_(untilOf(rule)) {}
 
     icaltimetype next() override {
@@ -194,8 +197,8 @@ std::vector<int> orOwn(const std::vector<int>& list, int own) { return list.empt
 // DTSTART has the listed days.
 class WeeklySteps final : public PeriodSteps {
 public:
-    WeeklySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart)
-        : PeriodSteps(rule, dtstart), hours_(orOwn(parts_.hours, dtstart.hour)),
+    WeeklySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart) :
+          PeriodSteps(rule, dtstart), hours_(orOwn(parts_.hours, dtstart.hour)),
           minutes_(orOwn(parts_.minutes, dtstart.minute)), seconds_(orOwn(parts_.seconds, dtstart.second)) {
         const std::int64_t day = start_ - (start_ % secondsPerDay + secondsPerDay) % secondsPerDay;
         const int weekStart = static_cast<int>(rule.week_start) - 1; // 0 for Sunday
@@ -240,10 +243,11 @@ private:
 // times within each period.
 class SubDailySteps final : public PeriodSteps {
 public:
-    SubDailySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart)
-        : PeriodSteps(rule, dtstart), unit_(unitOf(rule.freq)),
+    SubDailySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart) :
+          PeriodSteps(rule, dtstart), unit_(unitOf(rule.freq)),
           minutes_(rule.freq == ICAL_HOURLY_RECURRENCE ? orOwn(parts_.minutes, dtstart.minute) : std::vector<int>{}),
-          seconds_(rule.freq == ICAL_SECONDLY_RECURRENCE ? std::vector<int>{} : orOwn(parts_.seconds, dtstart.second)) {}
+          seconds_(rule.freq == ICAL_SECONDLY_RECURRENCE ? std::vector<int>{} : orOwn(parts_.seconds, dtstart.second)) {
+    }
 
 protected:
     std::int64_t periodStart(std::int64_t index) const override {
@@ -257,7 +261,8 @@ protected:
             if (passesDayFilters(start)) {
                 return index;
             }
-            const std::int64_t nextDay = start - (start % secondsPerDay + secondsPerDay) % secondsPerDay + secondsPerDay;
+            const std::int64_t nextDay =
+                start - (start % secondsPerDay + secondsPerDay) % secondsPerDay + secondsPerDay;
             const std::int64_t step = unit_ * interval_;
             index += (nextDay - start + step - 1) / step * interval_;
         }

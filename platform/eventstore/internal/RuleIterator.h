@@ -20,7 +20,8 @@ public:
 // already read on that clock). libical steps most rules; shapes that libical 3.0 steps wrongly
 // or slowly are stepped here: a weekly rule with days and an interval or set positions (which
 // libical puts in the wrong week or leaves unfiltered), and hourly, minutely and secondly rules
-// (whose interval libical drops when hours are listed). Null when libical cannot step the rule. The rule's RSCALE text must outlive the iterator.
+// (whose interval libical drops when hours are listed). Null when libical cannot step the rule. The rule's RSCALE text
+// must outlive the iterator.
 std::unique_ptr<RuleIterator> ruleIterator(const icalrecurrencetype& rule, const icaltimetype& dtstart);
 
 } // namespace vantor::store
