@@ -2,8 +2,9 @@
 // (a new store reading every file; run it under `taskset -c 0,1` for the two-CPU figure) and
 // warm; how soon a change on disk is announced (a touch, a file renamed into place, a file
 // rewritten in place: median of 20), the first announcement while a file changes every
-// 50 ms, and the resident memory after one and after fifty changes. Every benchmark checks
-// the occurrence count, so that a faster wrong answer cannot pass. bench_calendar measures
+// 50 ms, and the resident memory after one and after fifty changes; and a year's answer for a
+// file of twenty rules that repeat every second. Every benchmark of the generated calendars
+// checks the occurrence count, so that a faster wrong answer cannot pass. bench_calendar measures
 // the query through the calendar service, next to `khal list`.
 #include <benchmark/benchmark.h>
 
@@ -207,6 +208,32 @@ void trickle(benchmark::State& state) {
     countIsRight(state, watched.store().events(gridStart(), gridEnd()).size());
 }
 BENCHMARK(trickle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One small file of twenty rules that repeat every second: a new store's answer for a whole
+// year, the time the store's lock is held for it.
+void secondlyRulesYear(benchmark::State& state) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("vantor-bench-secondly-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "hostile");
+    {
+        std::ofstream file(root / "hostile" / "secondly.ics", std::ios::binary);
+        file << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+        for (int rule = 0; rule < 20; ++rule) {
+            file << "BEGIN:VEVENT\r\nUID:secondly-" << rule << "\r\nDTSTAMP:20240101T000000Z\r\n"
+                 << "DTSTART:20000101T0000" << (rule < 10 ? "0" : "") << rule << "Z\r\nRRULE:FREQ=SECONDLY\r\n"
+                 << "END:VEVENT\r\n";
+        }
+        file << "END:VCALENDAR\r\n";
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        store::EventStore store(root, quietOptions());
+        found = store.events(gridStart(), gridStart() + std::chrono::hours(24 * 365)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = static_cast<double>(found);
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(secondlyRulesYear)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");

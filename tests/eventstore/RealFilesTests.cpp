@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "tests/eventstore/StoreFixture.h"
 
@@ -245,6 +247,11 @@ std::vector<Case> cases() {
          utc(2027, 1, 4), utc(2027, 2, 1),
          {halfHour(utc(2027, 1, 4, 9)), halfHour(utc(2027, 1, 8, 13)), halfHour(utc(2027, 1, 12, 17)),
           halfHour(utc(2027, 1, 29, 9))}},
+        {"a half-hourly rule of one hour in June finds June months ahead", "UTC",
+         event("UID:june\r\nDTSTART:20270101T090000Z\r\nDURATION:PT10M\r\n"
+               "RRULE:FREQ=MINUTELY;INTERVAL=30;BYMONTH=6;BYHOUR=9\r\n"),
+         utc(2027, 6, 1), utc(2027, 6, 2),
+         {{utc(2027, 6, 1, 9), utc(2027, 6, 1, 9, 10)}, {utc(2027, 6, 1, 9, 30), utc(2027, 6, 1, 9, 40)}}},
         {"a UTF-16 file with a byte-order mark is read", "UTC",
          utf16(calendar(event("UID:wide\r\nDTSTART:20240410T080000Z\r\nDTEND:20240410T090000Z\r\n")), false),
          utc(2024, 4, 10), utc(2024, 4, 11), {{utc(2024, 4, 10, 8), utc(2024, 4, 10, 9)}}, {}, true},
@@ -256,7 +263,7 @@ std::vector<Case> cases() {
                "DTEND:20240410T090000Z\r\n"),
          utc(2024, 4, 10), utc(2024, 4, 11), {{utc(2024, 4, 10, 8), utc(2024, 4, 10, 9)}}},
         {"a file that is no text is skipped and the warning says so", "UTC",
-         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24), utc(2024, 4, 10), utc(2024, 4, 11), {},
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), utc(2024, 4, 10), utc(2024, 4, 11), {},
          "case.ics: the file is not text", true},
         {"a DATE-TIME RDATE on an all-day series gives an all-day occurrence", "Europe/Berlin",
          event("UID:rdate\r\nDTSTART;VALUE=DATE:20240408\r\nRDATE:20240412T000000Z\r\n"), utc(2024, 4, 10),
@@ -344,6 +351,55 @@ TEST(RealFilesTest, TheDuplicateWithTheHigherSequenceGivesTheTitle) {
     const auto events = fixture.store().events(utc(2024, 4, 10), utc(2024, 4, 11), std::vector<std::string>{"cases"});
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].title(), "new");
+}
+
+// Occurrences of the store's answer by UTC day.
+std::map<std::chrono::sys_days, int> perDay(const std::vector<StoreEvent>& events) {
+    std::map<std::chrono::sys_days, int> days;
+    for (const StoreEvent& event : events) {
+        ++days[std::chrono::floor<std::chrono::days>(event.start())];
+    }
+    return days;
+}
+
+TEST(RealFilesTest, ARuleEveryFourMinutesShowsEveryOccurrenceOfEveryDayOfAMonth) {
+    StoreFixture fixture;
+    fixture.zone = "UTC";
+    std::filesystem::create_directories(fixture.root() / "cases");
+    fixture.write("cases/case.ics", calendar(event("UID:four\r\nDTSTART:20260101T000000Z\r\nDURATION:PT1M\r\n"
+                                                   "RRULE:FREQ=MINUTELY;INTERVAL=4\r\n")));
+    const TimePoint from = utc(2027, 3, 1);
+    const auto days = perDay(fixture.store().events(from, utc(2027, 5, 1), std::vector<std::string>{"cases"}));
+    ASSERT_EQ(days.size(), 61U) << "every day of March and April has occurrences";
+    for (const auto& [day, count] : days) {
+        EXPECT_EQ(count, 360) << "on day " << (day - std::chrono::floor<std::chrono::days>(from)).count();
+    }
+}
+
+TEST(RealFilesTest, RulesThatRepeatTooOftenAreCutOffEvenlyOnEveryDayAndPerFile) {
+    StoreFixture fixture;
+    fixture.zone = "UTC";
+    std::filesystem::create_directories(fixture.root() / "cases");
+    std::string events;
+    for (int rule = 0; rule < 20; ++rule) {
+        events += event("UID:secondly-" + std::to_string(rule) + "\r\nDTSTART:20260101T0000" +
+                        (rule < 10 ? "0" : "") + std::to_string(rule) + "Z\r\nRRULE:FREQ=SECONDLY;INTERVAL=20\r\n");
+    }
+    events += event("UID:lunch\r\nDTSTART:20260101T120000Z\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY\r\n");
+    fixture.write("cases/case.ics", calendar(events));
+    const TimePoint from = utc(2027, 1, 1);
+    const auto answer = fixture.store().events(from, utc(2027, 3, 1), std::vector<std::string>{"cases"});
+    const auto days = perDay(answer);
+    ASSERT_EQ(days.size(), 59U) << "no day of the two months is empty";
+    for (const auto& [day, count] : days) {
+        EXPECT_LE(count, 401) << "a file's occurrences a day are bounded, however many rules it has";
+        EXPECT_GE(count, 400) << "and spread over every day";
+    }
+    const auto lunches = std::count_if(answer.begin(), answer.end(), [](const StoreEvent& e) {
+        return std::chrono::floor<std::chrono::hours>(e.end() - e.start()) == std::chrono::hours(1);
+    });
+    EXPECT_EQ(lunches, 59) << "an ordinary event of the same file is never cut off";
+    EXPECT_THAT(fixture.warnings(), ::testing::Contains(HasSubstr("cases/case.ics repeats too often")));
 }
 
 } // namespace

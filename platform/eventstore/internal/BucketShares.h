@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -33,11 +34,21 @@ public:
         }
     }
 
-    // Keeps at most `count` occurrences of the slot.
-    void truncate(Slot slot, std::size_t count) {
-        if (const auto found = findShare(slot); found != shares_.end() && found->second.size() > count) {
-            found->second.resize(count);
+    // Keeps at most `perDay` occurrences of the slot starting on each day from `from` (the
+    // first of each day, in the order they were added).
+    void keepPerDay(Slot slot, std::size_t perDay, TimePoint from) {
+        const auto found = findShare(slot);
+        if (found == shares_.end()) {
+            return;
         }
+        std::vector<std::size_t> counts;
+        std::vector<RawOccurrence>& occurrences = found->second;
+        std::erase_if(occurrences, [&](const RawOccurrence& occurrence) {
+            const auto day = static_cast<std::size_t>(
+                std::max<std::int64_t>((occurrence.start - from) / std::chrono::hours(24), 0));
+            counts.resize(std::max(counts.size(), day + 1), 0);
+            return ++counts[day] > perDay;
+        });
     }
 
     void erase(Slot slot) {

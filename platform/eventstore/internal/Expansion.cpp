@@ -149,8 +149,9 @@ struct LaterChange {
 
 class MasterExpansion {
 public:
-    MasterExpansion(const EventSeries& series, TimePoint from, TimePoint to, const icaltimezone* userZone)
-        : master_(*series.master), from_(from), to_(to), userZone_(userZone), length_(master_, userZone),
+    MasterExpansion(const EventSeries& series, TimePoint from, TimePoint to, const icaltimezone* userZone,
+                    ExpansionBudget& budget)
+        : master_(*series.master), from_(from), to_(to), userZone_(userZone), budget_(budget), length_(master_, userZone),
           seriesZone_(master_.start.effectiveZone(userZone)) {
         for (const EventComponent& override : series.overrides) {
             const TimeSpec& id = *override.recurrenceId();
@@ -202,29 +203,33 @@ public:
         return std::move(occurrences_);
     }
 
-    bool truncated() const { return truncated_; }
-
 private:
     void expandRule(const RecurrenceRule& rule) {
-        icaltimetype dtstart = ruleStart(master_);
+        const icaltimetype dtstart = ruleStart(master_);
         const icaltimezone* zone = master_.start.effectiveZone(userZone_);
-        // The earliest wall-clock time an occurrence overlapping the window can start at: the
-        // window's start on the zone's clock, less a change of offset within the window.
-        const TimePoint earliest = from_ - longest_ - laterForward_;
-        const int offset = std::min(utcOffsetAt(zone, earliest), utcOffsetAt(zone, to_));
-        if (const auto seek = seekStart(rule, dtstart, toSeconds(earliest) + offset)) {
-            dtstart = *seek;
+        // The wall-clock time from which the rule is stepped for occurrences starting at or after
+        // `from`: its time on the zone's clock, less a change of offset up to the window's end.
+        const auto wallFrom = [&](TimePoint from) {
+            return toSeconds(from) + std::min(utcOffsetAt(zone, from), utcOffsetAt(zone, to_));
+        };
+        icaltimetype first = dtstart;
+        if (const auto seek = seekStart(rule, dtstart, wallFrom(from_ - longest_ - laterForward_))) {
+            first = *seek;
         }
         std::string rscale;
-        const IteratorPtr iterator = iteratorFor(rule, dtstart, zone, rscale);
+        IteratorPtr iterator = iteratorFor(rule, first, zone, rscale);
         if (iterator == nullptr) {
             return;
         }
+        std::vector<int> perDay;
         int before = 0;
-        int within = 0;
         int counted = 0;
         for (;;) {
             const icaltimetype next = iterator->next();
+            if (!budget_.step(iterator->stepsOfLast())) {
+                budget_.truncated = true;
+                return;
+            }
             if (icaltime_is_null_time(next)) {
                 return;
             }
@@ -237,14 +242,33 @@ private:
             }
             if (start + longest_ + laterForward_ < from_) {
                 if (++before > limits::stepsBeforeWindow) {
-                    truncated_ = true;
+                    budget_.truncated = true;
                     return;
                 }
                 continue;
             }
-            if (++within > limits::occurrencesPerWindow) {
-                truncated_ = true;
-                return;
+            const std::size_t day = budget_.dayOf(start);
+            perDay.resize(std::max(perDay.size(), day + 1), 0);
+            // A rule of no more than a few occurrences a day is never cut off by the others.
+            const bool ordinary = periodSeconds(rule) >= 86400 / limits::ordinaryPerDay ||
+                                  (periodSeconds(rule) == 0 && perDay[day] < limits::ordinaryPerDay);
+            if (perDay[day] >= limits::occurrencesPerRuleAndDay || (!ordinary && budget_.isFull(day))) {
+                // This day has all it may show: step on from the next one, straight there when
+                // the rule can be stepped over.
+                budget_.truncated = true;
+                const TimePoint nextDay = budget_.dayStart(day + 1);
+                const auto seek = seekStart(rule, dtstart, wallFrom(nextDay));
+                if (seek && wallSeconds(*seek) > wallSeconds(next)) {
+                    iterator = iteratorFor(rule, *seek, zone, rscale);
+                    if (iterator == nullptr) {
+                        return;
+                    }
+                }
+                continue;
+            }
+            ++perDay[day];
+            if (!ordinary) {
+                budget_.take(day);
             }
             add(next, start, std::nullopt);
         }
@@ -319,6 +343,7 @@ private:
     TimePoint from_;
     TimePoint to_;
     const icaltimezone* userZone_;
+    ExpansionBudget& budget_;
     Length length_;
     const icaltimezone* seriesZone_;
     TimePoint::duration longest_ = length_.longest(); // of the master and the overrides that change later ones
@@ -331,7 +356,6 @@ private:
     std::set<Day> excludedDays_;
     std::set<TimePoint> seen_;
     std::vector<RawOccurrence> occurrences_;
-    bool truncated_ = false;
 };
 
 // Whether the master can have an occurrence overlapping [from, to).
@@ -358,6 +382,18 @@ bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, cons
 }
 
 } // namespace
+
+ExpansionBudget::ExpansionBudget(TimePoint from, TimePoint to)
+    : from_(from), perDay_(static_cast<std::size_t>(std::max<std::int64_t>((to - from) / std::chrono::hours(24), 0)) + 1, 0) {}
+
+std::size_t ExpansionBudget::dayOf(TimePoint start) const {
+    if (start <= from_) {
+        return 0;
+    }
+    return std::min(static_cast<std::size_t>((start - from_) / std::chrono::hours(24)), perDay_.size() - 1);
+}
+
+TimePoint ExpansionBudget::dayStart(std::size_t day) const { return from_ + std::chrono::hours(24) * day; }
 
 std::int64_t durationSeconds(const icaldurationtype& duration) {
     const std::int64_t seconds = wholeDays(duration) * 86400 + static_cast<std::int64_t>(duration.hours) * 3600 +
@@ -402,16 +438,17 @@ std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltim
 }
 
 std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint from, TimePoint to,
-                                        const icaltimezone* userZone, bool* truncated) {
+                                        const icaltimezone* userZone, ExpansionBudget* budget) {
+    std::optional<ExpansionBudget> own;
+    if (budget == nullptr) {
+        budget = &own.emplace(from, to);
+    }
     std::vector<RawOccurrence> result;
     const bool changesLater = std::any_of(series.overrides.begin(), series.overrides.end(),
                                           [](const EventComponent& o) { return o.changesLaterOccurrences(); });
     if (series.master && (changesLater || mayOccurIn(*series.master, from, to, userZone))) {
-        MasterExpansion expansion(series, from, to, userZone);
+        MasterExpansion expansion(series, from, to, userZone, *budget);
         result = expansion.run();
-        if (truncated != nullptr && expansion.truncated()) {
-            *truncated = true;
-        }
     }
     for (const EventComponent& override : series.overrides) {
         const TimePoint start = override.start.instant(userZone);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,16 @@ inline bool overlaps(TimePoint start, TimePoint end, TimePoint from, TimePoint t
 // What one file may make the store do: a rule that repeats every second, or counts a billion
 // times, is cut off here, and the cut is reported rather than waited for.
 namespace limits {
-// Occurrences of one rule, and of one file, within one window (a cached bucket of 32 days:
-// a rule every five minutes fits).
-inline constexpr int occurrencesPerWindow = 10000;
+// Occurrences of one rule on one day of a window (a rule every four minutes fits), and of all
+// the rules of one file that repeat more often than `ordinaryPerDay`: a cut-off rule shows its
+// first occurrences of every day rather than the first days whole.
+inline constexpr int occurrencesPerRuleAndDay = 400;
+inline constexpr int occurrencesPerFileAndDay = 400;
+// A rule that repeats no more often than this many times a day is never cut off by the
+// others of its file.
+inline constexpr int ordinaryPerDay = 48;
+// Steps of all the rules of one file for one window, however many rules it has.
+inline constexpr int stepsPerFileAndWindow = 400000;
 // Occurrences of all files in one window; past it the files that were cut off give way.
 inline constexpr int occurrencesPerBucket = 200000;
 // Steps of one rule before a window starts (rules with COUNT are counted from their start).
@@ -34,12 +42,38 @@ inline constexpr int stepsBeforeWindow = 50000;
 inline constexpr int countedOccurrences = 50000;
 } // namespace limits
 
+// What the rules of one file may still take of one window: occurrences on each day of it, and
+// steps. Shared by the file's series as they are expanded one after another.
+class ExpansionBudget {
+public:
+    ExpansionBudget(TimePoint from, TimePoint to);
+
+    // The day of the window an occurrence starting at `start` is counted on.
+    std::size_t dayOf(TimePoint start) const;
+    TimePoint dayStart(std::size_t day) const;
+    bool isFull(std::size_t day) const { return perDay_[day] >= limits::occurrencesPerFileAndDay; }
+    void take(std::size_t day) { ++perDay_[day]; }
+    // Takes steps; false when the file has none left.
+    bool step(int count = 1) {
+        steps_ += count;
+        return steps_ <= limits::stepsPerFileAndWindow;
+    }
+
+    // Set when a rule was cut off.
+    bool truncated = false;
+
+private:
+    TimePoint from_;
+    std::vector<int> perDay_;
+    int steps_ = 0;
+};
+
 // Every occurrence of the series overlapping [from, to): the master's repeats (RRULE, RDATE,
 // less EXDATE and the occurrences that an override replaces) and the overrides, unsorted.
-// Floating times and dates are read in `userZone`. `truncated`, when given, is set when a
-// rule was cut off at one of the limits.
+// Floating times and dates are read in `userZone`. The rules take from `budget` (a window's
+// own when none is given), which says when one was cut off.
 std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint from, TimePoint to,
-                                        const icaltimezone* userZone, bool* truncated = nullptr);
+                                        const icaltimezone* userZone, ExpansionBudget* budget = nullptr);
 
 // The start of the master's last occurrence when every rule ends; none when one repeats
 // without end, or when finding the end of a COUNT rule would take more than `budget` steps

@@ -11,7 +11,8 @@ constexpr std::int64_t secondsPerDay = 86400;
 } // namespace
 
 std::int64_t wallSeconds(const icaltimetype& local) {
-    const std::chrono::sys_days day = std::chrono::year(local.year) / std::chrono::month(static_cast<unsigned>(local.month)) /
+    const std::chrono::sys_days day = std::chrono::year(local.year) /
+                                      std::chrono::month(static_cast<unsigned>(local.month)) /
                                       std::chrono::day(static_cast<unsigned>(local.day));
     const std::int64_t days = day.time_since_epoch().count();
     if (local.is_date != 0) {

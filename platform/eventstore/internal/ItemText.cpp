@@ -60,10 +60,11 @@ bool startsWith(const std::string& bytes, const char* prefix, std::size_t length
 // feeds aside): a few in the first kilobytes are enough to tell an image or an archive.
 bool looksLikeNoText(const std::string& bytes) {
     const std::size_t length = std::min<std::size_t>(bytes.size(), 4096);
-    const std::size_t controls = static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length), [](char ch) {
-        const auto byte = static_cast<unsigned char>(ch);
-        return byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\t' && byte != '\f' && byte != 0;
-    }));
+    const std::size_t controls = static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length), [](char ch) {
+            const auto byte = static_cast<unsigned char>(ch);
+            return byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\t' && byte != '\f' && byte != 0;
+        }));
     return controls > 0;
 }
 

@@ -33,7 +33,7 @@ namespace {
 // Keeps a bucket within its bound: when there are too many occurrences, the files that were
 // cut off already (they repeat too often to be shown whole) share what is left.
 void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::vector<char>& truncated,
-                      BucketShares::Slot slot) {
+                      BucketShares::Slot slot, TimePoint from) {
     std::size_t total = 0;
     std::size_t cutOff = 0;
     std::size_t cutOffTotal = 0;
@@ -51,9 +51,11 @@ void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::
     }
     const std::size_t room = total - cutOffTotal >= bound ? 0 : bound - (total - cutOffTotal);
     const std::size_t share = room / cutOff;
+    const auto days = static_cast<std::size_t>(OccurrenceCache::bucketLength / std::chrono::hours(24));
     for (std::size_t i = 0; i < expanded.size(); ++i) {
         if (truncated[i] != 0) {
-            expanded[i]->occurrencesByBucket.truncate(slot, share);
+            // The same share of every day, so that the cut leaves no day empty.
+            expanded[i]->occurrencesByBucket.keepPerDay(slot, share / days, from);
         }
     }
 }
@@ -86,27 +88,27 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
     std::vector<char> truncated(missing.size(), 0);
     threads::parallelFor(missing.size(), [&](std::size_t i) {
         std::vector<RawOccurrence> occurrences;
+        ExpansionBudget budget(from, to);
         for (const EventSeries& series : missing[i]->parsed->series) {
-            if (occurrences.size() >= static_cast<std::size_t>(limits::occurrencesPerWindow)) {
-                truncated[i] = 1;
+            auto more = expandSeries(series, from, to, calendars.userZone(), &budget);
+            occurrences.insert(occurrences.end(), more.begin(), more.end());
+            if (!budget.step()) {
+                budget.truncated = true; // a file of very many series
                 break;
             }
-            bool cut = false;
-            auto more = expandSeries(series, from, to, calendars.userZone(), &cut);
-            occurrences.insert(occurrences.end(), more.begin(), more.end());
-            truncated[i] = truncated[i] != 0 || cut ? 1 : 0;
         }
+        truncated[i] = budget.truncated ? 1 : 0;
         missing[i]->occurrencesByBucket.add(slot, std::move(occurrences));
     });
-    limitCutOffFiles(missing, truncated, slot);
+    limitCutOffFiles(missing, truncated, slot, from);
     if (!missing.empty()) {
         threads::returnFreedMemory();
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         const std::string identifier(missing[i]->parsed->identifier.str());
         if (truncated[i] != 0 && calendars.warn() && warnedTruncated_.insert(identifier).second) {
-            calendars.warn()("a repeat rule in " + identifier + " repeats too often: showing only its first " +
-                             std::to_string(limits::occurrencesPerWindow) + " occurrences in a window");
+            calendars.warn()("a repeat rule in " + identifier + " repeats too often: showing at most " +
+                             std::to_string(limits::occurrencesPerRuleAndDay) + " of its occurrences a day");
         }
     }
     std::size_t total = 0;

@@ -31,7 +31,9 @@ std::vector<int> listOf(const short* values, int size) {
     return list;
 }
 
-bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 // 0 for Sunday to 6 for Saturday.
 int weekdayOf(std::int64_t wall) {
@@ -68,7 +70,8 @@ Parts partsOf(const icalrecurrencetype& rule) {
         parts.months.push_back(icalrecurrencetype_month_month(static_cast<short>(month)));
     }
     parts.setPositions = listOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
-    parts.anyYearDayOrWeek = rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX;
+    parts.anyYearDayOrWeek =
+        rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX;
     return parts;
 }
 
@@ -84,15 +87,17 @@ std::int64_t untilOf(const icalrecurrencetype& rule) {
 // positions and handed out from DTSTART on, until COUNT or UNTIL.
 class PeriodSteps : public RuleIterator {
 public:
-    PeriodSteps(const icalrecurrencetype& rule, const icaltimetype& dtstart)
-        : parts_(partsOf(rule)), start_(wallSeconds(dtstart)), isDate_(dtstart.is_date != 0),
+    PeriodSteps(const icalrecurrencetype& rule, const icaltimetype& dtstart) :
+          parts_(partsOf(rule)), start_(wallSeconds(dtstart)), isDate_(dtstart.is_date != 0),
           interval_(std::max<int>(rule.interval, 1)), count_(rule.count), until_(untilOf(rule)) {}
 
     icaltimetype next() override {
+        steps_ = 1;
         while (ready_.empty()) {
             if (done_ || ++emptyPeriods_ > maxEmptyPeriods) {
                 return icaltime_null_time();
             }
+            ++steps_;
             fill();
         }
         const std::int64_t wall = ready_.front();
@@ -100,7 +105,12 @@ public:
         return wallFields(wall, isDate_);
     }
 
+    int stepsOfLast() const override { return steps_; }
+
 protected:
+    // The first period at or after `index` that may have candidates: periods of a day that the
+    // day filters leave out are stepped over at once.
+    virtual std::int64_t firstUsefulPeriod(std::int64_t index) const { return index; }
     // The sorted candidates of the period `index` (in periods of the rule's unit from the first).
     virtual std::vector<std::int64_t> candidates(std::int64_t index) const = 0;
     // The wall-clock start of the period that holds DTSTART, and of period `index`.
@@ -130,6 +140,7 @@ private:
     static constexpr int maxEmptyPeriods = 200000;
 
     void fill() {
+        index_ = firstUsefulPeriod(index_);
         if (periodStart(index_) > until_) {
             done_ = true;
             return;
@@ -164,12 +175,17 @@ private:
     }
 
     const bool isDate_;
+
+protected:
     const int interval_;
+
+private:
     const int count_;
     const std::int64_t until_;
     std::int64_t index_ = 0;
     int handedOut_ = 0;
     int emptyPeriods_ = 0;
+    int steps_ = 0;
     bool done_ = false;
     std::deque<std::int64_t> ready_;
 };
@@ -181,8 +197,8 @@ std::vector<int> orOwn(const std::vector<int>& list, int own) { return list.empt
 // DTSTART has the listed days.
 class WeeklySteps final : public PeriodSteps {
 public:
-    WeeklySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart)
-        : PeriodSteps(rule, dtstart), hours_(orOwn(parts_.hours, dtstart.hour)),
+    WeeklySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart) :
+          PeriodSteps(rule, dtstart), hours_(orOwn(parts_.hours, dtstart.hour)),
           minutes_(orOwn(parts_.minutes, dtstart.minute)), seconds_(orOwn(parts_.seconds, dtstart.second)) {
         const std::int64_t day = start_ - (start_ % secondsPerDay + secondsPerDay) % secondsPerDay;
         const int weekStart = static_cast<int>(rule.week_start) - 1; // 0 for Sunday
@@ -227,14 +243,30 @@ private:
 // times within each period.
 class SubDailySteps final : public PeriodSteps {
 public:
-    SubDailySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart)
-        : PeriodSteps(rule, dtstart), unit_(unitOf(rule.freq)),
+    SubDailySteps(const icalrecurrencetype& rule, const icaltimetype& dtstart) :
+          PeriodSteps(rule, dtstart), unit_(unitOf(rule.freq)),
           minutes_(rule.freq == ICAL_HOURLY_RECURRENCE ? orOwn(parts_.minutes, dtstart.minute) : std::vector<int>{}),
-          seconds_(rule.freq == ICAL_SECONDLY_RECURRENCE ? std::vector<int>{} : orOwn(parts_.seconds, dtstart.second)) {}
+          seconds_(rule.freq == ICAL_SECONDLY_RECURRENCE ? std::vector<int>{} : orOwn(parts_.seconds, dtstart.second)) {
+    }
 
 protected:
     std::int64_t periodStart(std::int64_t index) const override {
         return start_ - (start_ % unit_ + unit_) % unit_ + index * unit_;
+    }
+
+    std::int64_t firstUsefulPeriod(std::int64_t index) const override {
+        // At most a few years of days are stepped over here; the caller's bound does the rest.
+        for (int days = 0; days < 3000; ++days) {
+            const std::int64_t start = periodStart(index);
+            if (passesDayFilters(start)) {
+                return index;
+            }
+            const std::int64_t nextDay =
+                start - (start % secondsPerDay + secondsPerDay) % secondsPerDay + secondsPerDay;
+            const std::int64_t step = unit_ * interval_;
+            index += (nextDay - start + step - 1) / step * interval_;
+        }
+        return index;
     }
 
     std::vector<std::int64_t> candidates(std::int64_t index) const override {
@@ -284,9 +316,9 @@ bool steppedHere(const icalrecurrencetype& rule, const Parts& parts) {
     }
     const bool subDaily = rule.freq == ICAL_HOURLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
                           rule.freq == ICAL_SECONDLY_RECURRENCE;
-    const bool filtered = !parts.hours.empty() || !parts.minutes.empty() || !parts.seconds.empty() ||
-                          !parts.weekdays.empty() || !parts.monthDays.empty() || !parts.months.empty();
-    return subDaily && rule.interval > 1 && filtered && parts.setPositions.empty();
+    // Every sub-daily rule: libical steps them through a calendar object, one field at a time,
+    // which makes a rule every second cost a hundred times what stepping the clock does.
+    return subDaily && parts.setPositions.empty();
 }
 
 } // namespace
