@@ -3,6 +3,7 @@
 #include <QTextDocument>
 #include <string>
 
+#include "core/links/VisibleNotes.h"
 #include "core/model/Url.h"
 
 namespace vantor {
@@ -17,7 +18,7 @@ namespace vantor {
 class NotesDocument final : public QTextDocument {
     Q_OBJECT
 public:
-    static constexpr qsizetype maximumNotesLength = 20'000;
+    static constexpr auto maximumNotesLength = static_cast<qsizetype>(vantor::maximumNotesLength);
 
     // Notes that contain both "<" and ">" are read as HTML (line breaks kept), others as
     // plain text whose web links become live.
