@@ -105,12 +105,12 @@ std::string decoded(std::string_view text) {
 struct Tag {
     std::string name; // lower case
     bool closing = false;
-    std::optional<std::string> href; // decoded, without surrounding blanks
+    std::optional<std::string> href; // decoded
     std::size_t end = 0;             // the offset after its ">"
 };
 
-// The tag that starts at `at` ("<" and a letter, or "</" and a letter); none when it has no
-// end, so that nothing after it is taken for shown text.
+// The tag that starts at the "<" at `at`, its name possibly empty; none when it has no end,
+// so that nothing after it is taken for shown text.
 std::optional<Tag> readTag(std::string_view html, std::size_t at) {
     Tag tag;
     std::size_t i = at + 1;
@@ -162,11 +162,7 @@ std::optional<Tag> readTag(std::string_view html, std::size_t at) {
             value = html.substr(begin, i - begin);
         }
         if (attribute == "href" && !tag.href) {
-            std::string href = decoded(value);
-            const auto first = href.find_first_not_of(" \t\n\r\f");
-            href = first == std::string::npos ? std::string()
-                                              : href.substr(first, href.find_last_not_of(" \t\n\r\f") - first + 1);
-            tag.href = std::move(href);
+            tag.href = decoded(value); // as written: the view opens no target with blanks around it
         }
     }
     return std::nullopt;
@@ -214,12 +210,7 @@ ShownHtml shownHtml(std::string_view html) {
             i = end == std::string_view::npos ? html.size() : end + 1;
             continue;
         }
-        const bool tagStart = isAsciiLetter(next) || (next == '/' && i + 2 < html.size() && isAsciiLetter(html[i + 2]));
-        if (!tagStart) {
-            shown.text += c;
-            ++i;
-            continue;
-        }
+        // Any other "<" starts a tag, as the view's HTML reader takes it ("I <3 it" hides "3 it").
         const std::optional<Tag> tag = readTag(html, i);
         if (!tag) {
             break;
