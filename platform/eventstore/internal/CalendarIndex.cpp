@@ -152,6 +152,9 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
         return LoadResult::changed;
     }
     if (snapshot->overLimit) {
+        if (!item.parsed && item.stamp == snapshot->stamp) {
+            return LoadResult::unchanged; // skipped before, and told so
+        }
         item = ItemEntry{};
         item.stamp = snapshot->stamp; // looked at again only when the file changes
         item.readAt = readAt;
