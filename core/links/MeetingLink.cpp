@@ -7,6 +7,7 @@
 
 #include "core/links/LinkDetector.h"
 #include "core/links/MeetingServices.h"
+#include "core/links/VisibleNotes.h"
 
 namespace vantor {
 namespace {
@@ -59,14 +60,16 @@ std::vector<Url> linksIn(const EventModel& event) {
     if (event.url) {
         texts.push_back(event.url->absoluteString());
     }
-    if (event.notes) {
-        texts.push_back(event.notes->str());
-    }
     std::vector<Url> urls;
     for (const std::string_view text : texts) {
         for (DetectedLink& found : detectLinks(text)) {
             urls.push_back(std::move(found.url));
         }
+    }
+    if (event.notes) {
+        // Only what the details show of the notes: never an image's source or a link past the cut.
+        std::vector<Url> inNotes = linksInShownNotes(event.notes->str());
+        urls.insert(urls.end(), std::make_move_iterator(inNotes.begin()), std::make_move_iterator(inNotes.end()));
     }
     return urls;
 }

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <string>
 
+#include "core/links/VisibleNotes.h"
 #include "core/model/Url.h"
 
 namespace vantor {
@@ -20,7 +21,7 @@ namespace vantor {
 class NotesDocument final : public QTextDocument {
     Q_OBJECT
 public:
-    static constexpr qsizetype maximumNotesLength = 20'000;
+    static constexpr auto maximumNotesLength = static_cast<qsizetype>(vantor::maximumNotesLength);
 
     // Notes that contain both "<" and ">" are read as HTML (line breaks kept), others as
     // plain text.

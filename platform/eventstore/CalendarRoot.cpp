@@ -1,5 +1,8 @@
 #include "platform/eventstore/CalendarRoot.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace vantor::store {
@@ -34,5 +37,19 @@ std::filesystem::path calendarRoot(const EnvironmentReader& environment) {
     return home / ".local" / "share" / "calendars";
 }
 
+AccessResult accessToRoot(const std::filesystem::path& root) {
+    struct stat info {};
+    const std::string where = " (" + root.string() + ")";
+    if (::stat(root.c_str(), &info) != 0) {
+        return {false, AccessResult::Denial::missing, "The calendar folder does not exist" + where};
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return {false, AccessResult::Denial::notAFolder, "The calendar folder is not a folder" + where};
+    }
+    if (::access(root.c_str(), R_OK | X_OK) != 0) {
+        return {false, AccessResult::Denial::noPermission, "The calendar folder may not be read" + where};
+    }
+    return {true, AccessResult::Denial::none, {}};
+}
 
 } // namespace vantor::store

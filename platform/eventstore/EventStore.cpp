@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/eventstore/CalendarRoot.h"
 #include "platform/eventstore/internal/ItemEdits.h"
 #include "platform/eventstore/internal/StoreState.h"
 
@@ -36,20 +34,7 @@ EventStore::~EventStore() {
     state_.reset();
 }
 
-AccessResult EventStore::requestAccess(EntityType) const {
-    struct stat info {};
-    const std::string where = " (" + root_.string() + ")";
-    if (::stat(root_.c_str(), &info) != 0) {
-        return {false, AccessResult::Denial::missing, "The calendar folder does not exist" + where};
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        return {false, AccessResult::Denial::notAFolder, "The calendar folder is not a folder" + where};
-    }
-    if (::access(root_.c_str(), R_OK | X_OK) != 0) {
-        return {false, AccessResult::Denial::noPermission, "The calendar folder may not be read" + where};
-    }
-    return {true, AccessResult::Denial::none, {}};
-}
+AccessResult EventStore::requestAccess(EntityType) const { return accessToRoot(root_); }
 
 std::vector<StoreCalendar> EventStore::calendars(EntityType type) const { return state_->calendars(type); }
 

@@ -2,12 +2,18 @@
 // only links that may be opened, and stays bounded in size.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextLayout>
 
+#include "core/links/LinkDetector.h"
+#include "core/links/VisibleNotes.h"
 #include "events/view/NotesDocument.h"
 #include "tests/controls/QtApp.h"
 
@@ -159,6 +165,48 @@ TEST(NotesDocument, AVeryLargeNoteIsCut)
     NotesDocument document(huge, notesFont(), Qt::black);
     EXPECT_TRUE(document.isCut());
     EXPECT_LE(document.characterCount(), NotesDocument::maximumNotesLength);
+}
+
+// The links an item's row offers from its notes are links that the notes view shows: the
+// target of a live link, or a link written in the shown text.
+TEST(NotesDocument, EveryLinkFoundInTheNotesIsOneTheViewShows)
+{
+    tests::qtApp();
+    const std::vector<std::string> notes = {
+        R"(<p>Agenda</p><img src="https://track.example/p.gif"> and https://b.org/2)",
+        R"(<p><a href="https://teams.microsoft.com/l/meetup-join/19%3a1">Join</a> or https://zoom.us/j/5</p>)",
+        R"(<span title="https://zoom.us/j/1">call</span> <img alt=">" src="https://a.org/p.gif">)",
+        "<!-- https://zoom.us/j/1 --><p>call https://a.org/?x=1&amp;y=2</p>",
+        "<html><head><title>https://a.org/t</title><style>p{background:url(https://a.org/s)}</style>"
+        "<script>var u='https://a.org/j'</script></head><body><p>https://a.org/shown</p></body></html>",
+        R"(<div style="display:none">https://hidden.example/x</div><p>https://a.org/1</p>)",
+        R"(<p>https://a.org/<b>bold</b>/x</p><pre>https://a.org/pre</pre>)",
+        R"x(<a href="javascript:go()">https://a.org/text</a> <a href=" https://a.org/blank ">x</a>)x",
+        R"(<table><tr><td>https://a.org/1</td><td>https://a.org/2</td></tr></table>)",
+        R"(<a href='https://a.org/q'>x</a> <A HREF=https://a.org/unq>x</A> <img src=https://a.org/u.gif>)",
+        R"(<p>I <3 this https://a.org/lt</p><noscript>https://a.org/ns</noscript>)",
+        R"(<textarea>https://a.org/ta</textarea><select><option>https://a.org/opt</option></select>)",
+        R"(<head><meta content="https://a.org/meta"><body>https://a.org/body</body>)",
+        R"(<![CDATA[https://a.org/cdata]]><?xml https://a.org/pi?><p>end</p>)",
+        R"(<p title='https://a.org/"quoted"'>x</p><p>https://a.org/&#x41;&#66;&lt;x&gt;</p>)",
+        "<p>" + std::string(NotesDocument::maximumNotesLength - 8, 'x') + R"( <a href="https://a.org/cut">x</a></p>)",
+    };
+    for (const std::string& text : notes) {
+        SCOPED_TRACE(text.substr(0, 120));
+        NotesDocument document(text, notesFont(), Qt::black);
+        std::set<std::string> shown;
+        for (const QString& href : fragmentsOf(document).anchors) {
+            shown.insert(href.toStdString());
+        }
+        const QByteArray plain = document.toPlainText().toUtf8();
+        for (const auto& link : detectLinks(std::string_view(plain.constData(), static_cast<std::size_t>(plain.size())))) {
+            shown.insert(std::string(link.url.absoluteString()));
+        }
+        for (const Url& url : linksInShownNotes(text)) {
+            EXPECT_TRUE(shown.contains(std::string(url.absoluteString())))
+                << url.absoluteString() << " is not shown; the view shows " << ::testing::PrintToString(shown);
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -66,6 +67,26 @@ TEST(EventStoreAccessTest, AMissingRootHasNoCalendars) {
     EventStore store(folder.path() / "missing", options);
     EXPECT_TRUE(store.calendars(EntityType::event).empty());
     EXPECT_TRUE(store.events(windowStart(), windowEnd()).empty());
+}
+
+TEST(EventStoreAccessTest, ARootDeletedWhileRunningIsToldOnceAsAtStart) {
+    StoreFixture fixture;
+    ASSERT_FALSE(fixture.store().events(windowStart(), windowEnd()).empty());
+    const std::string line = "The calendar folder does not exist (" + fixture.root().string() + ")";
+    const auto told = [&fixture, &line] {
+        const auto warnings = fixture.warnings();
+        return std::count(warnings.begin(), warnings.end(), line);
+    };
+    ASSERT_EQ(told(), 0);
+
+    std::filesystem::remove_all(fixture.root());
+    ASSERT_TRUE(fixture.scheduler().waitForPending());
+    while (fixture.scheduler().hasPending()) {
+        fixture.scheduler().advance(std::chrono::milliseconds(400));
+    }
+    EXPECT_TRUE(fixture.store().events(windowStart(), windowEnd()).empty());
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(fixture.store().requestAccess(EntityType::event).message, line);
 }
 
 } // namespace

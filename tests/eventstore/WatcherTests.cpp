@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/eventstore/internal/FolderWatcher.h"
+#include "platform/files/RegularFile.h"
 #include "tests/eventstore/StoreFixture.h"
 
 namespace vantor::store::testing {
@@ -59,6 +60,27 @@ TEST(EventStoreWatchTest, AnInPlaceRewriteIsReadAgainWithoutTheOtherFiles) {
     announce(fixture);
     ASSERT_EQ(eventsIn(fixture.store(), "home/mixed"), 2U);
     fixture.write("home/mixed/one.ics", eventText("one").replace(eventText("one").find("20240410T10"), 11, "20240601T10"));
+    announce(fixture);
+    EXPECT_EQ(eventsIn(fixture.store(), "home/mixed"), 1U) << "the rewritten event moved out of the window";
+}
+
+// A rewrite in place that keeps the size, within the tick of the file system's clock, leaves
+// the file's stamp (device, inode, size, modification time) as it was: the store reads it.
+TEST(EventStoreWatchTest, ASameSizeRewriteWithinOneTickOfTheClockIsRead) {
+    StoreFixture fixture;
+    ASSERT_EQ(eventsIn(fixture.store(), "home/mixed"), 1U);
+    const std::filesystem::path path = fixture.root() / "home/mixed/one.ics";
+    fixture.write("home/mixed/one.ics", eventText("one"));
+    const auto tick = std::filesystem::last_write_time(path);
+    announce(fixture);
+    ASSERT_EQ(eventsIn(fixture.store(), "home/mixed"), 2U);
+    const auto before = files::stampOf(path);
+
+    std::string moved = eventText("one");
+    moved.replace(moved.find("20240410T10"), 11, "20240601T10");
+    fixture.write("home/mixed/one.ics", moved);
+    std::filesystem::last_write_time(path, tick); // as if in the same tick
+    ASSERT_EQ(files::stampOf(path), before) << "the stamp does not tell the rewrite";
     announce(fixture);
     EXPECT_EQ(eventsIn(fixture.store(), "home/mixed"), 1U) << "the rewritten event moved out of the window";
 }

@@ -1,5 +1,7 @@
 #include "core/links/MeetingLink.h"
 
+#include "core/links/VisibleNotes.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -114,6 +116,48 @@ TEST(MeetingLink, AMeetingLaterInTheTextStillWinsOverAHostInAQuery) {
     event.location = Text("https://example.com/r?to=https://zoom.us/j/1");
     event.notes = Text("https://zoom.us/j/2");
     EXPECT_EQ(link(event, workspace), (EventLink{*Url::parse("https://zoom.us/j/2"), true}));
+}
+
+// The row's link button opens only a link that the notes show.
+TEST(MeetingLink, OnlyWhatTheNotesShowGivesALink) {
+    struct Case {
+        const char* name;
+        std::string notes;
+        std::optional<std::string> expected;
+    };
+    const std::string cut(maximumNotesLength - 16, 'x'); // " https://b.org/2" ends at the cut
+    const std::vector<Case> cases = {
+        {"a tracking pixel", R"(<p>Agenda</p><img src="https://track.example/p.gif?u=1">)", {}},
+        {"a pixel before a shown link", R"(<img src="https://track.example/p.gif"> Notes: https://b.org/2)",
+         "https://b.org/2"},
+        {"a link target", R"(<p><a href="https://teams.microsoft.com/l/meetup-join/19%3a1">Join</a></p>)",
+         "https://teams.microsoft.com/l/meetup-join/19%3a1"},
+        {"a link target whose scheme is not opened", R"x(<a href="javascript:go('https://zoom.us/j/1')">x</a>)x", {}},
+        {"an attribute", R"(<span title="https://zoom.us/j/1">call</span>)", {}},
+        {"an attribute holding a >", R"(<img alt=">" src="https://track.example/p.gif">)", {}},
+        {"a comment", "<!-- https://zoom.us/j/1 --><p>call</p>", {}},
+        {"style, script, title and head",
+         "<html><head><title>https://a.org/t</title><style>p{background:url(https://a.org/s)}</style>"
+         "<script>var u='https://a.org/j'</script></head><body><p>call</p></body></html>",
+         {}},
+        {"shown text in HTML, its entities read", "<p>See https://a.org/?x=1&amp;y=2 now</p>", "https://a.org/?x=1&y=2"},
+        {"a tag that never ends hides the rest", R"(<p>call</p><img src="https://a.org/p.gif)", {}},
+        {"plain notes before the cut", cut + " https://b.org/2", "https://b.org/2"},
+        {"plain notes past the cut", cut + "                https://b.org/2", {}},
+        {"a link cut in two keeps what is shown", cut + " https://b.org/2345", "https://b.org/2"},
+        {"HTML notes past the cut", "<p>" + cut + R"(<a href="https://b.org/2">x</a></p>)", {}},
+    };
+    const StubWorkspace workspace(noApps);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventModel event;
+        event.notes = Text(c.notes);
+        const auto found = link(event, workspace);
+        ASSERT_EQ(found.has_value(), c.expected.has_value()) << (found ? found->url.absoluteString() : "");
+        if (found) {
+            EXPECT_EQ(found->url.absoluteString(), *c.expected);
+        }
+    }
 }
 
 } // namespace

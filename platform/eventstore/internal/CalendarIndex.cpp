@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <set>
 #include <system_error>
 
@@ -117,6 +118,22 @@ std::optional<ParsedItem> CalendarIndex::parse(const std::string& identifier, co
 
 namespace {
 
+// File systems stamp modification times in coarse ticks (milliseconds, on some whole
+// seconds), so a same-size rewrite in place within the tick of the one before it leaves the
+// file's stamp as it was. A stamp therefore shows a file unchanged only when the file was
+// last modified well before it was read; else its content is compared.
+constexpr std::int64_t stampTicksMargin = 2'000'000'000; // nanoseconds
+
+std::int64_t wallClockNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+bool stampShowsUnchanged(const ItemEntry& item, const FileStamp& stamp) {
+    return item.stamp == stamp && stamp.modifiedNanoseconds + stampTicksMargin < item.readAt;
+}
+
 // Looks at one item file again: parsed when new or changed, kept when only touched.
 LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
     ItemEntry& item = *pending.item;
@@ -125,22 +142,28 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
     if (!stamp) {
         return LoadResult::gone;
     }
-    if (!pending.reparse && item.stamp == *stamp) {
+    if (!pending.reparse && stampShowsUnchanged(item, *stamp)) {
         return LoadResult::unchanged;
     }
+    const std::int64_t readAt = wallClockNanoseconds();
     auto snapshot = readSnapshot(path);
     if (!snapshot) {
         item = ItemEntry{}; // unreadable: the next look tries again
         return LoadResult::changed;
     }
     if (snapshot->overLimit) {
+        if (!item.parsed && item.stamp == snapshot->stamp) {
+            return LoadResult::unchanged; // skipped before, and told so
+        }
         item = ItemEntry{};
         item.stamp = snapshot->stamp; // looked at again only when the file changes
+        item.readAt = readAt;
         index.warn()("skipping " + path.string() + ": " + tooLargeReason());
         return LoadResult::changed;
     }
     const std::uint64_t hash = contentHash(snapshot->bytes);
     item.stamp = snapshot->stamp;
+    item.readAt = readAt;
     if (!pending.reparse && item.hash == hash) {
         return LoadResult::unchanged; // touched, not changed
     }
@@ -321,6 +344,7 @@ void CalendarIndex::replace(const std::string& itemIdentifier, FileSnapshot snap
     ItemEntry& item = calendar.items.at(itemIdentifier.substr(slash + 1));
     item.parsed = parse(itemIdentifier, snapshot.bytes, *calendar.calendar);
     item.stamp = snapshot.stamp;
+    item.readAt = wallClockNanoseconds();
     item.hash = contentHash(snapshot.bytes);
     item.occurrencesByBucket.clear();
 }

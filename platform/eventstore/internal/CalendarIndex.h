@@ -25,6 +25,7 @@ struct ItemEntry {
     std::optional<ParsedItem> parsed;
     FileStamp stamp;
     std::uint64_t hash = 0;
+    std::int64_t readAt = 0; // when it was read: wall-clock nanoseconds since the epoch
     // This file's occurrences in each cached time bucket.
     mutable BucketShares occurrencesByBucket;
 };

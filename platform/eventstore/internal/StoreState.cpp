@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/eventstore/CalendarRoot.h"
 #include "platform/eventstore/StoreError.h"
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemEdits.h"
@@ -64,6 +65,12 @@ bool StoreState::refreshAll() {
     if (watcher_ && watcher_->keepOnly(folders)) {
         noteChanges(FolderChanges{true, {}}); // the way to a missing root grew before it was watched
     }
+    // A root lost while running is told as the access answer tells it at start, once.
+    const AccessResult access = accessToRoot(root_);
+    if (rootReadable_.value_or(false) && !access.granted) {
+        options_.warning(access.message);
+    }
+    rootReadable_ = access.granted;
     return changed;
 }
 

@@ -53,6 +53,7 @@ private:
     void deliverChange();
 
     std::filesystem::path root_;
+    std::optional<bool> rootReadable_; // at the last look at the folders; none before the first
     EventStore::Options options_;
     std::weak_ptr<ChangeScheduler> scheduler_;
     std::shared_ptr<Subscribers> subscribers_ = std::make_shared<Subscribers>();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "core/model/Url.h"
+
+namespace vantor {
+
+// An item's notes as the details show them: at most maximumNotesLength UTF-16 units of them,
+// the rest cut off; read as HTML when what is shown holds both "<" and ">", else as text.
+inline constexpr std::size_t maximumNotesLength = 20'000;
+
+// The part of the UTF-8 notes that is shown: the longest start of at most maximumNotesLength
+// UTF-16 units (a character that would straddle the cut is left out).
+std::string_view shownNotes(std::string_view notes);
+
+// Whether the shown notes are read as HTML.
+bool notesAreHtml(std::string_view shown);
+
+// The links a reader of the notes can see, in text order: the links written in the shown
+// text, and in HTML notes the targets of the links that the details open (an <a href> with
+// an openable scheme). What HTML does not show is never taken: tags and their attributes (an
+// image's source), comments, and the head, title, style and script; nor is anything past the cut.
+std::vector<Url> linksInShownNotes(std::string_view notes);
+
+} // namespace vantor
