@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "controls/Popover.h"
+#include "controls/DisplayText.h"
 #include "controls/PopoverBackground.h"
 #include "controls/TruncatingLabel.h"
 #include "core/streams/SecondTicks.h"
@@ -753,6 +754,39 @@ TEST(EventViewFonts, ListAndDetailsSizesAreLogicalPixels)
     const auto* participant = details.participantsView()->findChild<controls::Label*>();
     ASSERT_NE(participant, nullptr);
     EXPECT_EQ(participant->fontInfo().pixelSize(), 12);
+}
+
+// What a title from a file can do to the list and the details: reverse what follows it, join
+// its lines' words, or be too long to lay out in time.
+TEST(EventViewTexts, TitlesShowWithoutDirectionOverridesOnOneLineAndBounded)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    struct Case {
+        const char* name;
+        std::string title;
+        QString row;
+    };
+    for (const Case& c : {Case{"override", "Invoice\u202Efdp.exe", "Invoicefdp.exe"},
+                          Case{"lineBreaks", "Team\nmeeting\r\nroom 4", "Team meeting room 4"},
+                          Case{"huge", std::string(100'000, 'w'), QString(1'000, 'w') + QChar(0x2026)}}) {
+        auto event = timed(c.title, day.today(9), day.today(10));
+        event.location = Text(c.title);
+        event.participants.push_back({Text(c.title), EventStatus::accepted, false, false});
+        const auto row = shownRow(day, event);
+        EXPECT_EQ(row->title().text(), c.row) << c.name;
+        EXPECT_LE(row->subtitle().text().size(), controls::nameCharacters + 1) << c.name;
+        EXPECT_FALSE(row->subtitle().text().contains(QChar(0x202E))) << c.name;
+
+        eventviews::EventDetailsView details(rowModel(day, event)->makeDetailsViewModel());
+        for (const auto* label : details.findChildren<controls::Label*>()) {
+            EXPECT_FALSE(label->text().contains(QChar(0x202E))) << c.name;
+            EXPECT_LE(label->text().size(), controls::detailsTextCharacters + 1) << c.name;
+        }
+        const auto* title = details.headerLine()->findChild<controls::Label*>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->text().contains(QChar('\n'))) << c.name;
+    }
 }
 
 TEST(EventDetailsViewTest, NotesLinksOpenOnlyByTheCalendarRule)
