@@ -10,6 +10,8 @@
 #include <QtDebug>
 #include <unistd.h>
 
+#include "controls/ScreenInput.h"
+
 namespace vantor::statusbar {
 
 namespace {
@@ -82,19 +84,21 @@ QString StatusNotifierItemAdaptor::label() const
     return item_.text_;
 }
 
+// The host gives the click in the X server's device pixels; the item's rectangle is in
+// Qt's logical ones, as the popover placed below it.
 void StatusNotifierItemAdaptor::Activate(int x, int y)
 {
-    item_.clicked(QPoint(x, y), true);
+    item_.clicked(controls::logicalScreenPoint(QPoint(x, y)), true);
 }
 
 void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y)
 {
-    item_.clicked(QPoint(x, y), false);
+    item_.clicked(controls::logicalScreenPoint(QPoint(x, y)), false);
 }
 
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y)
 {
-    item_.clicked(QPoint(x, y), false);
+    item_.clicked(controls::logicalScreenPoint(QPoint(x, y)), false);
 }
 
 void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}

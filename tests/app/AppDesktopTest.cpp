@@ -851,9 +851,12 @@ TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesE
     EXPECT_TRUE(stillOpen(*byShortcut)) << "the popover opened and closed again";
 }
 
-TEST_F(AppInPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnTheItemCloses)
+class ScaledPanel : public AppInPanel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScaledPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnTheItemCloses)
 {
     writeSettings({R"("global_shortcut_showMainPopover": "Ctrl+Alt+K")"});
+    extraEnvironment_.append(QStringLiteral("QT_SCALE_FACTOR=%1").arg(GetParam()));
     const QImage before = bench_.stillScreenshot();
     startApp();
     const std::optional<QRect> icon = bench_.newTrayItems(before);
@@ -876,6 +879,9 @@ TEST_F(AppInPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnThe
     letItSettle();
     EXPECT_FALSE(popover(0ms)) << "the second click opened a new popover";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPanel, ::testing::Values(1, 2),
+                         [](const auto& scale) { return "scale" + std::to_string(scale.param); });
 
 INSTANTIATE_TEST_SUITE_P(Scales, PopoverJourney, ::testing::Values(1, 2),
                          [](const auto& scale) { return "scale" + std::to_string(scale.param); });
