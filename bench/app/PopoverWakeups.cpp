@@ -28,8 +28,7 @@ using namespace std::chrono_literals;
 using vantor::tests::DesktopBench;
 
 // Voluntary and involuntary context switches of every thread of the process.
-long contextSwitches(qint64 pid)
-{
+long contextSwitches(qint64 pid) {
     long total = 0;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -46,8 +45,7 @@ long contextSwitches(qint64 pid)
 }
 
 // Whether a window of the program stands below the panel: the popover.
-bool popoverShown(const DesktopBench& bench)
-{
+bool popoverShown(const DesktopBench& bench) {
     QString ids;
     try {
         ids = bench.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
@@ -65,8 +63,7 @@ bool popoverShown(const DesktopBench& bench)
     return false;
 }
 
-bool waitFor(const std::function<bool()>& condition)
-{
+bool waitFor(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -77,8 +74,7 @@ bool waitFor(const std::function<bool()>& condition)
     return true;
 }
 
-double wakeupsPerSecond(qint64 pid, int seconds)
-{
+double wakeupsPerSecond(qint64 pid, int seconds) {
     const long before = contextSwitches(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     return static_cast<double>(contextSwitches(pid) - before) / seconds;
@@ -86,8 +82,7 @@ double wakeupsPerSecond(qint64 pid, int seconds)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // this process only reads the bench's screenshots
     QApplication application(argc, argv);
     if (argc < 2) {
@@ -108,7 +103,8 @@ int main(int argc, char** argv)
         << "T235500\r\nSUMMARY:Team meeting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
     const QImage before = bench.stillScreenshot();
-    QProcess& app = bench.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars.path(), program});
+    QProcess& app =
+        bench.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars.path(), program});
     const std::optional<QRect> item = bench.newTrayItems(before);
     if (!item) {
         std::fprintf(stderr, "the main item never appeared in the panel\n");
