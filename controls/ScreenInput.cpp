@@ -18,20 +18,17 @@ template <class Reply>
 using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
 template <class Reply>
-ReplyPointer<Reply> owned(Reply* reply)
-{
+ReplyPointer<Reply> owned(Reply* reply) {
     return ReplyPointer<Reply>(reply, &std::free);
 }
 
-xcb_window_t rootOf(xcb_connection_t* connection)
-{
+xcb_window_t rootOf(xcb_connection_t* connection) {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
 } // namespace
 
-QPoint logicalScreenPoint(QPoint devicePixels, const std::vector<ScreenScale>& screens)
-{
+QPoint logicalScreenPoint(QPoint devicePixels, const std::vector<ScreenScale>& screens) {
     for (const ScreenScale& screen : screens) {
         const QRect& logical = screen.geometry;
         const double ratio = screen.devicePixelRatio;
@@ -46,8 +43,7 @@ QPoint logicalScreenPoint(QPoint devicePixels, const std::vector<ScreenScale>& s
     return devicePixels;
 }
 
-QPoint logicalScreenPoint(QPoint devicePixels)
-{
+QPoint logicalScreenPoint(QPoint devicePixels) {
     std::vector<ScreenScale> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens.push_back({screen->geometry(), screen->devicePixelRatio()});
@@ -55,8 +51,7 @@ QPoint logicalScreenPoint(QPoint devicePixels)
     return logicalScreenPoint(devicePixels, screens);
 }
 
-ScreenInput::ScreenInput(Kinds kinds, QObject* parent) : QObject(parent)
-{
+ScreenInput::ScreenInput(Kinds kinds, QObject* parent) : QObject(parent) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
     }
@@ -70,8 +65,8 @@ ScreenInput::ScreenInput(Kinds kinds, QObject* parent) : QObject(parent)
     }
     inputOpcode_ = input->major_opcode;
     // Raw events reach a selection on the root window from version 2.1 on.
-    const auto version = owned(xcb_input_xi_query_version_reply(
-        connection_, xcb_input_xi_query_version(connection_, 2, 2), nullptr));
+    const auto version =
+        owned(xcb_input_xi_query_version_reply(connection_, xcb_input_xi_query_version(connection_, 2, 2), nullptr));
     if (!version || version->major_version < 2) {
         return;
     }
@@ -89,16 +84,14 @@ ScreenInput::ScreenInput(Kinds kinds, QObject* parent) : QObject(parent)
     connect(notifier_.get(), &QSocketNotifier::activated, this, &ScreenInput::readEvents);
 }
 
-ScreenInput::~ScreenInput()
-{
+ScreenInput::~ScreenInput() {
     notifier_.reset();
     if (connection_ != nullptr) {
         xcb_disconnect(connection_);
     }
 }
 
-std::optional<QPoint> ScreenInput::pointer() const
-{
+std::optional<QPoint> ScreenInput::pointer() const {
     const xcb_window_t root = rootOf(connection_);
     const auto reply = owned(xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root), nullptr));
     if (!reply) {
@@ -107,8 +100,7 @@ std::optional<QPoint> ScreenInput::pointer() const
     return logicalScreenPoint(QPoint(reply->root_x, reply->root_y));
 }
 
-void ScreenInput::readEvents()
-{
+void ScreenInput::readEvents() {
     // Everything that has arrived is read at once: one answer for a burst of moves.
     bool anyPress = false;
     bool anyMove = false;

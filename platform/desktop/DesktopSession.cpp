@@ -10,9 +10,8 @@ bool isSet(const std::optional<std::string>& value) { return value && !value->em
 
 } // namespace
 
-std::optional<std::string> missingDesktopSession(
-    const std::function<std::optional<std::string>(const std::string& name)>& environment)
-{
+std::optional<std::string>
+missingDesktopSession(const std::function<std::optional<std::string>(const std::string& name)>& environment) {
     const std::optional<std::string> platform = environment("QT_QPA_PLATFORM");
     const bool x11 = !isSet(platform) || platform->starts_with("xcb");
     const bool wayland = !isSet(platform) || platform->starts_with("wayland");

@@ -13,6 +13,8 @@
 #include <QtDebug>
 #include <unistd.h>
 
+#include "controls/ScreenInput.h"
+
 namespace vantor::statusbar {
 
 namespace {
@@ -42,6 +44,14 @@ QImage shownImage(const QImage& image)
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(painted.rect(), QApplication::palette().color(QPalette::WindowText));
     return painted;
+}
+
+// A point that another process sends, in the X server's device pixels, in Qt's logical ones
+// and on the screens, whatever the sender wrote.
+QPoint fromHost(int x, int y)
+{
+    const QPoint logical = controls::logicalScreenPoint(QPoint(x, y));
+    return clampedToArea(logical.x(), logical.y(), screensArea());
 }
 
 } // namespace
@@ -96,20 +106,22 @@ QString StatusNotifierItemAdaptor::label() const
     return item_.text_;
 }
 
-// The point comes from another process: it is kept on the screens.
+// The point comes from another process, in the X server's device pixels: it is taken to
+// Qt's logical ones, as the item's rectangle and the popover placed below it, and kept on the
+// screens.
 void StatusNotifierItemAdaptor::Activate(int x, int y)
 {
-    item_.clicked(clampedToArea(x, y, screensArea()), true);
+    item_.clicked(fromHost(x, y), true);
 }
 
 void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y)
 {
-    item_.clicked(clampedToArea(x, y, screensArea()), false);
+    item_.clicked(fromHost(x, y), false);
 }
 
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y)
 {
-    item_.clicked(clampedToArea(x, y, screensArea()), false);
+    item_.clicked(fromHost(x, y), false);
 }
 
 void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}

@@ -85,7 +85,8 @@ void AppDelegate::applicationDidFinishLaunching()
     const std::shared_ptr<const CurrentCalendar> currentCalendar = CurrentCalendar::system();
     const std::filesystem::path root = store::calendarRoot(options_.environment);
     std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) {
+    const bool noFolder = !std::filesystem::is_directory(root, error);
+    if (noFolder) {
         say("no calendar folder at " + root.string() +
             "; the calendar stays empty (set VANTOR_CALENDAR_DIR or sync calendars there with vdirsyncer)");
     }
@@ -94,6 +95,12 @@ void AppDelegate::applicationDidFinishLaunching()
     auto eventStore = std::make_shared<store::EventStore>(root, std::move(storeOptions));
     CalendarServiceProvider::Options serviceOptions;
     serviceOptions.currentCalendar = [currentCalendar] { return currentCalendar->calendar(); };
+    if (noFolder) {
+        // The line above says it all: the access answers and their reason would say it four
+        // times more. The folder is read at the next start, so nothing else is reported.
+        serviceOptions.console = [](const std::string&) {};
+        serviceOptions.warning = [](const std::string&) {};
+    }
     auto calendarService = std::make_shared<CountedCalendarService>(
         CalendarServiceProvider::make(std::move(eventStore), notificationCenter_, std::move(serviceOptions)), writes_);
     // 6. The dates, following the user's locale and zone.

@@ -392,6 +392,28 @@ TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
     EXPECT_EQ(app.exitCode(), 0);
 }
 
+TEST_F(AppOnDesktop, ASecondClickOnTheBarsItemClosesThePopoverAndSoDoesCtrlW)
+{
+    startApp();
+    const std::optional<QRect> bar = waitForBar(*this, [this] { return windows(); });
+    ASSERT_TRUE(bar) << "no bar window at the top edge";
+    ASSERT_TRUE(hasInk(bench_.stillScreenshot(), QRect(screenWidth - 120, 0, 120, bar->height())))
+        << "the main item shows no date";
+    const QPoint item(screenWidth - 30, bar->height() / 2);
+
+    click(item.x(), item.y());
+    ASSERT_TRUE(popover()) << "no popover after a left click";
+    click(item.x(), item.y());
+    EXPECT_TRUE(popoverGone()) << "a second click on the item left the popover open";
+    letItSettle();
+    EXPECT_FALSE(popover(0ms)) << "the second click opened a new popover";
+
+    click(item.x(), item.y());
+    ASSERT_TRUE(popover()) << "the item took no click after the popover closed";
+    key(QStringLiteral("ctrl+w"));
+    EXPECT_TRUE(popoverGone()) << "Ctrl+W did not close the popover";
+}
+
 class AppInPanel : public AppOnDesktop {
 protected:
     AppInPanel() : AppOnDesktop(DesktopBench::Options{}) {}
@@ -873,6 +895,38 @@ TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesE
     ASSERT_TRUE(byShortcut) << "the released shortcut did not open the popover";
     EXPECT_TRUE(stillOpen(*byShortcut)) << "the popover opened and closed again";
 }
+
+class ScaledPanel : public AppInPanel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScaledPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnTheItemCloses)
+{
+    writeSettings({R"("global_shortcut_showMainPopover": "Ctrl+Alt+K")"});
+    extraEnvironment_.append(QStringLiteral("QT_SCALE_FACTOR=%1").arg(GetParam()));
+    const QImage before = bench_.stillScreenshot();
+    startApp();
+    const std::optional<QRect> icon = bench_.newTrayItems(before);
+    ASSERT_TRUE(icon) << "the main item never appeared in the panel";
+
+    // No click yet: the popover hangs at the top right corner, below the panel.
+    key(QStringLiteral("ctrl+alt+k"));
+    const std::optional<QRect> byShortcut = popover();
+    ASSERT_TRUE(byShortcut) << "the shortcut opened no popover";
+    EXPECT_GE(byShortcut->top(), DesktopBench::panelHeight - 1);
+    EXPECT_GE(byShortcut->right(), screenWidth - 2) << "not at the panel's corner";
+    key(QStringLiteral("ctrl+alt+k"));
+    ASSERT_TRUE(popoverGone()) << "the shortcut did not close the popover";
+
+    // A click on the item opens it, the next click on the item closes it for good.
+    click(icon->center().x(), icon->center().y());
+    ASSERT_TRUE(popover()) << "no popover after a left click on the tray item";
+    click(icon->center().x(), icon->center().y());
+    EXPECT_TRUE(popoverGone()) << "a second click on the item left the popover open";
+    letItSettle();
+    EXPECT_FALSE(popover(0ms)) << "the second click opened a new popover";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPanel, ::testing::Values(1, 2),
+                         [](const auto& scale) { return "scale" + std::to_string(scale.param); });
 
 INSTANTIATE_TEST_SUITE_P(Scales, PopoverJourney, ::testing::Values(1, 2),
                          [](const auto& scale) { return "scale" + std::to_string(scale.param); });
