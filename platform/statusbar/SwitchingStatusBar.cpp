@@ -165,7 +165,7 @@ SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options, BackEndMaker ma
     shared_->onTray = trayPresent;
     grace_.setSingleShot(true);
     grace_.setInterval(options.trayGrace);
-    connect(&grace_, &QTimer::timeout, this, [this] { moveTo(false); });
+    connect(&grace_, &QTimer::timeout, this, &SwitchingStatusBar::trayStayedAway);
 }
 
 SwitchingStatusBar::~SwitchingStatusBar()
@@ -188,15 +188,27 @@ QString SwitchingStatusBar::kind() const
 
 void SwitchingStatusBar::trayAppeared()
 {
+    awaitingTray_ = false;
     grace_.stop();
     moveTo(true);
 }
 
 void SwitchingStatusBar::trayLeft()
 {
-    if (shared_->onTray && !grace_.isActive()) {
+    if (shared_->onTray && !awaitingTray_) {
+        awaitingTray_ = true;
         grace_.start();
     }
+}
+
+void SwitchingStatusBar::trayStayedAway()
+{
+    if (!awaitingTray_) {
+        return;
+    }
+    awaitingTray_ = false;
+    grace_.stop();
+    moveTo(false);
 }
 
 void SwitchingStatusBar::moveTo(bool tray)
