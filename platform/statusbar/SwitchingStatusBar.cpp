@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QMenu>
 #include <QPointer>
+#include <QtDebug>
 #include <QWidget>
 
 namespace vantor::statusbar {
@@ -222,6 +223,7 @@ void SwitchingStatusBar::moveTo(bool tray)
     }
     shared_->onTray = tray;
     StatusBar& backEnd = shared_->current();
+    qInfo("The status items are now in the %s", tray ? "tray" : "bar window");
     for (SwitchingItem* item : shared_->items) {
         item->attach(backEnd);
     }

@@ -905,6 +905,20 @@ TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturn
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(bar) << "no bar window within ten seconds of the panel's going";
+    // It keeps maximised windows out of its strip.
+    for (const Window& window : visibleWindows()) {
+        if (window.frame == *bar) {
+            QProcess xprop;
+            xprop.setProcessEnvironment(bench_.environment());
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window.id, QStringLiteral("_NET_WM_STRUT_PARTIAL")});
+            ASSERT_TRUE(xprop.waitForFinished(10000));
+            const QString strut = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+            EXPECT_TRUE(strut.contains(QStringLiteral("= 0, 0, %1, 0, 0, 0, 0, 0, 0, %2, 0, 0")
+                                           .arg(bar->height())
+                                           .arg(screenWidth - 1)))
+                << strut.toStdString();
+        }
+    }
     bench_.stillScreenshot().copy(QRect(screenWidth - 300, 0, 300, 30)).scaled(1200, 120)
         .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) + QStringLiteral("/bar-window.png"));
 
@@ -916,6 +930,25 @@ TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturn
     }
     EXPECT_TRUE(windows().empty()) << "the bar window stayed after the panel came back";
     EXPECT_EQ(bench_.registeredStatusNotifierItems().size(), 1) << "the item is not in the panel's tray again";
+}
+
+// A tray that shows no text: the user asks for the bar window, and the items stay out of the tray.
+TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray)
+{
+    writeSettings({R"("status_bar": "bar")"});
+    startApp();
+    std::optional<QRect> bar;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!bar && std::chrono::steady_clock::now() < deadline) {
+        for (const QRect& frame : windows()) {
+            if (frame.top() == 0 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
+                bar = frame;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(bar) << "no bar window";
+    EXPECT_TRUE(bench_.registeredStatusNotifierItems().isEmpty()) << "an item went into the tray too";
 }
 
 } // namespace
