@@ -23,6 +23,8 @@ public:
     void setWideImage(const QImage& image);
     void setCustomView(QWidget* view);
     bool hasCustomView() const { return !customView_.isNull(); }
+    // Whether there is anything to draw: an image, a text or a view.
+    bool hasContent() const { return hasCustomView() || !image_.isNull() || !wideImage_.isNull() || !text_.isEmpty(); }
     QSize sizeHint() const override;
 
 signals:

@@ -48,18 +48,21 @@ public:
     {
         if (widget_) {
             widget_->setImage(image);
+            showIfWanted();
         }
     }
     void setText(const QString& text) override
     {
         if (widget_) {
             widget_->setText(text);
+            showIfWanted();
         }
     }
     void setWideImage(const QImage& image) override
     {
         if (widget_) {
             widget_->setWideImage(image);
+            showIfWanted();
         }
     }
     void setLength(std::optional<int> length) override
@@ -78,15 +81,10 @@ public:
     }
     void setVisible(bool visible) override
     {
-        if (!widget_) {
-            return;
-        }
-        widget_->setVisible(visible);
-        if (const auto bar = bar_.lock()) {
-            bar->arrange();
-        }
+        wanted_ = visible;
+        showIfWanted();
     }
-    bool isVisible() const override { return widget_ && !widget_->isHidden(); }
+    bool isVisible() const override { return wanted_; }
     QRect screenRect() const override
     {
         return widget_ && widget_->isVisible() ? QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size()) : QRect();
@@ -95,12 +93,30 @@ public:
     {
         if (widget_) {
             widget_->setCustomView(view);
+            showIfWanted();
         }
     }
 
     BarItemWidget* widget() const { return widget_; }
 
 private:
+    // Shown while wanted and there is something to draw: never an empty slot in the bar.
+    void showIfWanted()
+    {
+        if (!widget_) {
+            return;
+        }
+        const bool shown = wanted_ && widget_->hasContent();
+        if (shown == !widget_->isHidden()) {
+            return;
+        }
+        widget_->setVisible(shown);
+        if (const auto bar = bar_.lock()) {
+            bar->arrange();
+        }
+    }
+
+    bool wanted_ = false;
     std::weak_ptr<Bar> bar_;
     QPointer<BarItemWidget> widget_;
 };

@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QMenu>
 #include <QPointer>
+#include <QtDebug>
 #include <QWidget>
 
 namespace vantor::statusbar {
@@ -165,7 +166,7 @@ SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options, BackEndMaker ma
     shared_->onTray = trayPresent;
     grace_.setSingleShot(true);
     grace_.setInterval(options.trayGrace);
-    connect(&grace_, &QTimer::timeout, this, [this] { moveTo(false); });
+    connect(&grace_, &QTimer::timeout, this, &SwitchingStatusBar::trayStayedAway);
 }
 
 SwitchingStatusBar::~SwitchingStatusBar()
@@ -188,15 +189,27 @@ QString SwitchingStatusBar::kind() const
 
 void SwitchingStatusBar::trayAppeared()
 {
+    awaitingTray_ = false;
     grace_.stop();
     moveTo(true);
 }
 
 void SwitchingStatusBar::trayLeft()
 {
-    if (shared_->onTray && !grace_.isActive()) {
+    if (shared_->onTray && !awaitingTray_) {
+        awaitingTray_ = true;
         grace_.start();
     }
+}
+
+void SwitchingStatusBar::trayStayedAway()
+{
+    if (!awaitingTray_) {
+        return;
+    }
+    awaitingTray_ = false;
+    grace_.stop();
+    moveTo(false);
 }
 
 void SwitchingStatusBar::moveTo(bool tray)
@@ -210,6 +223,7 @@ void SwitchingStatusBar::moveTo(bool tray)
     }
     shared_->onTray = tray;
     StatusBar& backEnd = shared_->current();
+    qInfo("The status items are now in the %s", tray ? "tray" : "bar window");
     for (SwitchingItem* item : shared_->items) {
         item->attach(backEnd);
     }

@@ -34,6 +34,9 @@ public:
     void trayAppeared();
     // The tray went: the items move to the bar window unless a tray comes within the grace time.
     void trayLeft();
+    // The grace after trayLeft() is over (its timer says so): the items move to the bar window
+    // unless a tray came meanwhile.
+    void trayStayedAway();
 
     struct Shared;
 
@@ -43,6 +46,7 @@ private:
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
     QTimer grace_;
+    bool awaitingTray_ = false;
 };
 
 } // namespace vantor::statusbar

@@ -2,6 +2,7 @@
 // xdotool like a user, looked at through its windows, screenshots and what it tells the
 // accessibility bus.
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -20,6 +21,9 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+
+#include "core/icons/DateSquare.h"
 
 #include "tests/desktopbench/DesktopBench.h"
 
@@ -902,6 +906,86 @@ TEST_P(ScaledPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnTh
 {
     writeSettings({R"("global_shortcut_showMainPopover": "Ctrl+Alt+K")"});
     extraEnvironment_.append(QStringLiteral("QT_SCALE_FACTOR=%1").arg(GetParam()));
+
+// The status items on trays of every shape: the date readable in an icon-only tray at each
+// icon size and panel edge, the next items without windows of their own and with menus the
+// panel draws, and the bar window standing in while no tray is there.
+
+// The fonts of this process for drawing the pictures the tray is compared with.
+void ensureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_desktop_tests";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        new QGuiApplication(argc, argv); // lives for the whole test program
+    }
+}
+
+// Which cells of a `cells` x `cells` grid over the ink's bounding box hold ink.
+std::vector<bool> inkGrid(const std::function<bool(int, int)>& isInk, const QRect& area, int cells = 20)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isInk(x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    std::vector<bool> grid(static_cast<std::size_t>(cells * cells), false);
+    if (box.isEmpty()) {
+        return grid;
+    }
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            const int x = box.left() + (2 * column + 1) * box.width() / (2 * cells);
+            const int y = box.top() + (2 * row + 1) * box.height() / (2 * cells);
+            grid[static_cast<std::size_t>(row * cells + column)] = isInk(x, y);
+        }
+    }
+    return grid;
+}
+
+double mismatch(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        differing += a[i] != b[i] ? 1 : 0;
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.size());
+}
+
+// The ink of a drawn square picture of the day number.
+std::vector<bool> drawnDay(int day, int side, DateSquareFrame frame)
+{
+    const QImage square = drawDateSquare(side, frame, std::to_string(day), "MON");
+    return inkGrid([&square](int x, int y) { return qAlpha(square.pixel(x, y)) > 110; }, square.rect());
+}
+
+struct TrayCase {
+    const char* name;
+    int iconSize;
+    bool bottom;
+    bool showIcon;
+};
+
+class AppInIconOnlyTray : public AppOnDesktop, public ::testing::WithParamInterface<TrayCase> {
+protected:
+    AppInIconOnlyTray()
+        : AppOnDesktop(DesktopBench::Options{.panelAtBottom = GetParam().bottom,
+                                             .panelSize = std::max(28, GetParam().iconSize + 8),
+                                             .trayIconSize = GetParam().iconSize})
+    {
+    }
+};
+
+// What the panel shows is read back from the screen, not from what the program publishes: its
+// ink must be today's day number as the item draws it, not another day's.
+TEST_P(AppInIconOnlyTray, TheTrayShowsTodaysDayNumber)
+{
+    const TrayCase& c = GetParam();
+    writeSettings({std::string(R"("status_item_icon_enabled": )") + (c.showIcon ? "true" : "false")});
     const QImage before = bench_.stillScreenshot();
     startApp();
     const std::optional<QRect> icon = bench_.newTrayItems(before);
@@ -930,6 +1014,218 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledPanel, ::testing::Values(1, 2),
 
 INSTANTIATE_TEST_SUITE_P(Scales, PopoverJourney, ::testing::Values(1, 2),
                          [](const auto& scale) { return "scale" + std::to_string(scale.param); });
+
+    const QImage after = bench_.stillScreenshot();
+    const QString shot = QStringLiteral("%1/tray-%2.png")
+                             .arg(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")), c.name);
+    after.copy(bench_.panelArea().adjusted(bench_.panelArea().width() - 200, 0, 0, 0)).scaled(800, 4 * bench_.panelArea().height()).save(shot);
+    EXPECT_GE(std::max(icon->width(), icon->height()), c.iconSize * 2 / 3) << "the date fills the tray's icon size";
+
+    const auto isInk = [&](int x, int y) {
+        const QColor a = before.pixelColor(x, y);
+        const QColor b = after.pixelColor(x, y);
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 150;
+    };
+    const std::vector<bool> shown = inkGrid(isInk, *icon);
+    ensureGuiApplication();
+    const DateSquareFrame frame = c.showIcon ? DateSquareFrame::sheet : DateSquareFrame::plain;
+    const int today = QDate::currentDate().day();
+    const double toToday = mismatch(shown, drawnDay(today, c.iconSize, frame));
+    for (const int other : {today % 28 + 1, (today + 13) % 28 + 1}) {
+        EXPECT_LT(toToday, mismatch(shown, drawnDay(other, c.iconSize, frame)))
+            << "the tray looks more like day " << other << " than today (" << today << "); see " << shot.toStdString();
+    }
+    EXPECT_LT(toToday, 0.2) << "the tray's picture is not today's date; see " << shot.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndEdges, AppInIconOnlyTray,
+                         ::testing::Values(TrayCase{"top16icon", 16, false, true},
+                                           TrayCase{"bottom16plain", 16, true, false},
+                                           TrayCase{"top22plain", 22, false, false},
+                                           TrayCase{"bottom22icon", 22, true, true},
+                                           TrayCase{"top32plain", 32, false, false},
+                                           TrayCase{"bottom32icon", 32, true, true}),
+                         [](const ::testing::TestParamInfo<TrayCase>& param) { return std::string(param.param.name); });
+
+// The labels of a dbusmenu layout's entries that a keyboard reaches, in order: no separators,
+// nothing disabled.
+QStringList reachableEntries(const QString& layout)
+{
+    QStringList entries;
+    const QStringList chunks = layout.split(QRegularExpression(QStringLiteral("\n\\s*int32 \\d+\n")));
+    const QRegularExpression label(QStringLiteral("string \"label\"\\s*variant\\s*string \"([^\"]*)\""));
+    const QRegularExpression disabled(QStringLiteral("string \"enabled\"\\s*variant\\s*boolean false"));
+    for (qsizetype i = 1; i < chunks.size(); ++i) {
+        const QString& chunk = chunks[i];
+        if (chunk.contains(QStringLiteral("\"separator\"")) || disabled.match(chunk).hasMatch()) {
+            continue;
+        }
+        const QRegularExpressionMatch match = label.match(chunk);
+        if (match.hasMatch()) {
+            entries.append(match.captured(1));
+        }
+    }
+    return entries;
+}
+
+// Where the panel shows pixels of a strong colour (the next items' squares).
+QRect colouredArea(const QImage& screen, const QRect& area)
+{
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor color = screen.pixelColor(x, y);
+            if (color.hsvSaturation() > 120 && color.value() > 80) {
+                found |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(AppInPanel, NextItemsMapNoWindowAndTheirMenuInThePanelSkipsToTheNextCandidate)
+{
+    writeSettings({R"("show_event_status_item": true)"});
+    const QString folder = workFolder(calendars_.path());
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/meeting.ics")));
+    std::ofstream((folder + QStringLiteral("/color")).toStdString()) << "#D03030\n";
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto utc = [](const QDateTime& time) {
+        return time.toString(QStringLiteral("yyyyMMdd'T'hhmmss'Z'")).toStdString();
+    };
+    writeEvent(folder, QStringLiteral("review.ics"),
+               {"UID:review-1", "DTSTAMP:" + utc(now), "DTSTART:" + utc(now.addSecs(10 * 60)),
+                "DTEND:" + utc(now.addSecs(40 * 60)), "SUMMARY:Design review"});
+    writeEvent(folder, QStringLiteral("retro.ics"),
+               {"UID:retro-1", "DTSTAMP:" + utc(now), "DTSTART:" + utc(now.addSecs(50 * 60)),
+                "DTEND:" + utc(now.addSecs(80 * 60)), "SUMMARY:Retro"});
+    const QImage before = bench_.stillScreenshot();
+    startApp();
+    QStringList items;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while ((items = bench_.registeredStatusNotifierItems()).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(items.size(), 2) << items.join(QLatin1Char(' ')).toStdString();
+    QString eventItem;
+    for (const QString& item : items) {
+        if (itemProperty(bench_, item, QStringLiteral("XAyatanaLabel")).startsWith(QStringLiteral("Design review"))) {
+            eventItem = item;
+        }
+    }
+    ASSERT_FALSE(eventItem.isEmpty()) << "no item names the coming event";
+    ASSERT_TRUE(bench_.newTrayItems(before));
+    letItSettle();
+    EXPECT_TRUE(windows().empty()) << "a window of ours is mapped besides the tray's items";
+
+    // The event's item is the square of the calendar's colour.
+    const QImage shown = bench_.stillScreenshot();
+    const QRect square = colouredArea(shown, bench_.panelArea());
+    ASSERT_GE(square.width(), 12) << "no square of the calendar's colour in the tray";
+    shown.copy(bench_.panelArea().adjusted(bench_.panelArea().width() - 200, 0, 0, 0))
+        .scaled(800, 4 * DesktopBench::panelHeight)
+        .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) + QStringLiteral("/tray-next-items.png"));
+
+    const auto [service, path] = serviceAndPath(eventItem);
+    const QString layout = bench_.busCall({QStringLiteral("--dest=") + service, QStringLiteral("/MenuBar"),
+                                           QStringLiteral("com.canonical.dbusmenu.GetLayout"), QStringLiteral("int32:0"),
+                                           QStringLiteral("int32:-1"),
+                                           QStringLiteral("array:string:label,type,enabled")});
+    const QStringList entries = reachableEntries(layout);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Open"))) << entries.join(QLatin1Char(',')).toStdString();
+    const qsizetype skip = entries.indexOf(QStringLiteral("Skip"));
+    ASSERT_GE(skip, 0) << entries.join(QLatin1Char(',')).toStdString();
+
+    // A right click: the panel shows our menu; its Skip moves the item to the next event.
+    click(square.center().x(), square.center().y(), 3);
+    const QRect below = bench_.panelArea().bottom() < 400 ? QRect(0, bench_.panelArea().bottom() + 1, screenWidth, 500)
+                                                           : QRect(0, 0, screenWidth, bench_.panelArea().top());
+    QRect menu;
+    for (int attempt = 0; attempt < 20 && menu.height() < 40; ++attempt) {
+        menu = changedArea(shown, bench_.stillScreenshot(), below);
+    }
+    ASSERT_GE(menu.height(), 40) << "no menu below the next item";
+    for (qsizetype down = 0; down <= skip; ++down) {
+        key(QStringLiteral("Down"));
+    }
+    key(QStringLiteral("Return"));
+    QString label;
+    const auto skipped = std::chrono::steady_clock::now() + 15s;
+    do {
+        label = itemProperty(bench_, eventItem, QStringLiteral("XAyatanaLabel"));
+        if (label.startsWith(QStringLiteral("Retro"))) {
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < skipped);
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Retro"))) << "after Skip the item shows " << label.toStdString();
+    EXPECT_TRUE(windows().empty()) << "a window of ours is mapped besides the tray's items";
+}
+
+TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturns)
+{
+    const QImage before = bench_.stillScreenshot();
+    startApp();
+    ASSERT_TRUE(bench_.newTrayItems(before)) << "the main item never appeared in the panel";
+    EXPECT_TRUE(windows().empty());
+
+    bench_.stopPanel();
+    std::optional<QRect> bar;
+    const auto moved = std::chrono::steady_clock::now() + 10s;
+    while (!bar && std::chrono::steady_clock::now() < moved) {
+        for (const QRect& frame : windows()) {
+            if (frame.top() == 0 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
+                bar = frame;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(bar) << "no bar window within ten seconds of the panel's going";
+    // It keeps maximised windows out of its strip.
+    for (const Window& window : visibleWindows()) {
+        if (window.frame == *bar) {
+            QProcess xprop;
+            xprop.setProcessEnvironment(bench_.environment());
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window.id, QStringLiteral("_NET_WM_STRUT_PARTIAL")});
+            ASSERT_TRUE(xprop.waitForFinished(10000));
+            const QString strut = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+            EXPECT_TRUE(strut.contains(QStringLiteral("= 0, 0, %1, 0, 0, 0, 0, 0, 0, %2, 0, 0")
+                                           .arg(bar->height())
+                                           .arg(screenWidth - 1)))
+                << strut.toStdString();
+        }
+    }
+    bench_.stillScreenshot().copy(QRect(screenWidth - 300, 0, 300, 30)).scaled(1200, 120)
+        .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) + QStringLiteral("/bar-window.png"));
+
+    bench_.startPanel();
+    const auto back = std::chrono::steady_clock::now() + 15s;
+    while ((!windows().empty() || bench_.registeredStatusNotifierItems().size() != 1) &&
+           std::chrono::steady_clock::now() < back) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(windows().empty()) << "the bar window stayed after the panel came back";
+    EXPECT_EQ(bench_.registeredStatusNotifierItems().size(), 1) << "the item is not in the panel's tray again";
+}
+
+// A tray that shows no text: the user asks for the bar window, and the items stay out of the tray.
+TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray)
+{
+    writeSettings({R"("status_bar": "bar")"});
+    startApp();
+    std::optional<QRect> bar;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!bar && std::chrono::steady_clock::now() < deadline) {
+        for (const QRect& frame : windows()) {
+            if (frame.top() == 0 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
+                bar = frame;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(bar) << "no bar window";
+    EXPECT_TRUE(bench_.registeredStatusNotifierItems().isEmpty()) << "an item went into the tray too";
+}
 
 } // namespace
 } // namespace vantor::tests

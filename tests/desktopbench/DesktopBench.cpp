@@ -169,14 +169,56 @@ void DesktopBench::startDesktop()
         launch(QStringLiteral("/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd"), {});
     }
     if (options_.panel) {
-        const QString channels = home_.filePath(QStringLiteral("config/xfce4/xfconf/xfce-perchannel-xml"));
-        QDir().mkpath(channels);
-        const QString seeded = channels + QStringLiteral("/xfce4-panel.xml");
-        if (!QFile::copy(QStringLiteral(VANTOR_PANEL_CONFIG), seeded)) {
-            throw std::runtime_error("desktop bench: cannot seed the panel configuration");
-        }
-        launch(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")});
+        seedPanelConfiguration();
+        panel_ = &launch(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")});
     }
+}
+
+void DesktopBench::seedPanelConfiguration()
+{
+    const QString channels = home_.filePath(QStringLiteral("config/xfce4/xfconf/xfce-perchannel-xml"));
+    QDir().mkpath(channels);
+    QFile source(QStringLiteral(VANTOR_PANEL_CONFIG));
+    if (!source.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("desktop bench: cannot read the panel configuration");
+    }
+    QString xml = QString::fromUtf8(source.readAll());
+    if (options_.panelAtBottom) {
+        xml.replace(QStringLiteral("p=6;x=0;y=0"), QStringLiteral("p=10;x=0;y=0"));
+    }
+    xml.replace(QStringLiteral("name=\"size\" type=\"uint\" value=\"28\""),
+                QStringLiteral("name=\"size\" type=\"uint\" value=\"%1\"").arg(options_.panelSize));
+    xml.replace(QStringLiteral("name=\"icon-size\" type=\"uint\" value=\"22\""),
+                QStringLiteral("name=\"icon-size\" type=\"uint\" value=\"%1\"").arg(options_.trayIconSize));
+    QFile seeded(channels + QStringLiteral("/xfce4-panel.xml"));
+    if (!seeded.open(QIODevice::WriteOnly | QIODevice::Truncate) || seeded.write(xml.toUtf8()) < 0) {
+        throw std::runtime_error("desktop bench: cannot seed the panel configuration");
+    }
+}
+
+QRect DesktopBench::panelArea() const
+{
+    const int top = options_.panelAtBottom ? options_.height - options_.panelSize : 0;
+    return QRect(0, top, options_.width, options_.panelSize);
+}
+
+void DesktopBench::stopPanel()
+{
+    if (panel_ == nullptr) {
+        return;
+    }
+    panel_->terminate();
+    if (!panel_->waitForFinished(5000)) {
+        panel_->kill();
+        panel_->waitForFinished(3000);
+    }
+}
+
+void DesktopBench::startPanel()
+{
+    panel_ = &launch(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")});
+    waitForTray();
+    waitForPanelDrawn();
 }
 
 QString DesktopBench::busCall(const QStringList& arguments) const
@@ -211,8 +253,9 @@ void DesktopBench::waitForPanelDrawn()
         if (screen.isNull()) {
             return false;
         }
+        const int y = panelArea().center().y();
         for (const int x : {2, options_.width / 2, options_.width - 3}) {
-            if (screen.pixel(x, panelHeight / 2) == qRgb(0, 0, 0)) {
+            if (screen.pixel(x, y) == qRgb(0, 0, 0)) {
                 return false;
             }
         }
@@ -300,7 +343,7 @@ QImage DesktopBench::stillScreenshot(std::chrono::milliseconds timeout) const
 
 std::optional<QRect> DesktopBench::newTrayItems(const QImage& before, std::chrono::milliseconds timeout) const
 {
-    const QRect panel(0, 0, options_.width, panelHeight);
+    const QRect panel = panelArea();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     QRect previous;
     while (std::chrono::steady_clock::now() < deadline) {

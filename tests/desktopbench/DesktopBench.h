@@ -29,13 +29,16 @@ namespace vantor::tests {
 //     bench.saveScreenshot("/tmp/desktop.png");
 class DesktopBench {
 public:
-    static constexpr int panelHeight = 28; // as the seeded configuration says
+    static constexpr int panelHeight = 28; // as the seeded configuration says, by default
 
     struct Options {
         bool panel = true;        // xfce4-panel and its tray; without it no watcher is on the bus
         bool notifications = true;
         int width = 1280;
         int height = 800;
+        bool panelAtBottom = false;
+        int panelSize = panelHeight;
+        int trayIconSize = 22; // the size the tray squares icons to
     };
 
     DesktopBench();
@@ -76,6 +79,13 @@ public:
     // Moves the pointer to the point and presses and releases the mouse button there.
     void click(QPoint point, int button = 1) const;
 
+    // The panel's strip of the screen (at the top or the bottom edge).
+    QRect panelArea() const;
+    // Stops the panel (its tray's watcher leaves the bus) and starts it again; startPanel()
+    // returns once a watcher and host are registered again.
+    void stopPanel();
+    void startPanel();
+
     QImage screenshot() const;
     // A screenshot taken once the screen stands still: two in a row alike. The latest one when
     // it still changes at the timeout.
@@ -94,6 +104,7 @@ private:
     void waitForTray();
     void waitForPanelDrawn();
     QProcess& launch(const QString& program, const QStringList& arguments);
+    void seedPanelConfiguration();
     void stopAll() noexcept;
 
     Options options_;
@@ -102,6 +113,7 @@ private:
     QString busAddress_;
     QProcessEnvironment environment_;
     std::vector<std::unique_ptr<QProcess>> processes_; // in start order; stopped in reverse
+    QProcess* panel_ = nullptr;                         // one of processes_
 };
 
 // The bounding box of the pixels that differ between two screenshots inside the area (all

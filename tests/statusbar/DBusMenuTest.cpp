@@ -32,7 +32,7 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "statusbar_tests";
     static char* argv[] = {name, nullptr};
-    if (!applicationSlot()) {
+    if (!applicationSlot() && QCoreApplication::instance() == nullptr) {
         applicationSlot() = std::make_unique<QApplication>(argc, argv);
     }
 }
