@@ -416,6 +416,22 @@ protected:
         }
         return opened;
     }
+
+    // Right-clicks the popover's row of that title and chooses "Open", the first entry of its
+    // menu, with the keys (Qt leaves menus out of the accessibility tree).
+    void openFromRowMenu(const QString& title)
+    {
+        const std::optional<QRect> row = shown(QStringLiteral("label"), title);
+        ASSERT_TRUE(row) << "the popover does not list " << title.toStdString();
+        const std::vector<Window> before = visibleWindows();
+        click(row->center().x(), row->center().y(), 3);
+        const std::optional<QRect> menu = newWindow(before);
+        ASSERT_TRUE(menu) << "no menu after a right click on the row";
+        const QImage unhighlighted = bench_.stillScreenshot().copy(*menu);
+        key(QStringLiteral("Tab"));
+        ASSERT_TRUE(changes(*menu, unhighlighted)) << "Tab moved no highlight in the menu";
+        key(QStringLiteral("Return"));
+    }
 };
 
 // The item's service and object path on the bus, as the watcher lists it.
@@ -694,18 +710,7 @@ TEST_F(AppInPanel, OpenInARowsMenuRunsTheConfiguredCalendarCommandWithTheItem)
     const QString program = writeLoggingProgram(programs.path(), log);
     writeSettings({R"("calendar_app_command": [")" + program.toStdString() + R"(", "{date}", "{id}", "{url}"])"});
     ASSERT_TRUE(startAndOpenPopover());
-
-    // "Open" is the first entry of the row's menu.
-    const std::optional<QRect> row = shown(QStringLiteral("label"), QStringLiteral("Team meeting"));
-    ASSERT_TRUE(row) << "the popover does not list today's meeting";
-    const std::vector<Window> before = visibleWindows();
-    click(row->center().x(), row->center().y(), 3);
-    const std::optional<QRect> menu = newWindow(before);
-    ASSERT_TRUE(menu) << "no menu after a right click on the row";
-    const QImage unhighlighted = bench_.stillScreenshot().copy(*menu);
-    key(QStringLiteral("Tab"));
-    ASSERT_TRUE(changes(*menu, unhighlighted)) << "Tab moved no highlight in the menu";
-    key(QStringLiteral("Return"));
+    openFromRowMenu(QStringLiteral("Team meeting"));
 
     // The command ran with the meeting's day, its identifier and its link, each one argument.
     const QStringList arguments = linesOnceWritten(log);
@@ -719,6 +724,31 @@ TEST_F(AppInPanel, OpenInARowsMenuRunsTheConfiguredCalendarCommandWithTheItem)
                                 QStringLiteral("?method=show&options=more"));
 }
 
+TEST_F(AppInPanel, OpenInAReminderRowsMenuRunsTheConfiguredRemindersCommandWithTheItem)
+{
+    const QString folder = workFolder(calendars_.path());
+    {
+        std::ofstream file((folder + QStringLiteral("/call.ics")).toStdString(), std::ios::binary);
+        file << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:call-1\r\n"
+             << "DTSTAMP:" << today() << "T080000Z\r\nDUE:" << today() << "T220000\r\nSUMMARY:Call the plumber\r\n"
+             << "END:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString log = programs.filePath(QStringLiteral("arguments.log"));
+    const QString program = writeLoggingProgram(programs.path(), log);
+    writeSettings({R"("reminders_app_command": [")" + program.toStdString() + R"(", "{date}", "{id}", "{url}"])"});
+    ASSERT_TRUE(startAndOpenPopover());
+    openFromRowMenu(QStringLiteral("Call the plumber"));
+
+    const QStringList arguments = linesOnceWritten(log);
+    ASSERT_EQ(arguments.size(), 3) << "the reminders command did not run with three arguments: "
+                                   << arguments.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(arguments[0], QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(arguments[1], QStringLiteral("home/work/call.ics"));
+    EXPECT_EQ(arguments[2], QStringLiteral("x-apple-reminderkit://remcdreminder/") +
+                                QString::fromLatin1(QUrl::toPercentEncoding(arguments[1])));
+}
 
 // Runs a program on the bench's desktop and returns its standard output, empty when it failed.
 QString runOnDesktop(const DesktopBench& bench, const QString& program, const QStringList& arguments)
