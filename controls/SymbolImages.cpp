@@ -9,6 +9,12 @@
 
 #include "controls/Tint.h"
 
+// The drawn symbols live in a static library: their resources are registered by hand.
+static void registerDrawnSymbols()
+{
+    Q_INIT_RESOURCE(symbols);
+}
+
 namespace vantor::controls {
 
 namespace {
@@ -39,6 +45,25 @@ void useAdwaitaAsFallback()
 }
 
 } // namespace
+
+QImage SymbolImages::renderDrawn(const QString& symbolName)
+{
+    static const bool registered = [] {
+        registerDrawnSymbols();
+        return true;
+    }();
+    (void)registered;
+    const QString file = QStringLiteral(":/vantor/symbols/") + symbolName + QStringLiteral(".svg");
+    QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (!QFileInfo::exists(file)) {
+        qWarning("Symbol image: no drawn symbol %s", qPrintable(symbolName));
+    } else {
+        QPainter painter(&image);
+        QIcon(file).paint(&painter, image.rect());
+    }
+    return templateOf(image);
+}
 
 QImage SymbolImages::render(const QString& iconName)
 {
@@ -74,36 +99,47 @@ QImage SymbolImages::render(const QString& iconName)
     }
 
 VANTOR_SYMBOL(chevronBackward, "go-previous-symbolic")
-VANTOR_SYMBOL(circle, "media-record-symbolic")
 VANTOR_SYMBOL(chevronForward, "go-next-symbolic")
 VANTOR_SYMBOL(listBullet, "view-list-bullet-symbolic")
 VANTOR_SYMBOL(calendar, "x-office-calendar-symbolic")
 VANTOR_SYMBOL(ellipsisCircle, "view-more-horizontal-symbolic")
-VANTOR_SYMBOL(pinFill, "view-pin-symbolic")
-VANTOR_SYMBOL(pin, "view-pin-symbolic")
 VANTOR_SYMBOL(alarm, "alarm-symbolic")
 VANTOR_SYMBOL(moonZzz, "weather-clear-night-symbolic")
 VANTOR_SYMBOL(gear, "emblem-system-symbolic")
-VANTOR_SYMBOL(calendarBadgePlus, "appointment-new-symbolic")
 VANTOR_SYMBOL(book, "accessories-dictionary-symbolic")
-VANTOR_SYMBOL(infoCircle, "dialog-information-symbolic")
-VANTOR_SYMBOL(ruler, "view-fullscreen-symbolic")
-VANTOR_SYMBOL(plusMagnifyingGlass, "zoom-in-symbolic")
-VANTOR_SYMBOL(minusMagnifyingGlass, "zoom-out-symbolic")
-VANTOR_SYMBOL(gift, "emblem-favorite-symbolic")
 VANTOR_SYMBOL(bellFill, "preferences-system-notifications-symbolic")
-VANTOR_SYMBOL(link, "insert-link-symbolic")
-VANTOR_SYMBOL(video, "camera-video-symbolic")
-VANTOR_SYMBOL(videoFill, "camera-web-symbolic")
 VANTOR_SYMBOL(squareAndArrowUp, "document-send-symbolic")
 VANTOR_SYMBOL(forward, "media-skip-forward-symbolic")
 VANTOR_SYMBOL(circleInsetFilled, "radio-checked-symbolic")
-VANTOR_SYMBOL(checkmarkCircle, "emblem-ok-symbolic")
-VANTOR_SYMBOL(questionmarkCircle, "dialog-question-symbolic")
-VANTOR_SYMBOL(xCircle, "window-close-symbolic")
-VANTOR_SYMBOL(pendingQuestionmarkCircle, "dialog-question-symbolic")
 VANTOR_SYMBOL(chevronDown, "pan-down-symbolic")
 
+// The symbols that no icon theme has in a form that reads as what they stand for are drawn
+// for this program; the file is named after the symbol.
+#define VANTOR_DRAWN_SYMBOL(function, symbolName)                                                                      \
+    const QImage& SymbolImages::function()                                                                              \
+    {                                                                                                                  \
+        static const QImage image = renderDrawn(QStringLiteral(symbolName));                                           \
+        return image;                                                                                                  \
+    }
+
+VANTOR_DRAWN_SYMBOL(pinFill, "pin.fill")
+VANTOR_DRAWN_SYMBOL(pin, "pin")
+VANTOR_DRAWN_SYMBOL(calendarBadgePlus, "calendar.badge.plus")
+VANTOR_DRAWN_SYMBOL(infoCircle, "info.circle")
+VANTOR_DRAWN_SYMBOL(ruler, "ruler")
+VANTOR_DRAWN_SYMBOL(gift, "gift")
+VANTOR_DRAWN_SYMBOL(checkmarkCircle, "checkmark.circle")
+VANTOR_DRAWN_SYMBOL(questionmarkCircle, "questionmark.circle")
+VANTOR_DRAWN_SYMBOL(xCircle, "x.circle")
+VANTOR_DRAWN_SYMBOL(pendingQuestionmarkCircle, "questionmark.circle")
+VANTOR_DRAWN_SYMBOL(plusMagnifyingGlass, "plus.magnifyingglass")
+VANTOR_DRAWN_SYMBOL(minusMagnifyingGlass, "minus.magnifyingglass")
+VANTOR_DRAWN_SYMBOL(link, "link")
+VANTOR_DRAWN_SYMBOL(video, "video")
+VANTOR_DRAWN_SYMBOL(videoFill, "video.fill")
+VANTOR_DRAWN_SYMBOL(circle, "circle")
+
+#undef VANTOR_DRAWN_SYMBOL
 #undef VANTOR_SYMBOL
 
 const QImage& SymbolImages::reminderSquareAndArrowUp()

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -15,6 +18,7 @@
 #include "controls/Palette.h"
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
+#include "controls/WindowTitle.h"
 #include "core/services/AutoLauncher.h"
 #include "core/text/LocalizedTexts.h"
 #include "platform/rx/qt/Bind.h"
@@ -56,7 +60,7 @@ SettingsViewController::SettingsViewController(const SettingsViewModel& settings
     pageLayout->setSpacing(0);
     pageArea_->setFrameShape(QFrame::NoFrame);
     pageArea_->setWidgetResizable(true);
-    pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded); // only on a screen narrower than the tab
     pageArea_->setWidget(page_);
 
     auto* layout = new QVBoxLayout(this);
@@ -97,6 +101,7 @@ void SettingsViewController::addTab(Tab index, std::unique_ptr<QWidget> view, co
     tab->hide();
     tab->installEventFilter(this);
     tabs_[position] = tab;
+    guardAgainstWheel(*tab);
     if (actions_[position] == nullptr) {
         const QImage icon = controls::tinted(symbol, controls::systemColor(controls::SystemColor::label));
         auto* action = toolbar_->addAction(QIcon(QPixmap::fromImage(icon)), QString::fromStdString(title));
@@ -166,16 +171,61 @@ void SettingsViewController::applyPreferredContentSize(QSize framed)
     // The page asks for the whole framed size: when the window is capped, it scrolls.
     page_->setMinimumSize(framed);
     const QRect available = availableGeometry();
-    const int decoration = isVisible() ? std::max(0, frameGeometry().height() - height()) : 0;
+    // The window manager's frame counts against the available area too. It is known only
+    // once the window is shown and framed: until then the last one known stands in, and
+    // keepFrameInside() fits the window again when it turns out different.
+    if (isVisible()) {
+        decoration_ = decorationSize();
+    }
     const int toolbarHeight = layout()->itemAt(0)->sizeHint().height();
     const int wantedHeight = toolbarHeight + framed.height();
-    const int maximumHeight = std::max(toolbarHeight + 2 * margin, available.height() - decoration);
+    const int maximumHeight = std::max(toolbarHeight + 2 * margin, available.height() - decoration_.height());
     QSize size(std::max(framed.width(), toolbar_->sizeHint().width()), std::min(wantedHeight, maximumHeight));
     if (wantedHeight > maximumHeight) {
         size.rwidth() += pageArea_->verticalScrollBar()->sizeHint().width();
     }
-    size.setWidth(std::min(size.width(), available.width()));
+    size.setWidth(std::min(size.width(), std::max(1, available.width() - decoration_.width())));
     setFixedSize(size);
+}
+
+QSize SettingsViewController::decorationSize() const
+{
+    return (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+}
+
+void SettingsViewController::scheduleKeepFrameInside()
+{
+    if (keepInsideScheduled_) {
+        return;
+    }
+    keepInsideScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        keepInsideScheduled_ = false;
+        keepFrameInside();
+    });
+}
+
+void SettingsViewController::keepFrameInside()
+{
+    if (!isVisible()) {
+        return;
+    }
+    if (decorationSize() != decoration_) {
+        applyPreferredContentSize(preferredContentSize_);
+    }
+    const QRect available = availableGeometry();
+    const QRect frame = frameGeometry();
+    if (available.isEmpty() || available.contains(frame)) {
+        return;
+    }
+    // Pushed back inside from the right and bottom first, so that a frame larger than the
+    // area keeps its title bar and its left edge in view.
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(available.left(), std::min(topLeft.x(), available.right() + 1 - frame.width())));
+    topLeft.setY(std::max(available.top(), std::min(topLeft.y(), available.bottom() + 1 - frame.height())));
+    if (topLeft != frame.topLeft()) {
+        move(topLeft); // a window's position is its frame's
+    }
 }
 
 QRect SettingsViewController::availableGeometry() const
@@ -184,11 +234,43 @@ QRect SettingsViewController::availableGeometry() const
         return services_.availableGeometry();
     }
     const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    return shown != nullptr ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect available = shown != nullptr ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+    // On a scaled screen the area, the window's place and its frame are rounded to points
+    // (the frame by the window manager too, which may place the window a few pixels off the
+    // point asked for): keep two points inside at each edge.
+    const int rounding = devicePixelRatioF() != 1.0 ? 2 : 0;
+    return available.adjusted(rounding, rounding, -rounding, -rounding);
+}
+
+namespace {
+
+// Sliders, pop-ups and spin boxes take a turn of the wheel as a new value.
+bool changesOnWheel(const QObject* object)
+{
+    return (qobject_cast<const QAbstractSlider*>(object) != nullptr &&
+            qobject_cast<const QScrollBar*>(object) == nullptr) ||
+           qobject_cast<const QComboBox*>(object) != nullptr || qobject_cast<const QAbstractSpinBox*>(object) != nullptr;
+}
+
+} // namespace
+
+void SettingsViewController::guardAgainstWheel(QWidget& tab)
+{
+    for (QWidget* widget : tab.findChildren<QWidget*>()) {
+        if (changesOnWheel(widget)) {
+            widget->installEventFilter(this);
+        }
+    }
 }
 
 bool SettingsViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The wheel over a control that the user has not chosen scrolls the page: a slider or
+    // pop-up passing under the pointer must not change a setting.
+    if (event->type() == QEvent::Wheel && changesOnWheel(watched) && !static_cast<QWidget*>(watched)->hasFocus()) {
+        QCoreApplication::sendEvent(pageArea_->verticalScrollBar(), event);
+        return true;
+    }
     if (event->type() == QEvent::LayoutRequest && watched == tabs_[static_cast<std::size_t>(selected_)]) {
         scheduleFit(); // the selected tab lays itself out anew: its size may have changed
     }
@@ -199,6 +281,9 @@ void SettingsViewController::showEvent(QShowEvent* event)
 {
     emit aboutToAppear();
     QDialog::showEvent(event);
+    if (QWindow* window = windowHandle()) {
+        controls::showEmptyTitle(*window); // the window has no title of its own
+    }
     fitToSelectedTab();
     raise();
     activateWindow(); // in front of other programs' windows
@@ -214,6 +299,10 @@ void SettingsViewController::hideEvent(QHideEvent* event)
 
 bool SettingsViewController::event(QEvent* event)
 {
+    // The window manager frames and places the window after it is shown, and may move it.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        scheduleKeepFrameInside();
+    }
     if (event->type() == QEvent::WindowActivate) {
         if (const auto launcher = services_.autoLauncher.lock()) {
             launcher->refresh();

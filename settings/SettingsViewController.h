@@ -37,7 +37,7 @@ struct SettingsWindowServices {
 // The settings window: the General, Calendars and About tabs in a toolbar, the selected tab
 // with a margin of 24 around it. The window takes the size of the selected tab, in a later
 // turn after a tab is chosen and again whenever the tab lays itself out anew or the locale
-// changes; it is never taller than the screen's available area (the tab then scrolls) and
+// changes; its frame stays inside the screen's available area (the tab then scrolls) and
 // the user cannot resize it. Escape closes it. Made once and shown again and again.
 class SettingsViewController final : public QDialog {
     Q_OBJECT
@@ -93,6 +93,15 @@ private:
     void scheduleFit();
     void applyPreferredContentSize(QSize framed);
     QRect availableGeometry() const;
+    // The window manager's frame: what its frame adds to the window's size.
+    QSize decorationSize() const;
+    // Makes the wheel over the tab's sliders, pop-ups and spin boxes scroll the page unless
+    // the control has the focus.
+    void guardAgainstWheel(QWidget& tab);
+    void scheduleKeepFrameInside();
+    // Fits the window again when its frame changed, and moves the frame back inside the
+    // available area when it reaches out of it.
+    void keepFrameInside();
 
     SettingsWindowServices services_;
     QToolBar* toolbar_;
@@ -105,6 +114,8 @@ private:
     int selected_ = general;
     QSize preferredContentSize_;
     bool fitScheduled_ = false;
+    bool keepInsideScheduled_ = false;
+    QSize decoration_; // the frame's size last seen, for the next showing
 };
 
 } // namespace vantor::settings

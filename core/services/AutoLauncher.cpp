@@ -34,8 +34,8 @@ bool readEnabled(const fs::path& entryPath) {
 
 } // namespace
 
-AutoLauncher::AutoLauncher(fs::path entryPath, fs::path executable)
-    : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
+AutoLauncher::AutoLauncher(fs::path entryPath, fs::path executable, std::optional<fs::path> calendarFolder)
+    : entryPath_(std::move(entryPath)), executable_(std::move(executable)), calendarFolder_(std::move(calendarFolder)) {}
 
 fs::path AutoLauncher::defaultEntryPath(const XdgDirectories& dirs) {
     return dirs.configHome / "autostart" / "vantor-calendar.desktop";
@@ -48,6 +48,25 @@ fs::path AutoLauncher::currentExecutable() {
         throw std::system_error(ec, "cannot find the running program");
     }
     return exe;
+}
+
+std::optional<fs::path> AutoLauncher::calendarFolderToKeep(const std::optional<std::string>& variable) {
+    if (!variable || variable->empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::path folder = fs::absolute(*variable, ec);
+    if (ec) {
+        throw std::system_error(ec, "cannot make the calendar folder " + *variable + " absolute");
+    }
+    return folder.lexically_normal();
+}
+
+std::vector<std::string> AutoLauncher::command() const {
+    if (!calendarFolder_) {
+        return {executable_.string()};
+    }
+    return {"env", "VANTOR_CALENDAR_DIR=" + calendarFolder_->string(), executable_.string()};
 }
 
 bool AutoLauncher::isEnabled() const { return readEnabled(entryPath_); }
@@ -77,7 +96,7 @@ void AutoLauncher::writeEntry() const {
     const std::string text = "[Desktop Entry]\n"
                              "Type=Application\n"
                              "Name=Vantor Calendar\n"
-                             "Exec=" + execValue({executable_.string()}) + "\n"
+                             "Exec=" + execValue(command()) + "\n"
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n";
     replaceFile(entryPath_, text);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/services/XdgDirectories.h"
 #include "platform/rx/Observable.h"
@@ -13,13 +16,22 @@ namespace vantor {
 // Used on the main thread.
 class AutoLauncher {
 public:
-    // entryPath: the autostart entry to write and remove; executable: the program it starts.
-    AutoLauncher(std::filesystem::path entryPath, std::filesystem::path executable);
+    // entryPath: the autostart entry to write and remove; executable: the program it starts;
+    // calendarFolder: when set, the entry starts the program with VANTOR_CALENDAR_DIR naming
+    // that folder, so it opens the same calendars at login.
+    AutoLauncher(std::filesystem::path entryPath, std::filesystem::path executable,
+                 std::optional<std::filesystem::path> calendarFolder = std::nullopt);
 
     // $XDG_CONFIG_HOME/autostart/vantor-calendar.desktop.
     static std::filesystem::path defaultEntryPath(const XdgDirectories& dirs);
     // The running program, as the entry should start it.
     static std::filesystem::path currentExecutable();
+    // The calendar folder to pass on, from the value of VANTOR_CALENDAR_DIR the program was
+    // started with: made absolute, since the desktop starts the entry in another folder;
+    // none when the variable was unset or empty.
+    static std::optional<std::filesystem::path> calendarFolderToKeep(const std::optional<std::string>& variable);
+    // The arguments the entry's Exec runs.
+    std::vector<std::string> command() const;
 
     // Whether the entry exists and the desktop has not switched it off.
     bool isEnabled() const;
@@ -38,6 +50,7 @@ private:
 
     std::filesystem::path entryPath_;
     std::filesystem::path executable_;
+    std::optional<std::filesystem::path> calendarFolder_;
     rx::PublishSubject<bool> readBack_;
 };
 

@@ -1,6 +1,11 @@
 #include "core/update/UpdateAnswer.h"
 
+#include <algorithm>
+
 #include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,26 +15,39 @@
 namespace vantor {
 
 namespace {
-constexpr std::size_t maximumNameLength = 32;
+constexpr qsizetype maximumNameLength = 32;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool showsAsItself(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return c != U'<' && c != U'>' && c != U'&';
+    }
+}
 } // namespace
 
 bool isVersionName(std::string_view text) {
-    if (text.size() < 2 || text.size() > maximumNameLength || text.front() != 'v') {
+    const QString name = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // Text that is no valid UTF-8 comes back with replacement characters.
+    if (name.toUtf8() != QByteArray(text.data(), static_cast<qsizetype>(text.size()))) {
         return false;
     }
-    bool afterDigit = false;
-    for (const char c : text.substr(1)) {
-        if (isDigit(c)) {
-            afterDigit = true;
-        } else if (c == '.' && afterDigit) {
-            afterDigit = false;
-        } else {
-            return false;
-        }
+    const QList<uint> characters = name.toUcs4();
+    if (characters.isEmpty() || characters.size() > maximumNameLength) {
+        return false;
     }
-    return afterDigit;
+    if (QChar::isSpace(characters.front()) || QChar::isSpace(characters.back())) {
+        return false;
+    }
+    return std::all_of(characters.begin(), characters.end(),
+                       [](uint c) { return showsAsItself(static_cast<char32_t>(c)); });
 }
 
 UpdateAnswer readUpdateAnswer(std::string_view body) {

@@ -57,7 +57,7 @@ void FreedesktopNotifications::add(const std::string& title,
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
-    message << applicationName_ << quint32(0) << QString() << QString::fromStdString(title) << QString()
+    message << applicationName_ << quint32(0) << applicationIconName() << QString::fromStdString(title) << QString()
             << QStringList{defaultAction, QString::fromStdString(texts::eventActionOpen())} << hints << qint32(-1);
     whenAnswered(this, bus_.asyncCall(message), [this, done = std::move(done)](const QDBusPendingCallWatcher& answer) {
         const QDBusPendingReply<quint32> reply = answer;

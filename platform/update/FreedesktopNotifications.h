@@ -13,16 +13,20 @@ namespace vantor {
 
 // User notifications through the desktop's notification server, org.freedesktop.Notifications
 // on the session bus. Authorised when the server answers GetServerInformation. A notification
-// carries the "default" action, which most servers invoke when the user clicks it; it has a
-// label ("Open") for servers that show it as a button instead (xfce4-notifyd). Of the
-// ActionInvoked signals, which every client receives, only those for ids that this object's
-// own Notify calls returned reach the response handler. Those ids are the server's: when the
-// name changes owner (the server quit or was replaced) they are forgotten, as the next server
-// hands them out anew. Lives on a thread with an event loop.
+// carries the application's icon and the "default" action, which most servers invoke when
+// the user clicks it; the action has a label ("Open") for servers that show it as a button
+// instead (xfce4-notifyd). Of the ActionInvoked signals, which every client receives, only
+// those for ids that this object's own Notify calls returned reach the response handler.
+// Those ids are the server's: when the name changes owner (the server quit or was replaced)
+// they are forgotten, as the next server hands them out anew. Lives on a thread with an
+// event loop.
 class FreedesktopNotifications final : public QObject, public UserNotifying {
     Q_OBJECT
 
 public:
+    // The application's icon: a calendar, by its name in the desktop's icon theme.
+    static QString applicationIconName() { return QStringLiteral("x-office-calendar"); }
+
     explicit FreedesktopNotifications(QString applicationName,
                                       QDBusConnection bus = QDBusConnection::sessionBus());
     ~FreedesktopNotifications() override;

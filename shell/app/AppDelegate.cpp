@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/calendar/CalendarServiceProvider.h"
+#include "core/script/ApplicationLinkWorkspace.h"
+#include "core/script/CalendarCommand.h"
 #include "core/dates/DateProvider.h"
 #include "core/dates/SystemCalendar.h"
 #include "core/services/AutoLauncher.h"
@@ -77,10 +79,18 @@ void AppDelegate::applicationDidFinishLaunching()
     auto runner = std::make_shared<ProcessCommandRunner>();
 
     // 3. Launch at login.
-    auto autoLauncher =
-        std::make_shared<AutoLauncher>(AutoLauncher::defaultEntryPath(dirs), AutoLauncher::currentExecutable());
-    // 4. The workspace.
-    auto workspace = std::make_shared<Workspace>(dirs, runner);
+    auto autoLauncher = std::make_shared<AutoLauncher>(
+        AutoLauncher::defaultEntryPath(dirs), AutoLauncher::currentExecutable(),
+        AutoLauncher::calendarFolderToKeep(options_.environment("VANTOR_CALENDAR_DIR")));
+    // 8. The settings (made early: the workspace reads the application commands from them).
+    sharedSettingsStore_ = std::make_shared<SettingsStore>(SettingsStore::defaultPath());
+    // 4. The workspace: the Calendar and Reminders applications' links go to their commands.
+    const auto commandOf = [store = sharedSettingsStore_](std::string_view key) {
+        return [store, key] { return store->textList(key).value_or(std::vector<std::string>{}); };
+    };
+    auto workspace = std::make_shared<ApplicationLinkWorkspace>(std::make_shared<Workspace>(dirs, runner),
+                                                                commandOf(calendarAppCommandKey),
+                                                                commandOf(remindersAppCommandKey), runner);
     // 5. The calendar service over the calendar folder.
     const std::shared_ptr<const CurrentCalendar> currentCalendar = CurrentCalendar::system();
     const std::filesystem::path root = store::calendarRoot(options_.environment);
@@ -118,8 +128,6 @@ void AppDelegate::applicationDidFinishLaunching()
             });
         },
         rx::MainScheduler::instance());
-    // 8. The settings.
-    sharedSettingsStore_ = std::make_shared<SettingsStore>(SettingsStore::defaultPath());
 
     // The desktop's sources of the day change, the wake and the screens' changes.
     dayWatcher_ = std::make_unique<DayAndZoneWatcher>(notificationCenter_);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QList>
 #include <QLocale>
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QGuiApplication>
 
 #include "core/icons/DateSquare.h"
@@ -113,11 +115,12 @@ protected:
     }
 
     // Starts the application; its widgets are on the accessibility bus (see showing()).
-    QProcess& startApp()
+    QProcess& startApp(const QStringList& variables = {})
     {
         QStringList arguments{QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
                               QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
         arguments.append(extraEnvironment_);
+        arguments.append(variables);
         arguments.append(QStringLiteral(VANTOR_APP_PROGRAM));
         app_ = &bench_.start(QStringLiteral("env"), arguments);
         return *app_;
@@ -420,14 +423,14 @@ TEST_F(AppOnDesktop, ASecondClickOnTheBarsItemClosesThePopoverAndSoDoesCtrlW)
 
 class AppInPanel : public AppOnDesktop {
 protected:
-    AppInPanel() : AppOnDesktop(DesktopBench::Options{}) {}
+    explicit AppInPanel(DesktopBench::Options options = {}) : AppOnDesktop(options) {}
 
     // Starts the application, waits for its item in the panel and opens the popover with a
     // left click on it; the popover's frame, none when a step failed (reported).
-    std::optional<QRect> startAndOpenPopover()
+    std::optional<QRect> startAndOpenPopover(const QStringList& variables = {})
     {
         const QImage before = bench_.stillScreenshot();
-        startApp();
+        startApp(variables);
         const std::optional<QRect> icon = bench_.newTrayItems(before);
         if (!icon) {
             ADD_FAILURE() << "the main item never appeared in the panel";
@@ -439,6 +442,22 @@ protected:
             ADD_FAILURE() << "no popover after a left click on the tray item";
         }
         return opened;
+    }
+
+    // Right-clicks the popover's row of that title and chooses "Open", the first entry of its
+    // menu, with the keys (Qt leaves menus out of the accessibility tree).
+    void openFromRowMenu(const QString& title)
+    {
+        const std::optional<QRect> row = shown(QStringLiteral("label"), title);
+        ASSERT_TRUE(row) << "the popover does not list " << title.toStdString();
+        const std::vector<Window> before = visibleWindows();
+        click(row->center().x(), row->center().y(), 3);
+        const std::optional<QRect> menu = newWindow(before);
+        ASSERT_TRUE(menu) << "no menu after a right click on the row";
+        const QImage unhighlighted = bench_.stillScreenshot().copy(*menu);
+        key(QStringLiteral("Tab"));
+        ASSERT_TRUE(changes(*menu, unhighlighted)) << "Tab moved no highlight in the menu";
+        key(QStringLiteral("Return"));
     }
 };
 
@@ -1226,6 +1245,215 @@ TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray)
     ASSERT_TRUE(bar) << "no bar window";
     EXPECT_TRUE(bench_.registeredStatusNotifierItems().isEmpty()) << "an item went into the tray too";
 }
+
+// A program that writes each of its arguments on a line of its own into the log file, once
+// it has them all.
+QString writeLoggingProgram(const QString& folder, const QString& log)
+{
+    const QString program = folder + QStringLiteral("/log-arguments");
+    {
+        std::ofstream script(program.toStdString());
+        script << "#!/bin/sh\nfor argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > '" << log.toStdString()
+               << ".part'\nmv '" << log.toStdString() << ".part' '" << log.toStdString() << "'\n";
+    }
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return program;
+}
+
+// The lines of the file once it is there, waiting up to the timeout; empty when it never came.
+QStringList linesOnceWritten(const QString& path, std::chrono::milliseconds timeout = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return {};
+}
+
+TEST_F(AppInPanel, OpenInARowsMenuRunsTheConfiguredCalendarCommandWithTheItem)
+{
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString log = programs.filePath(QStringLiteral("arguments.log"));
+    const QString program = writeLoggingProgram(programs.path(), log);
+    writeSettings({R"("calendar_app_command": [")" + program.toStdString() + R"(", "{date}", "{id}", "{url}"])"});
+    ASSERT_TRUE(startAndOpenPopover());
+    openFromRowMenu(QStringLiteral("Team meeting"));
+
+    // The command ran with the meeting's day, its identifier and its link, each one argument.
+    const QStringList arguments = linesOnceWritten(log);
+    ASSERT_EQ(arguments.size(), 3) << "the calendar command did not run with three arguments: "
+                                   << arguments.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(arguments[0], QDate::currentDate().toString(Qt::ISODate));
+    // The store knows an item by its file's path under the calendar folder.
+    const QString& id = arguments[1];
+    EXPECT_EQ(id, QStringLiteral("home/work/meeting.ics"));
+    EXPECT_EQ(arguments[2], QStringLiteral("ical://ekevent/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+                                QStringLiteral("?method=show&options=more"));
+}
+
+TEST_F(AppInPanel, OpenInAReminderRowsMenuRunsTheConfiguredRemindersCommandWithTheItem)
+{
+    const QString folder = workFolder(calendars_.path());
+    {
+        std::ofstream file((folder + QStringLiteral("/call.ics")).toStdString(), std::ios::binary);
+        file << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:call-1\r\n"
+             << "DTSTAMP:" << today() << "T080000Z\r\nDUE:" << today() << "T220000\r\nSUMMARY:Call the plumber\r\n"
+             << "END:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString log = programs.filePath(QStringLiteral("arguments.log"));
+    const QString program = writeLoggingProgram(programs.path(), log);
+    writeSettings({R"("reminders_app_command": [")" + program.toStdString() + R"(", "{date}", "{id}", "{url}"])"});
+    ASSERT_TRUE(startAndOpenPopover());
+    openFromRowMenu(QStringLiteral("Call the plumber"));
+
+    const QStringList arguments = linesOnceWritten(log);
+    ASSERT_EQ(arguments.size(), 3) << "the reminders command did not run with three arguments: "
+                                   << arguments.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(arguments[0], QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(arguments[1], QStringLiteral("home/work/call.ics"));
+    EXPECT_EQ(arguments[2], QStringLiteral("x-apple-reminderkit://remcdreminder/") +
+                                QString::fromLatin1(QUrl::toPercentEncoding(arguments[1])));
+}
+
+// Runs a program on the bench's desktop and returns its standard output, empty when it failed.
+QString runOnDesktop(const DesktopBench& bench, const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(bench.environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The numbers of an X property as xprop prints it ("_NET_WORKAREA(CARDINAL) = 0, 28, 1280, 772").
+QList<int> cardinals(const QString& printed)
+{
+    QList<int> numbers;
+    const qsizetype equals = printed.indexOf(QLatin1Char('='));
+    if (equals < 0) {
+        return numbers;
+    }
+    for (const QString& part : printed.mid(equals + 1).split(QLatin1Char(','))) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        if (ok) {
+            numbers.append(number);
+        }
+    }
+    return numbers;
+}
+
+// The window's frame on the screen: its own area, from xwininfo, widened by the frame the
+// window manager put around it (_NET_FRAME_EXTENTS: left, right, top, bottom).
+std::optional<QRect> windowFrame(const DesktopBench& bench, const QString& id)
+{
+    const QString info = runOnDesktop(bench, QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto field = [&info](const QString& name) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+        return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = field(QStringLiteral("Absolute upper-left X"));
+    const auto y = field(QStringLiteral("Absolute upper-left Y"));
+    const auto width = field(QStringLiteral("Width"));
+    const auto height = field(QStringLiteral("Height"));
+    const QList<int> extents = cardinals(
+        runOnDesktop(bench, QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!x || !y || !width || !height || extents.size() != 4) {
+        return std::nullopt;
+    }
+
+    return QRect(*x, *y, *width, *height).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
+// The area the window manager leaves to windows (_NET_WORKAREA of the first desktop).
+std::optional<QRect> workArea(const DesktopBench& bench)
+{
+    const QList<int> area =
+        cardinals(runOnDesktop(bench, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+    if (area.size() < 4) {
+        return std::nullopt;
+    }
+    return QRect(area[0], area[1], area[2], area[3]);
+}
+
+struct ScreenCase {
+    int width;
+    int height;
+    int scale;
+};
+
+class SettingsWindowOnScreen : public AppInPanel, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    SettingsWindowOnScreen()
+        : AppInPanel(DesktopBench::Options{.panel = true, .width = GetParam().width, .height = GetParam().height})
+    {
+    }
+};
+
+TEST_P(SettingsWindowOnScreen, OpensWithItsWholeFrameInsideTheUsableArea)
+{
+    const ScreenCase screen = GetParam();
+    QStringList variables;
+    if (screen.scale != 1) {
+        variables << QStringLiteral("QT_SCALE_FACTOR=%1").arg(screen.scale);
+    }
+    ASSERT_TRUE(startAndOpenPopover(variables));
+    const std::optional<QRect> usable = workArea(bench_);
+    ASSERT_TRUE(usable) << "the window manager names no work area";
+    ASSERT_LT(usable->height(), screen.height) << "the panel reserves its strip";
+
+    // Ctrl+Comma in the popover opens the settings window, for the first time.
+    const std::vector<Window> before = visibleWindows();
+    key(QStringLiteral("ctrl+comma"));
+    QString settings;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (settings.isEmpty() && std::chrono::steady_clock::now() < deadline) {
+        for (const Window& window : visibleWindows()) {
+            const auto same = [&window](const Window& old) { return old.id == window.id; };
+            if (std::none_of(before.begin(), before.end(), same) && window.frame.height() > 150) {
+                settings = window.id;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(settings.isEmpty()) << "Ctrl+Comma opened no settings window";
+    letItSettle();
+    const std::optional<QRect> frame = windowFrame(bench_, settings);
+    ASSERT_TRUE(frame) << "the settings window has no frame";
+    bench_.saveScreenshot(QStringLiteral("%1/settings-window-%2x%3-scale%4.png")
+                              .arg(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")))
+                              .arg(screen.width)
+                              .arg(screen.height)
+                              .arg(screen.scale));
+    EXPECT_TRUE(usable->contains(*frame))
+        << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height()
+        << " reaches out of the usable area " << usable->x() << "," << usable->y() << " " << usable->width() << "x"
+        << usable->height();
+    // Its title is empty, as the window has none of its own.
+    const QString title =
+        runOnDesktop(bench_, QStringLiteral("xprop"), {QStringLiteral("-id"), settings, QStringLiteral("_NET_WM_NAME")})
+            .trimmed();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^_NET_WM_NAME\\(UTF8_STRING\\) =( \"\")?$")).match(title).hasMatch())
+        << title.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsWindowOnScreen,
+                         ::testing::Values(ScreenCase{1280, 800, 1}, ScreenCase{1024, 600, 1},
+                                           ScreenCase{1280, 800, 2}),
+                         [](const auto& named) {
+                             return std::to_string(named.param.width) + "x" + std::to_string(named.param.height) +
+                                    "Scale" + std::to_string(named.param.scale);
+                         });
 
 } // namespace
 } // namespace vantor::tests

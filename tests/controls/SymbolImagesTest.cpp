@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QIcon>
+#include <QPainter>
+
+#include <iterator>
+#include <utility>
 
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
@@ -84,6 +89,38 @@ TEST(SymbolImagesSharing, BothOpenEntriesAreOneImageAndTheTwoQuestionMarksAreTwo
     tests::qtApp();
     EXPECT_EQ(&SymbolImages::squareAndArrowUp(), &SymbolImages::reminderSquareAndArrowUp());
     EXPECT_NE(&SymbolImages::questionmarkCircle(), &SymbolImages::pendingQuestionmarkCircle());
+}
+
+
+// The whole catalogue on a light and on a dark background, at the sizes the views use, for a
+// person to look at: every entry must read as the symbol it is named after.
+TEST(SymbolImagesRender, TheCatalogueLightAndDark)
+{
+    tests::qtApp();
+    constexpr int row = 40;
+    constexpr int nameWidth = 210;
+    const std::pair<QColor, QColor> themes[] = {{QColor(0xf6, 0xf6, 0xf6), QColor(0x1d, 0x1d, 0x1f)},
+                                                {QColor(0x2b, 0x2b, 0x2b), QColor(0xee, 0xee, 0xee)}};
+    QImage sheet(nameWidth + 2 * 3 * row, row * static_cast<int>(std::size(entries)), QImage::Format_ARGB32);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const int y = static_cast<int>(i) * row;
+        painter.fillRect(QRect(0, y, nameWidth, row), Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(4, y, nameWidth - 8, row), Qt::AlignVCenter, QString::fromLatin1(entries[i].name));
+        int x = nameWidth;
+        for (const auto& [background, ink] : themes) {
+            painter.fillRect(QRect(x, y, 3 * row, row), background);
+            const QImage symbol = tinted(entries[i].read(), ink);
+            painter.drawImage(QRect(x + 4, y + 4, 32, 32), symbol);
+            painter.drawImage(QRect(x + 44, y + 8, 24, 24), symbol);
+            painter.drawImage(QRect(x + 80, y + 12, 16, 16), symbol);
+            x += 3 * row;
+        }
+    }
+    painter.end();
+    QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
+    EXPECT_TRUE(sheet.save(QStringLiteral(VANTOR_RENDER_DIR "/symbols.png")));
 }
 
 } // namespace

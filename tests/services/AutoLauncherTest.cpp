@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "core/services/DesktopExec.h"
 #include "core/services/KeyFile.h"
@@ -101,6 +107,75 @@ TEST_F(AutoLauncherTest, ASubscriberGetsTheStateOfItsOwnMoment) {
     subscription.dispose();
     launcher.setEnabled(false);
     EXPECT_EQ(seen, std::vector<bool>{true});
+}
+
+
+TEST_F(AutoLauncherTest, TheEntryKeepsTheCalendarFolderTheProgramWasStartedWith) {
+    // Every character the Exec rules quote or escape is in the folder's name.
+    const std::filesystem::path folder = root.path() / "my \"cal\" $HOME `x` 100% \\ end";
+    AutoLauncher launcher(entryPath, executable, folder);
+    launcher.setEnabled(true);
+    const KeyFile entry = KeyFile::read(entryPath);
+    EXPECT_EQ(execArguments(entry.value("Desktop Entry", "Exec").value_or(""), {}),
+              (std::vector<std::string>{"env", "VANTOR_CALENDAR_DIR=" + folder.string(), executable.string()}));
+}
+
+TEST_F(AutoLauncherTest, TheWrittenEntryStartsTheProgramOverThatFolder) {
+    // The program the entry starts writes down the folder it was given.
+    const std::filesystem::path program = root.write("bin dir/report folder", "");
+    const std::filesystem::path report = root.path() / "report.txt";
+    root.write("bin dir/report folder",
+               "#!/bin/sh\nprintf '%s' \"$VANTOR_CALENDAR_DIR\" > '" + report.string() + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::filesystem::path folder = root.path() / "calendars $x 50%";
+    AutoLauncher launcher(entryPath, program, folder);
+    launcher.setEnabled(true);
+
+    const auto arguments =
+        execArguments(KeyFile::read(entryPath).value("Desktop Entry", "Exec").value_or(""), {});
+    ASSERT_TRUE(arguments);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& argument : *arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::unsetenv("VANTOR_CALENDAR_DIR");
+        ::execvp(argv.front(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream written(report);
+    const std::string given((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(given, folder.string());
+}
+
+TEST(AutoLauncherCalendarFolder, IsTheStartingValueMadeAbsolute) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    struct Case {
+        const char* name;
+        std::optional<std::string> variable;
+        std::optional<std::filesystem::path> kept;
+    };
+    const std::vector<Case> cases = {
+        {"unset", std::nullopt, std::nullopt},
+        {"empty", "", std::nullopt},
+        {"absolute", "/srv/calendars", std::filesystem::path("/srv/calendars")},
+        {"relative", "cals/../calendars", here / "calendars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AutoLauncher::calendarFolderToKeep(c.variable), c.kept);
+    }
+}
+
+TEST_F(AutoLauncherTest, WithoutACalendarFolderTheEntryStartsTheProgramAlone) {
+    AutoLauncher launcher(entryPath, executable, std::nullopt);
+    EXPECT_EQ(launcher.command(), std::vector<std::string>{executable.string()});
 }
 
 } // namespace

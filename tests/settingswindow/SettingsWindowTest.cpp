@@ -3,6 +3,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <functional>
+#include <vector>
 
 #include "core/calendar/CalendarServiceProvider.h"
 #include "platform/rx/qt/MainScheduler.h"
@@ -206,6 +210,51 @@ TEST_F(SettingsWindowTest, TheAboutTabPlugsIntoItsPlace)
     EXPECT_EQ(w.toolbar().actions().size(), 3);
 }
 
+
+// Turns the mouse wheel one notch down over the widget's middle.
+void wheelDown(QWidget& widget)
+{
+    const QPointF middle = QRectF(widget.rect()).center();
+    QWheelEvent wheel(middle, widget.mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &wheel);
+}
+
+TEST_F(SettingsWindowTest, TheWheelOverAControlWithoutFocusScrollsThePageAndChangesNothing)
+{
+    auto& w = makeWindow(QRect(0, 0, 1024, 400));
+    w.show();
+    settle();
+    QScrollBar& page = *w.pageArea().verticalScrollBar();
+    ASSERT_GT(page.maximum(), 0) << "the page scrolls on this screen";
+    settings::GeneralSettingsViewController& general = w.generalTab();
+    struct Case {
+        const char* name;
+        QWidget* control;
+        std::function<int()> value;
+    };
+    const std::vector<Case> cases = {
+        {"next item's length", &general.nextEventLengthSlider(), [&] { return general.nextEventLengthSlider().value(); }},
+        {"calendar scaling", &general.calendarScalingSlider(), [&] { return general.calendarScalingSlider().value(); }},
+        {"transparency", &general.transparencySlider(), [&] { return general.transparencySlider().value(); }},
+        {"icon style", &general.iconStyleDropdown(), [&] { return general.iconStyleDropdown().currentIndex(); }},
+        {"date style", &general.dateFormatDropdown(), [&] { return general.dateFormatDropdown().currentIndex(); }},
+    };
+    WriteCounter writes(sharedStore);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.control->hasFocus());
+        page.setValue(0);
+        const int before = c.value();
+        wheelDown(*c.control);
+        wheelDown(*c.control);
+        wheelDown(*c.control);
+        settle();
+        EXPECT_EQ(c.value(), before) << "the wheel changed the control";
+        EXPECT_GT(page.value(), 0) << "the wheel did not scroll the page";
+    }
+    EXPECT_TRUE(writes.written.empty()) << writes.written.front();
+}
 } // namespace
 } // namespace vantor::testing
 

@@ -37,6 +37,7 @@ public:
     }
 
     QStringList summaries;
+    QStringList icons;
     QStringList actions;
     QVariantMap hints;
     quint32 lastId = 0;
@@ -56,10 +57,11 @@ public slots:
         specVersion = QStringLiteral("1.2");
         return QStringLiteral("fake");
     }
-    quint32 Notify(const QString& /*application*/, quint32 /*replaces*/, const QString& /*icon*/,
+    quint32 Notify(const QString& /*application*/, quint32 /*replaces*/, const QString& icon,
                    const QString& summary, const QString& /*body*/, const QStringList& actionList,
                    const QVariantMap& hintMap, qint32 /*timeout*/) {
         summaries.push_back(summary);
+        icons.push_back(icon);
         actions = actionList;
         hints = hintMap;
         return lastId = static_cast<quint32>(6 + summaries.size());
@@ -105,6 +107,7 @@ TEST_F(NotificationsBusTest, OnlyTheDefaultActionOnOurOwnNotificationsIsAnswered
     ASSERT_TRUE(processEventsUntil([&] { return added.has_value(); }));
     EXPECT_FALSE(*added);
     EXPECT_EQ(server.summaries, QStringList{QStringLiteral("New version available: v9.1")});
+    EXPECT_EQ(server.icons, QStringList{QStringLiteral("x-office-calendar")}) << "the application's icon";
     EXPECT_EQ(server.actions.value(0), QStringLiteral("default"));
     const quint32 ours = server.lastId;
     EXPECT_TRUE(notifications.shownIds().contains(ours));

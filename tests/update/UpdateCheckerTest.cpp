@@ -106,20 +106,28 @@ TEST_F(UpdateCheckTest, AnswersWithoutAUsableNameAreIgnoredSilently) {
         const char* name;
         std::string body;
     };
+    std::string thirtyThreeUmlauts = "v";
+    for (int i = 0; i < 32; ++i) {
+        thirtyThreeUmlauts += "\xC3\xA4";
+    }
     const std::vector<Case> cases = {
         {"a number as name", R"({"name": 2.1})"},
         {"no name", R"({"version": "v2.1"})"},
         {"null name", R"({"name": null})"},
         {"an array at the top", R"(["v2.1"])"},
         {"a string at the top", R"("v2.1")"},
-        {"no leading v", R"({"name": "2.1"})"},
-        {"v alone", R"({"name": "v"})"},
-        {"an empty part", R"({"name": "v2..1"})"},
-        {"a trailing dot", R"({"name": "v2.1."})"},
-        {"words after it", R"({"name": "v2.1 is out, download now"})"},
+        {"an empty name", R"({"name": ""})"},
         {"markup", R"({"name": "<b>v2.1</b>"})"},
+        {"an ampersand", R"({"name": "v2.1 &amp; more"})"},
         {"a line break", R"({"name": "v2.1\nv3"})"},
+        {"a tab", R"({"name": "v2.1\tbeta"})"},
+        {"a line separator", R"({"name": "v2.1\u2028v3"})"},
+        {"a right-to-left override", R"({"name": "v2.1\u202e1ateb"})"},
+        {"a private-use character", R"({"name": "v2.1\ue000"})"},
+        {"white space before it", R"({"name": " v2.0"})"},
+        {"white space after it", R"({"name": "v2.0 "})"},
         {"33 characters", R"({"name": "v1.2.3.4.5.6.7.8.9.10.11.12.13.14"})"},
+        {"33 characters beyond ASCII", R"({"name": ")" + thirtyThreeUmlauts + R"("})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +138,39 @@ TEST_F(UpdateCheckTest, AnswersWithoutAUsableNameAreIgnoredSilently) {
         EXPECT_TRUE(buttonChanges.empty());
         EXPECT_TRUE(console.empty()) << console.front();
     }
+}
+
+TEST_F(UpdateCheckTest, AnyOtherNameThatCanBeShownIsAnnounced) {
+    struct Case {
+        const char* name;
+        std::string latest;
+    };
+    std::string umlauts = "v";
+    for (int i = 0; i < 31; ++i) {
+        umlauts += "\xC3\xA4"; // 32 characters in 63 bytes
+    }
+    const std::vector<Case> cases = {
+        {"a pre-release", "v99.0-beta1"},
+        {"no leading v", "2.1"},
+        {"v alone", "v"},
+        {"an empty part", "v2..1"},
+        {"a trailing dot", "v2.1."},
+        {"words", "v2.1 is out, download now"},
+        {"letters beyond ASCII", "v3.0 \xC3\xA9t\xC3\xA9"},
+        {"32 characters beyond ASCII", umlauts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply({R"({"name": ")" + c.latest + R"("})"});
+        checkOnce();
+        EXPECT_EQ(stored(), c.latest);
+        ASSERT_FALSE(notifications->titles.empty());
+        EXPECT_EQ(notifications->titles.back(), "New version available: " + c.latest);
+        ASSERT_FALSE(buttonChanges.empty());
+        EXPECT_EQ(buttonChanges.back(), "New version available: " + c.latest);
+    }
+    EXPECT_EQ(notifications->titles.size(), cases.size());
+    EXPECT_TRUE(console.empty());
 }
 
 TEST_F(UpdateCheckTest, ALongestAcceptedNameIsAnnounced) {
