@@ -6,6 +6,7 @@
 #include <atomic>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
@@ -160,7 +161,10 @@ bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
         },
         8);
     for (const PendingLoad& pending : loads) {
-        if (pending.result == LoadResult::gone) {
+        if (pending.result == LoadResult::changed) {
+            changedFiles_.reread.push_back({pending.item, pending.calendar->slot});
+        } else if (pending.result == LoadResult::gone) {
+            changedFiles_.removed.push_back(pending.item);
             pending.calendar->items.erase(pending.fileName);
         }
     }
@@ -240,6 +244,7 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     }
     changed = loadAll(loads) || changed;
     numberSlots();
+    calendarsChanged_ = true; // the slots were numbered again
     return changed;
 }
 
@@ -265,6 +270,7 @@ std::optional<bool> CalendarIndex::refreshFiles(
         if (hasMetadata) {
             const std::shared_ptr<const StoreCalendar> before = entry->calendar;
             sameAddresses = takeCalendar(*entry, readCalendar(root_, folder, warn_), false);
+            calendarsChanged_ = calendarsChanged_ || entry->calendar != before;
             changed = changed || entry->calendar != before;
         }
         for (const std::string& name : names) {
@@ -315,6 +321,15 @@ void CalendarIndex::replace(const std::string& itemIdentifier, FileSnapshot snap
     item.stamp = snapshot.stamp;
     item.hash = contentHash(snapshot.bytes);
     item.occurrencesByBucket.clear();
+    changedFiles_.reread.push_back({&item, calendar.slot});
+}
+
+std::optional<ChangedFiles> CalendarIndex::takeChangedFiles() {
+    ChangedFiles changed = std::exchange(changedFiles_, ChangedFiles{});
+    if (std::exchange(calendarsChanged_, false)) {
+        return std::nullopt;
+    }
+    return changed;
 }
 
 } // namespace vantor::store

@@ -79,6 +79,7 @@ CalendarIndex& StoreState::index() {
         forgetDerived();
         index_.emplace(root_, userZone, options_.warning);
         refreshAll();
+        index_->takeChangedFiles(); // nothing was made from the index yet
     }
     return *index_;
 }
@@ -177,7 +178,7 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
             written = FileSnapshot{text, stampOf(path).value_or(FileStamp{})};
         }
         calendars.replace(identifier, std::move(*written));
-        forgetDerived();
+        takeInChanges();
     }
     scheduleChange();
 }
@@ -185,6 +186,15 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
 void StoreState::forgetDerived() {
     occurrences_.clear();
     reminders_.clear();
+}
+
+void StoreState::takeInChanges() {
+    if (const auto changed = index_->takeChangedFiles()) {
+        occurrences_.update(*changed, *index_);
+        reminders_.clear();
+    } else {
+        forgetDerived();
+    }
 }
 
 void StoreState::noteChanges(FolderChanges changes) {
@@ -235,7 +245,7 @@ void StoreState::deliverChange() {
                 changed = refreshAll();
             }
             if (*changed) {
-                forgetDerived();
+                takeInChanges();
             }
         }
     }
