@@ -6,6 +6,9 @@
 // - start (entry of main, before the application object) to the main item painted with its
 //   image;
 // - a click on the main item to the popover painted, the first time and warm;
+// - a click on the popover's next-month button to the event list painted with the new
+//   month's rows, over several months (the list's rows are checked to be those of the
+//   generated calendars, and the month title to change);
 // - the wake-ups of the idle process over the given seconds (the context switches of all its
 //   threads, getrusage), with the popover open and closed; while open, the popover's paints
 //   and the widgets painted most; the same paints with the next event's details open;
@@ -155,6 +158,9 @@ public:
     Clock::time_point lastPopoverPaint;
     QString countedWindow;
     std::map<std::string, int> counted; // by widget (class and text)
+    QWidget* list = nullptr; // the event list, whose paints are timed while set
+    std::optional<Clock::time_point> firstListPaint;
+    Clock::time_point lastListPaint;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -175,6 +181,12 @@ protected:
                 firstPopoverPaint = Clock::now();
             }
             lastPopoverPaint = Clock::now();
+        }
+        if (list != nullptr && (widget == list || list->isAncestorOf(widget))) {
+            if (!firstListPaint) {
+                firstListPaint = Clock::now();
+            }
+            lastListPaint = Clock::now();
         }
         if (!countedWindow.isEmpty() && widget->window()->objectName() == countedWindow) {
             ++counted[describe(*widget)];
@@ -267,6 +279,70 @@ void click(QWidget* widget)
     QApplication::sendEvent(widget, &release);
 }
 
+// The texts of the labels in a widget, for checking what the list shows.
+std::vector<QString> labelTexts(const QWidget& widget)
+{
+    std::vector<QString> texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            texts.push_back(label->text());
+        }
+    }
+    return texts;
+}
+
+// Clicks the open popover's next-month button several times, each once the last change has
+// settled, and reports the time from the click to the event list's last paint of the change.
+// Each month must show another title and rows from the generated calendars.
+bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatch& paints)
+{
+    using namespace std::chrono_literals;
+    QWidget* next = nullptr;
+    QLabel* title = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == QStringLiteral("nextMonthButton") && widget->isVisible()) {
+            next = widget;
+        } else if (widget->objectName() == QStringLiteral("titleLabel") && widget->isVisible()) {
+            title = qobject_cast<QLabel*>(widget);
+        }
+    }
+    if (next == nullptr || title == nullptr) {
+        std::printf("the popover has no next-month button or title\n");
+        return false;
+    }
+    QWidget* list = &controller.eventListView();
+    std::vector<double> changes;
+    for (int month = 0; month < 8; ++month) {
+        const QString titleBefore = title->text();
+        paints.list = list;
+        paints.firstListPaint.reset();
+        const auto clicked = Clock::now();
+        click(next);
+        if (!runUntil([&] { return paints.firstListPaint.has_value() && title->text() != titleBefore; }, 5s)) {
+            std::printf("the event list was not painted within 5 s of a month change\n");
+            return false;
+        }
+        runFor(300ms); // the rest of the change's paints
+        paints.list = nullptr;
+        const auto texts = labelTexts(*list);
+        const bool generatedRows = std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+            return text.startsWith(QStringLiteral("Event ")) && text.contains(QStringLiteral(" of calendar "));
+        });
+        if (!generatedRows) {
+            std::printf("the list of %s shows no generated item\n", title->text().toUtf8().constData());
+            return false;
+        }
+        changes.push_back(std::chrono::duration<double, std::milli>(paints.lastListPaint - clicked).count());
+        std::printf("  %s: %zu labels in the list, painted after %.1f ms\n", title->text().toUtf8().constData(),
+                    texts.size(), changes.back());
+    }
+    std::vector<double> sorted = changes;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("click on the next month to the list painted: median %.1f ms (min %.1f, max %.1f)\n",
+                sorted[sorted.size() / 2], sorted.front(), sorted.back());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -334,6 +410,18 @@ int main(int argc, char** argv)
     std::sort(warm.begin(), warm.end());
     std::printf("click to popover painted: first %.1f ms, warm median %.1f ms (min %.1f, max %.1f)\n", opens[0],
                 warm[warm.size() / 2], warm.front(), warm.back());
+
+    // Month changes in an open popover, which is then closed.
+    click(paints.mainItem);
+    if (!runUntil([&] { return controller.popover() != nullptr; }, 5s)) {
+        std::printf("the popover did not open\n");
+        return 1;
+    }
+    runFor(1s);
+    if (!reportMonthChanges(controller, paints)) {
+        return 1;
+    }
+    closePopover();
 
     // Idle with the popover open, once its opening has settled: nothing in it changes but
     // the progress of the item under way.

@@ -4,7 +4,9 @@
 // and window for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <future>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 
@@ -46,37 +48,56 @@ struct Service {
     std::shared_ptr<CalendarServiceProvider> provider;
 };
 
-// Asks for the grid's items and waits for the one answer.
-std::size_t gridItems(const CalendarServiceProvider& service, const std::vector<Text>& calendars) {
-    auto answer = std::make_shared<std::promise<std::size_t>>();
+// What the store, khal and the differential script agree on for the generated data.
+constexpr std::size_t gridOccurrences = 9107;
+
+// Asks for the grid's items and waits for the one answer: its count, or none when an item
+// lost its title or times on the way.
+std::optional<std::size_t> gridItems(const CalendarServiceProvider& service, const std::vector<Text>& calendars) {
+    auto answer = std::make_shared<std::promise<std::optional<std::size_t>>>();
     auto received = answer->get_future();
-    const auto subscription = service.calendarItems(gridStart(), gridEnd(), calendars)
-                                  .subscribe([answer](const std::vector<EventModel>& items) { answer->set_value(items.size()); },
-                                             [answer](std::exception_ptr error) { answer->set_exception(error); });
+    const auto subscription =
+        service.calendarItems(gridStart(), gridEnd(), calendars)
+            .subscribe(
+                [answer](const std::vector<EventModel>& items) {
+                    const bool whole = std::all_of(items.begin(), items.end(), [](const EventModel& item) {
+                        return item.title.str().starts_with("Event ") && item.end >= item.start &&
+                               item.end > gridStart() && item.start < gridEnd();
+                    });
+                    answer->set_value(whole ? std::optional(items.size()) : std::nullopt);
+                },
+                [answer](std::exception_ptr error) { answer->set_exception(error); });
     return received.get();
+}
+
+void checkItems(benchmark::State& state, std::optional<std::size_t> found) {
+    state.counters["items"] = static_cast<double>(found.value_or(0));
+    if (found != gridOccurrences) {
+        state.SkipWithError(found ? ("found " + std::to_string(*found) + " items").c_str() : "an item came without its texts");
+    }
 }
 
 void serviceColdQuery(benchmark::State& state) {
     const auto calendars = allCalendars();
-    std::size_t found = 0;
+    std::optional<std::size_t> found;
     for (auto _ : state) {
         const Service service;
         found = gridItems(*service.provider, calendars);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["items"] = static_cast<double>(found);
+    checkItems(state, found);
 }
 BENCHMARK(serviceColdQuery)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void serviceWarmQuery(benchmark::State& state) {
     const auto calendars = allCalendars();
     const Service service;
-    std::size_t found = gridItems(*service.provider, calendars);
+    std::optional<std::size_t> found = gridItems(*service.provider, calendars);
     for (auto _ : state) {
         found = gridItems(*service.provider, calendars);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["items"] = static_cast<double>(found);
+    checkItems(state, found);
 }
 // Process CPU time shows the work on every thread, which wall time on a busy machine hides.
 BENCHMARK(serviceWarmQuery)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -2,9 +2,10 @@
 // (a new store reading every file; run it under `taskset -c 0,1` for the two-CPU figure) and
 // warm; how soon a change on disk is announced (a touch, a file renamed into place, a file
 // rewritten in place: median of 20), the first announcement while a file changes every
-// 50 ms, and the resident memory after one and after fifty changes; and a year's answer for a
-// file of twenty rules that repeat every second. Every benchmark of the generated calendars
-// checks the occurrence count, so that a faster wrong answer cannot pass. bench_calendar measures
+// 50 ms, the first query after a file changed, and the resident memory after one and after
+// fifty changes; and a year's answer for a file of twenty rules that repeat every second. Every
+// benchmark of the generated calendars checks the occurrence count, so that a faster wrong
+// answer cannot pass. bench_calendar measures
 // the query through the calendar service, next to `khal list`.
 #include <benchmark/benchmark.h>
 
@@ -234,6 +235,66 @@ void secondlyRulesYear(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(secondlyRulesYear)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The grid asked again after one file changed what it says (its title, every other run) and
+// the change was announced: the cached windows of the other files stay as they were. Checks
+// the count and that the changed title is the one found.
+void firstQueryAfterChange(benchmark::State& state) {
+    Watched watched;
+    watched.settle();
+    // A repeating event with several occurrences in the grid.
+    const std::vector<store::StoreEvent> shown = watched.store().events(gridStart(), gridEnd());
+    const auto repeating = std::find_if(shown.begin(), shown.end(), [&](const store::StoreEvent& event) {
+        return std::count_if(shown.begin(), shown.end(), [&](const store::StoreEvent& other) {
+                   return other.itemIdentifier() == event.itemIdentifier();
+               }) >= 4;
+    });
+    if (repeating == shown.end()) {
+        state.SkipWithError("no repeating event in the grid");
+        return;
+    }
+    const std::filesystem::path file = sharedVdir().root() / std::string(repeating->itemIdentifier().str());
+    const std::string original = contentOf(file);
+    const std::string title = "SUMMARY:" + std::string(repeating->title().str()) + "\r\n";
+    const auto at = original.find(title);
+    if (at == std::string::npos) {
+        state.SkipWithError("the file to change has another title");
+        return;
+    }
+    std::size_t found = 0;
+    std::size_t edited = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string newTitle = "Edited " + std::to_string(++round);
+        std::string text = original;
+        text.replace(at, title.size(), "SUMMARY:" + newTitle + "\r\n");
+        const auto temporary = file.parent_path() / ".edit-in-progress";
+        std::ofstream(temporary, std::ios::binary) << text;
+        const int before = watched.count();
+        std::filesystem::rename(temporary, file);
+        if (!watched.waitForMoreThan(before)) {
+            state.SkipWithError("no announcement");
+            return;
+        }
+        state.ResumeTiming();
+        const std::vector<store::StoreEvent> events = watched.store().events(gridStart(), gridEnd());
+        state.PauseTiming();
+        found = events.size();
+        edited = static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [&](const store::StoreEvent& e) {
+            return e.title().str() == newTitle;
+        }));
+        if (edited == 0) {
+            state.SkipWithError("the changed title was not found");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    std::ofstream(file, std::ios::binary) << original;
+    state.counters["edited_occurrences"] = static_cast<double>(edited);
+    countIsRight(state, found);
+}
+BENCHMARK(firstQueryAfterChange)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");

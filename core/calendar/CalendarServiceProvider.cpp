@@ -66,6 +66,20 @@ std::vector<store::StoreCalendar> allCalendars(const store::EventStore& store) {
 
 using Options = CalendarServiceProvider::Options;
 
+// Gives the memory of freed months back to the system once the months stop changing: their
+// thousands of items were made on the worker pool's threads, and what those threads freed
+// stays with them unless it is given back. Doing so at every change would slow down the next
+// one while the user browses.
+void returnFreedMemoryWhenQuiet() {
+    static std::atomic<std::uint64_t> releases{0};
+    const std::uint64_t release = ++releases;
+    rx::BackgroundScheduler().scheduleAfter(std::chrono::milliseconds(500), [release] {
+        if (releases == release) {
+            threads::returnFreedMemory();
+        }
+    });
+}
+
 // A list of items made for one consumer, handed on without copying.
 using ItemList = std::shared_ptr<std::vector<EventModel>>;
 
@@ -77,7 +91,11 @@ rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, c
         [store = std::move(store), currentCalendar = options.currentCalendar, from, to, calendars = std::move(calendars)] {
             std::vector<store::StoreEvent> events = store->events(from, to, calendars);
             // A month of busy calendars holds thousands of occurrences, most of them repeats.
-            return std::optional(std::make_shared<std::vector<EventModel>>(eventModels(std::move(events), currentCalendar())));
+            auto models = std::make_shared<std::vector<EventModel>>(eventModels(std::move(events), currentCalendar()));
+            // The expansion of a month not asked for before leaves its scratch on the pool's
+            // threads: given back once the user stops browsing, not on the way to this answer.
+            returnFreedMemoryWhenQuiet();
+            return std::optional(std::move(models));
         });
 }
 
@@ -107,20 +125,6 @@ std::vector<EventModel> joined(const ItemList& events, const ItemList& reminders
     std::vector<EventModel> items = std::move(*events);
     items.insert(items.end(), std::make_move_iterator(reminders->begin()), std::make_move_iterator(reminders->end()));
     return items;
-}
-
-// Gives the memory of freed months back to the system once the months stop changing: their
-// thousands of items were made on the worker pool's threads, and what those threads freed
-// stays with them unless it is given back. Doing so at every change would slow down the next
-// one while the user browses.
-void returnFreedMemoryWhenQuiet() {
-    static std::atomic<std::uint64_t> releases{0};
-    const std::uint64_t release = ++releases;
-    rx::BackgroundScheduler().scheduleAfter(std::chrono::milliseconds(500), [release] {
-        if (releases == release) {
-            threads::returnFreedMemory();
-        }
-    });
 }
 
 // A list whose items are freed on a background queue once its last reader lets go of it.

@@ -769,6 +769,8 @@ void MainViewController::makeHeader(QVBoxLayout& stack)
     resetBtn_->setImage(controls::SymbolImages::circle());
     resetBtn_->setImageSize(smallSymbol);
     nextBtn_->setImage(controls::SymbolImages::chevronForward());
+    prevBtn_->setObjectName(QStringLiteral("previousMonthButton"));
+    nextBtn_->setObjectName(QStringLiteral("nextMonthButton"));
 
     header_ = new QWidget(mainStackView_); // owned by the stack
     auto* row = new QHBoxLayout(header_);

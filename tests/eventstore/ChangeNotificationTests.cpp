@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,67 @@ TEST(EventStoreChangeTest, TheLastItemOfACalendarFolderRemovedLeavesNoOccurrence
     for (const StoreEvent& event : fixture.store().events(windowStart(), windowEnd())) {
         EXPECT_NE(event.title().str(), "Ada's birthday");
     }
+}
+
+// Every occurrence of a year, as the grid and lists see them: several cached time windows.
+std::vector<std::string> yearAsListed(EventStore& store) {
+    std::vector<std::string> lines;
+    for (const StoreEvent& event : store.events(utc(2024, 1, 1), utc(2025, 1, 1))) {
+        lines.push_back(std::to_string(event.start().time_since_epoch().count()) + " " +
+                        std::to_string(event.end().time_since_epoch().count()) + " " +
+                        std::string(event.itemIdentifier().str()) + " " + std::string(event.title().str()) + " " +
+                        std::string(event.calendar().identifier.str()));
+    }
+    return lines;
+}
+
+// The same as a store that reads the folders afresh.
+std::vector<std::string> yearAsReadAfresh(const StoreFixture& fixture) {
+    EventStore::Options options;
+    options.currentTimeZone = [] { return std::string("Europe/Berlin"); };
+    options.warning = [](const std::string&) {};
+    EventStore fresh(fixture.root(), std::move(options));
+    return yearAsListed(fresh);
+}
+
+std::string weeklyText(const std::string& uid, const std::string& title, const std::string& rule) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240304T090000Z\r\nDTEND:20240304T093000Z\r\nRRULE:" + rule +
+           "\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// The windows already made keep the occurrences of the files that did not change: the changed
+// ones lose theirs and bring their new ones, in the order a fresh read gives.
+TEST(EventStoreChangeTest, WindowsMadeBeforeAChangeShowWhatAFreshReadShows) {
+    StoreFixture fixture;
+    const std::vector<std::string> before = yearAsListed(fixture.store());
+    ASSERT_EQ(before, yearAsReadAfresh(fixture));
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"a repeating event repeats differently",
+         [&] { placeWhole(fixture, "work/team/weekly.ics", weeklyText("weekly", "Weekly now", "FREQ=WEEKLY;COUNT=20")); }},
+        {"a new file starts when another does, in a calendar that sorts first",
+         [&] { placeWhole(fixture, "home/mixed/same-start.ics", weeklyText("same", "Same start", "FREQ=WEEKLY;COUNT=3")); }},
+        {"a file is removed", [&] { std::filesystem::remove(fixture.root() / "home/mixed/dinner.ics"); }},
+        {"a file becomes unreadable", [&] { placeWhole(fixture, "work/team/review.ics", "BEGIN:VCALENDAR\r\n"); }},
+        {"a file says what it said before", [&] { placeWhole(fixture, "home/mixed/same-start.ics",
+                                                               weeklyText("same", "Same start", "FREQ=WEEKLY;COUNT=3")); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::vector<std::string> expected = yearAsReadAfresh(fixture);
+        for (int batch = 0; batch < 3 && yearAsListed(fixture.store()) != expected; ++batch) {
+            ASSERT_TRUE(fixture.scheduler().waitForPending());
+            fixture.scheduler().advance(quiet);
+        }
+        EXPECT_EQ(yearAsListed(fixture.store()), expected);
+    }
+    EXPECT_NE(yearAsListed(fixture.store()), before);
 }
 
 std::string reminderText(const std::string& uid, const std::string& title, const std::string& due) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
@@ -189,7 +190,10 @@ bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
         },
         8);
     for (const PendingLoad& pending : loads) {
-        if (pending.result == LoadResult::gone) {
+        if (pending.result == LoadResult::changed) {
+            changedFiles_.reread.push_back({pending.item, pending.calendar->slot});
+        } else if (pending.result == LoadResult::gone) {
+            changedFiles_.removed.push_back(pending.item);
             pending.calendar->items.erase(pending.fileName);
         }
     }
@@ -269,6 +273,7 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     }
     changed = loadAll(loads) || changed;
     numberSlots();
+    calendarsChanged_ = true; // the slots were numbered again
     return changed;
 }
 
@@ -294,6 +299,7 @@ CalendarIndex::FilesRefresh CalendarIndex::refreshFiles(
         if (hasMetadata) {
             const std::shared_ptr<const StoreCalendar> before = entry->calendar;
             sameAddresses = takeCalendar(*entry, readCalendar(root_, folder, warn_), false);
+            calendarsChanged_ = calendarsChanged_ || entry->calendar != before;
             changed = changed || entry->calendar != before;
         }
         for (const std::string& name : names) {
@@ -347,6 +353,15 @@ void CalendarIndex::replace(const std::string& itemIdentifier, FileSnapshot snap
     item.readAt = wallClockNanoseconds();
     item.hash = contentHash(snapshot.bytes);
     item.occurrencesByBucket.clear();
+    changedFiles_.reread.push_back({&item, calendar.slot});
+}
+
+std::optional<ChangedFiles> CalendarIndex::takeChangedFiles() {
+    ChangedFiles changed = std::exchange(changedFiles_, ChangedFiles{});
+    if (std::exchange(calendarsChanged_, false)) {
+        return std::nullopt;
+    }
+    return changed;
 }
 
 } // namespace vantor::store

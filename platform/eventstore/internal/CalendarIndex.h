@@ -43,6 +43,16 @@ struct CalendarEntry {
 
 struct PendingLoad;
 
+// Files of the index read again or removed, the calendars staying as they were.
+struct ChangedFiles {
+    struct Reread {
+        const ItemEntry* item;
+        std::uint32_t slot; // its calendar's
+    };
+    std::vector<Reread> reread;            // their shares of the buckets are gone
+    std::vector<const ItemEntry*> removed; // no longer in the index: only compared
+};
+
 // What the store has read of the calendar folders under its root. Not thread-safe: the store
 // guards it.
 class CalendarIndex {
@@ -75,6 +85,10 @@ public:
     // Takes in a file the store itself has just written.
     void replace(const std::string& itemIdentifier, FileSnapshot snapshot);
 
+    // The files read again or removed since the last call; none when calendars came, went or
+    // changed as well, so that whatever was made from the index must be made again.
+    std::optional<ChangedFiles> takeChangedFiles();
+
     // The parse of one file's text as this index reads it; none (after a warning) when malformed.
     std::optional<ParsedItem> parse(const std::string& identifier, const std::string& text,
                                             const StoreCalendar& calendar) const;
@@ -91,6 +105,8 @@ private:
     Warning warn_;
     std::map<std::string, CalendarEntry> calendars_; // by identifier
     std::vector<const CalendarEntry*> bySlot_;
+    ChangedFiles changedFiles_;
+    bool calendarsChanged_ = false;
 };
 
 } // namespace vantor::store

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
 
 namespace vantor::store {
@@ -29,6 +28,24 @@ bool occursBefore(const BucketOccurrence& a, const BucketOccurrence& b) {
 }
 
 namespace {
+
+// Expands one file for a bucket and keeps its share there; returns whether a repeat rule was
+// cut off.
+bool expandShare(const ItemEntry& item, BucketShares::Slot slot, TimePoint from, TimePoint to,
+                 const icaltimezone* userZone) {
+    std::vector<RawOccurrence> occurrences;
+    ExpansionBudget budget(from, to);
+    for (const EventSeries& series : item.parsed->series) {
+        auto more = expandSeries(series, from, to, userZone, &budget);
+        occurrences.insert(occurrences.end(), more.begin(), more.end());
+        if (!budget.step()) {
+            budget.truncated = true; // a file of very many series
+            break;
+        }
+    }
+    item.occurrencesByBucket.add(slot, std::move(occurrences));
+    return budget.truncated;
+}
 
 // Keeps a bucket within its bound: when there are too many occurrences, the files that were
 // cut off already (they repeat too often to be shown whole) share what is left.
@@ -87,23 +104,9 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
     }
     std::vector<char> truncated(missing.size(), 0);
     threads::parallelFor(missing.size(), [&](std::size_t i) {
-        std::vector<RawOccurrence> occurrences;
-        ExpansionBudget budget(from, to);
-        for (const EventSeries& series : missing[i]->parsed->series) {
-            auto more = expandSeries(series, from, to, calendars.userZone(), &budget);
-            occurrences.insert(occurrences.end(), more.begin(), more.end());
-            if (!budget.step()) {
-                budget.truncated = true; // a file of very many series
-                break;
-            }
-        }
-        truncated[i] = budget.truncated ? 1 : 0;
-        missing[i]->occurrencesByBucket.add(slot, std::move(occurrences));
+        truncated[i] = expandShare(*missing[i], slot, from, to, calendars.userZone()) ? 1 : 0;
     });
     limitCutOffFiles(missing, truncated, slot, from);
-    if (!missing.empty()) {
-        threads::returnFreedMemory();
-    }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         const std::string identifier(missing[i]->parsed->identifier.str());
         if (truncated[i] != 0 && calendars.warn() && warnedTruncated_.insert(identifier).second) {
@@ -119,11 +122,67 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
     merged.reserve(total); // kept for as long as the bucket is cached: no room to spare
     for (const Work& work : items) {
         for (const RawOccurrence& raw : work.item->occurrencesByBucket.in(slot)) {
-            merged.push_back({raw.start, raw.end, raw.occurrenceStart, raw.component, work.slot});
+            merged.push_back({raw.start, raw.end, raw.occurrenceStart, raw.component, work.item, work.slot});
         }
     }
     std::sort(merged.begin(), merged.end(), occursBefore);
+    if (std::any_of(truncated.begin(), truncated.end(), [](char t) { return t != 0; })) {
+        slotCutOff_[slot] = 1;
+    }
     return buckets_.emplace(index, std::move(merged)).first->second;
+}
+
+void OccurrenceCache::update(const ChangedFiles& changed, const CalendarIndex& calendars) {
+    std::vector<const ItemEntry*> gone;
+    gone.reserve(changed.reread.size() + changed.removed.size());
+    for (const ChangedFiles::Reread& reread : changed.reread) {
+        gone.push_back(reread.item);
+    }
+    gone.insert(gone.end(), changed.removed.begin(), changed.removed.end());
+    std::sort(gone.begin(), gone.end());
+    const auto isGone = [&](const BucketOccurrence& occurrence) {
+        return std::binary_search(gone.begin(), gone.end(), occurrence.item);
+    };
+    for (auto bucket = buckets_.begin(); bucket != buckets_.end();) {
+        const auto held = std::find(slotBuckets_.begin(), slotBuckets_.end(), bucket->first);
+        const auto slot = static_cast<BucketShares::Slot>(held - slotBuckets_.begin());
+        if (held == slotBuckets_.end() || slotCutOff_[slot] != 0) {
+            bucket = buckets_.erase(bucket);
+            continue;
+        }
+        std::vector<BucketOccurrence> added;
+        bool cutOff = false;
+        for (const ChangedFiles::Reread& reread : changed.reread) {
+            const ItemEntry& item = *reread.item;
+            if (!item.parsed || !item.parsed->hasEvents()) {
+                continue;
+            }
+            if (!item.occurrencesByBucket.isExpanded(slot)) {
+                cutOff = expandShare(item, slot, bucketStart(bucket->first), bucketStart(bucket->first + 1),
+                                     calendars.userZone()) ||
+                         cutOff;
+            }
+            for (const RawOccurrence& raw : item.occurrencesByBucket.in(slot)) {
+                added.push_back({raw.start, raw.end, raw.occurrenceStart, raw.component, &item, reread.slot});
+            }
+        }
+        if (cutOff) {
+            // Made whole when asked for: the changed files are expanded again then, so that
+            // they share the bound with the others and the cut is warned of.
+            for (const ChangedFiles::Reread& reread : changed.reread) {
+                reread.item->occurrencesByBucket.erase(slot);
+            }
+            bucket = buckets_.erase(bucket);
+            continue;
+        }
+        std::vector<BucketOccurrence>& merged = bucket->second;
+        merged.erase(std::remove_if(merged.begin(), merged.end(), isGone), merged.end());
+        std::sort(added.begin(), added.end(), occursBefore);
+        const auto middle = static_cast<std::ptrdiff_t>(merged.size());
+        merged.insert(merged.end(), added.begin(), added.end());
+        std::inplace_merge(merged.begin(), merged.begin() + middle, merged.end(), occursBefore);
+        ++bucket;
+    }
 }
 
 BucketShares::Slot OccurrenceCache::slotFor(std::int64_t index, const CalendarIndex& calendars) {
@@ -133,6 +192,7 @@ BucketShares::Slot OccurrenceCache::slotFor(std::int64_t index, const CalendarIn
     }
     if (slotBuckets_.size() < maxBuckets) {
         slotBuckets_.push_back(index);
+        slotCutOff_.push_back(0);
         return static_cast<BucketShares::Slot>(slotBuckets_.size() - 1);
     }
     // The bucket farthest from this one gives up its slot, with every file's share of it.
@@ -148,6 +208,7 @@ BucketShares::Slot OccurrenceCache::slotFor(std::int64_t index, const CalendarIn
         }
     }
     *farthest = index;
+    slotCutOff_[slot] = 0;
     return slot;
 }
 

@@ -17,8 +17,10 @@ struct BucketOccurrence {
     TimePoint end;
     TimePoint occurrenceStart;
     const EventComponent* component;
-    std::uint32_t slot; // the calendar's slot in the index
+    const ItemEntry* item; // the file it comes from; only compared once the file changed
+    std::uint32_t slot;    // the calendar's slot in the index
 };
+
 
 // The occurrences of every calendar, cut into buckets of fixed length: a bucket holds every
 // occurrence overlapping it, sorted by start, then item identifier, then occurrence start.
@@ -36,6 +38,12 @@ public:
     // Forgets the merged buckets; each file keeps its own share of them until it changes.
     void clear() { buckets_.clear(); }
 
+    // Takes in files that changed while the other files stayed as they were: each merged
+    // bucket loses the occurrences of the changed files and gains those they have now, so
+    // that only the changed files are expanded again. A bucket whose files were cut off to
+    // stay within its bound is dropped instead, to be made whole again when asked for.
+    void update(const ChangedFiles& changed, const CalendarIndex& calendars);
+
 private:
     static constexpr std::size_t maxBuckets = 24;
     static_assert(maxBuckets <= BucketShares::slotCount);
@@ -46,6 +54,7 @@ private:
 
     std::map<std::int64_t, std::vector<BucketOccurrence>> buckets_;
     std::vector<std::int64_t> slotBuckets_; // the bucket each slot holds, by slot
+    std::vector<char> slotCutOff_;          // by slot: whether a file's repeats were cut off there
     std::set<std::string> warnedTruncated_; // files whose repeats were cut off, warned once
 };
 

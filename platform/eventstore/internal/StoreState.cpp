@@ -86,6 +86,7 @@ CalendarIndex& StoreState::index() {
         forgetDerived();
         index_.emplace(root_, userZone, options_.warning);
         refreshAll();
+        index_->takeChangedFiles(); // nothing was made from the index yet
     }
     return *index_;
 }
@@ -184,7 +185,7 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
             written = FileSnapshot{text, stampOf(path).value_or(FileStamp{})};
         }
         calendars.replace(identifier, std::move(*written));
-        forgetDerived();
+        takeInChanges();
     }
     scheduleChange();
 }
@@ -192,6 +193,15 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
 void StoreState::forgetDerived() {
     occurrences_.clear();
     reminders_.clear();
+}
+
+void StoreState::takeInChanges() {
+    if (const auto changed = index_->takeChangedFiles()) {
+        occurrences_.update(*changed, *index_);
+        reminders_.clear();
+    } else {
+        forgetDerived();
+    }
 }
 
 void StoreState::noteChanges(FolderChanges changes) {
@@ -239,10 +249,10 @@ void StoreState::deliverChange() {
                 refresh = index_->refreshFiles(changes.files);
             }
             // The occurrences made of a dropped item point into it: a change found by either
-            // step forgets them.
+            // step is taken in.
             const bool changed = (refresh.needsRescan && refreshAll()) || refresh.changed;
             if (changed) {
-                forgetDerived();
+                takeInChanges();
             }
         }
     }

@@ -44,8 +44,11 @@ private:
     // The index, read (again) when it has not been or the user's zone has changed.
     CalendarIndex& index();
     std::vector<bool> wantedSlots(const std::optional<std::vector<std::string>>& ids) const;
-    // Drops what was made from the index, after every change to it.
+    // Drops what was made from the index.
     void forgetDerived();
+    // Brings what was made from the index up to date after a change to it: only what the
+    // changed files make is made again, unless calendars changed as well.
+    void takeInChanges();
     // Reads every folder again; the watcher follows the folders found. Needs the lock.
     bool refreshAll();
     void noteChanges(FolderChanges changes);
