@@ -199,8 +199,8 @@ EventViewModel::EventViewModel(EventModel item, std::shared_ptr<const DateProvid
       subtitle(rowSubtitle(item, streams.link)),
       duration(rowDurationText(item, dates)),
       color(item.calendar.color),
-      barStyle(item.type.isEvent() && item.type.status() == EventStatus::maybe ? controls::EventBarStyle::bordered
-                                                                                 : controls::EventBarStyle::filled),
+      barStyle(item.type.isEvent() && item.type.status() == EventStatus::maybe ? EventBarStyle::bordered
+                                                                                 : EventBarStyle::filled),
       type(item.type),
       isDeclined(item.type.isEvent() && item.type.status() == EventStatus::declined),
       link(streams.link),

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "controls/EventBarStyle.h"
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProviding.h"
 #include "core/links/EventLink.h"
 #include "core/model/Color.h"
+#include "core/model/EventBarStyle.h"
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/settings/SettingsProtocols.h"
@@ -39,7 +39,7 @@ public:
     const std::string subtitle;  // one line from the location, the link or the notes; may be empty
     const std::string duration;  // the time text; empty for a one-day all-day item
     const Color color;           // the calendar's colour
-    const controls::EventBarStyle barStyle;
+    const EventBarStyle barStyle;
     const EventType type;
     const bool isDeclined;
     const std::optional<EventLink> link;

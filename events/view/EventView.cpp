@@ -43,7 +43,7 @@ void setTextColor(QWidget& label, const QColor& color)
 
 } // namespace
 
-ColorBar::ColorBar(QColor color, controls::EventBarStyle style, QWidget* parent)
+ColorBar::ColorBar(QColor color, EventBarStyle style, QWidget* parent)
     : QWidget(parent), color_(color), style_(style)
 {
     setFixedWidth(4);
@@ -54,7 +54,7 @@ void ColorBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (style_ == controls::EventBarStyle::filled) {
+    if (style_ == EventBarStyle::filled) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(color_);
     } else {

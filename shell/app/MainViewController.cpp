@@ -233,9 +233,9 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     // have something to show.
     mainStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("main_status_item"));
     mainStatusItem_->setVisible(true);
-    eventStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("event_status_item"));
+    eventStatusItem_ = platform_.statusBar->makeItem(QString::fromUtf8(autosaveName(NextEventType::event)));
     eventStatusItem_->setVisible(false);
-    reminderStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("reminder_status_item"));
+    reminderStatusItem_ = platform_.statusBar->makeItem(QString::fromUtf8(autosaveName(NextEventType::reminder)));
     reminderStatusItem_->setVisible(false);
 
     // 3. The settings; they register their defaults.
@@ -316,11 +316,11 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
         return makeNextItemDetails(item, std::move(isInProgress));
     };
     eventViewModel_ = std::make_unique<NextEventViewModel>(
-        NextEventType::event, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        NextEventType::event, StatusItemPositions(settingsStore_), *settingsViewModel_, activeNextEventCalendars, dateProvider_,
         calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
     eventView_ = std::make_unique<NextEventView>(*eventViewModel_);
     reminderViewModel_ = std::make_unique<NextEventViewModel>(
-        NextEventType::reminder, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
+        NextEventType::reminder, StatusItemPositions(settingsStore_), *settingsViewModel_, activeNextEventCalendars, dateProvider_,
         calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
     reminderView_ = std::make_unique<NextEventView>(*reminderViewModel_);
 
