@@ -241,7 +241,7 @@ TEST(EventRowDetails, CarriesTheItemAndTheSharedInputs)
     const auto details = row(day, event)->makeDetailsViewModel();
     EXPECT_EQ(details->title, "Review");
     EXPECT_EQ(details->url, "https://example.org/review");
-    details->isShowingObserver.onNext(true);
+    details->setShowing(true);
     EXPECT_TRUE(day.isShowingDetails.value());
 }
 

@@ -110,7 +110,7 @@ VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platfor
 VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h", "core/settings/StatusItemIconStyle.h"}
 # What a view folder may reach besides, and why: the settings window composes its tabs over
 # the services it is given (launch at login, the global shortcut, the about tab's update
-# check); rows and details open links with the one scheme rule of core/links.
+# check); the notes of the details find their links and check them with core/links.
 VIEW_EXTRA = {
     "settings": ["core/services", "core/shortcuts", "core/update", "platform/notifications"],
     "events": ["core/links"],
