@@ -46,6 +46,7 @@
 #include "platform/rx/qt/ControlEvents.h"
 #include "platform/rx/qt/MainAsyncScheduler.h"
 #include "platform/rx/qt/MainScheduler.h"
+#include "platform/rx/qt/TwoWayBinding.h"
 #include "platform/log/Log.h"
 #include "platform/threads/FreedMemory.h"
 #include "platform/timers/TimerFdTimers.h"
@@ -413,17 +414,7 @@ void MainViewController::setUpBindings()
     }
 
     // 7. The search text, both ways.
-    rx::qt::textValues(*searchInput_)
-        .subscribe([text = searchInputText_](const QString& value) { text.onNext(value.toStdString()); })
-        .disposedBy(disposeBag_);
-    searchInputText_
-        .subscribe([field = QPointer<QLineEdit>(searchInput_)](const std::string& value) {
-            const QString text = QString::fromStdString(value);
-            if (field && field->text() != text) {
-                field->setText(text);
-            }
-        })
-        .disposedBy(disposeBag_);
+    rx::qt::bindText(*searchInput_, searchInputText_.asObservable(), searchInputText_.asObserver());
 }
 
 rx::Observable<TimePoint> MainViewController::makeDateSelection()
