@@ -4,8 +4,8 @@
 
 #include "core/model/EventBarStyle.h"
 #include "core/model/EventModel.h"
-#include "core/model/Text.h"
-#include "core/model/TimePoint.h"
+#include "core/values/Text.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -107,7 +107,7 @@ WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt"}
 VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
                 "resources/strings", "grid/model", "events/model", "events/actions", "shell/next/model"] + VIEW_FOLDERS
 # Value types that live beside their view model, which views may use as well.
-VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h", "core/settings/StatusItemIconStyle.h"}
+VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h"}
 # What a view folder may reach besides, and why: the settings window composes its tabs over
 # the services it is given (launch at login, the global shortcut, the about tab's update
 # check); the notes of the details find their links and check them with core/links.
