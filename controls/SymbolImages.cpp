@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include "controls/Tint.h"
+#include "platform/log/Log.h"
 
 // The drawn symbols live in a static library: their resources are registered by hand.
 static void registerDrawnSymbols()
@@ -83,7 +84,7 @@ QImage SymbolImages::render(const QString& iconName)
     QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (icon.isNull()) {
-        qWarning("Symbol image: no icon named %s in the icon theme or in Adwaita", qPrintable(iconName));
+        log::warning("Symbol image: no icon named " + iconName.toStdString() + " in the icon theme or in Adwaita");
     } else {
         QPainter painter(&image);
         icon.paint(&painter, image.rect());

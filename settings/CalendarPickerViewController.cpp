@@ -18,9 +18,12 @@
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/qt/Bind.h"
-#include "settings/TwoWayBinding.h"
+#include "platform/rx/qt/TwoWayBinding.h"
 
 namespace vantor::settings {
+
+using rx::qt::bindCheckbox;
+
 namespace {
 
 // Room the popover and its menu keep around the submenu's list.

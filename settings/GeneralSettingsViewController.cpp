@@ -19,11 +19,14 @@
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/Transform.h"
-#include "platform/rx/qt/ControlEvents.h"
 #include "platform/rx/qt/Bind.h"
-#include "settings/TwoWayBinding.h"
+#include "platform/rx/qt/ControlEvents.h"
+#include "platform/rx/qt/TwoWayBinding.h"
 
 namespace vantor::settings {
+
+using rx::qt::bindCheckbox;
+using rx::qt::bindUserChanges;
 
 namespace ticks {
 
@@ -354,17 +357,8 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
     rx::qt::bind(viewModel_.isDateFormatInputVisible() | rx::skip(1) | rx::filter([](bool visible) { return visible; }),
          dateFormatTextField_, [field = dateFormatTextField_](bool) { field->setFocus(Qt::OtherFocusReason); });
 
-    const auto formatObserver = viewModel_.statusItemDateFormatObserver;
-    bindUserChanges(rx::qt::textValues(*dateFormatTextField_), *dateFormatTextField_,
-                    rx::Observer<QString>::make(
-                        [formatObserver](const QString& text) { formatObserver.onNext(text.toStdString()); }));
-    rx::qt::bind(viewModel_.statusItemDateFormat(), dateFormatTextField_,
-         [field = dateFormatTextField_](const std::string& format) {
-             const QString text = qs(format);
-             if (field->text() != text) { // keeps the cursor where the user types
-                 field->setText(text);
-             }
-         });
+    rx::qt::bindText(*dateFormatTextField_, viewModel_.statusItemDateFormat(),
+                     viewModel_.statusItemDateFormatObserver);
 }
 
 void GeneralSettingsViewController::setUpNextEventBindings()

@@ -69,11 +69,11 @@ int main(int argc, char** argv) {
     testing::FakeItemSettings settings;
     rx::BehaviorSubject<std::vector<Text>> ids{{"work"}};
     test::TemporaryFolder folder;
-    SettingsStore store(folder.path() / "settings.json");
+    const StatusItemPositions positions(std::make_shared<SettingsStore>(folder.path() / "settings.json"));
     const auto secondTicks = wholeSecondTicks(main);
-    NextEventViewModel eventModel(NextEventType::event, store, settings, ids.asObservable(), dates, service, screens,
+    NextEventViewModel eventModel(NextEventType::event, positions, settings, ids.asObservable(), dates, service, screens,
                                   rx::Observable<rx::Unit>(), secondTicks);
-    NextEventViewModel reminderModel(NextEventType::reminder, store, settings, ids.asObservable(), dates, service,
+    NextEventViewModel reminderModel(NextEventType::reminder, positions, settings, ids.asObservable(), dates, service,
                                      screens, rx::Observable<rx::Unit>(), secondTicks);
     NextEventView eventView(eventModel);
     NextEventView reminderView(reminderModel);

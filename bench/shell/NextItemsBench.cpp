@@ -59,8 +59,8 @@ void BM_NextItemTickOver500Candidates(benchmark::State& state) {
     testing::FakeItemSettings settings;
     rx::BehaviorSubject<std::vector<Text>> ids{{"work"}};
     test::TemporaryFolder folder;
-    SettingsStore store(folder.path() / "settings.json");
-    NextEventViewModel model(NextEventType::event, store, settings, ids.asObservable(), testing::pinnedDates(main),
+    const StatusItemPositions positions(std::make_shared<SettingsStore>(folder.path() / "settings.json"));
+    NextEventViewModel model(NextEventType::event, positions, settings, ids.asObservable(), testing::pinnedDates(main),
                              service, screens, rx::Observable<rx::Unit>(), wholeSecondTicks(main));
     testing::Recorder time(model.time());
     testing::Recorder title(model.title());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor::bench {
 

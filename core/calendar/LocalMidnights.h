@@ -4,7 +4,7 @@
 
 #include "core/dates/Calendar.h"
 #include "core/dates/DateInterval.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

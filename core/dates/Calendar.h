@@ -9,8 +9,8 @@
 #include "core/dates/CalendarComponent.h"
 #include "core/dates/DateComponents.h"
 #include "core/dates/DateInterval.h"
-#include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -5,8 +5,8 @@
 
 #include "core/dates/Calendar.h"
 #include "core/dates/FormatStyle.h"
-#include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

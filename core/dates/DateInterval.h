@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -6,8 +6,8 @@
 
 #include "core/dates/Calendar.h"
 #include "core/dates/FormatStyle.h"
-#include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/dates/Calendar.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/dates/DateProviding.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -12,8 +12,8 @@
 #include <unicode/unistr.h>
 
 #include "core/dates/Calendar.h"
-#include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

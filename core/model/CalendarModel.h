@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/Color.h"
-#include "core/model/Text.h"
+#include "core/values/Color.h"
+#include "core/values/Text.h"
 
 namespace vantor {
 

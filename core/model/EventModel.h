@@ -6,10 +6,10 @@
 #include "core/model/CalendarModel.h"
 #include "core/model/EventType.h"
 #include "core/model/Participant.h"
-#include "core/model/Text.h"
-#include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
 #include "core/model/Url.h"
+#include "core/values/Text.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/model/EventStatus.h"
-#include "core/model/Text.h"
+#include "core/values/Text.h"
 
 namespace vantor {
 

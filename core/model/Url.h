@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/Text.h"
+#include "core/values/Text.h"
 
 namespace vantor {
 

@@ -5,8 +5,8 @@
 
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/model/CalendarModel.h"
-#include "core/model/Text.h"
 #include "core/settings/UserDefaults.h"
+#include "core/values/Text.h"
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/model/CalendarModel.h"
-#include "core/model/Text.h"
+#include "core/values/Text.h"
 
 namespace vantor {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/dates/DateFormatter.h"
-#include "core/model/TimePoint.h"
 #include "core/script/CalendarViewMode.h"
 #include "core/services/CommandRunning.h"
 #include "core/services/WorkspaceServiceProviding.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/dates/DateProviding.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Unit.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/Text.h"
+#include "core/values/Text.h"
 #include "platform/settingsstore/SettingValue.h"
 
 // How each kind of stored setting is read from and written to a store value. A codec's

@@ -7,8 +7,8 @@
 
 #include "core/dates/DateProviding.h"
 #include "core/dates/FormatStyle.h"
-#include "core/settings/StatusItemIconStyle.h"
 #include "core/settings/WeekDay.h"
+#include "core/values/StatusItemIconStyle.h"
 
 // The derived contents of the settings window's pop-ups, weekday buttons and range label,
 // each made from the date provider's calendar and current date.

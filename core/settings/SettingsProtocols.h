@@ -5,7 +5,7 @@
 
 #include "core/dates/FormatStyle.h"
 #include "core/settings/PopoverMaterial.h"
-#include "core/settings/StatusItemIconStyle.h"
+#include "core/values/StatusItemIconStyle.h"
 #include "platform/rx/Observable.h"
 
 // The views of the settings that each consumer needs; SettingsViewModel serves them all.

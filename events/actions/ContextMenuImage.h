@@ -4,7 +4,7 @@
 #include <optional>
 #include <variant>
 
-#include "core/model/Color.h"
+#include "core/values/Color.h"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/model/EventModel.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 #include "core/model/TimeZone.h"
 #include "core/model/Url.h"
 #include "core/services/ApplicationItem.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/dates/DateComponents.h"
-#include "core/model/Color.h"
+#include "core/values/Color.h"
 #include "events/actions/ContextMenuImage.h"
 
 namespace vantor {

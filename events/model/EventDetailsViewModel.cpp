@@ -5,7 +5,9 @@
 
 #include "core/dates/DateIntervalFormatter.h"
 #include "core/dates/DateRange.h"
+#include "core/links/CalendarLinks.h"
 #include "core/links/MeetingLink.h"
+#include "platform/rx/operators/Creation.h"
 
 namespace vantor {
 
@@ -66,13 +68,39 @@ EventDetailsViewModel::EventDetailsViewModel(EventModel item, std::shared_ptr<co
       participants(participantsInDisplayOrder(item.participants)),
       link(vantor::link(item, *desktop)),
       isInProgress(std::move(inProgress)),
-      isShowingObserver(std::move(showing)),
-      popoverSettings(std::move(settings)),
-      workspace(std::move(desktop)),
-      event(std::move(item)),
-      dateProvider(std::move(dates)),
-      calendarService(std::move(service))
+      isShowingObserver_(std::move(showing)),
+      popoverSettings_(std::move(settings)),
+      workspace_(std::move(desktop)),
+      event_(std::move(item)),
+      dateProvider_(std::move(dates)),
+      calendarService_(std::move(service))
 {
+}
+
+rx::Observable<PopoverMaterial> EventDetailsViewModel::popoverMaterial() const
+{
+    return popoverSettings_ ? popoverSettings_->popoverMaterial() : rx::empty<PopoverMaterial>();
+}
+
+void EventDetailsViewModel::setShowing(bool showing) const { isShowingObserver_.onNext(showing); }
+
+std::optional<AnyContextMenuViewModel> EventDetailsViewModel::contextMenuViewModel() const
+{
+    return makeContextMenuViewModel(event_, dateProvider_, calendarService_, workspace_, ContextMenuSource::details);
+}
+
+void EventDetailsViewModel::openLink() const
+{
+    if (link) {
+        openCalendarLink(*workspace_, link->url);
+    }
+}
+
+void EventDetailsViewModel::openNotesLink(const std::string& clicked) const
+{
+    if (const auto parsed = Url::parse(clicked)) {
+        openCalendarLink(*workspace_, *parsed);
+    }
 }
 
 } // namespace vantor

@@ -11,6 +11,7 @@
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/settings/SettingsProtocols.h"
+#include "events/actions/MakeContextMenuViewModel.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
 
@@ -35,12 +36,25 @@ public:
     const std::vector<Participant> participants; // organizers, me, by answer, by name
     const std::optional<EventLink> link;
     const rx::Observable<bool> isInProgress;
-    const rx::Observer<bool> isShowingObserver;
-    const std::shared_ptr<const PopoverSettings> popoverSettings;
-    const std::shared_ptr<WorkspaceServiceProviding> workspace;
-    const EventModel event;
-    const std::shared_ptr<const DateProviding> dateProvider;
-    const std::shared_ptr<const CalendarServiceProviding> calendarService;
+
+    // The popover's material; sends nothing when the details were made without settings.
+    rx::Observable<PopoverMaterial> popoverMaterial() const;
+    // Tells the owner whether the details are on screen.
+    void setShowing(bool showing) const;
+    // The details' options menu; none when it would have no entry.
+    std::optional<AnyContextMenuViewModel> contextMenuViewModel() const;
+    // Opens the item's link (the link button's action); nothing when it has none.
+    void openLink() const;
+    // Opens a link the user clicked in the notes, when it is one calendar data may open.
+    void openNotesLink(const std::string& clicked) const;
+
+private:
+    const rx::Observer<bool> isShowingObserver_;
+    const std::shared_ptr<const PopoverSettings> popoverSettings_;
+    const std::shared_ptr<WorkspaceServiceProviding> workspace_;
+    const EventModel event_;
+    const std::shared_ptr<const DateProviding> dateProvider_;
+    const std::shared_ptr<const CalendarServiceProviding> calendarService_;
 };
 
 // The participants in display order: organizers first, then the user, then by answer

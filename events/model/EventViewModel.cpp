@@ -8,6 +8,7 @@
 #include "core/dates/DateIntervalFormatter.h"
 #include "core/dates/DateRange.h"
 #include "core/dates/MakeFormatter.h"
+#include "core/links/CalendarLinks.h"
 #include "core/links/MeetingLink.h"
 #include "events/model/EventDetailsViewModel.h"
 #include "events/model/RowTexts.h"
@@ -199,8 +200,8 @@ EventViewModel::EventViewModel(EventModel item, std::shared_ptr<const DateProvid
       subtitle(rowSubtitle(item, streams.link)),
       duration(rowDurationText(item, dates)),
       color(item.calendar.color),
-      barStyle(item.type.isEvent() && item.type.status() == EventStatus::maybe ? controls::EventBarStyle::bordered
-                                                                                 : controls::EventBarStyle::filled),
+      barStyle(item.type.isEvent() && item.type.status() == EventStatus::maybe ? EventBarStyle::bordered
+                                                                                 : EventBarStyle::filled),
       type(item.type),
       isDeclined(item.type.isEvent() && item.type.status() == EventStatus::declined),
       link(streams.link),
@@ -208,19 +209,31 @@ EventViewModel::EventViewModel(EventModel item, std::shared_ptr<const DateProvid
       isInProgress(std::move(streams.isInProgress)),
       backgroundColor(std::move(streams.backgroundColor)),
       isFaded(std::move(streams.isFaded)),
-      event(std::move(item)),
-      dateProvider(std::move(dates)),
-      calendarService(std::move(service)),
-      popoverSettings(std::move(settings)),
-      workspace(std::move(desktop)),
-      isShowingDetails(std::move(showing))
+      event_(std::move(item)),
+      dateProvider_(std::move(dates)),
+      calendarService_(std::move(service)),
+      popoverSettings_(std::move(settings)),
+      workspace_(std::move(desktop)),
+      isShowingDetails_(std::move(showing))
 {
 }
 
 std::shared_ptr<EventDetailsViewModel> EventViewModel::makeDetailsViewModel() const
 {
-    return std::make_shared<EventDetailsViewModel>(event, dateProvider, calendarService, workspace, popoverSettings,
-                                                   isShowingDetails, isInProgress);
+    return std::make_shared<EventDetailsViewModel>(event_, dateProvider_, calendarService_, workspace_, popoverSettings_,
+                                                   isShowingDetails_, isInProgress);
+}
+
+std::optional<AnyContextMenuViewModel> EventViewModel::contextMenuViewModel() const
+{
+    return makeContextMenuViewModel(event_, dateProvider_, calendarService_, workspace_, ContextMenuSource::list);
+}
+
+void EventViewModel::openLink() const
+{
+    if (link) {
+        openCalendarLink(*workspace_, link->url);
+    }
 }
 
 } // namespace vantor

@@ -4,14 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "controls/EventBarStyle.h"
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProviding.h"
 #include "core/links/EventLink.h"
-#include "core/model/Color.h"
+#include "core/model/EventBarStyle.h"
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/settings/SettingsProtocols.h"
+#include "core/values/Color.h"
+#include "events/actions/MakeContextMenuViewModel.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/Scheduler.h"
@@ -39,7 +40,7 @@ public:
     const std::string subtitle;  // one line from the location, the link or the notes; may be empty
     const std::string duration;  // the time text; empty for a one-day all-day item
     const Color color;           // the calendar's colour
-    const controls::EventBarStyle barStyle;
+    const EventBarStyle barStyle;
     const EventType type;
     const bool isDeclined;
     const std::optional<EventLink> link;
@@ -49,15 +50,12 @@ public:
     const rx::Observable<Color> backgroundColor; // the colour at 15 % while in progress, else clear
     const rx::Observable<bool> isFaded;
 
-    const EventModel event;
-    const std::shared_ptr<const DateProviding> dateProvider;
-    const std::shared_ptr<const CalendarServiceProviding> calendarService;
-    const std::shared_ptr<const PopoverSettings> popoverSettings;
-    const std::shared_ptr<WorkspaceServiceProviding> workspace;
-    const rx::Observer<bool> isShowingDetails;
-
     // The details of this row's item, for its popover.
     std::shared_ptr<EventDetailsViewModel> makeDetailsViewModel() const;
+    // The row's context menu; none when it would have no entry.
+    std::optional<AnyContextMenuViewModel> contextMenuViewModel() const;
+    // Opens the row's link (the link button's action); nothing when the row has none.
+    void openLink() const;
 
 private:
     struct Streams;
@@ -66,6 +64,13 @@ private:
                    std::shared_ptr<WorkspaceServiceProviding> workspace,
                    std::shared_ptr<const PopoverSettings> popoverSettings, rx::Observer<bool> isShowingDetails,
                    bool showsToday, const rx::SchedulerPtr& scheduler, Streams streams);
+
+    const EventModel event_;
+    const std::shared_ptr<const DateProviding> dateProvider_;
+    const std::shared_ptr<const CalendarServiceProviding> calendarService_;
+    const std::shared_ptr<const PopoverSettings> popoverSettings_;
+    const std::shared_ptr<WorkspaceServiceProviding> workspace_;
+    const rx::Observer<bool> isShowingDetails_;
 };
 
 // How far a running item has got: none before its start and after its end (to the second),

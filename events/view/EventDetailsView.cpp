@@ -27,7 +27,6 @@
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
 #include "controls/TruncatingLabel.h"
-#include "core/links/CalendarLinks.h"
 #include "core/text/LocalizedTexts.h"
 #include "events/contextmenu/ContextMenu.h"
 #include "events/view/ActionAlert.h"
@@ -239,9 +238,7 @@ EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewMo
     setUpOptions(*content);
     setUpMaterial();
     if (optionsButton_ != nullptr) {
-        const auto& model = *viewModel_;
-        if (const auto menu = makeContextMenuViewModel(model.event, model.dateProvider, model.calendarService,
-                                                       model.workspace, ContextMenuSource::details)) {
+        if (const auto menu = viewModel_->contextMenuViewModel()) {
             bindContextMenu(*menu);
         }
     }
@@ -258,10 +255,7 @@ QSize EventDetailsView::sizeHint() const
 
 void EventDetailsView::setUpMaterial()
 {
-    if (!viewModel_->popoverSettings) {
-        return;
-    }
-    rx::qt::bind(viewModel_->popoverSettings->popoverMaterial(), this, [this](PopoverMaterial material) {
+    rx::qt::bind(viewModel_->popoverMaterial(), this, [this](PopoverMaterial material) {
         material_ = material;
         applyMaterial();
     });
@@ -312,7 +306,7 @@ void EventDetailsView::showOptionsMenu()
 EventDetailsView::~EventDetailsView()
 {
     if (reportedShown_) {
-        viewModel_->isShowingObserver.onNext(false);
+        viewModel_->setShowing(false);
     }
 }
 
@@ -341,7 +335,7 @@ void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
                 button->setImage(linkButtonImage(isMeeting, running));
             });
             connect(linkBtn_, &QAbstractButton::clicked, this,
-                    [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });
+                    [model = viewModel_] { model->openLink(); });
             line->addWidget(linkBtn_, 0, Qt::AlignTop);
         }
         details.addWidget(header_);
@@ -401,9 +395,7 @@ void EventDetailsView::setUpNotes(QVBoxLayout& details)
     notes_ = new NotesBrowser(viewModel_->notes, controls::systemFont(13), controls::systemColor(controls::SystemColor::label),
                               columnWidth);
     connect(notes_, &QTextBrowser::anchorClicked, this, [model = viewModel_](const QUrl& url) {
-        if (const auto link = Url::parse(url.toString(QUrl::FullyEncoded).toStdString())) {
-            openCalendarLink(*model->workspace, *link);
-        }
+        model->openNotesLink(url.toString(QUrl::FullyEncoded).toStdString());
     });
     details.addWidget(separator());
     details.addWidget(notes_);
@@ -450,7 +442,7 @@ void EventDetailsView::showEvent(QShowEvent* event)
     pointerPoll_.start();
     if (!reportedShown_) {
         reportedShown_ = true;
-        viewModel_->isShowingObserver.onNext(true);
+        viewModel_->setShowing(true);
     }
 }
 
@@ -484,7 +476,7 @@ void EventDetailsView::hideEvent(QHideEvent* event)
     pointerPoll_.stop();
     if (reportedShown_) {
         reportedShown_ = false;
-        viewModel_->isShowingObserver.onNext(false);
+        viewModel_->setShowing(false);
     }
 }
 

@@ -21,7 +21,6 @@
 #include "controls/SymbolImages.h"
 #include "controls/ViewEvents.h"
 #include "controls/WrappingLabel.h"
-#include "core/links/CalendarLinks.h"
 #include "events/contextmenu/ContextMenu.h"
 #include "events/view/ActionAlert.h"
 #include "events/view/ContextMenuResults.h"
@@ -43,7 +42,7 @@ void setTextColor(QWidget& label, const QColor& color)
 
 } // namespace
 
-ColorBar::ColorBar(QColor color, controls::EventBarStyle style, QWidget* parent)
+ColorBar::ColorBar(QColor color, EventBarStyle style, QWidget* parent)
     : QWidget(parent), color_(color), style_(style)
 {
     setFixedWidth(4);
@@ -54,7 +53,7 @@ void ColorBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (style_ == controls::EventBarStyle::filled) {
+    if (style_ == EventBarStyle::filled) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(color_);
     } else {
@@ -159,7 +158,7 @@ void EventView::setUpBindings()
         rx::qt::bind(viewModel_->isInProgress, this,
                      [this, isMeeting](bool running) { linkBtn_->setImage(linkButtonImage(isMeeting, running)); });
         connect(linkBtn_, &QAbstractButton::clicked, this,
-                [model = viewModel_] { openCalendarLink(*model->workspace, model->link->url); });
+                [model = viewModel_] { model->openLink(); });
     }
 
     if (!viewModel_->type.isBirthday()) {
@@ -184,8 +183,7 @@ void EventView::setUpBindings()
 
 void EventView::setUpContent()
 {
-    setContextMenu(makeContextMenuViewModel(viewModel_->event, viewModel_->dateProvider, viewModel_->calendarService,
-                                            viewModel_->workspace, ContextMenuSource::list));
+    setContextMenu(viewModel_->contextMenuViewModel());
     const EventType type = viewModel_->type;
     if (type.isEvent() && type.status() == EventStatus::pending) {
         showsStripes_ = true;

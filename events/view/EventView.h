@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "controls/EventBarStyle.h"
 #include "controls/ImageButton.h"
 #include "controls/Label.h"
 #include "controls/Popover.h"
+#include "core/model/EventBarStyle.h"
 #include "events/model/EventDetailsViewModel.h"
 #include "events/actions/MakeContextMenuViewModel.h"
 #include "events/model/EventViewModel.h"
@@ -23,8 +23,8 @@ namespace vantor::eventviews {
 class ColorBar final : public QWidget {
     Q_OBJECT
 public:
-    ColorBar(QColor color, controls::EventBarStyle style, QWidget* parent = nullptr);
-    controls::EventBarStyle barStyle() const { return style_; }
+    ColorBar(QColor color, EventBarStyle style, QWidget* parent = nullptr);
+    EventBarStyle barStyle() const { return style_; }
     QColor color() const { return color_; }
 
 protected:
@@ -32,7 +32,7 @@ protected:
 
 private:
     QColor color_;
-    controls::EventBarStyle style_;
+    EventBarStyle style_;
 };
 
 // One row of the event list: colour bar, type icon, title, subtitle with link button, time

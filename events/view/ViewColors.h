@@ -3,7 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
-#include "core/model/Color.h"
+#include "core/values/Color.h"
 
 namespace vantor::eventviews {
 

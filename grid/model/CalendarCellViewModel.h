@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/dates/Calendar.h"
-#include "core/model/Color.h"
-#include "core/model/TimePoint.h"
+#include "core/values/Color.h"
+#include "core/values/TimePoint.h"
 #include "grid/model/EventList.h"
 
 namespace vantor {

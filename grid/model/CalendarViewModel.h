@@ -7,11 +7,11 @@
 
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProviding.h"
-#include "core/model/Text.h"
-#include "core/model/TimePoint.h"
 #include "core/model/TimeZone.h"
 #include "core/settings/SettingsProtocols.h"
 #include "core/settings/WeekDay.h"
+#include "core/values/Text.h"
+#include "core/values/TimePoint.h"
 #include "grid/model/CalendarCellViewModel.h"
 #include "grid/model/GridCells.h"
 #include "platform/notifications/NotificationCenter.h"

@@ -8,8 +8,8 @@
 #include "core/dates/Calendar.h"
 #include "core/dates/DateInterval.h"
 #include "core/model/EventModel.h"
-#include "core/model/TimePoint.h"
 #include "core/settings/WeekDay.h"
+#include "core/values/TimePoint.h"
 #include "grid/model/CalendarCellViewModel.h"
 #include "grid/model/EventList.h"
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "controls/Label.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 #include "grid/model/CalendarCellViewModel.h"
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"

@@ -7,8 +7,8 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "core/model/TimePoint.h"
 #include "core/settings/WeekDay.h"
+#include "core/values/TimePoint.h"
 #include "grid/model/CalendarViewModel.h"
 #include "grid/view/CalendarCellView.h"
 #include "grid/view/HeaderCellViews.h"

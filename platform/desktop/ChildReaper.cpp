@@ -12,35 +12,33 @@
 namespace vantor {
 
 ChildReaper::ChildReaper() {
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ < 0) throw std::runtime_error("cannot make an event descriptor for collecting child processes");
+    wakeFd_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!wakeFd_) throw std::runtime_error("cannot make an event descriptor for collecting child processes");
     thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
 ChildReaper::~ChildReaper() {
     thread_.request_stop();
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_.get(), &one, sizeof one);
     thread_.join();
-    ::close(wakeFd_);
-    for (const Child& child : children_) ::close(child.fd); // the process stays; it is no longer ours to wait for
 }
 
 void ChildReaper::adopt(pid_t pid, int pidFd) {
     {
         const std::lock_guard lock(mutex_);
-        children_.push_back({pid, pidFd});
+        children_.push_back({pid, files::FileDescriptor(pidFd)});
     }
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_.get(), &one, sizeof one);
 }
 
 void ChildReaper::run(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
-        std::vector<pollfd> fds{pollfd{wakeFd_, POLLIN, 0}};
+        std::vector<pollfd> fds{pollfd{wakeFd_.get(), POLLIN, 0}};
         {
             const std::lock_guard lock(mutex_);
-            for (const Child& child : children_) fds.push_back(pollfd{child.fd, POLLIN, 0});
+            for (const Child& child : children_) fds.push_back(pollfd{child.fd.get(), POLLIN, 0});
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
@@ -48,14 +46,12 @@ void ChildReaper::run(const std::stop_token& stop) {
         }
         if ((fds[0].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);
+            [[maybe_unused]] const ssize_t read = ::read(wakeFd_.get(), &count, sizeof count);
         }
         const std::lock_guard lock(mutex_);
         std::erase_if(children_, [](const Child& child) {
             int status = 0;
-            if (::waitpid(child.pid, &status, WNOHANG) == 0) return false;
-            ::close(child.fd);
-            return true;
+            return ::waitpid(child.pid, &status, WNOHANG) != 0; // erasing closes its descriptor
         });
     }
 }

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include "platform/files/FileDescriptor.h"
+
 namespace vantor {
 
 // Collects the exit status of child processes that were left running (a calendar application
@@ -26,11 +28,11 @@ public:
 private:
     struct Child {
         pid_t pid;
-        int fd;
+        files::FileDescriptor fd; // closing it leaves the process alone; it is no longer ours to wait for
     };
     void run(const std::stop_token& stop);
 
-    int wakeFd_ = -1;
+    files::FileDescriptor wakeFd_;
     std::mutex mutex_;
     std::vector<Child> children_;
     std::jthread thread_;

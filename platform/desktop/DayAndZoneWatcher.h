@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/dates/SystemCalendar.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 #include "platform/notifications/NotificationCenter.h"
 
 namespace vantor {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/files/FileDescriptor.h"
+
 namespace vantor {
 
 // An exclusive advisory lock (flock) on the file's folder, held for the life of the object,
@@ -13,12 +15,9 @@ namespace vantor {
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& file);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    int fd_ = -1;
+    files::FileDescriptor fd_; // closing it releases the lock
 };
 
 } // namespace vantor

@@ -20,10 +20,10 @@ SettingsWatcher::SettingsWatcher(const fs::path& file, std::function<bool(bool q
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::error_code ec;
     if (fs::create_directories(folder, ec)) fs::permissions(folder, fs::perms::owner_all, ec);
-    inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    stopFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (inotifyFd_ < 0 || stopFd_ < 0 ||
-        ::inotify_add_watch(inotifyFd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_ONLYDIR) < 0) {
+    inotifyFd_.reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    stopFd_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!inotifyFd_ || !stopFd_ ||
+        ::inotify_add_watch(inotifyFd_.get(), folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_ONLYDIR) < 0) {
         return;
     }
     thread_ = std::thread([this] { run(); });
@@ -32,15 +32,13 @@ SettingsWatcher::SettingsWatcher(const fs::path& file, std::function<bool(bool q
 SettingsWatcher::~SettingsWatcher() {
     if (thread_.joinable()) {
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(stopFd_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(stopFd_.get(), &one, sizeof one);
         thread_.join();
     }
-    if (inotifyFd_ >= 0) ::close(inotifyFd_);
-    if (stopFd_ >= 0) ::close(stopFd_);
 }
 
 void SettingsWatcher::run() {
-    std::array<pollfd, 2> fds{pollfd{inotifyFd_, POLLIN, 0}, pollfd{stopFd_, POLLIN, 0}};
+    std::array<pollfd, 2> fds{pollfd{inotifyFd_.get(), POLLIN, 0}, pollfd{stopFd_.get(), POLLIN, 0}};
     bool lookAgainWhenQuiet = false;
     while (true) {
         const int ready = ::poll(fds.data(), fds.size(), lookAgainWhenQuiet ? quietPeriodMilliseconds : -1);
@@ -63,7 +61,7 @@ bool SettingsWatcher::concernsFile() {
     alignas(inotify_event) std::array<char, 8192> buffer{};
     bool concerns = false;
     while (true) {
-        const ssize_t length = ::read(inotifyFd_, buffer.data(), buffer.size());
+        const ssize_t length = ::read(inotifyFd_.get(), buffer.data(), buffer.size());
         if (length <= 0) return concerns;
         for (ssize_t offset = 0; offset < length;) {
             inotify_event event{};

@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/files/FileDescriptor.h"
+
 namespace vantor {
 
 // Watches the folder of a file with inotify and calls `onChange(false)` on its own thread after
@@ -32,8 +34,8 @@ private:
 
     std::string fileName_;
     std::function<bool(bool quiet)> onChange_;
-    int inotifyFd_ = -1;
-    int stopFd_ = -1;
+    files::FileDescriptor inotifyFd_;
+    files::FileDescriptor stopFd_;
     std::thread thread_;
 };
 

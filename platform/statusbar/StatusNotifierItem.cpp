@@ -1,8 +1,10 @@
 #include "platform/statusbar/StatusNotifierItem.h"
 
+#include "platform/log/Log.h"
 #include "platform/statusbar/TrayHost.h"
 
 #include <atomic>
+#include <string>
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
@@ -216,18 +218,19 @@ void StatusNotifierItem::publish()
 
 void StatusNotifierItem::publishNow()
 {
+    const std::string name = autosaveName().toStdString();
     if (!connection_.isConnected()) {
-        qWarning("Status item %s: no session bus", qPrintable(autosaveName()));
+        log::warning("Status item " + name + ": no session bus");
         return;
     }
     if (!connection_.registerObject(QLatin1String(itemPath), exported_.get(), QDBusConnection::ExportAdaptors)) {
-        qWarning("Status item %s: cannot export %s", qPrintable(autosaveName()), itemPath);
+        log::warning("Status item " + name + ": cannot export " + itemPath);
     }
     if (!connection_.registerObject(QLatin1String(menuPath), &menu_, DBusMenu::exportOptions)) {
-        qWarning("Status item %s: cannot export %s", qPrintable(autosaveName()), menuPath);
+        log::warning("Status item " + name + ": cannot export " + menuPath);
     }
     if (!connection_.registerService(serviceName_)) {
-        qWarning("Status item %s: cannot own %s", qPrintable(autosaveName()), qPrintable(serviceName_));
+        log::warning("Status item " + name + ": cannot own " + serviceName_.toStdString());
     }
     registered_ = true;
     registerWithWatcher();

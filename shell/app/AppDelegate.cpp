@@ -14,6 +14,7 @@
 #include "core/services/AutoLauncher.h"
 #include "core/services/ScreenProvider.h"
 #include "core/services/XdgDirectories.h"
+#include "core/settings/StatusItemPositions.h"
 #include "core/settings/UserDefaults.h"
 #include "core/shortcuts/GlobalShortcuts.h"
 #include "controls/PopoverBackground.h"
@@ -31,7 +32,7 @@
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 #include "platform/statusbar/StatusBar.h"
-#include "settings/about/AboutTab.h"
+#include "shell/app/AboutTab.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/WritesInFlight.h"
 
@@ -136,8 +137,8 @@ void AppDelegate::applicationDidFinishLaunching()
         say("no session bus; the items show in a bar window of their own and desktop notifications are off");
     }
     statusbar::StatusBarOptions barOptions;
-    barOptions.position = [store = sharedSettingsStore_](const QString& autosaveName) {
-        return static_cast<int>(store->integer("NSStatusItem Preferred Position " + autosaveName.toStdString()));
+    barOptions.position = [positions = StatusItemPositions(sharedSettingsStore_)](const QString& autosaveName) {
+        return static_cast<int>(positions.position(autosaveName.toStdString()));
     };
     barOptions.choice = statusbar::statusBarChoice(UserDefaults(sharedSettingsStore_).statusBar.get());
     statusBar_ = statusbar::makeStatusBar(std::move(barOptions));

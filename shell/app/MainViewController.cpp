@@ -46,6 +46,7 @@
 #include "platform/rx/qt/ControlEvents.h"
 #include "platform/rx/qt/MainAsyncScheduler.h"
 #include "platform/rx/qt/MainScheduler.h"
+#include "platform/rx/qt/TwoWayBinding.h"
 #include "platform/log/Log.h"
 #include "platform/threads/FreedMemory.h"
 #include "platform/timers/TimerFdTimers.h"
@@ -233,9 +234,9 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     // have something to show.
     mainStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("main_status_item"));
     mainStatusItem_->setVisible(true);
-    eventStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("event_status_item"));
+    eventStatusItem_ = platform_.statusBar->makeItem(QString::fromUtf8(autosaveName(NextEventType::event)));
     eventStatusItem_->setVisible(false);
-    reminderStatusItem_ = platform_.statusBar->makeItem(QStringLiteral("reminder_status_item"));
+    reminderStatusItem_ = platform_.statusBar->makeItem(QString::fromUtf8(autosaveName(NextEventType::reminder)));
     reminderStatusItem_->setVisible(false);
 
     // 3. The settings; they register their defaults.
@@ -316,15 +317,15 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
         return makeNextItemDetails(item, std::move(isInProgress));
     };
     eventViewModel_ = std::make_unique<NextEventViewModel>(
-        NextEventType::event, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
-        calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
+        NextEventType::event, StatusItemPositions(settingsStore_), *settingsViewModel_, activeNextEventCalendars,
+        dateProvider_, calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
     eventView_ = std::make_unique<NextEventView>(*eventViewModel_);
     reminderViewModel_ = std::make_unique<NextEventViewModel>(
-        NextEventType::reminder, userDefaults_, *settingsViewModel_, activeNextEventCalendars, dateProvider_,
-        calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
+        NextEventType::reminder, StatusItemPositions(settingsStore_), *settingsViewModel_, activeNextEventCalendars,
+        dateProvider_, calendarService_, screenProvider_, dayChanged, secondTicks, menus, details);
     reminderView_ = std::make_unique<NextEventView>(*reminderViewModel_);
 
-    // 17.
+    // 16. The bindings, the settings menu, the items and the keys.
     setUpBindings();
     setUpSettingsMenu();
     setUpMainStatusItem();
@@ -332,9 +333,9 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     setUpNextItem(*reminderStatusItem_, reminderStatusItemClickHandler_, *reminderViewModel_, *reminderView_);
     setUpKeyboard();
 
-    // 18. Calendar access; the answers arrive later.
+    // 17. Calendar access; the answers arrive later.
     calendarService_->requestAccess();
-    // 19. The first refresh: today is selected and the main item gets its text.
+    // 18. The first refresh: today is selected and the main item gets its text.
     refreshDate_.onNext(rx::unit);
 }
 
@@ -413,17 +414,7 @@ void MainViewController::setUpBindings()
     }
 
     // 7. The search text, both ways.
-    rx::qt::textValues(*searchInput_)
-        .subscribe([text = searchInputText_](const QString& value) { text.onNext(value.toStdString()); })
-        .disposedBy(disposeBag_);
-    searchInputText_
-        .subscribe([field = QPointer<QLineEdit>(searchInput_)](const std::string& value) {
-            const QString text = QString::fromStdString(value);
-            if (field && field->text() != text) {
-                field->setText(text);
-            }
-        })
-        .disposedBy(disposeBag_);
+    rx::qt::bindText(*searchInput_, searchInputText_.asObservable(), searchInputText_.asObserver());
 }
 
 rx::Observable<TimePoint> MainViewController::makeDateSelection()
@@ -511,9 +502,7 @@ void MainViewController::setUpMainStatusItem()
         })
         .disposedBy(disposeBag_);
 
-    // 4. The popover follows the content's height: the popover window takes every new size
-    // hint of the stack, a new height in an animation while it is shown.
-    // 5. The main item's picture, in the form each place can show: the bar window shows the
+    // 3. The main item's picture, in the form each place can show: the bar window shows the
     // model's one image whole; a tray that shows labels shows the model's icons (knocked out
     // of the background when it is on) beside the date text; a tray that squares icons shows
     // today's date drawn square, with the gift on a birthday.

@@ -2,15 +2,20 @@
 
 #include <cstdint>
 
-#include "controls/EventBarStyle.h"
+#include "core/model/EventBarStyle.h"
 #include "core/model/EventModel.h"
-#include "core/model/Text.h"
-#include "core/model/TimePoint.h"
+#include "core/values/Text.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 
 // Which kind of item one next-item model looks for, and so which status item it serves.
 enum class NextEventType : std::uint8_t { event, reminder };
+
+// The name under which the status bar knows the item of that kind.
+constexpr const char* autosaveName(NextEventType type) {
+    return type == NextEventType::event ? "event_status_item" : "reminder_status_item";
+}
 
 // One occurrence the user skipped in the menu bar.
 struct Skipped {
@@ -27,7 +32,5 @@ struct NextEvent {
 
     friend bool operator==(const NextEvent&, const NextEvent&) = default;
 };
-
-using controls::EventBarStyle;
 
 } // namespace vantor

@@ -22,7 +22,7 @@ Color withOpacity(Color color, double alpha) {
 
 } // namespace
 
-NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDefaults,
+NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions positions,
                                        const NextEventSettings& settings,
                                        rx::Observable<std::vector<Text>> calendarIdentifiers,
                                        std::shared_ptr<const DateProviding> dateProvider,
@@ -30,7 +30,7 @@ NextEventViewModel::NextEventViewModel(NextEventType type, SettingsStore& userDe
                                        std::shared_ptr<const ScreenProviding> screenProvider,
                                        rx::Observable<rx::Unit> dayChanged, rx::Observable<rx::Unit> secondTicks,
                                        NextItemMenuFactory makeContextMenu, NextItemDetailsFactory makeDetails)
-    : type_(type), userDefaults_(&userDefaults), makeDetails_(std::move(makeDetails)) {
+    : type_(type), positions_(std::move(positions)), makeDetails_(std::move(makeDetails)) {
     // 1. The items of the 48 hours from the start of today, queried again on every new list,
     // every store change and every change of day.
     const auto queryTrigger = rx::merge(calendarService->changeObservable(), dayChanged);
@@ -174,20 +174,11 @@ std::shared_ptr<EventDetailsViewModel> NextEventViewModel::makeDetailsViewModel(
 }
 
 std::string NextEventViewModel::statusItemPositionKey() const {
-    return std::string("NSStatusItem Preferred Position ") +
-           (type_ == NextEventType::event ? "event_status_item" : "reminder_status_item");
+    return StatusItemPositions::key(autosaveName(type_));
 }
 
-void NextEventViewModel::savePosition() const {
-    const std::string key = statusItemPositionKey();
-    userDefaults_->set("saved " + key, userDefaults_->integer(key));
-}
+void NextEventViewModel::savePosition() const { positions_.save(autosaveName(type_)); }
 
-void NextEventViewModel::restorePosition() const {
-    const std::string key = statusItemPositionKey();
-    if (const auto saved = userDefaults_->value("saved " + key)) {
-        userDefaults_->set(key, userDefaults_->integer("saved " + key));
-    }
-}
+void NextEventViewModel::restorePosition() const { positions_.restore(autosaveName(type_)); }
 
 } // namespace vantor

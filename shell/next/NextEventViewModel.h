@@ -7,17 +7,17 @@
 
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProviding.h"
-#include "core/model/Color.h"
 #include "core/model/EventModel.h"
-#include "core/model/Text.h"
 #include "core/services/ScreenProviding.h"
 #include "core/settings/SettingsProtocols.h"
+#include "core/settings/StatusItemPositions.h"
+#include "core/values/Color.h"
+#include "core/values/Text.h"
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Scheduler.h"
 #include "platform/rx/Unit.h"
-#include "platform/settingsstore/SettingsStore.h"
 #include "shell/next/NextEvent.h"
 #include "shell/next/NextItemSeams.h"
 
@@ -32,8 +32,8 @@ public:
     // `dayChanged` fires when the calendar day changes, so the window moves with the days
     // even when the store does not change. `secondTicks` ticks at subscription and at every
     // second (wholeSecondTicks of core/streams/SecondTicks.h, shared by everything that counts
-    // seconds). `userDefaults` must outlive the model.
-    NextEventViewModel(NextEventType type, SettingsStore& userDefaults, const NextEventSettings& settings,
+    // seconds). `positions` keep the item's place in the bar while it hides.
+    NextEventViewModel(NextEventType type, StatusItemPositions positions, const NextEventSettings& settings,
                        rx::Observable<std::vector<Text>> calendarIdentifiers,
                        std::shared_ptr<const DateProviding> dateProvider,
                        std::shared_ptr<const CalendarServiceProviding> calendarService,
@@ -87,7 +87,7 @@ private:
     rx::BehaviorSubject<std::optional<EventModel>> event_{std::nullopt};
     rx::BehaviorSubject<std::vector<Skipped>> skippedEvents_{{}};
     NextEventType type_;
-    SettingsStore* userDefaults_;
+    StatusItemPositions positions_;
     NextItemDetailsFactory makeDetails_;
     rx::Observable<bool> inProgressForDetails_;
 

@@ -8,7 +8,7 @@
 #include "core/dates/Calendar.h"
 #include "core/dates/DateComponentsFormatter.h"
 #include "core/model/EventModel.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 #include "shell/next/NextEvent.h"
 
 // The decisions of a next item, free of streams: which items may show, which one shows now,

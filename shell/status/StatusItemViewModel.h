@@ -8,9 +8,9 @@
 
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProviding.h"
-#include "core/model/Text.h"
 #include "core/services/ScreenProviding.h"
 #include "core/settings/SettingsProtocols.h"
+#include "core/values/Text.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Scheduler.h"

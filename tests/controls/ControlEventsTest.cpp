@@ -7,7 +7,9 @@
 #include <QSlider>
 #include <QTest>
 
+#include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/qt/ControlEvents.h"
+#include "platform/rx/qt/TwoWayBinding.h"
 #include "tests/controls/QtApp.h"
 
 namespace vantor::rx::qt {
@@ -86,6 +88,30 @@ TEST(ControlEvents, ClicksEndWhenTheButtonIsDestroyed)
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(completed);
     subscription.dispose();
+}
+
+TEST(TwoWayBinding, ATextFieldShowsTheStreamAndSendsOnlyTheUsersEdits)
+{
+    tests::qtApp();
+    QLineEdit field;
+    field.show();
+    BehaviorSubject<std::string> shown{std::string("E d")};
+    std::vector<std::string> sent;
+    bindText(field, shown.asObservable(),
+             Observer<std::string>::make([&](const std::string& text) { sent.push_back(text); }));
+    EXPECT_EQ(field.text(), QStringLiteral("E d")) << "shown at once";
+    EXPECT_TRUE(sent.empty()) << "binding writes nothing by itself";
+
+    field.setCursorPosition(1);
+    shown.onNext("E d"); // the same text again
+    EXPECT_EQ(field.cursorPosition(), 1) << "the cursor stays where the user types";
+    shown.onNext("yyyy");
+    EXPECT_EQ(field.text(), QStringLiteral("yyyy"));
+    EXPECT_TRUE(sent.empty()) << "a text from the stream is not sent back";
+
+    field.end(false);
+    QTest::keyClicks(&field, QStringLiteral("!"));
+    EXPECT_EQ(sent, std::vector<std::string>{"yyyy!"});
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "core/dates/Calendar.h"
 #include "core/dates/DateComponents.h"
-#include "core/model/TimePoint.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor::testing {
 

@@ -88,5 +88,31 @@ TEST(EventDetails, StatusIsTheAnswerOfAnEvent)
     EXPECT_EQ(details(day, event).status, EventStatus::unknown);
 }
 
+TEST(EventDetails, NotesLinksOpenOnlyWhenCalendarDataMayOpenThem)
+{
+    struct Case {
+        const char* name;
+        const char* clicked;
+        std::vector<std::string> opened;
+    };
+    for (const Case& c : {Case{"web page", "https://example.org/agenda", {"https://example.org/agenda"}},
+                          Case{"local file", "file:///etc/passwd", {}}, Case{"no link at all", "", {}}}) {
+        VirtualDay day;
+        details(day, timed("T", day.today(9), day.today(10))).openNotesLink(c.clicked);
+        EXPECT_EQ(day.workspace->opened, c.opened) << c.name;
+    }
+}
+
+TEST(EventDetails, WithoutSettingsTheMaterialSendsNothing)
+{
+    VirtualDay day;
+    const EventDetailsViewModel model(timed("T", day.today(9), day.today(10)), day.dateProvider, day.calendarService,
+                                      day.workspace, nullptr, day.isShowingDetails.asObserver(), rx::just(false));
+    const Recorder<PopoverMaterial> material(model.popoverMaterial());
+    EXPECT_TRUE(material.values.empty());
+    model.setShowing(true);
+    EXPECT_TRUE(day.isShowingDetails.value());
+}
+
 } // namespace
 } // namespace vantor::testing

@@ -107,8 +107,8 @@ TEST(EventRowStyle, MaybeIsBorderedDeclinedIsFadedAndStruck)
     auto accepted = maybe;
     accepted.type = EventType::event(EventStatus::accepted);
 
-    EXPECT_EQ(row(day, maybe)->barStyle, controls::EventBarStyle::bordered);
-    EXPECT_EQ(row(day, accepted)->barStyle, controls::EventBarStyle::filled);
+    EXPECT_EQ(row(day, maybe)->barStyle, EventBarStyle::bordered);
+    EXPECT_EQ(row(day, accepted)->barStyle, EventBarStyle::filled);
     const auto declinedRow = row(day, declined);
     EXPECT_TRUE(declinedRow->isDeclined);
     Recorder<bool> faded(declinedRow->isFaded);
@@ -241,7 +241,7 @@ TEST(EventRowDetails, CarriesTheItemAndTheSharedInputs)
     const auto details = row(day, event)->makeDetailsViewModel();
     EXPECT_EQ(details->title, "Review");
     EXPECT_EQ(details->url, "https://example.org/review");
-    details->isShowingObserver.onNext(true);
+    details->setShowing(true);
     EXPECT_TRUE(day.isShowingDetails.value());
 }
 

@@ -83,11 +83,11 @@ TEST(EventRowView, ColourBarIsBorderedOnlyForMaybe)
     struct Case {
         const char* name;
         EventStatus status;
-        controls::EventBarStyle style;
+        EventBarStyle style;
     };
-    for (const Case& c : {Case{"maybe", EventStatus::maybe, controls::EventBarStyle::bordered},
-                          Case{"accepted", EventStatus::accepted, controls::EventBarStyle::filled},
-                          Case{"pending", EventStatus::pending, controls::EventBarStyle::filled}}) {
+    for (const Case& c : {Case{"maybe", EventStatus::maybe, EventBarStyle::bordered},
+                          Case{"accepted", EventStatus::accepted, EventBarStyle::filled},
+                          Case{"pending", EventStatus::pending, EventBarStyle::filled}}) {
         event.type = EventType::event(c.status);
         const auto view = shownRow(day, event);
         EXPECT_EQ(view->colorBar().barStyle(), c.style) << c.name;

@@ -12,6 +12,12 @@ Rules, for every source and header outside tests/, bench/ and fuzz/:
   - libical only in platform/eventstore.
   - Views reach core/ only through view models: from core/ a view folder includes
     *ViewModel.h and *Protocols.h headers and the value folders, never services or stores.
+  - View models (VIEW_MODEL_FOLDERS) reach the stores only through their services: the event
+    store through core/calendar, the settings store through core/settings. They include no
+    view folder either.
+  - shell/app is the composition root and may include everything; it alone builds the
+    platform's objects (the update check's fetcher, the desktop's notifications) that the
+    views are handed.
 Exit status 0 when every include is allowed, 1 with one line per wrong include otherwise.
 """
 
@@ -45,8 +51,7 @@ LAYERS = {
     "core/selection": ["core/dates", "core/model", "core/values", "platform/rx", "platform/notifications"],
     "core/settings": ["platform/settingsstore", "platform/rx", "platform/notifications", "core/model",
                       "core/values", "core/dates", "core/services", "core/icons", "core/streams", "core/text"],
-    "core/picker": ["core/calendar", "core/settings", "core/model", "core/values", "platform/rx",
-                    "platform/settingsstore", "core/streams"],
+    "core/picker": ["core/calendar", "core/settings", "core/model", "core/values", "platform/rx", "core/streams"],
     "core/shortcuts": ["platform/settingsstore"],
     "platform/desktop": ["core/dates", "core/model", "core/values", "core/services", "platform/files",
                          "platform/notifications", "platform/rx"],
@@ -55,7 +60,15 @@ LAYERS = {
     "platform/shortcuts": ["core/shortcuts"],
     "core/script": ["core/model", "core/values", "core/dates", "core/services", "platform/rx"],
     # Views and the shell.
-    "shell": None,  # the composition root: may include everything
+    "shell/app": None,  # the composition root: may include everything
+    "shell/keys": "view",
+    # The main status item's model: its picture and the texts, no widgets.
+    "shell/status": ["core/calendar", "core/dates", "core/icons", "core/model", "core/values", "core/services",
+                     "core/settings", "core/streams", "platform/notifications", "platform/rx"],
+    # The next items' view and, in the same folder (see MODEL_FILES), their model.
+    "shell/next": "view",
+    "shell/next/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/settings",
+                         "core/streams", "core/text", "platform/rx"],
     "controls": "view",
     "grid": "view",
     # The calendar grid's view model: no widgets, reaches the services.
@@ -75,22 +88,31 @@ LAYERS = {
     "platform/update": ["core/update", "core/services", "core/text", "core/values", "platform/rx"],
 }
 VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
+# Files of a view folder that form a model layer of their own: the layer, and the pattern of
+# the names that are views (every other file of the folder belongs to the model layer).
+MODEL_FILES = {
+    "shell/next": ("shell/next/model", re.compile(r"View\.(h|cpp)$")),
+}
+# The view models: no widgets, no views, and the stores only through their services.
+VIEW_MODEL_FOLDERS = {"core/settings", "core/picker", "grid/model", "events/model", "events/actions", "shell/status",
+                      "shell/next/model"}
+# Each store and the one folder of services a view model reaches it through.
+STORE_SERVICES = {"platform/eventstore": "core/calendar", "platform/settingsstore": "core/settings"}
+# The error the settings' writes throw, which a view model catches to report a failed write.
+STORE_VALUE_HEADERS = {"platform/settingsstore/SettingsWriteError.h"}
 # Platform code that works with widgets, besides the views: the status bar's own window and
 # the streams of the widgets' events that the views bind to.
 WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt"}
 # What a view may include besides view models and protocols.
 VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
-                "resources/strings", "grid/model", "events/model", "events/actions"] + VIEW_FOLDERS
+                "resources/strings", "grid/model", "events/model", "events/actions", "shell/next/model"] + VIEW_FOLDERS
 # Value types that live beside their view model, which views may use as well.
-VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h", "core/settings/StatusItemIconStyle.h"}
-# Value headers of a view folder that models use as well.
-MODEL_VALUE_HEADERS = {"controls/EventBarStyle.h"}
+VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h"}
 # What a view folder may reach besides, and why: the settings window composes its tabs over
 # the services it is given (launch at login, the global shortcut, the about tab's update
-# check and settings); rows and details open links with the one scheme rule of core/links.
+# check); the notes of the details find their links and check them with core/links.
 VIEW_EXTRA = {
-    "settings": ["core/services", "core/shortcuts", "core/update", "platform/notifications", "platform/settingsstore",
-                 "platform/update"],
+    "settings": ["core/services", "core/shortcuts", "core/update", "platform/notifications"],
     "events": ["core/links"],
 }
 VIEW_MODEL_HEADER = re.compile(r"^core/.+/[A-Za-z]+(ViewModel|Protocols)\.h$")
@@ -108,11 +130,15 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def folder_of(path, layers):
-    """The deepest folder of the graph that holds `path` (relative, with /), or None."""
+    """The layer of `path` (relative, with /): the deepest folder of the graph that holds it,
+    or the model layer of its folder for a model file of a view folder; None when unplaced."""
     parts = path.split("/")[:-1]
     while parts:
         candidate = "/".join(parts)
         if candidate in layers:
+            split = MODEL_FILES.get(candidate)
+            if split and split[0] in layers and not split[1].search(path):
+                return split[0]
             return candidate
         parts.pop()
     return None
@@ -148,8 +174,16 @@ def check_file(root, rel, widgets, layers=LAYERS):
             target = folder_of(name, layers)
             if target is None or target == folder or target == "platform/log" or rule is None:
                 continue
-            if name in MODEL_VALUE_HEADERS and rule != "view":
-                continue
+            if folder in VIEW_MODEL_FOLDERS:
+                service = STORE_SERVICES.get(target)
+                if name in STORE_VALUE_HEADERS:
+                    continue
+                if service is not None and service != folder:
+                    problems.append(f"{where}: a view model reaches {target} other than through {service}")
+                    continue
+                if layers.get(target) == "view":
+                    problems.append(f"{where}: a view model includes the view folder {target}")
+                    continue
             if rule == "view":
                 extra = VIEW_EXTRA.get(folder, [])
                 if (target not in VIEW_ALLOWED and target not in extra and name not in VIEW_VALUE_HEADERS
@@ -207,6 +241,17 @@ def self_test(widgets):
         "core/values/UsesIcons.h": ('#include "core/icons/StatusItemIcon.h"\n', "may not include core/icons"),
         "grid/UsesStore.h": ('#include "platform/eventstore/EventStore.h"\n', "other than through a view model"),
         "core/unplaced/New.h": ("#pragma once\n", "has no place in the layer graph"),
+        "shell/next/NextEventViewModel.h": ("#include <QWidget>\n", "Qt Widgets outside the views"),
+        "shell/next/NextItemChoice.h": ('#include "platform/settingsstore/SettingsStore.h"\n',
+                                        "a view model reaches platform/settingsstore other than through core/settings"),
+        "shell/status/StatusItemViewModel.h": ('#include "platform/eventstore/EventStore.h"\n',
+                                               "a view model reaches platform/eventstore other than through core/calendar"),
+        "events/model/EventViewModel.h": ('#include "controls/EventBarStyle.h"\n',
+                                          "a view model includes the view folder controls"),
+        "shell/keys/UsesStore.cpp": ('#include "platform/settingsstore/SettingsStore.h"\n',
+                                     "other than through a view model"),
+        "settings/about/MakesFetcher.cpp": ('#include "platform/update/HttpsFetcher.h"\n',
+                                            "other than through a view model"),
     }
     fine = {
         "core/dates/UsesIcu.cpp": "#include <unicode/ucal.h>\n",
@@ -217,6 +262,15 @@ def self_test(widgets):
         "core/settings/SettingsViewModel.h": "#pragma once\n",
         "platform/eventstore/EventStore.h": "#pragma once\n",
         "core/values/Text.h": "#pragma once\n",
+        "platform/settingsstore/SettingsStore.h": "#pragma once\n",
+        "platform/settingsstore/SettingsWriteError.h": "#pragma once\n",
+        "platform/update/HttpsFetcher.h": "#pragma once\n",
+        "controls/EventBarStyle.h": "#pragma once\n",
+        "shell/next/NextEventView.h": '#include <QWidget>\n#include "shell/next/NextEventViewModel.h"\n',
+        "core/picker/Catches.cpp": '#include "platform/settingsstore/SettingsWriteError.h"\n',
+        "core/settings/Stored.h": '#include "platform/settingsstore/SettingsStore.h"\n',
+        "shell/app/Root.cpp": '#include <QWidget>\n#include "platform/update/HttpsFetcher.h"\n'
+                              '#include "platform/eventstore/EventStore.h"\n',
     }
     failures = []
     with tempfile.TemporaryDirectory() as root:

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/model/Text.h"
+#include "core/values/Text.h"
 
 namespace vantor {
 namespace {

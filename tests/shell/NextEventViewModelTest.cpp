@@ -45,14 +45,14 @@ class NextEventViewModelTest : public ::testing::Test {
 protected:
     NextEventViewModelTest() {
         main_->advanceTo(virtualTime(berlin(10, 3, 0)));
-        store_ = std::make_unique<SettingsStore>(folder_.path() / "settings.json");
+        store_ = std::make_shared<SettingsStore>(folder_.path() / "settings.json");
     }
     ~NextEventViewModelTest() override { model_.reset(); }
 
     NextEventViewModel& model(NextEventType type = NextEventType::event) {
         if (!model_) {
             model_ = std::make_unique<NextEventViewModel>(
-                type, *store_, settings_, ids_.asObservable(), dates_, service_, screens_, dayChanged_.asObservable(),
+                type, StatusItemPositions(store_), settings_, ids_.asObservable(), dates_, service_, screens_, dayChanged_.asObservable(),
                 wholeSecondTicks(main_), [this](const EventModel&) {
                     menus_.push_back(std::make_shared<FakeMenu>());
                     return menus_.back();
@@ -72,7 +72,7 @@ protected:
     rx::PublishSubject<rx::Unit> dayChanged_;
     std::vector<std::shared_ptr<FakeMenu>> menus_;
     test::TemporaryFolder folder_;
-    std::unique_ptr<SettingsStore> store_;
+    std::shared_ptr<SettingsStore> store_;
     std::unique_ptr<NextEventViewModel> model_;
 };
 

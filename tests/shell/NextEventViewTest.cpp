@@ -45,13 +45,13 @@ class NextEventViewTest : public ::testing::Test {
 protected:
     NextEventViewTest() {
         main_->advanceTo(virtualTime(berlin(10, 9, 0)));
-        store_ = std::make_unique<SettingsStore>(folder_.path() / "settings.json");
+        store_ = std::make_shared<SettingsStore>(folder_.path() / "settings.json");
     }
 
     // The view as a bar holds it, or, with `inBar` false, as a tray leaves it: without a parent.
     void show(std::vector<EventModel> items, bool inBar = true) {
         service_->items = std::move(items);
-        model_ = std::make_unique<NextEventViewModel>(NextEventType::event, *store_, settings_, ids_.asObservable(),
+        model_ = std::make_unique<NextEventViewModel>(NextEventType::event, StatusItemPositions(store_), settings_, ids_.asObservable(),
                                                       dates_, service_, screens_, rx::Observable<rx::Unit>(),
                                                       wholeSecondTicks(main_));
         view_ = std::make_unique<NextEventView>(*model_, inBar ? &bar_ : nullptr);
@@ -68,7 +68,7 @@ protected:
     FakeItemSettings settings_;
     rx::BehaviorSubject<std::vector<Text>> ids_{{"work"}};
     test::TemporaryFolder folder_;
-    std::unique_ptr<SettingsStore> store_;
+    std::shared_ptr<SettingsStore> store_;
     std::unique_ptr<NextEventViewModel> model_;
     QWidget bar_; // before the view, which leaves it when it goes
     std::unique_ptr<NextEventView> view_;

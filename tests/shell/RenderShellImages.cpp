@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
 
     // The next-event view: an accepted event ahead, an event answered maybe in progress.
     test::TemporaryFolder folder;
-    SettingsStore store(folder.path() / "settings.json");
+    const StatusItemPositions positions(std::make_shared<SettingsStore>(folder.path() / "settings.json"));
     const auto render = [&](EventModel e, TimePoint now, const char* name) {
         main->advanceTo(virtualTime(now));
         FakeItemSettings settings;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         service->items = {std::move(e)};
         auto screens = std::make_shared<FakeScreens>();
         rx::BehaviorSubject<std::vector<Text>> ids{{"work"}};
-        NextEventViewModel model(NextEventType::event, store, settings, ids.asObservable(), dates, service, screens,
+        NextEventViewModel model(NextEventType::event, positions, settings, ids.asObservable(), dates, service, screens,
                                  rx::Observable<rx::Unit>(), wholeSecondTicks(main));
         NextEventView view(model);
         screens->screens.onNext(Screen{});

@@ -38,16 +38,10 @@ void FolderChanges::merge(FolderChanges other) {
 
 FolderWatcher::FolderWatcher(std::filesystem::path root, std::function<void(FolderChanges)> onChange)
     : root_(std::move(root)), onChange_(std::move(onChange)) {
-    inotifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    stopFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (inotifyFd_ < 0 || stopFd_ < 0) {
+    inotifyFd_.reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    stopFd_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!inotifyFd_ || !stopFd_) {
         const std::string reason = std::strerror(errno);
-        if (inotifyFd_ >= 0) {
-            ::close(inotifyFd_);
-        }
-        if (stopFd_ >= 0) {
-            ::close(stopFd_);
-        }
         throw std::runtime_error("Cannot watch the calendar folders: " + reason);
     }
     thread_ = std::thread([this] { run(); });
@@ -55,15 +49,13 @@ FolderWatcher::FolderWatcher(std::filesystem::path root, std::function<void(Fold
 
 FolderWatcher::~FolderWatcher() {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(stopFd_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(stopFd_.get(), &one, sizeof one);
     thread_.join();
-    ::close(inotifyFd_);
-    ::close(stopFd_);
 }
 
 void FolderWatcher::watch(const std::filesystem::path& folder) {
     const std::lock_guard lock(mutex_);
-    const int wd = ::inotify_add_watch(inotifyFd_, folder.c_str(), folderEvents);
+    const int wd = ::inotify_add_watch(inotifyFd_.get(), folder.c_str(), folderEvents);
     if (wd < 0) {
         return;
     }
@@ -77,7 +69,7 @@ void FolderWatcher::watch(const std::filesystem::path& folder) {
     folders_[wd] = folder;
     watched_[folder] = wd;
     if (ancestorWd_ >= 0 && folder == root_) {
-        ::inotify_rm_watch(inotifyFd_, ancestorWd_);
+        ::inotify_rm_watch(inotifyFd_.get(), ancestorWd_);
         ancestorWd_ = -1;
         ancestor_.clear();
     }
@@ -88,7 +80,7 @@ bool FolderWatcher::keepOnly(const std::vector<std::filesystem::path>& folders) 
     const std::lock_guard lock(mutex_);
     for (auto it = watched_.begin(); it != watched_.end();) {
         if (keep.count(it->first) == 0) {
-            ::inotify_rm_watch(inotifyFd_, it->second);
+            ::inotify_rm_watch(inotifyFd_.get(), it->second);
             folders_.erase(it->second);
             it = watched_.erase(it);
         } else {
@@ -101,10 +93,10 @@ bool FolderWatcher::keepOnly(const std::vector<std::filesystem::path>& folders) 
 bool FolderWatcher::watchWayToRoot() {
     std::filesystem::path ancestor = root_.parent_path();
     while (true) {
-        const int wd = ::inotify_add_watch(inotifyFd_, ancestor.c_str(), ancestorEvents);
+        const int wd = ::inotify_add_watch(inotifyFd_.get(), ancestor.c_str(), ancestorEvents);
         if (wd >= 0) {
             if (ancestorWd_ >= 0 && ancestorWd_ != wd) {
-                ::inotify_rm_watch(inotifyFd_, ancestorWd_);
+                ::inotify_rm_watch(inotifyFd_.get(), ancestorWd_);
             }
             ancestorWd_ = wd;
             ancestor_ = ancestor;
@@ -124,7 +116,7 @@ bool FolderWatcher::watchWayToRoot() {
 void FolderWatcher::forget(const std::filesystem::path& folder) {
     for (auto it = watched_.begin(); it != watched_.end();) {
         if (isWithin(it->first, folder)) {
-            ::inotify_rm_watch(inotifyFd_, it->second);
+            ::inotify_rm_watch(inotifyFd_.get(), it->second);
             folders_.erase(it->second);
             it = watched_.erase(it);
         } else {
@@ -134,7 +126,7 @@ void FolderWatcher::forget(const std::filesystem::path& folder) {
 }
 
 void FolderWatcher::run() {
-    std::array<pollfd, 2> fds{pollfd{inotifyFd_, POLLIN, 0}, pollfd{stopFd_, POLLIN, 0}};
+    std::array<pollfd, 2> fds{pollfd{inotifyFd_.get(), POLLIN, 0}, pollfd{stopFd_.get(), POLLIN, 0}};
     while (true) {
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) {
@@ -156,7 +148,7 @@ void FolderWatcher::drain() {
     FolderChanges changes;
     bool any = false;
     while (true) {
-        const ssize_t length = ::read(inotifyFd_, buffer.data(), buffer.size());
+        const ssize_t length = ::read(inotifyFd_.get(), buffer.data(), buffer.size());
         if (length <= 0) {
             break;
         }

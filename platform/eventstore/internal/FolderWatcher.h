@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/FileDescriptor.h"
+
 namespace vantor::store {
 
 // What changed in the watched folders since the store last looked.
@@ -49,8 +51,8 @@ private:
 
     const std::filesystem::path root_;
     std::function<void(FolderChanges)> onChange_;
-    int inotifyFd_ = -1;
-    int stopFd_ = -1;
+    files::FileDescriptor inotifyFd_;
+    files::FileDescriptor stopFd_;
     std::mutex mutex_;
     std::map<int, std::filesystem::path> folders_; // by watch descriptor
     std::map<std::filesystem::path, int> watched_;

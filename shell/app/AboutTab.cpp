@@ -1,4 +1,4 @@
-#include "settings/about/AboutTab.h"
+#include "shell/app/AboutTab.h"
 
 #include "core/update/BuildInfo.h"
 #include "platform/rx/qt/MainScheduler.h"

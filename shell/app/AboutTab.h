@@ -9,7 +9,8 @@
 namespace vantor {
 
 // The About tab as the program uses it: the update checker over the https fetcher, the
-// session bus's notification server and the main scheduler. `settings` must outlive the tab.
+// session bus's notification server and the main scheduler, made here so that the view
+// is handed them. `settings` must outlive the tab.
 std::unique_ptr<AboutViewController> makeAboutTab(SettingsStore& settings,
                                                   std::shared_ptr<WorkspaceServiceProviding> workspace);
 

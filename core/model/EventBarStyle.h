@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vantor::controls {
+namespace vantor {
 
 // How an item's colour bar is drawn: filled with the calendar's colour, or with a 1-point
 // border in that colour and no fill (an event the user answered maybe).
@@ -9,4 +9,4 @@ enum class EventBarStyle {
     bordered,
 };
 
-} // namespace vantor::controls
+} // namespace vantor
