@@ -2,6 +2,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QObject>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -87,6 +89,9 @@ struct Binding {
     std::uint16_t modifiers;
     std::function<void()> onRelease;
     bool pressed = false;
+    // The time of a release of the key that came while it was up, until the events read with
+    // it are through: a repeat's press at the same time shows it was a repeat read late.
+    std::optional<xcb_timestamp_t> pendingRelease;
 };
 
 } // namespace
@@ -129,27 +134,45 @@ public:
             if (binding.keycode != key->detail) {
                 continue;
             }
+            if (type == XCB_KEY_PRESS && binding.pendingRelease == key->time) {
+                binding.pendingRelease.reset(); // the release was a repeat's
+                return true;
+            }
             if (type == XCB_KEY_PRESS && (binding.pressed || binding.modifiers == (state & 0xff))) {
                 binding.pressed = true;
                 return true;
             }
-            // A held key repeats as pairs of a release and a press, the key staying down in
-            // the server: only the release of the key let go counts.
-            if (type == XCB_KEY_RELEASE && binding.pressed && !isKeyDown(connection_, key->detail)) {
-                binding.pressed = false;
-                const auto action = binding.onRelease;  // the action may change the bindings
-                action();
-                return true;
-            }
+            // A held key repeats as pairs of a release and a press at one time, the key staying
+            // down in the server: a release while it is down is a repeat. One while it is up is
+            // the last release, or a repeat read after the key was let go (a busy machine):
+            // it counts once the events read with it are through and no press of the same
+            // time came among them.
             if (type == XCB_KEY_RELEASE && binding.pressed) {
-                return true; // a repeat
+                if (!isKeyDown(connection_, key->detail)) {
+                    binding.pendingRelease = key->time;
+                    QTimer::singleShot(0, &context_, [this, id = id] { releaseIfStillPending(id); });
+                }
+                return true;
             }
         }
         return false;
     }
 
 private:
+    void releaseIfStillPending(int id)
+    {
+        const auto found = bindings.find(id);
+        if (found == bindings.end() || !found->second.pendingRelease) {
+            return;
+        }
+        found->second.pendingRelease.reset();
+        found->second.pressed = false;
+        const auto action = found->second.onRelease; // the action may change the bindings
+        action();
+    }
+
     xcb_connection_t* connection_;
+    QObject context_; // the pending releases' timers end with the filter
 };
 
 namespace {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QList>
 #include <QLocale>
 #include <QDateTime>
@@ -23,10 +24,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QGuiApplication>
 
 #include "core/icons/DateSquare.h"
-
 #include "tests/desktopbench/DesktopBench.h"
 
 namespace vantor::tests {
@@ -893,11 +892,11 @@ TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesE
     // Escape closes the details, then the popover.
     key(QStringLiteral("Escape"));
     letItSettle();
-    // Pending another change: Escape in the details popover did not close it.
-    EXPECT_EQ(visibleWindows().size(), before.size()) << "Escape did not close the details";
+    EXPECT_EQ(visibleWindows().size(), before.size())
+        << "Escape did not close the details (the details' own Escape key closes them)";
     EXPECT_TRUE(popover(0ms)) << "the first Escape closed the main popover too";
     key(QStringLiteral("Escape"));
-    EXPECT_TRUE(popoverGone()) << "the second Escape did not close the popover";
+    EXPECT_TRUE(popoverGone()) << "the second Escape did not close the popover (it went to the details left open)";
     if (!popoverGone(0ms)) {
         click(300, 500); // the rest of the journey starts with no popover
         ASSERT_TRUE(popoverGone());
@@ -925,6 +924,34 @@ TEST_P(ScaledPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnTh
 {
     writeSettings({R"("global_shortcut_showMainPopover": "Ctrl+Alt+K")"});
     extraEnvironment_.append(QStringLiteral("QT_SCALE_FACTOR=%1").arg(GetParam()));
+    const QImage before = bench_.stillScreenshot();
+    startApp();
+    const std::optional<QRect> icon = bench_.newTrayItems(before);
+    ASSERT_TRUE(icon) << "the main item never appeared in the panel";
+
+    // No click yet: the popover hangs at the top right corner, below the panel.
+    key(QStringLiteral("ctrl+alt+k"));
+    const std::optional<QRect> byShortcut = popover();
+    ASSERT_TRUE(byShortcut) << "the shortcut opened no popover";
+    EXPECT_GE(byShortcut->top(), DesktopBench::panelHeight - 1);
+    EXPECT_GE(byShortcut->right(), screenWidth - 2) << "not at the panel's corner";
+    key(QStringLiteral("ctrl+alt+k"));
+    ASSERT_TRUE(popoverGone()) << "the shortcut did not close the popover";
+
+    // A click on the item opens it, the next click on the item closes it for good.
+    click(icon->center().x(), icon->center().y());
+    ASSERT_TRUE(popover()) << "no popover after a left click on the tray item";
+    click(icon->center().x(), icon->center().y());
+    EXPECT_TRUE(popoverGone()) << "a second click on the item left the popover open";
+    letItSettle();
+    EXPECT_FALSE(popover(0ms)) << "the second click opened a new popover";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPanel, ::testing::Values(1, 2),
+                         [](const auto& scale) { return "scale" + std::to_string(scale.param); });
+
+INSTANTIATE_TEST_SUITE_P(Scales, PopoverJourney, ::testing::Values(1, 2),
+                         [](const auto& scale) { return "scale" + std::to_string(scale.param); });
 
 // The status items on trays of every shape: the date readable in an icon-only tray at each
 // icon size and panel edge, the next items without windows of their own and with menus the
@@ -1009,31 +1036,6 @@ TEST_P(AppInIconOnlyTray, TheTrayShowsTodaysDayNumber)
     startApp();
     const std::optional<QRect> icon = bench_.newTrayItems(before);
     ASSERT_TRUE(icon) << "the main item never appeared in the panel";
-
-    // No click yet: the popover hangs at the top right corner, below the panel.
-    key(QStringLiteral("ctrl+alt+k"));
-    const std::optional<QRect> byShortcut = popover();
-    ASSERT_TRUE(byShortcut) << "the shortcut opened no popover";
-    EXPECT_GE(byShortcut->top(), DesktopBench::panelHeight - 1);
-    EXPECT_GE(byShortcut->right(), screenWidth - 2) << "not at the panel's corner";
-    key(QStringLiteral("ctrl+alt+k"));
-    ASSERT_TRUE(popoverGone()) << "the shortcut did not close the popover";
-
-    // A click on the item opens it, the next click on the item closes it for good.
-    click(icon->center().x(), icon->center().y());
-    ASSERT_TRUE(popover()) << "no popover after a left click on the tray item";
-    click(icon->center().x(), icon->center().y());
-    EXPECT_TRUE(popoverGone()) << "a second click on the item left the popover open";
-    letItSettle();
-    EXPECT_FALSE(popover(0ms)) << "the second click opened a new popover";
-}
-
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledPanel, ::testing::Values(1, 2),
-                         [](const auto& scale) { return "scale" + std::to_string(scale.param); });
-
-INSTANTIATE_TEST_SUITE_P(Scales, PopoverJourney, ::testing::Values(1, 2),
-                         [](const auto& scale) { return "scale" + std::to_string(scale.param); });
-
     const QImage after = bench_.stillScreenshot();
     const QString shot = QStringLiteral("%1/tray-%2.png")
                              .arg(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")), c.name);
