@@ -11,8 +11,7 @@
 namespace vantor {
 namespace {
 
-QPainterPath fittedText(const std::string& text, const QRectF& box)
-{
+QPainterPath fittedText(const std::string& text, const QRectF& box) {
     QFont font = QGuiApplication::font();
     font.setPixelSize(100);
     font.setWeight(QFont::Bold);
@@ -31,15 +30,13 @@ QPainterPath fittedText(const std::string& text, const QRectF& box)
     return transform.map(path);
 }
 
-double luminance(const QColor& color)
-{
+double luminance(const QColor& color) {
     return 0.2126 * color.redF() + 0.7152 * color.greenF() + 0.0722 * color.blueF();
 }
 
 } // namespace
 
-QImage drawCountdownSquare(int side, const QColor& color, bool inProgress, const std::string& text)
-{
+QImage drawCountdownSquare(int side, const QColor& color, bool inProgress, const std::string& text) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

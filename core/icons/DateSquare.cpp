@@ -12,8 +12,7 @@ namespace vantor {
 namespace {
 
 // The text's outline scaled to fit `box` (as tall as it may be, no wider), centred in it.
-QPainterPath fittedText(const std::string& text, QFont::Weight weight, const QRectF& box)
-{
+QPainterPath fittedText(const std::string& text, QFont::Weight weight, const QRectF& box) {
     QFont font = QGuiApplication::font();
     font.setPixelSize(100);
     font.setWeight(weight);
@@ -31,8 +30,7 @@ QPainterPath fittedText(const std::string& text, QFont::Weight weight, const QRe
     return transform.map(path);
 }
 
-QPainterPath roundedSquare(const QRectF& rect, double radius)
-{
+QPainterPath roundedSquare(const QRectF& rect, double radius) {
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return path;
@@ -41,8 +39,7 @@ QPainterPath roundedSquare(const QRectF& rect, double radius)
 } // namespace
 
 QImage drawDateSquare(int side, DateSquareFrame frame, const std::string& day, const std::string& weekday,
-                      const QImage& giftBadge)
-{
+                      const QImage& giftBadge) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -7,8 +7,8 @@
 #include <QDBusConnectionInterface>
 #include <QMenu>
 #include <QPointer>
-#include <QtDebug>
 #include <QWidget>
+#include <QtDebug>
 
 namespace vantor::statusbar {
 
@@ -25,8 +25,7 @@ struct SwitchingStatusBar::Shared {
     bool onTray = false;
     std::vector<SwitchingItem*> items;
 
-    StatusBar& current()
-    {
+    StatusBar& current() {
         std::unique_ptr<StatusBar>& backEnd = onTray ? tray : bar;
         if (!backEnd) {
             backEnd = onTray ? makeTray() : makeBar();
@@ -39,14 +38,12 @@ namespace {
 
 class SwitchingItem final : public StatusItem {
 public:
-    SwitchingItem(const QString& autosaveName, const std::shared_ptr<SwitchingStatusBar::Shared>& shared)
-        : StatusItem(autosaveName), shared_(shared)
-    {
+    SwitchingItem(const QString& autosaveName, const std::shared_ptr<SwitchingStatusBar::Shared>& shared) :
+          StatusItem(autosaveName), shared_(shared) {
         shared->items.push_back(this);
         attach(shared->current());
     }
-    ~SwitchingItem() override
-    {
+    ~SwitchingItem() override {
         if (const auto shared = shared_.lock()) {
             std::erase(shared->items, this);
         }
@@ -56,8 +53,7 @@ public:
     void detach() { current_.reset(); }
 
     // Tells everything again to an item of the back end.
-    void attach(StatusBar& backEnd)
-    {
+    void attach(StatusBar& backEnd) {
         current_ = backEnd.makeItem(autosaveName());
         connect(current_.get(), &StatusItem::leftClicked, this, &StatusItem::leftClicked);
         connect(current_.get(), &StatusItem::rightClicked, this, &StatusItem::rightClicked);
@@ -71,45 +67,37 @@ public:
         current_->setVisible(visible_);
     }
 
-    void setImage(const QImage& image) override
-    {
+    void setImage(const QImage& image) override {
         image_ = image;
         if (current_) current_->setImage(image);
     }
-    void setText(const QString& text) override
-    {
+    void setText(const QString& text) override {
         text_ = text;
         if (current_) current_->setText(text);
     }
-    void setIconSquares(const QList<QImage>& squares) override
-    {
+    void setIconSquares(const QList<QImage>& squares) override {
         squares_ = squares;
         if (current_) current_->setIconSquares(squares);
     }
-    void setWideImage(const QImage& image) override
-    {
+    void setWideImage(const QImage& image) override {
         wideImage_ = image;
         if (current_) current_->setWideImage(image);
     }
-    void setLength(std::optional<int> length) override
-    {
+    void setLength(std::optional<int> length) override {
         length_ = length;
         if (current_) current_->setLength(length);
     }
-    void setVisible(bool visible) override
-    {
+    void setVisible(bool visible) override {
         visible_ = visible;
         if (current_) current_->setVisible(visible);
     }
     bool isVisible() const override { return visible_; }
     QRect screenRect() const override { return current_ ? current_->screenRect() : QRect(); }
-    void setCustomView(QWidget* view) override
-    {
+    void setCustomView(QWidget* view) override {
         view_ = view;
         if (current_) current_->setCustomView(view);
     }
-    void setMenu(QMenu* menu) override
-    {
+    void setMenu(QMenu* menu) override {
         menu_ = menu;
         if (current_) current_->setMenu(menu);
     }
@@ -127,8 +115,7 @@ private:
     QPointer<QMenu> menu_;
 };
 
-bool watcherOnSessionBus()
-{
+bool watcherOnSessionBus() {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     return bus.isConnected() && bus.interface() != nullptr &&
            bus.interface()->isServiceRegistered(QLatin1String(statusNotifierWatcherService));
@@ -136,11 +123,10 @@ bool watcherOnSessionBus()
 
 } // namespace
 
-SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options)
-    : SwitchingStatusBar(
-          options, [options] { return makeTrayStatusBar(options); }, [options] { return makeBarWindowStatusBar(options); },
-          watcherOnSessionBus())
-{
+SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options) :
+      SwitchingStatusBar(
+          options, [options] { return makeTrayStatusBar(options); },
+          [options] { return makeBarWindowStatusBar(options); }, watcherOnSessionBus()) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return;
@@ -158,9 +144,8 @@ SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options)
 }
 
 SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options, BackEndMaker makeTray, BackEndMaker makeBar,
-                                       bool trayPresent)
-    : shared_(std::make_shared<Shared>())
-{
+                                       bool trayPresent) :
+      shared_(std::make_shared<Shared>()) {
     shared_->makeTray = std::move(makeTray);
     shared_->makeBar = std::move(makeBar);
     shared_->onTray = trayPresent;
@@ -169,41 +154,33 @@ SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options, BackEndMaker ma
     connect(&grace_, &QTimer::timeout, this, &SwitchingStatusBar::trayStayedAway);
 }
 
-SwitchingStatusBar::~SwitchingStatusBar()
-{
+SwitchingStatusBar::~SwitchingStatusBar() {
     // The items may stay a little longer; they leave the back ends now.
     for (SwitchingItem* item : shared_->items) {
         item->detach();
     }
 }
 
-std::unique_ptr<StatusItem> SwitchingStatusBar::makeItem(const QString& autosaveName)
-{
+std::unique_ptr<StatusItem> SwitchingStatusBar::makeItem(const QString& autosaveName) {
     return std::make_unique<SwitchingItem>(autosaveName, shared_);
 }
 
-QString SwitchingStatusBar::kind() const
-{
-    return shared_->current().kind();
-}
+QString SwitchingStatusBar::kind() const { return shared_->current().kind(); }
 
-void SwitchingStatusBar::trayAppeared()
-{
+void SwitchingStatusBar::trayAppeared() {
     awaitingTray_ = false;
     grace_.stop();
     moveTo(true);
 }
 
-void SwitchingStatusBar::trayLeft()
-{
+void SwitchingStatusBar::trayLeft() {
     if (shared_->onTray && !awaitingTray_) {
         awaitingTray_ = true;
         grace_.start();
     }
 }
 
-void SwitchingStatusBar::trayStayedAway()
-{
+void SwitchingStatusBar::trayStayedAway() {
     if (!awaitingTray_) {
         return;
     }
@@ -212,8 +189,7 @@ void SwitchingStatusBar::trayStayedAway()
     moveTo(false);
 }
 
-void SwitchingStatusBar::moveTo(bool tray)
-{
+void SwitchingStatusBar::moveTo(bool tray) {
     if (shared_->onTray == tray) {
         return;
     }

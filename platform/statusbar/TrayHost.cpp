@@ -11,16 +11,14 @@
 
 namespace vantor::statusbar {
 
-bool trayShowsLabels(const QString& watcherProcessName)
-{
+bool trayShowsLabels(const QString& watcherProcessName) {
     // Process names as the kernel keeps them: at most 15 characters.
     static const QStringList labelHosts{QStringLiteral("gnome-shell"), QStringLiteral("cinnamon"),
                                         QStringLiteral("unity-panel-ser"), QStringLiteral("indicator-appli")};
     return labelHosts.contains(watcherProcessName.trimmed());
 }
 
-QString trayWatcherProcessName(const QDBusConnection& connection)
-{
+QString trayWatcherProcessName(const QDBusConnection& connection) {
     QDBusConnectionInterface* bus = connection.interface();
     if (!connection.isConnected() || bus == nullptr) {
         return {};
@@ -40,16 +38,14 @@ QString trayWatcherProcessName(const QDBusConnection& connection)
     return QString::fromLocal8Bit(comm.read(64)).trimmed();
 }
 
-QPoint clampedToArea(int x, int y, const QRect& area)
-{
+QPoint clampedToArea(int x, int y, const QRect& area) {
     if (area.isEmpty()) {
         return area.topLeft();
     }
     return QPoint(std::clamp(x, area.left(), area.right()), std::clamp(y, area.top(), area.bottom()));
 }
 
-QRect screensArea()
-{
+QRect screensArea() {
     QRect area;
     for (const QScreen* screen : QGuiApplication::screens()) {
         area |= screen->geometry();

@@ -22,7 +22,6 @@ DateSquareFrame dateSquareFrame(bool showIcon, StatusItemIconStyle style, bool b
 
 // The main item's square pictures at traySquareSides, today's date of the provider, with the
 // gift badge on a birthday.
-QList<QImage> dateSquares(DateSquareFrame frame, bool birthday, const DateProviding& dateProvider,
-                          const QImage& gift);
+QList<QImage> dateSquares(DateSquareFrame frame, bool birthday, const DateProviding& dateProvider, const QImage& gift);
 
 } // namespace vantor

@@ -77,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"DateStyleOnTheSheet", true, StatusItemIconStyle::date, false, DateSquareFrame::sheet},
         FrameCase{"WeekdayStyleBelowTheWeekday", true, StatusItemIconStyle::dayOfWeek, false, DateSquareFrame::weekday},
         FrameCase{"IconOffTheDateAlone", false, StatusItemIconStyle::date, false, DateSquareFrame::plain},
-        FrameCase{"BackgroundKnocksTheDateOut", true, StatusItemIconStyle::calendar, true,
-                  DateSquareFrame::knockedOut},
+        FrameCase{"BackgroundKnocksTheDateOut", true, StatusItemIconStyle::calendar, true, DateSquareFrame::knockedOut},
         FrameCase{"BackgroundWithTheIconOff", false, StatusItemIconStyle::dayOfWeek, true,
                   DateSquareFrame::knockedOut}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -86,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 int coverage(const QImage& image) {
     int covered = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) covered += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
     }
     return covered;
 }
@@ -97,8 +97,8 @@ TEST(DateSquaresTest, EverySizeOfEveryFrameCarriesTheDayAndNoTwoDaysLookAlike) {
     auto main = std::make_shared<rx::VirtualTimeScheduler>();
     main->advanceTo(virtualTime(berlin(15, 9, 0)));
     const auto dates = pinnedDates(main);
-    for (const DateSquareFrame frame : {DateSquareFrame::sheet, DateSquareFrame::weekday, DateSquareFrame::plain,
-                                        DateSquareFrame::knockedOut}) {
+    for (const DateSquareFrame frame :
+         {DateSquareFrame::sheet, DateSquareFrame::weekday, DateSquareFrame::plain, DateSquareFrame::knockedOut}) {
         const QList<QImage> squares = dateSquares(frame, false, *dates, QImage());
         ASSERT_EQ(squares.size(), static_cast<qsizetype>(traySquareSides.size()));
         for (qsizetype i = 0; i < squares.size(); ++i) {
@@ -122,7 +122,8 @@ TEST(DateSquaresTest, ABirthdayAddsTheGiftWithoutLosingTheDay) {
     EXPECT_GT(qAlpha(withGift.pixel(18, 4)), 128) << "the badge in the top right corner";
     int bottomLeft = 0;
     for (int y = 11; y < 22; ++y) {
-        for (int x = 0; x < 11; ++x) bottomLeft += qAlpha(withGift.pixel(x, y)) > 128 ? 1 : 0;
+        for (int x = 0; x < 11; ++x)
+            bottomLeft += qAlpha(withGift.pixel(x, y)) > 128 ? 1 : 0;
     }
     EXPECT_GT(bottomLeft, 10);
 }

@@ -17,8 +17,7 @@
 namespace vantor::statusbar {
 namespace {
 
-void ensureApplication()
-{
+void ensureApplication() {
     static int argc = 1;
     static char name[] = "statusbar_tests";
     static char* argv[] = {name, nullptr};
@@ -33,8 +32,7 @@ void ensureApplication()
 class RecordingItem final : public StatusItem {
 public:
     explicit RecordingItem(const QString& name) : StatusItem(name) {}
-    ~RecordingItem() override
-    {
+    ~RecordingItem() override {
         if (view) {
             view->setParent(nullptr);
         }
@@ -45,8 +43,7 @@ public:
     void setVisible(bool value) override { visible = value; }
     bool isVisible() const override { return visible; }
     QRect screenRect() const override { return {}; }
-    void setCustomView(QWidget* value) override
-    {
+    void setCustomView(QWidget* value) override {
         view = value;
         if (value != nullptr) {
             value->setParent(&holder);
@@ -68,8 +65,7 @@ public:
 class RecordingBar final : public StatusBar {
 public:
     RecordingBar(QString kindName, std::vector<RecordingItem*>& made) : kind_(std::move(kindName)), made_(made) {}
-    std::unique_ptr<StatusItem> makeItem(const QString& autosaveName) override
-    {
+    std::unique_ptr<StatusItem> makeItem(const QString& autosaveName) override {
         auto item = std::make_unique<RecordingItem>(autosaveName);
         made_.push_back(item.get());
         return item;
@@ -81,12 +77,15 @@ private:
     std::vector<RecordingItem*>& made_;
 };
 
-class SwitchingStatusBarTest : public ::testing::Test {
-protected:
-    SwitchingStatusBarTest() { ensureApplication(); }
+// First base: the application exists before the fixture's widgets.
+struct WithApplication {
+    WithApplication() { ensureApplication(); }
+};
 
-    std::unique_ptr<SwitchingStatusBar> makeBar(bool trayPresent)
-    {
+class SwitchingStatusBarTest : private WithApplication, public ::testing::Test {
+protected:
+
+    std::unique_ptr<SwitchingStatusBar> makeBar(bool trayPresent) {
         StatusBarOptions options;
         options.trayGrace = std::chrono::hours(1); // the test ends the grace itself
         return std::make_unique<SwitchingStatusBar>(
@@ -95,8 +94,7 @@ protected:
     }
 
     // Told to an item: what every back end it lands on must show.
-    void tell(StatusItem& item)
-    {
+    void tell(StatusItem& item) {
         item.setImage(QImage(4, 4, QImage::Format_Alpha8));
         item.setText(QStringLiteral("Design review  in 5m"));
         item.setIconSquares({QImage(16, 16, QImage::Format_ARGB32)});
@@ -106,8 +104,7 @@ protected:
         item.setVisible(true);
     }
 
-    void expectTold(const RecordingItem& item)
-    {
+    void expectTold(const RecordingItem& item) {
         EXPECT_EQ(item.text, QStringLiteral("Design review  in 5m"));
         EXPECT_EQ(item.image.size(), QSize(4, 4));
         EXPECT_EQ(item.squares.size(), 1);
@@ -123,8 +120,7 @@ protected:
     QMenu menu;
 };
 
-TEST_F(SwitchingStatusBarTest, AGoneTrayHandsTheItemsToTheBarAfterTheGraceAndAReturningOneTakesThemBack)
-{
+TEST_F(SwitchingStatusBarTest, AGoneTrayHandsTheItemsToTheBarAfterTheGraceAndAReturningOneTakesThemBack) {
     const auto bar = makeBar(true);
     const auto item = bar->makeItem(QStringLiteral("event_status_item"));
     tell(*item);
@@ -147,8 +143,7 @@ TEST_F(SwitchingStatusBarTest, AGoneTrayHandsTheItemsToTheBarAfterTheGraceAndARe
     EXPECT_FALSE(item->screenRect().isValid());
 }
 
-TEST_F(SwitchingStatusBarTest, ATrayBackWithinTheGraceKeepsItsItems)
-{
+TEST_F(SwitchingStatusBarTest, ATrayBackWithinTheGraceKeepsItsItems) {
     const auto bar = makeBar(true);
     const auto item = bar->makeItem(QStringLiteral("main_status_item"));
     tell(*item);
@@ -160,8 +155,7 @@ TEST_F(SwitchingStatusBarTest, ATrayBackWithinTheGraceKeepsItsItems)
     EXPECT_TRUE(barItems.empty());
 }
 
-TEST_F(SwitchingStatusBarTest, WithoutATrayAtStartTheItemsGoToTheBarUntilOneComes)
-{
+TEST_F(SwitchingStatusBarTest, WithoutATrayAtStartTheItemsGoToTheBarUntilOneComes) {
     const auto bar = makeBar(false);
     const auto item = bar->makeItem(QStringLiteral("main_status_item"));
     tell(*item);
@@ -173,8 +167,7 @@ TEST_F(SwitchingStatusBarTest, WithoutATrayAtStartTheItemsGoToTheBarUntilOneCome
     expectTold(*trayItems.back());
 }
 
-TEST_F(SwitchingStatusBarTest, AnItemMadeLaterAndOneThatGoesEarlyAreTrackedAlike)
-{
+TEST_F(SwitchingStatusBarTest, AnItemMadeLaterAndOneThatGoesEarlyAreTrackedAlike) {
     const auto bar = makeBar(true);
     auto first = bar->makeItem(QStringLiteral("main_status_item"));
     first.reset();
@@ -185,8 +178,7 @@ TEST_F(SwitchingStatusBarTest, AnItemMadeLaterAndOneThatGoesEarlyAreTrackedAlike
     EXPECT_EQ(barItems.front()->autosaveName(), QStringLiteral("event_status_item"));
 }
 
-TEST(StatusBarChoiceTest, TheSettingNamesTheBackEnd)
-{
+TEST(StatusBarChoiceTest, TheSettingNamesTheBackEnd) {
     EXPECT_EQ(statusBarChoice("auto"), StatusBarChoice::automatic);
     EXPECT_EQ(statusBarChoice(""), StatusBarChoice::automatic);
     EXPECT_EQ(statusBarChoice("tray"), StatusBarChoice::tray);
@@ -194,8 +186,7 @@ TEST(StatusBarChoiceTest, TheSettingNamesTheBackEnd)
     EXPECT_EQ(statusBarChoice("Bar "), StatusBarChoice::automatic) << "an unknown word is the default";
 }
 
-TEST(TrayHostTest, OnlyTraysKnownToShowLabelsAreTakenForThem)
-{
+TEST(TrayHostTest, OnlyTraysKnownToShowLabelsAreTakenForThem) {
     EXPECT_TRUE(trayShowsLabels(QStringLiteral("gnome-shell")));
     EXPECT_TRUE(trayShowsLabels(QStringLiteral("cinnamon\n")));
     EXPECT_FALSE(trayShowsLabels(QStringLiteral("xfce4-panel")));
@@ -204,8 +195,7 @@ TEST(TrayHostTest, OnlyTraysKnownToShowLabelsAreTakenForThem)
     EXPECT_FALSE(trayShowsLabels(QString())) << "a tray that cannot be told shows icons only";
 }
 
-TEST(TrayHostTest, PointsFromOtherProcessesStayOnTheScreens)
-{
+TEST(TrayHostTest, PointsFromOtherProcessesStayOnTheScreens) {
     const QRect screens(0, 0, 1280, 800);
     EXPECT_EQ(clampedToArea(INT_MAX, INT_MAX, screens), QPoint(1279, 799));
     EXPECT_EQ(clampedToArea(INT_MIN, INT_MIN, screens), QPoint(0, 0));
