@@ -347,7 +347,7 @@ TEST_F(GeneralTabTest, SectionsAreTitledInOrder)
     settle();
     std::vector<std::string> titles;
     for (auto* label : tab.findChildren<QLabel*>()) {
-        if (label->font().weight() == QFont::DemiBold && label->font().pointSizeF() == 13) {
+        if (label->font().weight() == QFont::DemiBold && label->font().pixelSize() == 13) {
             titles.push_back(label->text().toStdString());
         }
     }
