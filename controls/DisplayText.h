@@ -19,8 +19,8 @@ QString displayText(std::string_view utf8, int maximumCharacters);
 
 // How much of a text the views lay out: a list row's title, a line of the details popover
 // (which scrolls), and a one-line name, each far more than fits where it is shown.
-inline constexpr int rowTitleCharacters = 1'000;
-inline constexpr int detailsTextCharacters = 4'000;
-inline constexpr int nameCharacters = 500;
+inline constexpr int rowTitleCharacters = 500;
+inline constexpr int detailsTextCharacters = 2'000;
+inline constexpr int nameCharacters = 300;
 
 } // namespace vantor::controls

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 #include <memory>
+#include <vector>
 
 #include "controls/Layout.h"
 #include "core/calendar/CalendarServiceProviding.h"
@@ -182,23 +183,31 @@ void BM_RowsWithHugeTexts(benchmark::State& state)
     for (auto _ : state) {
         controls::replaceArrangedSubviews(list->contentStack(), list->listItemViews(items));
         QCoreApplication::sendPostedEvents();
-        const int height = panel.heightForWidth(300);
-        panel.setFixedHeight(height > 0 ? height : panel.sizeHint().height());
+        const int forWidth = panel.heightForWidth(300);
+        panel.setFixedHeight(forWidth > 0 ? forWidth : panel.sizeHint().height());
         column->activate();
         QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
         panel.render(&frame);
         benchmark::DoNotOptimize(frame);
-
-        const auto rows = list->findChildren<eventviews::EventView*>();
+        // As the popover sizes the list: the height its rows need at the width.
+        const int height = list->preferredHeight(300);
+        std::vector<eventviews::EventView*> rows;
+        for (int i = 0; i < list->contentStack().count(); ++i) {
+            if (auto* row = qobject_cast<eventviews::EventView*>(list->contentStack().itemAt(i)->widget())) {
+                rows.push_back(row);
+            }
+        }
         eventviews::EventDetailsView details(rows.front()->viewModel().makeDetailsViewModel());
         const QSize hint = details.sizeHint();
         details.resize(hint);
         QImage popover(hint, QImage::Format_ARGB32_Premultiplied);
         details.render(&popover);
         benchmark::DoNotOptimize(popover);
-        if (rows.size() != static_cast<qsizetype>(huge.size()) || height <= 0 || height > tallestSensible ||
+        if (rows.size() != huge.size() || height <= 0 || height > tallestSensible ||
             hint.width() > 400 || hint.height() <= 0) {
-            state.SkipWithError("the rows or the details grew past what a screen shows");
+            const std::string why = std::to_string(rows.size()) + " rows, list " + std::to_string(height) +
+                                    " high, details " + std::to_string(hint.width()) + "x" + std::to_string(hint.height());
+            state.SkipWithError(("the rows or the details grew past what a screen shows: " + why).c_str());
             break;
         }
         state.PauseTiming();

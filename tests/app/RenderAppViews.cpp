@@ -167,6 +167,13 @@ int main(int argc, char** argv)
     service->items = {holiday, planning, timed("会議 — 設計レビュー", at(2, 11), at(2, 12)),
                       timed("اجتماع الفريق الأسبوعي", at(2, 13), at(2, 14)), reminder,
                       timed("Dentist", at(2, 16), at(2, 17)), timed("Standup", at(3, 9, 30), at(3, 9, 45))};
+    // A crowded day: items from twelve calendars on the 5th, eight on the 6th.
+    for (int n = 0; n < 20; ++n) {
+        const std::string id = "crowded" + std::to_string(n % 12);
+        const double hue = (n % 12) / 12.0;
+        const CalendarModel crowded{Text(id), Text("Crowd"), Text(id), Color::rgba(hue, 1.0 - hue, 0.4 + hue / 2)};
+        service->items.push_back(timed("Crowd " + std::to_string(n), at(n < 12 ? 5 : 6, 8 + n % 8), at(n < 12 ? 5 : 6, 9 + n % 8), crowded));
+    }
 
     auto screens = std::make_shared<testfakes::FixedScreens>();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -769,7 +769,7 @@ TEST(EventViewTexts, TitlesShowWithoutDirectionOverridesOnOneLineAndBounded)
     };
     for (const Case& c : {Case{"override", "Invoice\u202Efdp.exe", "Invoicefdp.exe"},
                           Case{"lineBreaks", "Team\nmeeting\r\nroom 4", "Team meeting room 4"},
-                          Case{"huge", std::string(100'000, 'w'), QString(1'000, 'w') + QChar(0x2026)}}) {
+                          Case{"huge", std::string(100'000, 'w'), QString(controls::rowTitleCharacters, QLatin1Char('w')) + QChar(0x2026)}}) {
         auto event = timed(c.title, day.today(9), day.today(10));
         event.location = Text(c.title);
         event.participants.push_back({Text(c.title), EventStatus::accepted, false, false});
