@@ -825,11 +825,11 @@ TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesE
     // Escape closes the details, then the popover.
     key(QStringLiteral("Escape"));
     letItSettle();
-    // Pending another change: Escape in the details popover did not close it.
-    EXPECT_EQ(visibleWindows().size(), before.size()) << "Escape did not close the details";
+    EXPECT_EQ(visibleWindows().size(), before.size())
+        << "Escape did not close the details (the details' own Escape key closes them)";
     EXPECT_TRUE(popover(0ms)) << "the first Escape closed the main popover too";
     key(QStringLiteral("Escape"));
-    EXPECT_TRUE(popoverGone()) << "the second Escape did not close the popover";
+    EXPECT_TRUE(popoverGone()) << "the second Escape did not close the popover (it went to the details left open)";
     if (!popoverGone(0ms)) {
         click(300, 500); // the rest of the journey starts with no popover
         ASSERT_TRUE(popoverGone());
