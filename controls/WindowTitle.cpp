@@ -14,8 +14,7 @@ namespace vantor::controls {
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
@@ -25,8 +24,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 
 } // namespace
 
-void showEmptyTitle(QWindow& window)
-{
+void showEmptyTitle(QWindow& window) {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr || window.handle() == nullptr) {
         return;
