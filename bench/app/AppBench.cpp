@@ -38,6 +38,7 @@
 
 #include "bench/support/GeneratedVdir.h"
 #include "controls/Popover.h"
+#include "events/view/EventListView.h"
 #include "shell/app/AppDelegate.h"
 #include "platform/statusbar/StatusItem.h"
 #include "shell/app/MainViewController.h"
@@ -310,10 +311,14 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
         std::printf("the popover has no next-month button or title\n");
         return false;
     }
-    QWidget* list = &controller.eventListView();
+    vantor::EventListView* list = &controller.eventListView();
+    int rebuilds = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(list, &vantor::EventListView::contentChanged, [&rebuilds] { ++rebuilds; });
     std::vector<double> changes;
     for (int month = 0; month < 8; ++month) {
         const QString titleBefore = title->text();
+        rebuilds = 0;
         paints.list = list;
         paints.firstListPaint.reset();
         const auto clicked = Clock::now();
@@ -333,9 +338,10 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
             return false;
         }
         changes.push_back(std::chrono::duration<double, std::milli>(paints.lastListPaint - clicked).count());
-        std::printf("  %s: %zu labels in the list, painted after %.1f ms\n", title->text().toUtf8().constData(),
-                    texts.size(), changes.back());
+        std::printf("  %s: %zu labels in the list, rows made %d times, painted after %.1f ms\n",
+                    title->text().toUtf8().constData(), texts.size(), rebuilds, changes.back());
     }
+    QObject::disconnect(counting);
     std::vector<double> sorted = changes;
     std::sort(sorted.begin(), sorted.end());
     std::printf("click on the next month to the list painted: median %.1f ms (min %.1f, max %.1f)\n",

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "core/calendar/EventModels.h"
 #include "core/calendar/OneShot.h"
@@ -83,20 +84,49 @@ void returnFreedMemoryWhenQuiet() {
 // A list of items made for one consumer, handed on without copying.
 using ItemList = std::shared_ptr<std::vector<EventModel>>;
 
-// The store keeps the listed calendars that it has, in its own order; an identifier that
-// names no calendar is ignored, and an empty list finds nothing.
-rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, const Options& options, TimePoint from,
-                                     TimePoint to, std::vector<std::string> calendars) {
-    return oneShot<ItemList>(
-        [store = std::move(store), currentCalendar = options.currentCalendar, from, to, calendars = std::move(calendars)] {
-            std::vector<store::StoreEvent> events = store->events(from, to, calendars);
-            // A month of busy calendars holds thousands of occurrences, most of them repeats.
-            auto models = std::make_shared<std::vector<EventModel>>(eventModels(std::move(events), currentCalendar()));
-            // The expansion of a month not asked for before leaves its scratch on the pool's
-            // threads: given back once the user stops browsing, not on the way to this answer.
-            returnFreedMemoryWhenQuiet();
-            return std::optional(std::move(models));
+// Has the store expand the windows before and after a grid's window on a background thread,
+// so that the next month the user turns to is read from expanded windows. Only the latest
+// grid's neighbours are prepared: a user turning months quickly leaves no queue behind.
+// The store is not kept alive for it.
+void prepareNeighbours(const std::shared_ptr<store::EventStore>& store, const Options& options, TimePoint from,
+                       TimePoint to, std::vector<std::string> calendars) {
+    static std::atomic<std::uint64_t> grids{0};
+    const std::uint64_t grid = ++grids;
+    rx::BackgroundScheduler().scheduleNow(
+        [weakStore = std::weak_ptr(store), warning = options.warning, from, to, calendars = std::move(calendars), grid] {
+            const auto span = to - from;
+            for (const auto& [start, end] : {std::pair(to, to + span), std::pair(from - span, from)}) {
+                const auto alive = weakStore.lock();
+                if (!alive || grids != grid) {
+                    return;
+                }
+                try {
+                    alive->events(start, end, calendars);
+                } catch (const std::exception& error) {
+                    warning(std::string("Could not read the calendars ahead: ") + error.what());
+                    return;
+                }
+            }
         });
+}
+
+// The store keeps the listed calendars that it has, in its own order; an identifier that
+// names no calendar is ignored, and an empty list finds nothing. With `prepare`, the windows
+// beside this one are expanded once it is answered.
+rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, const Options& options, TimePoint from,
+                                     TimePoint to, std::vector<std::string> calendars, bool prepare = false) {
+    return oneShot<ItemList>([store = std::move(store), options, from, to, calendars = std::move(calendars), prepare] {
+        std::vector<store::StoreEvent> events = store->events(from, to, calendars);
+        // A month of busy calendars holds thousands of occurrences, most of them repeats.
+        auto models = std::make_shared<std::vector<EventModel>>(eventModels(std::move(events), options.currentCalendar()));
+        if (prepare) {
+            prepareNeighbours(store, options, from, to, calendars);
+        }
+        // The expansion of a month not asked for before leaves its scratch on the pool's
+        // threads: given back once the user stops browsing, not on the way to this answer.
+        returnFreedMemoryWhenQuiet();
+        return std::optional(std::move(models));
+    });
 }
 
 rx::Observable<ItemList> remindersQuery(std::shared_ptr<store::EventStore> store, const Options& options,
@@ -246,7 +276,7 @@ rx::Observable<std::vector<EventModel>> CalendarServiceProvider::calendarItems(
 rx::Observable<std::shared_ptr<const std::vector<EventModel>>> CalendarServiceProvider::sharedCalendarItems(
     TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
     const std::vector<std::string> calendars = identifierStrings(calendarIdentifiers);
-    return rx::zip(eventsQuery(store_, options_, from, to, calendars),
+    return rx::zip(eventsQuery(store_, options_, from, to, calendars, true),
                    remindersQuery(store_, options_, from, to, calendars), joinedShared);
 }
 

@@ -58,6 +58,8 @@ public:
                                                       std::vector<store::StoreCalendar> calendars) const;
     rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to,
                                                           std::vector<Text> calendarIdentifiers) const override;
+    // Once answered, the windows of the same length before and after this one are expanded in
+    // the background, so that turning to the next or previous month finds them ready.
     rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
         TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const override;
     rx::Observable<rx::Unit> completeReminder(Text itemIdentifier) const override;
