@@ -18,6 +18,7 @@ Rules, for every source and header outside tests/, bench/ and fuzz/:
   - shell/app is the composition root and may include everything; it alone builds the
     platform's objects (the update check's fetcher, the desktop's notifications) that the
     views are handed.
+  - ARCHITECTURE.md, the page that describes these floors, names every folder of the graph.
 Exit status 0 when every include is allowed, 1 with one line per wrong include otherwise.
 """
 
@@ -226,6 +227,13 @@ def check_tree(root, widgets, layers=LAYERS):
     return problems
 
 
+def check_architecture(text, layers=LAYERS):
+    """The folders of the graph that ARCHITECTURE.md (`text`) does not name, as messages."""
+    virtual = {layer for layer, _ in MODEL_FILES.values()}
+    return [f"ARCHITECTURE.md does not name the folder `{folder}`" for folder in layers
+            if folder not in virtual and f"`{folder}`" not in text]
+
+
 def widget_headers(directory):
     return set(os.listdir(directory)) if directory and os.path.isdir(directory) else {"QWidget", "QApplication"}
 
@@ -284,6 +292,9 @@ def self_test(widgets):
                 failures.append(f"not reported: {rel} ({expected})")
         for rel in fine:
             failures += [f"wrongly reported: {p}" for p in problems if p.startswith(rel + ":")]
+    two = {"core/values": [], "core/model": []}
+    if check_architecture("`core/values` and `core/model`", two) or not check_architecture("`core/values`", two):
+        failures.append("not reported: a folder ARCHITECTURE.md does not name")
     cyclic = dict(LAYERS, **{"core/values": ["core/model"]})
     if not any("cycle" in p for p in check_graph(cyclic)):
         failures.append("not reported: a cycle in the layer graph")
@@ -302,10 +313,13 @@ def main():
     widgets = widget_headers(args.widgets_headers)
     if args.self_test:
         return self_test(widgets)
-    problems = check_tree(os.path.abspath(args.root), widgets)
+    root = os.path.abspath(args.root)
+    problems = check_tree(root, widgets)
+    with open(os.path.join(root, "ARCHITECTURE.md"), encoding="utf-8") as f:
+        problems += check_architecture(f.read())
     for problem in problems:
         print(problem)
-    print(f"{len(problems)} wrong include(s)" if problems else "every include follows the layers")
+    print(f"{len(problems)} problem(s)" if problems else "every include follows the layers")
     return 1 if problems else 0
 
 

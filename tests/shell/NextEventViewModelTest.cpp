@@ -140,9 +140,10 @@ TEST_F(NextEventViewModelTest, BothItemsCountDownTogetherOnTheWholeSecondFromOne
     service_->items = {item("standup", berlin(10, 10, 0), berlin(10, 11, 0)), reminderDue("rent", berlin(10, 9, 0))};
     at(berlin(10, 8, 59, 40) + std::chrono::milliseconds(250));
     const auto ticks = wholeSecondTicks(main_);
-    NextEventViewModel event(NextEventType::event, *store_, settings_, ids_.asObservable(), dates_, service_, screens_,
+    const StatusItemPositions positions(store_);
+    NextEventViewModel event(NextEventType::event, positions, settings_, ids_.asObservable(), dates_, service_, screens_,
                              dayChanged_.asObservable(), ticks);
-    NextEventViewModel reminder(NextEventType::reminder, *store_, settings_, ids_.asObservable(), dates_, service_,
+    NextEventViewModel reminder(NextEventType::reminder, positions, settings_, ids_.asObservable(), dates_, service_,
                                 screens_, dayChanged_.asObservable(), ticks);
     Recorder eventTime(event.time());
     Recorder reminderTime(reminder.time());
