@@ -116,10 +116,6 @@ QRectF CalendarView::dayCellRect(std::size_t index) const {
     return QRectF(weekNumberColumnWidth() + column * cellSize_, row * cellSize_, cellSize_, cellSize_);
 }
 
-QRectF CalendarView::dayArea() const {
-    return QRectF(weekNumberColumnWidth(), cellSize_, 7 * cellSize_, 6 * cellSize_);
-}
-
 QSize CalendarView::sizeHint() const {
     return QSize(static_cast<int>(std::lround(weekNumberColumnWidth() + 7 * cellSize_)),
                  static_cast<int>(std::lround(7 * cellSize_)));

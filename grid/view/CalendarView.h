@@ -33,8 +33,6 @@ public:
     bool weekNumbersShown() const { return weekNumbersShown_; }
     QRectF dayCellRect(std::size_t index) const;
     const std::vector<QRectF>& highlightBands() const { return bands_; }
-    // The area whose leaving clears the hover: the seven day columns of the six week rows.
-    QRectF dayArea() const;
 
     CalendarCellView* dayCell(std::size_t index) const { return dayCells_.at(index); }
     WeekDayCellView* header(std::size_t column) const { return headers_.at(column); }

@@ -307,11 +307,4 @@ Text ianaName(const std::string& tzid) {
     return c.names.emplace(std::string(name), Text(name)).first->second;
 }
 
-std::size_t sharedComponentZones() {
-    Cache& c = cache();
-    const std::lock_guard lock(c.mutex);
-    return static_cast<std::size_t>(
-        std::count_if(c.components.begin(), c.components.end(), [](const auto& entry) { return !entry.second.expired(); }));
-}
-
 } // namespace vantor::store::zones

@@ -32,8 +32,5 @@ std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, cons
 // names are one shared text, however many events name them.
 Text ianaName(const std::string& tzid);
 
-// How many VTIMEZONE zones are alive (for tests of the cache's bound).
-std::size_t sharedComponentZones();
-
 } // namespace zones
 } // namespace vantor::store

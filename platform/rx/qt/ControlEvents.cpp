@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
-#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,13 +39,6 @@ Observable<Unit> clicks(QAbstractButton& button)
 {
     return controlStream<Unit>(button, [](QAbstractButton& control, QObject* context, const Observer<Unit>& observer) {
         QObject::connect(&control, &QAbstractButton::clicked, context, [observer] { observer.onNext(unit); });
-    });
-}
-
-Observable<Unit> triggers(QAction& action)
-{
-    return controlStream<Unit>(action, [](QAction& control, QObject* context, const Observer<Unit>& observer) {
-        QObject::connect(&control, &QAction::triggered, context, [observer] { observer.onNext(unit); });
     });
 }
 

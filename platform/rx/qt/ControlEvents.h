@@ -7,7 +7,6 @@
 
 class QAbstractButton;
 class QAbstractSlider;
-class QAction;
 class QComboBox;
 class QLineEdit;
 
@@ -20,7 +19,6 @@ namespace vantor::rx::qt {
 // main thread and completes when its control is destroyed.
 
 Observable<Unit> clicks(QAbstractButton& button);
-Observable<Unit> triggers(QAction& action);
 
 // The checked state of a checkable button, then each toggle by the user.
 Observable<bool> checkedValues(QAbstractButton& button);

@@ -17,7 +17,7 @@ void bindCheckbox(QAbstractButton& button, const Observable<bool>& stream, Obser
     // The last value the setting showed: after a click the button shows the setting again,
     // also when writing did not change what the setting shows (the icon forced on).
     auto shown = std::make_shared<std::optional<bool>>();
-    bind(stream, &button, [target = &button, shown](bool on) {
+    qt::bind(stream, &button, [target = &button, shown](bool on) {
         *shown = on;
         target->setChecked(on);
     });
@@ -34,7 +34,8 @@ void bindText(QLineEdit& field, const Observable<std::string>& stream, Observer<
 {
     bindUserChanges(textValues(field) | map([](const QString& text) { return text.toStdString(); }), field,
                     std::move(observer));
-    bind(stream, &field, [target = &field](const std::string& value) {
+    // Qualified: unqualified, the call would find std::bind too, through the stream's std::string.
+    qt::bind(stream, &field, [target = &field](const std::string& value) {
         const QString text = QString::fromStdString(value);
         if (target->text() != text) {
             target->setText(text);
