@@ -251,7 +251,7 @@ ShortcutGrabResult X11ShortcutGrabbing::grab(QKeyCombination combination, std::f
         return ShortcutGrabError{"another program holds this key combination"};
     }
     const int id = filter_->nextId++;
-    filter_->bindings.emplace(id, Binding{keycode, modifiers, std::move(onRelease)});
+    filter_->bindings.emplace(id, Binding{keycode, modifiers, std::move(onRelease), false, std::nullopt});
     return std::make_unique<X11Grab>(connection_, filter_->bindings, id);
 }
 

@@ -57,7 +57,9 @@ LAYERS = {
     "platform/desktop": ["core/dates", "core/model", "core/values", "core/services", "platform/files",
                          "platform/notifications", "platform/rx"],
     "platform/timers": ["core/streams", "platform/files", "platform/rx", "platform/rx/qt"],
-    "platform/statusbar": [],
+    # The status bar's back ends read the tray host's click points in the X server's device
+    # pixels, converted as the controls convert every screen input.
+    "platform/statusbar": ["controls"],
     "platform/shortcuts": ["core/shortcuts"],
     "core/script": ["core/model", "core/values", "core/dates", "core/services", "platform/rx"],
     # Views and the shell.
