@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QStandardPaths>
 #include <QPainter>
-#include <QtDebug>
 
 #include "controls/Tint.h"
 #include "platform/log/Log.h"
@@ -58,7 +57,7 @@ QImage SymbolImages::renderDrawn(const QString& symbolName)
     QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (!QFileInfo::exists(file)) {
-        qWarning("Symbol image: no drawn symbol %s", qPrintable(symbolName));
+        log::warning("Symbol image: no drawn symbol " + symbolName.toStdString());
     } else {
         QPainter painter(&image);
         QIcon(file).paint(&painter, image.rect());
