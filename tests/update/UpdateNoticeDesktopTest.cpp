@@ -75,6 +75,7 @@ TEST_F(UpdateNoticeDesktopTest, TheNoticeArrivesAndItsClickOpensTheReleasePage) 
 
     QTemporaryDir folder;
     SettingsStore settings(folder.filePath(QStringLiteral("settings.json")).toStdString());
+    settings.set(updateSetting::serviceAddress, "https://updates.example.org/latest"); // answered by the fake
     const auto runner = std::make_shared<RecordingRunner>();
     const auto workspace = std::make_shared<Workspace>(XdgDirectories::fromEnvironment(), runner);
     const auto notifications = std::make_shared<FreedesktopNotifications>(QStringLiteral("Vantor Calendar"), bus);
