@@ -3,7 +3,8 @@
 // warm; how soon a change on disk is announced (a touch, a file renamed into place, a file
 // rewritten in place: median of 20), the first announcement while a file changes every
 // 50 ms, the first query after a file changed, and the resident memory after one and after
-// fifty changes; and a year's answer for a file of twenty rules that repeat every second. Every
+// fifty changes; and a year's answer for a file of twenty rules that repeat every second, and
+// how long other callers wait meanwhile. Every
 // benchmark of the generated calendars checks the occurrence count, so that a faster wrong
 // answer cannot pass. bench_calendar measures
 // the query through the calendar service, next to `khal list`.
@@ -235,6 +236,57 @@ void secondlyRulesYear(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(secondlyRulesYear)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same year's answer on one thread while another lists the calendars and reads the
+// reminders over and over: the longest each of those waited for the store's lock while the
+// year was expanded, next to the year query's own time.
+void secondlyRulesYearOthersWait(benchmark::State& state) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vantor-bench-secondly-wait-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "hostile");
+    {
+        std::ofstream file(root / "hostile" / "secondly.ics", std::ios::binary);
+        file << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+        for (int rule = 0; rule < 20; ++rule) {
+            file << "BEGIN:VEVENT\r\nUID:secondly-" << rule << "\r\nDTSTAMP:20240101T000000Z\r\n"
+                 << "DTSTART:20000101T0000" << (rule < 10 ? "0" : "") << rule << "Z\r\nRRULE:FREQ=SECONDLY\r\n"
+                 << "END:VEVENT\r\n";
+        }
+        file << "END:VCALENDAR\r\n";
+    }
+    double yearMs = 0;
+    double longestListMs = 0;
+    double longestRemindersMs = 0;
+    int calls = 0;
+    for (auto _ : state) {
+        store::EventStore store(root, quietOptions());
+        benchmark::DoNotOptimize(store.calendars(store::EntityType::event).size()); // the files are read
+        std::atomic<bool> done{false};
+        const auto start = Clock::now();
+        std::jthread year([&] {
+            benchmark::DoNotOptimize(store.events(gridStart(), gridStart() + std::chrono::hours(24 * 365)).size());
+            yearMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            done = true;
+        });
+        while (!done) {
+            const auto before = Clock::now();
+            benchmark::DoNotOptimize(store.calendars(store::EntityType::event).size());
+            const auto between = Clock::now();
+            benchmark::DoNotOptimize(store.incompleteReminders(gridStart(), gridEnd()).size());
+            const auto after = Clock::now();
+            longestListMs = std::max(longestListMs, std::chrono::duration<double, std::milli>(between - before).count());
+            longestRemindersMs =
+                std::max(longestRemindersMs, std::chrono::duration<double, std::milli>(after - between).count());
+            ++calls;
+        }
+    }
+    state.counters["year_ms"] = yearMs;
+    state.counters["longest_calendars_ms"] = longestListMs;
+    state.counters["longest_reminders_ms"] = longestRemindersMs;
+    state.counters["calls"] = calls;
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(secondlyRulesYearOthersWait)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The grid asked again after one file changed what it says (its title, every other run) and
 // the change was announced: the cached windows of the other files stay as they were. Checks

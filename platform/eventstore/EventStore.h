@@ -49,6 +49,9 @@ public:
         // Flushes a calendar folder after a write, given the folder's open descriptor; false with
         // errno set on failure (a warning then: the write has landed). fsync when none.
         std::function<bool(int folder)> syncFolderHook;
+        // Called on a querying thread with the store's lock released, before it expands the
+        // repeats of the files a window needs; other callers go on meanwhile.
+        std::function<void()> expansionHook;
     };
 
     // An item's kind, for `item`.

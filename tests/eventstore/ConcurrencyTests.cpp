@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "platform/eventstore/StoreError.h"
@@ -52,6 +55,118 @@ TEST(EventStoreConcurrencyTest, QueriesAndWritesFromSeveralThreads) {
         }
     }
     EXPECT_EQ(answered, 3);
+}
+
+std::string dailyText(const std::string& title, const std::string& rule) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VEVENT\r\nUID:busy\r\n"
+           "DTSTAMP:20240101T000000Z\r\nDTSTART:20240101T100000Z\r\nDTEND:20240101T110000Z\r\nRRULE:" +
+           rule + "\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// Puts a whole file in place at once, so that the watcher reports it in one event.
+void placeWhole(const StoreFixture& fixture, const std::string& relativePath, const std::string& text) {
+    const std::filesystem::path target = fixture.root() / relativePath;
+    const std::filesystem::path staged =
+        fixture.root().parent_path() / (fixture.root().filename().string() + "-" + target.filename().string());
+    std::ofstream(staged, std::ios::binary) << text;
+    std::filesystem::rename(staged, target);
+}
+
+// Announces the changes the watcher reported, on this thread.
+void deliverChanges(StoreFixture& fixture, const std::atomic<int>& notified) {
+    while (notified == 0) {
+        if (!fixture.scheduler().waitForPending()) {
+            return;
+        }
+        fixture.scheduler().advance(std::chrono::milliseconds(100));
+    }
+}
+
+// What another caller does while a query expands a window with its lock released.
+struct WhileExpanding {
+    const char* name;
+    std::function<void(StoreFixture&, const std::atomic<int>& notified)> act;
+    const char* expectedTitle; // of the parked query's occurrences once it ends
+    std::size_t expectedCount; // in the parked query's window
+};
+
+// A query parked in its expansion (held in the expansion hook) keeps no other caller waiting,
+// and what it answers once it goes on is the store as it stands then: a file read again while
+// it expanded is not answered from the parse it began with.
+TEST(EventStoreConcurrencyTest, OtherCallersGoOnWhileAQueryExpands) {
+    const TimePoint from = utc(2030, 1, 1);
+    const TimePoint to = utc(2030, 3, 1);
+    const std::vector<WhileExpanding> cases{
+        {"the calendars are listed",
+         [](StoreFixture& fixture, const std::atomic<int>&) {
+             EXPECT_EQ(fixture.store().calendars(EntityType::event).size(), 5U);
+         },
+         "Old", 59},
+        {"another window is read",
+         [](StoreFixture& fixture, const std::atomic<int>&) {
+             EXPECT_FALSE(fixture.store().events(windowStart(), windowEnd()).empty());
+         },
+         "Old", 59},
+        {"another file is written",
+         [](StoreFixture& fixture, const std::atomic<int>&) {
+             fixture.store().setReminderDue("home/mixed/taxes.ics", utc(2024, 4, 12, 12));
+         },
+         "Old", 59},
+        {"the expanded file changes and the change is announced",
+         [](StoreFixture& fixture, const std::atomic<int>& notified) {
+             placeWhole(fixture, "work/team/busy.ics", dailyText("New", "FREQ=WEEKLY"));
+             deliverChanges(fixture, notified);
+             EXPECT_EQ(notified, 1);
+         },
+         "New", 8},
+    };
+    for (const WhileExpanding& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::promise<void> entered;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> parked{false};
+        StoreFixture fixture;
+        fixture.write("work/team/busy.ics", dailyText("Old", "FREQ=DAILY"));
+        fixture.remake([&](EventStore::Options& options) {
+            options.expansionHook = [&] {
+                if (!parked.exchange(true)) {
+                    entered.set_value();
+                    released.wait();
+                }
+            };
+        });
+        std::atomic<int> notified{0};
+        const StoreSubscription subscription = fixture.store().subscribe([&] { ++notified; });
+        const auto busyIn = [&fixture, from, to] {
+            std::vector<StoreEvent> busy;
+            for (StoreEvent& event : fixture.store().events(from, to, std::vector<std::string>{"work/team"})) {
+                if (event.itemIdentifier() == "work/team/busy.ics") {
+                    busy.push_back(std::move(event));
+                }
+            }
+            return busy;
+        };
+        auto query = std::async(std::launch::async, busyIn);
+        ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        // A bound only against a hang: a caller that waited for the parked query never ends.
+        auto other = std::async(std::launch::async, [&] { test.act(fixture, notified); });
+        const bool wentOn = other.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        release.set_value();
+        other.get();
+        EXPECT_TRUE(wentOn) << "the other caller waited for the expansion";
+        const std::vector<StoreEvent> events = query.get();
+        EXPECT_EQ(events.size(), test.expectedCount);
+        for (const StoreEvent& event : events) {
+            EXPECT_EQ(event.title(), test.expectedTitle);
+        }
+        const std::vector<StoreEvent> again = busyIn();
+        ASSERT_EQ(again.size(), events.size());
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(again[i].start(), events[i].start());
+            EXPECT_EQ(again[i].title(), events[i].title());
+        }
+    }
 }
 
 } // namespace

@@ -103,17 +103,17 @@ bool CalendarEntry::holdsReminders() const {
 CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* userZone, Warning warn)
     : root_(std::move(root)), userZone_(userZone), warn_(std::move(warn)) {}
 
-std::optional<ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
-                                               const StoreCalendar& calendar) const {
+std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
+                                                       const StoreCalendar& calendar) const {
     ParseContext context{identifier, {}, userZone_, warn_};
     for (const std::string& address : calendar.addresses) {
         context.userAddresses.push_back(normalizedAddress(address));
     }
     try {
-        return parseItem(text, context);
+        return std::make_shared<const ParsedItem>(parseItem(text, context));
     } catch (const MalformedItem& error) {
         warn_("skipping " + (root_ / identifier).string() + ": " + error.what());
-        return std::nullopt;
+        return nullptr;
     }
 }
 

@@ -20,9 +20,10 @@ namespace vantor::store {
 
 // One .ics file as last read.
 struct ItemEntry {
-    // None when the file could not be read. Kept in place rather than allocated apart: the
-    // index holds one per file, and nothing outlives it.
-    std::optional<ParsedItem> parsed;
+    // None when the file could not be read. Never changed once made: a file read again gets
+    // a new one, so that a query expanding it with the store's lock released holds on to the
+    // parse it began with, and what it made is taken in only while the entry still has it.
+    std::shared_ptr<const ParsedItem> parsed;
     FileStamp stamp;
     std::uint64_t hash = 0;
     std::int64_t readAt = 0; // when it was read: wall-clock nanoseconds since the epoch
@@ -90,7 +91,7 @@ public:
     std::optional<ChangedFiles> takeChangedFiles();
 
     // The parse of one file's text as this index reads it; none (after a warning) when malformed.
-    std::optional<ParsedItem> parse(const std::string& identifier, const std::string& text,
+    std::shared_ptr<const ParsedItem> parse(const std::string& identifier, const std::string& text,
                                             const StoreCalendar& calendar) const;
 
 private:

@@ -29,22 +29,30 @@ bool occursBefore(const BucketOccurrence& a, const BucketOccurrence& b) {
 
 namespace {
 
-// Expands one file for a bucket and keeps its share there; returns whether a repeat rule was
-// cut off.
-bool expandShare(const ItemEntry& item, BucketShares::Slot slot, TimePoint from, TimePoint to,
-                 const icaltimezone* userZone) {
-    std::vector<RawOccurrence> occurrences;
+// Expands one file for a bucket.
+ExpandedShare expandItem(std::shared_ptr<const ParsedItem> item, TimePoint from, TimePoint to,
+                         const icaltimezone* userZone) {
+    ExpandedShare share{std::move(item), {}, false};
     ExpansionBudget budget(from, to);
-    for (const EventSeries& series : item.parsed->series) {
+    for (const EventSeries& series : share.item->series) {
         auto more = expandSeries(series, from, to, userZone, &budget);
-        occurrences.insert(occurrences.end(), more.begin(), more.end());
+        share.occurrences.insert(share.occurrences.end(), more.begin(), more.end());
         if (!budget.step()) {
             budget.truncated = true; // a file of very many series
             break;
         }
     }
-    item.occurrencesByBucket.add(slot, std::move(occurrences));
-    return budget.truncated;
+    share.truncated = budget.truncated;
+    return share;
+}
+
+// Expands one file of the index for a bucket and keeps its share there; returns whether a
+// repeat rule was cut off.
+bool expandShare(const ItemEntry& item, BucketShares::Slot slot, TimePoint from, TimePoint to,
+                 const icaltimezone* userZone) {
+    ExpandedShare share = expandItem(item.parsed, from, to, userZone);
+    item.occurrencesByBucket.add(slot, std::move(share.occurrences));
+    return share.truncated;
 }
 
 // Keeps a bucket within its bound: when there are too many occurrences, the files that were
@@ -79,44 +87,94 @@ void limitCutOffFiles(const std::vector<const ItemEntry*>& expanded, const std::
 
 } // namespace
 
-const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index, const CalendarIndex& calendars) {
-    if (const auto found = buckets_.find(index); found != buckets_.end()) {
-        return found->second;
+BucketWork OccurrenceCache::missingFrom(std::int64_t index, const CalendarIndex& calendars) const {
+    BucketWork work{index, calendars.userZone(), {}};
+    if (isCached(index)) {
+        return work;
     }
-    const BucketShares::Slot slot = slotFor(index, calendars);
-    const TimePoint from = bucketStart(index);
-    const TimePoint to = bucketStart(index + 1);
-    struct Work {
-        const ItemEntry* item;
-        std::uint32_t slot;
-    };
-    std::vector<Work> items;
-    std::vector<const ItemEntry*> missing;
+    const auto held = std::find(slotBuckets_.begin(), slotBuckets_.end(), index);
+    const auto slot = static_cast<BucketShares::Slot>(held - slotBuckets_.begin());
     for (const CalendarEntry* calendar : calendars.bySlot()) {
         for (const auto& [name, item] : calendar->items) {
-            if (item.parsed && item.parsed->hasEvents()) {
-                items.push_back({&item, calendar->slot});
-                if (!item.occurrencesByBucket.isExpanded(slot)) {
-                    missing.push_back(&item);
-                }
+            if (item.parsed && item.parsed->hasEvents() &&
+                (held == slotBuckets_.end() || !item.occurrencesByBucket.isExpanded(slot))) {
+                work.items.push_back(item.parsed);
             }
         }
     }
-    std::vector<char> truncated(missing.size(), 0);
-    threads::parallelFor(missing.size(), [&](std::size_t i) {
-        truncated[i] = expandShare(*missing[i], slot, from, to, calendars.userZone()) ? 1 : 0;
+    return work;
+}
+
+std::vector<ExpandedShare> OccurrenceCache::expand(const BucketWork& work) {
+    std::vector<ExpandedShare> shares(work.items.size());
+    const TimePoint from = bucketStart(work.bucket);
+    const TimePoint to = bucketStart(work.bucket + 1);
+    threads::parallelFor(work.items.size(), [&](std::size_t i) {
+        shares[i] = expandItem(work.items[i], from, to, work.userZone);
     });
-    limitCutOffFiles(missing, truncated, slot, from);
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        const std::string identifier(missing[i]->parsed->identifier.str());
+    return shares;
+}
+
+void OccurrenceCache::takeIn(std::int64_t index, std::vector<ExpandedShare> shares, const CalendarIndex& calendars) {
+    if (isCached(index) || shares.empty()) {
+        return;
+    }
+    const BucketShares::Slot slot = slotFor(index, calendars);
+    const auto byItem = [](const ExpandedShare& a, const ExpandedShare& b) { return a.item.get() < b.item.get(); };
+    std::sort(shares.begin(), shares.end(), byItem);
+    std::vector<const ItemEntry*> taken;
+    std::vector<char> truncated;
+    for (const CalendarEntry* calendar : calendars.bySlot()) {
+        for (const auto& [name, item] : calendar->items) {
+            if (!item.parsed || item.occurrencesByBucket.isExpanded(slot)) {
+                continue;
+            }
+            // The share was made from this very parse: the work held it, so no other parse
+            // can have taken its address since.
+            const auto found = std::lower_bound(shares.begin(), shares.end(), item.parsed.get(),
+                                                [](const ExpandedShare& share, const ParsedItem* parsed) {
+                                                    return share.item.get() < parsed;
+                                                });
+            if (found == shares.end() || found->item != item.parsed) {
+                continue;
+            }
+            item.occurrencesByBucket.add(slot, std::move(found->occurrences));
+            taken.push_back(&item);
+            truncated.push_back(found->truncated ? 1 : 0);
+        }
+    }
+    limitCutOffFiles(taken, truncated, slot, bucketStart(index));
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const std::string identifier(taken[i]->parsed->identifier.str());
         if (truncated[i] != 0 && calendars.warn() && warnedTruncated_.insert(identifier).second) {
             calendars.warn()("a repeat rule in " + identifier + " repeats too often: showing at most " +
                              std::to_string(limits::occurrencesPerRuleAndDay) + " of its occurrences a day");
         }
     }
+    if (std::any_of(truncated.begin(), truncated.end(), [](char t) { return t != 0; })) {
+        slotCutOff_[slot] = 1;
+    }
+}
+
+const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index, const CalendarIndex& calendars) {
+    if (const auto found = buckets_.find(index); found != buckets_.end()) {
+        return found->second;
+    }
+    takeIn(index, expand(missingFrom(index, calendars)), calendars);
+    const BucketShares::Slot slot = slotFor(index, calendars);
+    struct Work {
+        const ItemEntry* item;
+        std::uint32_t slot;
+    };
+    std::vector<Work> items;
     std::size_t total = 0;
-    for (const Work& work : items) {
-        total += work.item->occurrencesByBucket.in(slot).size();
+    for (const CalendarEntry* calendar : calendars.bySlot()) {
+        for (const auto& [name, item] : calendar->items) {
+            if (item.parsed && item.parsed->hasEvents()) {
+                items.push_back({&item, calendar->slot});
+                total += item.occurrencesByBucket.in(slot).size();
+            }
+        }
     }
     std::vector<BucketOccurrence> merged;
     merged.reserve(total); // kept for as long as the bucket is cached: no room to spare
@@ -126,9 +184,6 @@ const std::vector<BucketOccurrence>& OccurrenceCache::bucket(std::int64_t index,
         }
     }
     std::sort(merged.begin(), merged.end(), occursBefore);
-    if (std::any_of(truncated.begin(), truncated.end(), [](char t) { return t != 0; })) {
-        slotCutOff_[slot] = 1;
-    }
     return buckets_.emplace(index, std::move(merged)).first->second;
 }
 

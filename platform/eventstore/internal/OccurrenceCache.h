@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,20 @@ struct BucketOccurrence {
     std::uint32_t slot;    // the calendar's slot in the index
 };
 
+// The files a bucket still needs expanded, each with the parse it was taken from, so that the
+// expansion can run without the index.
+struct BucketWork {
+    std::int64_t bucket = 0;
+    const icaltimezone* userZone = nullptr;
+    std::vector<std::shared_ptr<const ParsedItem>> items;
+};
+
+// One file's occurrences in a bucket, made from `item`.
+struct ExpandedShare {
+    std::shared_ptr<const ParsedItem> item;
+    std::vector<RawOccurrence> occurrences;
+    bool truncated = false; // a repeat rule was cut off
+};
 
 // The occurrences of every calendar, cut into buckets of fixed length: a bucket holds every
 // occurrence overlapping it, sorted by start, then item identifier, then occurrence start.
@@ -34,6 +49,16 @@ public:
 
     // The bucket's occurrences, made from the index when not cached.
     const std::vector<BucketOccurrence>& bucket(std::int64_t index, const CalendarIndex& calendars);
+
+    // A bucket can be made in three steps, of which only the first and last need the index
+    // as it stands: take the files not yet expanded for it, expand them (with no lock held:
+    // the work owns what it reads), and take in what was made.
+    bool isCached(std::int64_t index) const { return buckets_.contains(index); }
+    BucketWork missingFrom(std::int64_t index, const CalendarIndex& calendars) const;
+    static std::vector<ExpandedShare> expand(const BucketWork& work);
+    // Keeps each share whose file still has the parse it was made from and is not expanded
+    // for the bucket yet; drops the others (a file read again since is expanded when asked).
+    void takeIn(std::int64_t index, std::vector<ExpandedShare> shares, const CalendarIndex& calendars);
 
     // Forgets the merged buckets; each file keeps its own share of them until it changes.
     void clear() { buckets_.clear(); }

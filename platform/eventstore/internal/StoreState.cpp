@@ -83,6 +83,7 @@ CalendarIndex& StoreState::index() {
             userZone = zones::utc();
         }
         zoneName_ = zone;
+        ++generation_;
         forgetDerived();
         index_.emplace(root_, userZone, options_.warning);
         refreshAll();
@@ -117,30 +118,61 @@ std::vector<StoreCalendar> StoreState::calendars(EntityType type) {
 
 std::vector<StoreEvent> StoreState::events(TimePoint from, TimePoint to,
                                            const std::optional<std::vector<std::string>>& ids) {
-    const std::lock_guard lock(mutex_);
-    const CalendarIndex& calendars = index();
+    std::unique_lock lock(mutex_);
     std::vector<StoreEvent> result;
+    index();
     if (to <= from) {
-        return result;
-    }
-    const std::vector<bool> wanted = wantedSlots(ids);
-    if (std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) {
         return result;
     }
     const std::int64_t first = OccurrenceCache::bucketOf(from);
     const std::int64_t last = OccurrenceCache::bucketOf(to - std::chrono::milliseconds(1));
-    for (std::int64_t bucket = first; bucket <= last; ++bucket) {
-        for (const BucketOccurrence& occurrence : occurrences_.bucket(bucket, calendars)) {
-            // An occurrence lies in every bucket it overlaps: take it from the first one asked.
-            if (!wanted[occurrence.slot] || !overlaps(occurrence.start, occurrence.end, from, to) ||
-                std::max(OccurrenceCache::bucketOf(occurrence.start), first) != bucket) {
-                continue;
+    // Expanding the files a bucket lacks runs with the lock released, on the parses the work
+    // holds. When the index changed meanwhile the query starts again on the index as it is
+    // then; the last attempt expands under the lock, so that a query always ends.
+    constexpr int unlockedAttempts = 3;
+    for (int attempt = 0;; ++attempt) {
+        const CalendarIndex& calendars = index();
+        const std::uint64_t generation = generation_;
+        const std::vector<bool> wanted = wantedSlots(ids);
+        if (std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) {
+            return {};
+        }
+        result.clear();
+        bool changed = false;
+        for (std::int64_t bucket = first; bucket <= last && !changed; ++bucket) {
+            if (attempt < unlockedAttempts && !occurrences_.isCached(bucket)) {
+                BucketWork work = occurrences_.missingFrom(bucket, calendars);
+                if (!work.items.empty()) {
+                    lock.unlock();
+                    if (options_.expansionHook) {
+                        options_.expansionHook();
+                    }
+                    std::vector<ExpandedShare> shares = OccurrenceCache::expand(work);
+                    lock.lock();
+                    if (work.userZone == index_->userZone()) {
+                        occurrences_.takeIn(bucket, std::move(shares), *index_);
+                    }
+                    work = {};
+                    changed = generation_ != generation;
+                    if (changed) {
+                        break;
+                    }
+                }
             }
-            result.emplace_back(occurrence.start, occurrence.end, occurrence.occurrenceStart,
-                                occurrence.component->details, calendars.bySlot()[occurrence.slot]->calendar);
+            for (const BucketOccurrence& occurrence : occurrences_.bucket(bucket, calendars)) {
+                // An occurrence lies in every bucket it overlaps: take it from the first one asked.
+                if (!wanted[occurrence.slot] || !overlaps(occurrence.start, occurrence.end, from, to) ||
+                    std::max(OccurrenceCache::bucketOf(occurrence.start), first) != bucket) {
+                    continue;
+                }
+                result.emplace_back(occurrence.start, occurrence.end, occurrence.occurrenceStart,
+                                    occurrence.component->details, calendars.bySlot()[occurrence.slot]->calendar);
+            }
+        }
+        if (!changed) {
+            return result;
         }
     }
-    return result;
 }
 
 std::vector<StoreReminder> StoreState::reminders(TimePoint from, TimePoint to,
@@ -196,6 +228,7 @@ void StoreState::forgetDerived() {
 }
 
 void StoreState::takeInChanges() {
+    ++generation_;
     if (const auto changed = index_->takeChangedFiles()) {
         occurrences_.update(*changed, *index_);
         reminders_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,8 @@
 
 namespace vantor::store {
 
-// Everything an EventStore holds, behind one lock.
+// Everything an EventStore holds, behind one lock. A query expands repeats with the lock
+// released, so other callers need not wait for it.
 class StoreState : public std::enable_shared_from_this<StoreState> {
 public:
     StoreState(std::filesystem::path root, EventStore::Options options, std::weak_ptr<ChangeScheduler> scheduler);
@@ -63,6 +65,9 @@ private:
     std::mutex mutex_;
     std::string zoneName_;
     std::optional<CalendarIndex> index_;
+    // Counts the changes to the index, so that work done with the lock released can tell
+    // whether the index it was taken from still stands.
+    std::uint64_t generation_ = 0;
     OccurrenceCache occurrences_;
     ReminderIndex reminders_;
     std::unique_ptr<FolderWatcher> watcher_;
