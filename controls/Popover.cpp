@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -201,6 +202,19 @@ bool Popover::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+void Popover::keyPressEvent(QKeyEvent* event)
+{
+    // An Escape reaches the window only when the view with the keyboard focus and its
+    // parents passed it on.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        behavior_ == PopoverBehavior::transient) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Popover::closeIfTransient()

@@ -22,7 +22,8 @@
 namespace vantor::controls {
 
 enum class PopoverBehavior {
-    transient,          // closes on a click outside our windows (or in a popover made before it), or when the application loses activation
+    transient,          // closes on a click outside our windows (or in a popover made before it), on an Escape no view
+                        // inside took, or when the application loses activation
     applicationDefined, // closes only when the application closes it
 };
 
@@ -85,6 +86,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

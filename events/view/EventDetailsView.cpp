@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextBrowser>
@@ -193,7 +194,37 @@ public:
         return {width, heightForWidth(width)};
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            fitScrollBar(size());
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        fitScrollBar(event->size());
+        QScrollArea::resizeEvent(event);
+    }
+
 private:
+    // The scroll bar shows only when the column is taller than the area at the area's full
+    // width: one shown "as needed" takes its width from the column first, which wraps the
+    // notes and the labels that fitted and makes the column taller than it is.
+    void fitScrollBar(QSize size)
+    {
+        const QWidget* column = widget();
+        if (column == nullptr) {
+            return;
+        }
+        const int inner = 2 * frameWidth();
+        const int width = size.width() - inner;
+        const int full = column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height();
+        setVerticalScrollBarPolicy(full <= size.height() - inner ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    }
+
     const int tallest_;
 };
 

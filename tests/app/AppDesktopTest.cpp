@@ -787,11 +787,16 @@ protected:
         return found;
     }
 
+    // The window last found as the popover is still shown where it was: found by its id, as a
+    // menu or a details popover opened from it is a window of the same size class, listed
+    // before it at times.
     bool stillOpen(const QRect& frame) const
     {
         letItSettle();
-        const std::optional<QRect> now = popover(0ms);
-        return now && now->intersects(frame);
+        const std::vector<Window> shownNow = visibleWindows();
+        const auto it = std::find_if(shownNow.begin(), shownNow.end(),
+                                     [this](const Window& window) { return window.id == popoverId_; });
+        return it != shownNow.end() && it->frame.intersects(frame);
     }
 };
 

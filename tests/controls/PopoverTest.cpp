@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -241,6 +242,47 @@ TEST(Popover, AClickInOurOtherWindowsOrInAPopoverOpenedFromItKeepsATransientOneO
     delete details.data();
     delete main.data();
 }
+
+// A view that takes the Escape key itself, as a search field ends its search.
+class TakesEscape final : public QLabel {
+public:
+    TakesEscape() : QLabel(QStringLiteral("field")) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+};
+
+struct EscapeCase {
+    const char* name;
+    PopoverBehavior behavior;
+    bool contentTakesEscape;
+    bool closes;
+};
+
+class PopoverEscape : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(PopoverEscape, ClosesATransientPopoverWhenNoViewInsideTookIt)
+{
+    tests::qtApp();
+    const EscapeCase& param = GetParam();
+    std::unique_ptr<QLabel> inside = param.contentTakesEscape ? std::make_unique<TakesEscape>() : content();
+    QLabel* focused = inside.get();
+    auto popover = Popover::create(std::move(inside), param.behavior);
+    popover->showBelow(QRect(10, 0, 10, 10));
+    focused->setFocus();
+
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(popover.isNull(), param.closes);
+    delete popover.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Behaviors, PopoverEscape,
+    ::testing::Values(EscapeCase{"transient", PopoverBehavior::transient, false, true},
+                      EscapeCase{"applicationDefinedStays", PopoverBehavior::applicationDefined, false, false},
+                      EscapeCase{"takenInsideStays", PopoverBehavior::transient, true, false}),
+    [](const auto& named) { return std::string(named.param.name); });
 
 TEST(Popover, FollowsItsContentsSizeWhileOpen)
 {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -597,6 +598,34 @@ TEST(EventDetailsPopover, GrowsForTextsThatFitRatherThanWrappingOrCuttingThem)
         if (const auto* name = dynamic_cast<const controls::TruncatingLabel*>(label)) {
             EXPECT_EQ(name->text(), name->fullText()) << "not cut";
         }
+    }
+    row->detailsPopover()->close();
+    settle([&] { return !row->detailsPopover(); });
+}
+
+// Short notes with a link in a popover whose other texts are short: the popover widens for
+// the notes' one line rather than splitting the link and scrolling.
+TEST(EventDetailsPopover, ShortNotesStayOnOneLineWithoutScrolling)
+{
+    tests::qtApp();
+    VirtualDay day(8);
+    auto event = invitation(day);
+    event.title = Text("Kickoff");
+    event.notes = Text("Agenda at https://example.org/a");
+    event.participants = {{"Boss", EventStatus::pending, false, false}, {"Me", EventStatus::pending, false, true}};
+    const auto row = shownRow(day, event);
+    row->move(500, 100);
+    auto* details = openDetails(*row);
+    ASSERT_NE(details, nullptr);
+    QCoreApplication::processEvents();
+    save(*row->detailsPopover(), "event_details_short_notes");
+    ASSERT_NE(details->notesView(), nullptr);
+    const NotesGeometry notes = notesGeometry(*details->notesView());
+    EXPECT_EQ(notes.lines, 1);
+    EXPECT_LE(notes.widestLine, notes.visibleWidth);
+    EXPECT_LE(notes.textHeight, notes.viewportHeight);
+    for (const auto* area : details->findChildren<QAbstractScrollArea*>()) {
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << area->metaObject()->className();
     }
     row->detailsPopover()->close();
     settle([&] { return !row->detailsPopover(); });
