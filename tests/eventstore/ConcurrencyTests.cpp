@@ -169,5 +169,52 @@ TEST(EventStoreConcurrencyTest, OtherCallersGoOnWhileAQueryExpands) {
     }
 }
 
+// A changed file is merged into the windows made before while the lock is held only when it
+// costs few steps there; one that repeats often is left for the window's next query, which
+// expands it without the lock. Either way the answer is the changed file's.
+TEST(EventStoreConcurrencyTest, AChangedFileThatRepeatsOftenIsExpandedAgainOnlyWithoutTheLock) {
+    const TimePoint from = utc(2030, 1, 1);
+    const TimePoint to = utc(2030, 3, 1);
+    struct Case {
+        const char* name;
+        const char* rule;
+        bool expandedByTheNextQuery;
+    };
+    const std::vector<Case> cases{
+        {"a weekly rule is merged in at once", "FREQ=WEEKLY", false},
+        {"a rule every minute waits for the next query", "FREQ=MINUTELY;INTERVAL=5", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::atomic<int> expansions{0};
+        StoreFixture fixture;
+        fixture.write("work/team/busy.ics", dailyText("Old", "FREQ=DAILY"));
+        fixture.remake([&](EventStore::Options& options) { options.expansionHook = [&] { ++expansions; }; });
+        std::atomic<int> notified{0};
+        const StoreSubscription subscription = fixture.store().subscribe([&] { ++notified; });
+        const auto busyIn = [&fixture, from, to] {
+            std::vector<StoreEvent> busy;
+            for (StoreEvent& event : fixture.store().events(from, to, std::vector<std::string>{"work/team"})) {
+                if (event.itemIdentifier() == "work/team/busy.ics") {
+                    busy.push_back(std::move(event));
+                }
+            }
+            return busy;
+        };
+        ASSERT_EQ(busyIn().size(), 59U);
+
+        placeWhole(fixture, "work/team/busy.ics", dailyText("New", test.rule));
+        deliverChanges(fixture, notified);
+        ASSERT_EQ(notified, 1);
+        expansions = 0;
+        const std::vector<StoreEvent> events = busyIn();
+        EXPECT_EQ(expansions > 0, test.expandedByTheNextQuery);
+        ASSERT_FALSE(events.empty());
+        for (const StoreEvent& event : events) {
+            EXPECT_EQ(event.title(), "New");
+        }
+    }
+}
+
 } // namespace
 } // namespace vantor::store::testing

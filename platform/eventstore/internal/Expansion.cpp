@@ -383,8 +383,10 @@ bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, cons
 
 } // namespace
 
-ExpansionBudget::ExpansionBudget(TimePoint from, TimePoint to)
-    : from_(from), perDay_(static_cast<std::size_t>(std::max<std::int64_t>((to - from) / std::chrono::hours(24), 0)) + 1, 0) {}
+ExpansionBudget::ExpansionBudget(TimePoint from, TimePoint to, int steps)
+    : from_(from),
+      perDay_(static_cast<std::size_t>(std::max<std::int64_t>((to - from) / std::chrono::hours(24), 0)) + 1, 0),
+      stepLimit_(steps) {}
 
 std::size_t ExpansionBudget::dayOf(TimePoint start) const {
     if (start <= from_) {

@@ -34,6 +34,10 @@ inline constexpr int occurrencesPerFileAndDay = 400;
 inline constexpr int ordinaryPerDay = 48;
 // Steps of all the rules of one file for one window, however many rules it has.
 inline constexpr int stepsPerFileAndWindow = 400000;
+// Steps of one file for one window while the store's lock is held (a changed file merged into
+// the windows made before): a file that needs more is left for the window's next query, which
+// expands it without the lock.
+inline constexpr int stepsWhileLocked = 5000;
 // Occurrences of all files in one window; past it the files that were cut off give way.
 inline constexpr int occurrencesPerBucket = 200000;
 // Steps of one rule before a window starts (rules with COUNT are counted from their start).
@@ -46,7 +50,7 @@ inline constexpr int countedOccurrences = 50000;
 // steps. Shared by the file's series as they are expanded one after another.
 class ExpansionBudget {
 public:
-    ExpansionBudget(TimePoint from, TimePoint to);
+    ExpansionBudget(TimePoint from, TimePoint to, int steps = limits::stepsPerFileAndWindow);
 
     // The day of the window an occurrence starting at `start` is counted on.
     std::size_t dayOf(TimePoint start) const;
@@ -56,7 +60,7 @@ public:
     // Takes steps; false when the file has none left.
     bool step(int count = 1) {
         steps_ += count;
-        return steps_ <= limits::stepsPerFileAndWindow;
+        return steps_ <= stepLimit_;
     }
 
     // Set when a rule was cut off.
@@ -65,6 +69,7 @@ public:
 private:
     TimePoint from_;
     std::vector<int> perDay_;
+    int stepLimit_;
     int steps_ = 0;
 };
 

@@ -29,11 +29,11 @@ bool occursBefore(const BucketOccurrence& a, const BucketOccurrence& b) {
 
 namespace {
 
-// Expands one file for a bucket.
+// Expands one file for a bucket, in at most `steps` steps of its rules.
 ExpandedShare expandItem(std::shared_ptr<const ParsedItem> item, TimePoint from, TimePoint to,
-                         const icaltimezone* userZone) {
+                         const icaltimezone* userZone, int steps = limits::stepsPerFileAndWindow) {
     ExpandedShare share{std::move(item), {}, false};
-    ExpansionBudget budget(from, to);
+    ExpansionBudget budget(from, to, steps);
     for (const EventSeries& series : share.item->series) {
         auto more = expandSeries(series, from, to, userZone, &budget);
         share.occurrences.insert(share.occurrences.end(), more.begin(), more.end());
@@ -46,11 +46,12 @@ ExpandedShare expandItem(std::shared_ptr<const ParsedItem> item, TimePoint from,
     return share;
 }
 
-// Expands one file of the index for a bucket and keeps its share there; returns whether a
-// repeat rule was cut off.
-bool expandShare(const ItemEntry& item, BucketShares::Slot slot, TimePoint from, TimePoint to,
-                 const icaltimezone* userZone) {
-    ExpandedShare share = expandItem(item.parsed, from, to, userZone);
+// Expands one file of the index for a bucket while the store's lock is held, and keeps its
+// share there; returns whether it was cut off (a rule repeating too often, or more steps
+// than the lock may be held for).
+bool expandShareWhileLocked(const ItemEntry& item, BucketShares::Slot slot, TimePoint from, TimePoint to,
+                            const icaltimezone* userZone) {
+    ExpandedShare share = expandItem(item.parsed, from, to, userZone, limits::stepsWhileLocked);
     item.occurrencesByBucket.add(slot, std::move(share.occurrences));
     return share.truncated;
 }
@@ -213,7 +214,7 @@ void OccurrenceCache::update(const ChangedFiles& changed, const CalendarIndex& c
                 continue;
             }
             if (!item.occurrencesByBucket.isExpanded(slot)) {
-                cutOff = expandShare(item, slot, bucketStart(bucket->first), bucketStart(bucket->first + 1),
+                cutOff = expandShareWhileLocked(item, slot, bucketStart(bucket->first), bucketStart(bucket->first + 1),
                                      calendars.userZone()) ||
                          cutOff;
             }
@@ -222,8 +223,8 @@ void OccurrenceCache::update(const ChangedFiles& changed, const CalendarIndex& c
             }
         }
         if (cutOff) {
-            // Made whole when asked for: the changed files are expanded again then, so that
-            // they share the bound with the others and the cut is warned of.
+            // Made whole when asked for: the changed files are expanded again then, without the
+            // lock, so that they share the bound with the others and a cut is warned of.
             for (const ChangedFiles::Reread& reread : changed.reread) {
                 reread.item->occurrencesByBucket.erase(slot);
             }
