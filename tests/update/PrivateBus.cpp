@@ -57,11 +57,20 @@ QDBusConnection PrivateBus::connect(const QString& name) {
     if (!connections_.contains(unique)) {
         connections_.push_back(unique);
     }
-    QDBusConnection connection = QDBusConnection::connectToBus(address_, unique);
-    if (!connection.isConnected()) {
-        throw std::runtime_error("cannot connect to the test's bus: " + connection.lastError().message().toStdString());
+    // The socket's file appears when the daemon binds it, a moment before it listens: a
+    // refused connection is tried again until the daemon takes it.
+    for (int attempt = 0;; ++attempt) {
+        QDBusConnection connection = QDBusConnection::connectToBus(address_, unique);
+        if (connection.isConnected()) {
+            return connection;
+        }
+        if (attempt == 500 || daemon_.state() == QProcess::NotRunning) {
+            throw std::runtime_error("cannot connect to the test's bus: " +
+                                     connection.lastError().message().toStdString());
+        }
+        QDBusConnection::disconnectFromBus(unique);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return connection;
 }
 
 } // namespace vantor::tests
