@@ -85,10 +85,17 @@ int main(int argc, char** argv) {
         << "BEGIN:VTODO\r\nUID:todo-1\r\nDTSTAMP:20260101T000000Z\r\nDUE:" << icsTime(now.addSecs(2 * 3600 + 600))
         << "\r\nSUMMARY:Pay rent\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
 
-    QProcess& app =
-        bench.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars.path(), program});
+    // The next items are off by default: a settings folder of the run's own turns them on.
+    const QString config = calendars.path() + QStringLiteral("/config");
+    QDir().mkpath(config + QStringLiteral("/vantor-calendar"));
+    std::ofstream((config + QStringLiteral("/vantor-calendar/settings.json")).toStdString())
+        << "{\"show_event_status_item\": true}\n";
+
+    QProcess& app = bench.start(QStringLiteral("env"), {QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars.path(),
+                                                        QStringLiteral("XDG_CONFIG_HOME=") + config, program});
     if (!waitFor([&] { return bench.registeredStatusNotifierItems().size() == 3; })) {
-        std::fprintf(stderr, "the panel never held the main item and both next items\n");
+        std::fprintf(stderr, "the panel never held the main item and both next items (it holds %lld)\n",
+                     static_cast<long long>(bench.registeredStatusNotifierItems().size()));
         return 1;
     }
     bench.xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("500")});
