@@ -7,6 +7,7 @@
 #include "core/dates/DateComponentsFormatter.h"
 #include "core/streams/ReemitOnTrigger.h"
 #include "platform/rx/Rx.h"
+#include "shell/next/CountdownMemo.h"
 #include "shell/next/NextItemChoice.h"
 
 namespace vantor {
@@ -109,18 +110,25 @@ NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions p
                                }) |
              rx::distinctUntilChanged();
 
-    // 6. The countdown, with one duration formatter for the model.
+    // 6. The countdown, with one duration formatter for the model. The choice comes every
+    // second, but the texts are formatted again only when they may read differently.
     auto formatter = std::make_shared<DateComponentsFormatter>(dateProvider->calendar());
     formatter->setMaximumUnitCount(2);
+    auto memo = std::make_shared<CountdownMemo>();
     time_ = chosen | rx::compactMap([](const std::optional<NextEvent>& next) { return next; }) |
-            rx::map([formatter, dateProvider](const NextEvent& next) {
-                return relativeTimeText(next, dateProvider->now(), dateProvider->calendar(), *formatter);
+            rx::map([formatter, memo, dateProvider](const NextEvent& next) {
+                return memo->text(next, dateProvider->now(), [&](const NextEvent& item, TimePoint now) {
+                    return relativeTimeText(item, now, dateProvider->calendar(), *formatter);
+                });
             }) |
             rx::distinctUntilChanged();
     auto shortFormatter = std::make_shared<DateComponentsFormatter>(dateProvider->calendar());
+    auto shortMemo = std::make_shared<CountdownMemo>();
     shortTime_ = chosen | rx::compactMap([](const std::optional<NextEvent>& next) { return next; }) |
-                 rx::map([shortFormatter, dateProvider](const NextEvent& next) {
-                     return shortCountdownText(next, dateProvider->now(), *shortFormatter);
+                 rx::map([shortFormatter, shortMemo, dateProvider](const NextEvent& next) {
+                     return shortMemo->text(next, dateProvider->now(), [&](const NextEvent& item, TimePoint now) {
+                         return shortCountdownText(item, now, *shortFormatter);
+                     });
                  }) |
                  rx::distinctUntilChanged();
 

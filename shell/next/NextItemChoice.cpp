@@ -91,11 +91,15 @@ std::string shortenTitle(const std::string& title, int length, bool notch) {
     return trim(graphemePrefix(title, limit)) + (notch ? "." : "...");
 }
 
+TimePoint countdownTarget(const NextEvent& next) {
+    return next.isInProgress && !next.event.type.isReminder() ? next.event.end : next.event.start;
+}
+
 std::string relativeTimeText(const NextEvent& next, TimePoint now, const Calendar& calendar,
                              DateComponentsFormatter& formatter) {
     const auto& item = next.event;
     const bool isReminder = item.type.isReminder();
-    TimePoint target = next.isInProgress && !isReminder ? item.end : item.start;
+    TimePoint target = countdownTarget(next);
 
     std::vector<CalendarComponent> units{CalendarComponent::hour, CalendarComponent::minute};
     const auto parts = calendar.components({CalendarComponent::minute, CalendarComponent::second}, now, target);
@@ -115,8 +119,7 @@ std::string relativeTimeText(const NextEvent& next, TimePoint now, const Calenda
 
 std::string shortCountdownText(const NextEvent& next, TimePoint now, DateComponentsFormatter& formatter) {
     using std::chrono::seconds;
-    const auto& item = next.event;
-    const TimePoint target = next.isInProgress && !item.type.isReminder() ? item.end : item.start;
+    const TimePoint target = countdownTarget(next);
     seconds span = std::chrono::duration_cast<seconds>(target > now ? target - now : now - target);
     formatter.setMaximumUnitCount(1);
     if (span < seconds(31)) {

@@ -29,6 +29,10 @@ std::optional<NextEvent> findNextEvent(const std::vector<EventModel>& candidates
 // appended; unchanged when it is not longer than that.
 std::string shortenTitle(const std::string& title, int length, bool notch);
 
+// The instant a countdown to the chosen item counts to: the end of an event in progress, else
+// the start (a reminder's due time, also while it is overdue).
+TimePoint countdownTarget(const NextEvent& next);
+
 // "in 6h", "20s left", "1h 2m ago": the countdown to the chosen item, rounded up to the next
 // whole minute except in the last 31 seconds before the target.
 std::string relativeTimeText(const NextEvent& next, TimePoint now, const Calendar& calendar,

@@ -118,6 +118,20 @@ TEST_F(StatusItemViewModelTest, AStandardStyleIgnoresTheCustomFormatAndNeverTick
     EXPECT_EQ(main_->pendingCount(), 0u) << "no timer left waiting";
 }
 
+TEST_F(StatusItemViewModelTest, TheSecondTimerRunsOnlyWhileTheCustomFormatShowsTheTime) {
+    Recorder text(model().dateText());
+    EXPECT_EQ(main_->pendingCount(), 0u) << "a date-only format waits for no tick";
+    settings_.dateFormat.onNext("E d MMM HH:mm");
+    EXPECT_EQ(main_->pendingCount(), 1u);
+    main_->advanceBy(std::chrono::seconds(61));
+    EXPECT_EQ(text.last(), "Tue 10 Mar 09:31");
+    settings_.dateFormat.onNext("E d MMM yyyy");
+    EXPECT_EQ(main_->pendingCount(), 0u) << "the tick stops with the time in the format";
+    const auto count = text.values.size();
+    main_->advanceBy(std::chrono::minutes(5));
+    EXPECT_EQ(text.values.size(), count);
+}
+
 TEST_F(StatusItemViewModelTest, AnEmptyFormatShowsQuestionMarks) {
     settings_.dateFormat.onNext("");
     Recorder text(model().dateText());
