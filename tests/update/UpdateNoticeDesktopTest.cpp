@@ -2,6 +2,8 @@
 // the release page through the workspace.
 #include <mutex>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -89,10 +91,14 @@ TEST_F(UpdateNoticeDesktopTest, TheNoticeArrivesAndItsClickOpensTheReleasePage) 
     // The server shows it in a window of its own; a click on it is its default action.
     QString window;
     ASSERT_TRUE(processEventsUntil([&] {
-        window = bench.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                QStringLiteral("xfce4-notifyd")})
-                     .trimmed()
-                     .section(QLatin1Char('\n'), 0, 0);
+        try {
+            window = bench.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                    QStringLiteral("xfce4-notifyd")})
+                         .trimmed()
+                         .section(QLatin1Char('\n'), 0, 0);
+        } catch (const std::runtime_error&) {
+            window.clear(); // xdotool fails while no such window is shown yet
+        }
         return !window.isEmpty();
     }));
     bench.saveScreenshot(QStringLiteral(VANTOR_TEST_OUTPUT_DIR "/update-notice.png"));
