@@ -6,17 +6,15 @@
 
 namespace vantor::controls {
 
-Checkbox::Checkbox(const QString& title, std::optional<QCursor> cursor, QWidget* parent)
-    : CursorButton(std::move(cursor), parent)
-{
+Checkbox::Checkbox(const QString& title, std::optional<QCursor> cursor, QWidget* parent) :
+      CursorButton(std::move(cursor), parent) {
     setFocusPolicy(Qt::NoFocus);
     setText(title);
     setCheckable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void Checkbox::initStyleOption(QStyleOptionButton& option) const
-{
+void Checkbox::initStyleOption(QStyleOptionButton& option) const {
     option.initFrom(this);
     option.text = text();
     option.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
@@ -28,21 +26,16 @@ void Checkbox::initStyleOption(QStyleOptionButton& option) const
     }
 }
 
-QSize Checkbox::sizeHint() const
-{
+QSize Checkbox::sizeHint() const {
     QStyleOptionButton option;
     initStyleOption(option);
     const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, text());
     return style()->sizeFromContents(QStyle::CT_CheckBox, &option, textSize, this);
 }
 
-QSize Checkbox::minimumSizeHint() const
-{
-    return sizeHint();
-}
+QSize Checkbox::minimumSizeHint() const { return sizeHint(); }
 
-void Checkbox::paintEvent(QPaintEvent*)
-{
+void Checkbox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOptionButton option;
     initStyleOption(option);

@@ -2,17 +2,15 @@
 
 namespace vantor::controls {
 
-CursorButton::CursorButton(std::optional<QCursor> cursor, QWidget* parent)
-    : QAbstractButton(parent), cursor_(std::move(cursor))
-{
+CursorButton::CursorButton(std::optional<QCursor> cursor, QWidget* parent) :
+      QAbstractButton(parent), cursor_(std::move(cursor)) {
     if (cursor_) {
         setCursor(*cursor_);
     }
     setAttribute(Qt::WA_Hover);
 }
 
-void CursorButton::enterEvent(QEnterEvent* event)
-{
+void CursorButton::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
     if (!hovered_) {
         hovered_ = true;
@@ -21,8 +19,7 @@ void CursorButton::enterEvent(QEnterEvent* event)
     }
 }
 
-void CursorButton::leaveEvent(QEvent* event)
-{
+void CursorButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     if (hovered_) {
         hovered_ = false;

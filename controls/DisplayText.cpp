@@ -8,16 +8,14 @@ namespace {
 
 bool isDirectionControl(char16_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
 
-bool isLineBreak(char16_t c)
-{
+bool isLineBreak(char16_t c) {
     return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
 // The first characters of the text that a cut may keep: a UTF-8 character takes at most four
 // bytes, and every one of them is at least one UTF-16 unit, so this many bytes hold more
 // characters than are kept. The cut goes back to the start of a character.
-std::string_view enoughOf(std::string_view utf8, int maximumCharacters)
-{
+std::string_view enoughOf(std::string_view utf8, int maximumCharacters) {
     const std::size_t enough = 4 * static_cast<std::size_t>(maximumCharacters) + 8;
     if (utf8.size() <= enough) {
         return utf8;
@@ -29,8 +27,7 @@ std::string_view enoughOf(std::string_view utf8, int maximumCharacters)
     return utf8.substr(0, end);
 }
 
-QString shown(std::string_view utf8, int maximumCharacters, bool oneLine)
-{
+QString shown(std::string_view utf8, int maximumCharacters, bool oneLine) {
     const std::string_view kept = enoughOf(utf8, maximumCharacters);
     const bool cutBytes = kept.size() < utf8.size();
     const QString text = QString::fromUtf8(kept.data(), static_cast<qsizetype>(kept.size()));

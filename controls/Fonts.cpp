@@ -7,8 +7,7 @@
 
 namespace vantor::controls {
 
-QFont fontOfSize(QFont font, double pixels)
-{
+QFont fontOfSize(QFont font, double pixels) {
     const double whole = std::round(pixels);
     if (std::abs(pixels - whole) < 1e-9 && whole >= 1) {
         font.setPixelSize(static_cast<int>(whole));

@@ -12,49 +12,35 @@ constexpr int padding = 3;
 constexpr qreal cornerRadius = 4;
 } // namespace
 
-ImageButton::ImageButton(QImage image, std::optional<QCursor> cursor, QWidget* parent)
-    : CursorButton(std::move(cursor), parent), image_(std::move(image))
-{
+ImageButton::ImageButton(QImage image, std::optional<QCursor> cursor, QWidget* parent) :
+      CursorButton(std::move(cursor), parent), image_(std::move(image)) {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
 }
 
-void ImageButton::setImage(QImage image)
-{
+void ImageButton::setImage(QImage image) {
     image_ = std::move(image);
     update();
 }
 
-void ImageButton::setAlternateImage(QImage image)
-{
+void ImageButton::setAlternateImage(QImage image) {
     alternateImage_ = std::move(image);
     update();
 }
 
-void ImageButton::setImageSize(QSize size)
-{
+void ImageButton::setImageSize(QSize size) {
     imageSize_ = size;
     updateGeometry();
     update();
 }
 
-QSize ImageButton::sizeHint() const
-{
-    return imageSize_ + QSize(2 * padding, 2 * padding);
-}
+QSize ImageButton::sizeHint() const { return imageSize_ + QSize(2 * padding, 2 * padding); }
 
-QSize ImageButton::minimumSizeHint() const
-{
-    return sizeHint();
-}
+QSize ImageButton::minimumSizeHint() const { return sizeHint(); }
 
-bool ImageButton::showsBorder() const
-{
-    return isHovered() || isDown() || (isCheckable() && isChecked());
-}
+bool ImageButton::showsBorder() const { return isHovered() || isDown() || (isCheckable() && isChecked()); }
 
-void ImageButton::paintEvent(QPaintEvent*)
-{
+void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (showsBorder()) {

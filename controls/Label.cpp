@@ -4,8 +4,7 @@ namespace vantor::controls {
 
 Label::Label(QWidget* parent) : Label(QString(), parent) {}
 
-Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent)
-{
+Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -15,24 +15,19 @@ namespace vantor::controls {
 
 namespace {
 
-int points(double value)
-{
-    return static_cast<int>(std::lround(value));
-}
+int points(double value) { return static_cast<int>(std::lround(value)); }
 
 // Places the subview at the container's centre whenever either changes size.
 class CenterKeeper final : public QObject {
 public:
-    CenterKeeper(QWidget& container, QWidget& subview, QPoint offset)
-        : QObject(&subview), container_(&container), subview_(&subview), offset_(offset)
-    {
+    CenterKeeper(QWidget& container, QWidget& subview, QPoint offset) :
+          QObject(&subview), container_(&container), subview_(&subview), offset_(offset) {
         container.installEventFilter(this);
         subview.installEventFilter(this);
         place();
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
         if (type == QEvent::Resize || type == QEvent::LayoutRequest || type == QEvent::Show) {
             if (watched == container_ || watched == subview_) {
@@ -43,14 +38,14 @@ public:
     }
 
 private:
-    void place()
-    {
+    void place() {
         if (!container_ || !subview_) {
             return;
         }
         const QSize hint = subview_->sizeHint();
-        const QSize size =
-            (hint.isValid() ? hint : subview_->size()).expandedTo(subview_->minimumSize()).boundedTo(subview_->maximumSize());
+        const QSize size = (hint.isValid() ? hint : subview_->size())
+                               .expandedTo(subview_->minimumSize())
+                               .boundedTo(subview_->maximumSize());
         const QPoint topLeft((container_->width() - size.width()) / 2 + offset_.x(),
                              (container_->height() - size.height()) / 2 + offset_.y());
         const QRect frame(topLeft, size);
@@ -67,17 +62,15 @@ private:
 // Sends the hidden flags of a fixed set of widgets whenever one of them changes.
 class HiddenWatcher final : public QObject {
 public:
-    HiddenWatcher(std::vector<QPointer<QWidget>> widgets, rx::Observer<bool> observer)
-        : widgets_(std::move(widgets)), observer_(std::move(observer))
-    {
+    HiddenWatcher(std::vector<QPointer<QWidget>> widgets, rx::Observer<bool> observer) :
+          widgets_(std::move(widgets)), observer_(std::move(observer)) {
         for (const auto& widget : widgets_) {
             widget->installEventFilter(this);
         }
         send();
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
             send();
         }
@@ -85,10 +78,10 @@ public:
     }
 
 private:
-    void send() const
-    {
-        const bool allHidden = std::all_of(widgets_.begin(), widgets_.end(),
-                                           [](const QPointer<QWidget>& widget) { return !widget || widget->isHidden(); });
+    void send() const {
+        const bool allHidden = std::all_of(widgets_.begin(), widgets_.end(), [](const QPointer<QWidget>& widget) {
+            return !widget || widget->isHidden();
+        });
         observer_.onNext(allHidden);
     }
 
@@ -98,8 +91,7 @@ private:
 
 } // namespace
 
-QLayout& pinSubview(QWidget& container, QWidget& subview, double inset)
-{
+QLayout& pinSubview(QWidget& container, QWidget& subview, double inset) {
     if (container.layout() != nullptr) {
         throw std::logic_error("pinSubview: the container already has a layout");
     }
@@ -111,16 +103,14 @@ QLayout& pinSubview(QWidget& container, QWidget& subview, double inset)
     return *layout;
 }
 
-void centerConstraints(QWidget& container, QWidget& subview, double xOffset, double yOffset)
-{
+void centerConstraints(QWidget& container, QWidget& subview, double xOffset, double yOffset) {
     if (subview.parentWidget() != &container) {
         subview.setParent(&container);
     }
     new CenterKeeper(container, subview, QPoint(points(xOffset), points(yOffset))); // owned by the subview
 }
 
-void replaceArrangedSubviews(QBoxLayout& stack, const std::vector<QWidget*>& views)
-{
+void replaceArrangedSubviews(QBoxLayout& stack, const std::vector<QWidget*>& views) {
     std::vector<QWidget*> previous;
     while (QLayoutItem* item = stack.takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -139,8 +129,7 @@ void replaceArrangedSubviews(QBoxLayout& stack, const std::vector<QWidget*>& vie
     }
 }
 
-rx::Observable<bool> allArrangedSubviewsHidden(QBoxLayout& stack)
-{
+rx::Observable<bool> allArrangedSubviewsHidden(QBoxLayout& stack) {
     std::vector<QPointer<QWidget>> widgets;
     for (int index = 0; index < stack.count(); ++index) {
         if (QWidget* widget = stack.itemAt(index)->widget()) {

@@ -6,8 +6,7 @@
 
 namespace vantor::controls {
 
-QColor systemColor(SystemColor color)
-{
+QColor systemColor(SystemColor color) {
     const QPalette palette = QApplication::palette();
     switch (color) {
     case SystemColor::accent:
@@ -33,8 +32,7 @@ QColor systemColor(SystemColor color)
     return palette.color(QPalette::WindowText);
 }
 
-void setTitleColor(QAbstractButton& button, std::optional<QColor> color)
-{
+void setTitleColor(QAbstractButton& button, std::optional<QColor> color) {
     QPalette palette = button.palette();
     const QPalette defaults = QApplication::palette(&button);
     for (const auto role : {QPalette::ButtonText, QPalette::WindowText}) {

@@ -18,8 +18,7 @@ namespace {
 // Popovers in the order they were made: a popover opened from another one comes later.
 std::uint64_t nextOrder = 0;
 
-bool isInsideOurWindows(QPoint global)
-{
+bool isInsideOurWindows(QPoint global) {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->frameGeometry().contains(global)) {
             return true;
@@ -29,18 +28,13 @@ bool isInsideOurWindows(QPoint global)
 }
 } // namespace
 
-QPointer<Popover> Popover::create(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
-{
+QPointer<Popover> Popover::create(std::unique_ptr<QWidget> content, PopoverBehavior behavior) {
     return QPointer<Popover>(new Popover(std::move(content), behavior)); // deletes itself on close
 }
 
-Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      content_(content.get()),
-      behavior_(behavior),
-      seeThrough_(canBeSeeThrough()),
-      order_(nextOrder++)
-{
+Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior) :
+      QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), content_(content.get()),
+      behavior_(behavior), seeThrough_(canBeSeeThrough()), order_(nextOrder++) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Only a window made with alpha shows it; the attribute must come before the window is.
     setAttribute(Qt::WA_TranslucentBackground, seeThrough_);
@@ -53,9 +47,8 @@ Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
 
     resizeAnimation_.setDuration(static_cast<int>(resizeDuration.count()));
     resizeAnimation_.setEasingCurve(QEasingCurve::OutQuad);
-    connect(&resizeAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& height) {
-        setGeometry(frameFor(QSize(targetWidth_, height.toInt())));
-    });
+    connect(&resizeAnimation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& height) { setGeometry(frameFor(QSize(targetWidth_, height.toInt()))); });
 
     connect(&screenPresses_, &ScreenInput::pressed, this, [this](QPoint point) {
         if (isVisible() && !isInsideOurWindows(point) && behavior_ == PopoverBehavior::transient) {
@@ -71,8 +64,7 @@ Popover::Popover(std::unique_ptr<QWidget> content, PopoverBehavior behavior)
     });
 }
 
-Popover::~Popover()
-{
+Popover::~Popover() {
     for (auto& [context, handler] : releasedHandlers_) {
         if (context) {
             QTimer::singleShot(0, context.data(), std::move(handler));
@@ -80,13 +72,9 @@ Popover::~Popover()
     }
 }
 
-void Popover::setBehavior(PopoverBehavior behavior)
-{
-    behavior_ = behavior;
-}
+void Popover::setBehavior(PopoverBehavior behavior) { behavior_ = behavior; }
 
-void Popover::whenReleased(QObject* context, std::function<void()> handler)
-{
+void Popover::whenReleased(QObject* context, std::function<void()> handler) {
     releasedHandlers_.emplace_back(context, std::move(handler));
 }
 
@@ -94,8 +82,7 @@ void Popover::showBelow(const QRect& anchor) { showAt(anchor, Side::below); }
 
 void Popover::showBeside(const QRect& anchor) { showAt(anchor, Side::beside); }
 
-void Popover::showAt(const QRect& anchor, Side side)
-{
+void Popover::showAt(const QRect& anchor, Side side) {
     anchor_ = anchor;
     side_ = side;
     ensurePolished();
@@ -109,8 +96,7 @@ void Popover::showAt(const QRect& anchor, Side side)
     }
 }
 
-QRect Popover::frameFor(QSize size) const
-{
+QRect Popover::frameFor(QSize size) const {
     QScreen* screen = QGuiApplication::screenAt(anchor_.center());
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
@@ -119,16 +105,14 @@ QRect Popover::frameFor(QSize size) const
     return side_ == Side::below ? popoverFrame(anchor_, size, available) : popoverFrameBeside(anchor_, size, available);
 }
 
-void Popover::place()
-{
+void Popover::place() {
     const QRect frame = frameFor(size());
     if (pos() != frame.topLeft()) {
         move(frame.topLeft());
     }
 }
 
-void Popover::followContent()
-{
+void Popover::followContent() {
     const QSize target = sizeHint();
     if (!target.isValid()) {
         return;
@@ -155,8 +139,7 @@ void Popover::followContent()
     resizeAnimation_.start();
 }
 
-void Popover::setMaterial(PopoverMaterial material)
-{
+void Popover::setMaterial(PopoverMaterial material) {
     if (material_ != material) {
         material_ = material;
         update();
@@ -165,15 +148,13 @@ void Popover::setMaterial(PopoverMaterial material)
 
 QColor Popover::background() const { return popoverBackground(material_, palette(), seeThrough_); }
 
-void Popover::paintEvent(QPaintEvent* /*event*/)
-{
+void Popover::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), background());
 }
 
-bool Popover::event(QEvent* event)
-{
+bool Popover::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Resize:
@@ -184,14 +165,16 @@ bool Popover::event(QEvent* event)
     case QEvent::LayoutRequest: // the layout has taken the content's new size hint
         followContent();
         break;
-    case QEvent::PaletteChange: update(); break;
-    default: break;
+    case QEvent::PaletteChange:
+        update();
+        break;
+    default:
+        break;
     }
     return handled;
 }
 
-bool Popover::eventFilter(QObject* watched, QEvent* event)
-{
+bool Popover::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && isVisible() && watched->isWidgetType()) {
         // Every window of ours is inside but a popover made before this one: a press in a
         // details popover opened from this one, in its menu or in the settings window keeps
@@ -204,8 +187,7 @@ bool Popover::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void Popover::keyPressEvent(QKeyEvent* event)
-{
+void Popover::keyPressEvent(QKeyEvent* event) {
     // An Escape reaches the window only when the view with the keyboard focus and its
     // parents passed it on.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
@@ -217,8 +199,7 @@ void Popover::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void Popover::closeIfTransient()
-{
+void Popover::closeIfTransient() {
     if (behavior_ == PopoverBehavior::transient) {
         close();
     }

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <QColor>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
-#include <QColor>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>

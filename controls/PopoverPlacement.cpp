@@ -5,8 +5,7 @@
 namespace vantor::controls {
 namespace {
 
-QRect keptInside(QRect frame, const QRect& available)
-{
+QRect keptInside(QRect frame, const QRect& available) {
     const int maxLeft = available.right() + 1 - frame.width();
     const int maxTop = available.bottom() + 1 - frame.height();
     frame.moveLeft(std::max(available.left(), std::min(frame.left(), maxLeft)));
@@ -16,15 +15,13 @@ QRect keptInside(QRect frame, const QRect& available)
 
 } // namespace
 
-QRect popoverFrame(const QRect& anchor, QSize size, const QRect& available)
-{
+QRect popoverFrame(const QRect& anchor, QSize size, const QRect& available) {
     QRect frame(QPoint(0, 0), size);
     frame.moveTopLeft(QPoint(anchor.left() + (anchor.width() - size.width()) / 2, anchor.bottom() + 1));
     return keptInside(frame, available);
 }
 
-QRect popoverFrameBeside(const QRect& anchor, QSize size, const QRect& available)
-{
+QRect popoverFrameBeside(const QRect& anchor, QSize size, const QRect& available) {
     const int roomLeft = anchor.left() - available.left();
     const int roomRight = available.right() - anchor.right();
     const bool left = size.width() <= roomLeft || (size.width() > roomRight && roomLeft >= roomRight);
@@ -34,8 +31,7 @@ QRect popoverFrameBeside(const QRect& anchor, QSize size, const QRect& available
     return keptInside(frame, available);
 }
 
-QRect panelCornerAnchor(const QRect& screen, const QRect& available)
-{
+QRect panelCornerAnchor(const QRect& screen, const QRect& available) {
     const bool atBottom = available.bottom() < screen.bottom();
     const bool atTop = available.top() > screen.top();
     const bool atLeft = available.left() > screen.left() && !atTop && !atBottom;

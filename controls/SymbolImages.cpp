@@ -3,17 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QStandardPaths>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include "controls/Tint.h"
 #include "platform/log/Log.h"
 
 // The drawn symbols live in a static library: their resources are registered by hand.
-static void registerDrawnSymbols()
-{
-    Q_INIT_RESOURCE(symbols);
-}
+static void registerDrawnSymbols() { Q_INIT_RESOURCE(symbols); }
 
 namespace vantor::controls {
 
@@ -22,15 +19,15 @@ namespace {
 // Where an icon comes from when the desktop's theme has none of that name: the Adwaita
 // theme, asked as the fallback theme and, for desktops whose theme cannot be read at all,
 // through its folders directly.
-void useAdwaitaAsFallback()
-{
+void useAdwaitaAsFallback() {
     static const bool once = [] {
         if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor")) {
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         }
         QStringList paths = QIcon::fallbackSearchPaths();
-        for (const QString& icons : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons/Adwaita"),
-                                                             QStandardPaths::LocateDirectory)) {
+        for (const QString& icons :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons/Adwaita"),
+                                       QStandardPaths::LocateDirectory)) {
             for (const QString& scale : {QStringLiteral("symbolic"), QStringLiteral("scalable")}) {
                 const QDir folder(icons + QLatin1Char('/') + scale);
                 for (const QString& category : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -46,8 +43,7 @@ void useAdwaitaAsFallback()
 
 } // namespace
 
-QImage SymbolImages::renderDrawn(const QString& symbolName)
-{
+QImage SymbolImages::renderDrawn(const QString& symbolName) {
     static const bool registered = [] {
         registerDrawnSymbols();
         return true;
@@ -65,8 +61,7 @@ QImage SymbolImages::renderDrawn(const QString& symbolName)
     return templateOf(image);
 }
 
-QImage SymbolImages::render(const QString& iconName)
-{
+QImage SymbolImages::render(const QString& iconName) {
     useAdwaitaAsFallback();
     QIcon icon = QIcon::fromTheme(iconName);
     if (icon.isNull()) {
@@ -92,8 +87,7 @@ QImage SymbolImages::render(const QString& iconName)
 }
 
 #define VANTOR_SYMBOL(function, iconName)                                                                              \
-    const QImage& SymbolImages::function()                                                                              \
-    {                                                                                                                  \
+    const QImage& SymbolImages::function() {                                                                           \
         static const QImage image = render(QStringLiteral(iconName));                                                  \
         return image;                                                                                                  \
     }
@@ -116,8 +110,7 @@ VANTOR_SYMBOL(chevronDown, "pan-down-symbolic")
 // The symbols that no icon theme has in a form that reads as what they stand for are drawn
 // for this program; the file is named after the symbol.
 #define VANTOR_DRAWN_SYMBOL(function, symbolName)                                                                      \
-    const QImage& SymbolImages::function()                                                                              \
-    {                                                                                                                  \
+    const QImage& SymbolImages::function() {                                                                           \
         static const QImage image = renderDrawn(QStringLiteral(symbolName));                                           \
         return image;                                                                                                  \
     }
@@ -142,9 +135,6 @@ VANTOR_DRAWN_SYMBOL(circle, "circle")
 #undef VANTOR_DRAWN_SYMBOL
 #undef VANTOR_SYMBOL
 
-const QImage& SymbolImages::reminderSquareAndArrowUp()
-{
-    return squareAndArrowUp();
-}
+const QImage& SymbolImages::reminderSquareAndArrowUp() { return squareAndArrowUp(); }
 
 } // namespace vantor::controls

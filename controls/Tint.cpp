@@ -4,13 +4,9 @@
 
 namespace vantor::controls {
 
-bool isTemplate(const QImage& image)
-{
-    return image.format() == QImage::Format_Alpha8;
-}
+bool isTemplate(const QImage& image) { return image.format() == QImage::Format_Alpha8; }
 
-QImage tinted(const QImage& image, const QColor& color)
-{
+QImage tinted(const QImage& image, const QColor& color) {
     if (image.isNull()) {
         return {};
     }
@@ -23,8 +19,7 @@ QImage tinted(const QImage& image, const QColor& color)
     return copy;
 }
 
-QImage templateOf(const QImage& image)
-{
+QImage templateOf(const QImage& image) {
     QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
     alpha.setDevicePixelRatio(image.devicePixelRatio());
     return alpha;

@@ -5,42 +5,36 @@
 
 namespace vantor::controls {
 
-TruncatingLabel::TruncatingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent)
-    : Label(text, parent), fullText_(text), mode_(mode)
-{
+TruncatingLabel::TruncatingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent) :
+      Label(text, parent), fullText_(text), mode_(mode) {
     setWordWrap(false);
 }
 
-QSize TruncatingLabel::sizeHint() const
-{
+QSize TruncatingLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     return {fontMetrics().horizontalAdvance(fullText_) + margins.left() + margins.right() + 2 * margin(),
             Label::sizeHint().height()};
 }
 
-QSize TruncatingLabel::minimumSizeHint() const
-{
+QSize TruncatingLabel::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
     return {fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + margins.left() + margins.right() + 2 * margin(),
             Label::minimumSizeHint().height()};
 }
 
-void TruncatingLabel::resizeEvent(QResizeEvent* event)
-{
+void TruncatingLabel::resizeEvent(QResizeEvent* event) {
     Label::resizeEvent(event);
     showWhatFits();
 }
 
-void TruncatingLabel::changeEvent(QEvent* event)
-{
+void TruncatingLabel::changeEvent(QEvent* event) {
     Label::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         showWhatFits();
     }
 }
 
-void TruncatingLabel::showWhatFits()
-{
+void TruncatingLabel::showWhatFits() {
     const QString shown = fontMetrics().elidedText(fullText_, mode_, contentsRect().width() - 2 * margin());
     if (shown != text()) { // an equal text would only lay the label out and paint it again
         setText(shown);

@@ -14,8 +14,7 @@ namespace {
 
 class HoverWatcher final : public QObject {
 public:
-    HoverWatcher(QWidget& view, rx::Observer<bool> observer) : view_(&view), observer_(std::move(observer))
-    {
+    HoverWatcher(QWidget& view, rx::Observer<bool> observer) : view_(&view), observer_(std::move(observer)) {
         view.installEventFilter(this);
         // The completion may end the subscription that owns this watcher: the observer is
         // held on the stack while it is told, and nothing of the watcher is touched after.
@@ -24,15 +23,13 @@ public:
             completing.onCompleted();
         });
     }
-    ~HoverWatcher() override
-    {
+    ~HoverWatcher() override {
         if (view_) {
             view_->removeEventFilter(this);
         }
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Enter) {
             observer_.onNext(true);
         } else if (event->type() == QEvent::Leave) {
@@ -50,20 +47,17 @@ private:
 // double click) inside the widget, then its release inside the widget.
 class ClickRecognizer final : public QObject {
 public:
-    ClickRecognizer(QWidget& view, ClickConfiguration configuration, rx::Observer<rx::Unit> observer)
-        : view_(&view), configuration_(configuration), observer_(std::move(observer))
-    {
+    ClickRecognizer(QWidget& view, ClickConfiguration configuration, rx::Observer<rx::Unit> observer) :
+          view_(&view), configuration_(configuration), observer_(std::move(observer)) {
         view.installEventFilter(this);
     }
-    ~ClickRecognizer() override
-    {
+    ~ClickRecognizer() override {
         if (view_) {
             view_->removeEventFilter(this);
         }
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
@@ -99,8 +93,7 @@ private:
 
 } // namespace
 
-rx::Observable<bool> hoverEvents(QWidget& view)
-{
+rx::Observable<bool> hoverEvents(QWidget& view) {
     QPointer<QWidget> target(&view);
     return rx::create<bool>([target](const rx::Observer<bool>& observer) {
         if (!target) {
@@ -112,8 +105,7 @@ rx::Observable<bool> hoverEvents(QWidget& view)
     });
 }
 
-rx::Observable<rx::Unit> clickGestureEvents(QWidget& view, ClickConfiguration configuration)
-{
+rx::Observable<rx::Unit> clickGestureEvents(QWidget& view, ClickConfiguration configuration) {
     QPointer<QWidget> target(&view);
     return rx::create<rx::Unit>([target, configuration](const rx::Observer<rx::Unit>& observer) {
         if (!target) {

@@ -9,8 +9,7 @@
 
 namespace vantor::controls {
 
-qreal WrappingLabel::layOut(QTextLayout& layout, qreal width) const
-{
+qreal WrappingLabel::layOut(QTextLayout& layout, qreal width) const {
     // The paragraph's script decides where it starts: leading alignment is at the right of a
     // right-to-left paragraph.
     const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
@@ -31,19 +30,17 @@ qreal WrappingLabel::layOut(QTextLayout& layout, qreal width) const
     return height;
 }
 
-void WrappingLabel::remeasureOnChange() const
-{
+void WrappingLabel::remeasureOnChange() const {
     if (measured_ && measured_->text == text() && measured_->font == font()) {
         return;
     }
     QTextLayout layout;
     const qreal height = layOut(layout, QWIDGETSIZE_MAX);
-    measured_ = Measures{text(), font(),
-                         QSize(static_cast<int>(std::ceil(layout.maximumWidth())), static_cast<int>(std::ceil(height)))};
+    measured_ = Measures{
+        text(), font(), QSize(static_cast<int>(std::ceil(layout.maximumWidth())), static_cast<int>(std::ceil(height)))};
 }
 
-int WrappingLabel::heightForWidth(int width) const
-{
+int WrappingLabel::heightForWidth(int width) const {
     remeasureOnChange();
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
@@ -55,21 +52,18 @@ int WrappingLabel::heightForWidth(int width) const
     return measured_->height + margins.top() + margins.bottom();
 }
 
-QSize WrappingLabel::sizeHint() const
-{
+QSize WrappingLabel::sizeHint() const {
     // The whole text on one line.
     remeasureOnChange();
     return measured_->oneLine.grownBy(contentsMargins());
 }
 
-QSize WrappingLabel::minimumSizeHint() const
-{
+QSize WrappingLabel::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
     return {margins.left() + margins.right(), fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
-void WrappingLabel::paintEvent(QPaintEvent*)
-{
+void WrappingLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
     QTextLayout layout;
     const qreal height = layOut(layout, area.width());

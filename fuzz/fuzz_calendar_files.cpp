@@ -18,8 +18,8 @@ using vantor::TimePoint;
 using namespace vantor::store;
 
 TimePoint day(int year, unsigned month, unsigned dayOfMonth) {
-    return TimePoint(std::chrono::sys_days(std::chrono::year(year) / std::chrono::month(month) /
-                                           std::chrono::day(dayOfMonth)));
+    return TimePoint(
+        std::chrono::sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(dayOfMonth)));
 }
 
 // The edits, each on a copy of the text; a refusal (StoreError) is a fine answer.
@@ -32,7 +32,8 @@ void edit(const std::string& text, const EditContext& context, const ParsedItem&
         }
     };
     for (const EventSeries& series : item.series) {
-        for (const RawOccurrence& occurrence : expandSeries(series, day(1990, 1, 1), day(2060, 1, 1), context.userZone)) {
+        for (const RawOccurrence& occurrence :
+             expandSeries(series, day(1990, 1, 1), day(2060, 1, 1), context.userZone)) {
             attempt([&] {
                 return withParticipantStatus(text, context, occurrence.occurrenceStart, ParticipantStatus::accepted);
             });

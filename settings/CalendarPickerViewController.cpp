@@ -34,8 +34,7 @@ QString lowercased(const Text& text) { return QString::fromUtf8(text.str()).toLo
 // A button title is read for mnemonics: "&" is doubled so that it shows as written.
 QString buttonTitle(const Text& text) { return QString::fromUtf8(text.str()).replace('&', QStringLiteral("&&")); }
 
-QColor toQColor(const Color& color)
-{
+QColor toQColor(const Color& color) {
     return QColor::fromRgbF(static_cast<float>(color.red()), static_cast<float>(color.green()),
                             static_cast<float>(color.blue()), static_cast<float>(color.alpha()));
 }
@@ -45,8 +44,7 @@ class CappedScrollArea final : public QScrollArea {
 public:
     explicit CappedScrollArea(std::function<int()> cap) : cap_(std::move(cap)) {}
 
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         const QWidget* content = widget();
         if (content == nullptr) {
             return {0, 0};
@@ -59,8 +57,7 @@ public:
     QSize minimumSizeHint() const override { return {0, std::min(sizeHint().height(), 40)}; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == widget() && event->type() == QEvent::LayoutRequest) {
             updateGeometry(); // the content changed size: so does this area's wish
         }
@@ -73,8 +70,7 @@ private:
 
 } // namespace
 
-std::vector<std::pair<std::string, std::vector<CalendarModel>>> groupByAccount(std::vector<CalendarModel> calendars)
-{
+std::vector<std::pair<std::string, std::vector<CalendarModel>>> groupByAccount(std::vector<CalendarModel> calendars) {
     std::vector<std::pair<std::string, std::vector<CalendarModel>>> groups;
     for (auto& calendar : calendars) {
         std::string account(calendar.account.str());
@@ -99,15 +95,15 @@ std::vector<std::pair<std::string, std::vector<CalendarModel>>> groupByAccount(s
 
 CalendarPickerViewController::CalendarPickerViewController(const CalendarPickerViewModel& viewModel,
                                                            CalendarPickerConfiguration configuration,
-                                                           AvailableHeight availableHeight, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), configuration_(configuration),
+                                                           AvailableHeight availableHeight, QWidget* parent) :
+      QWidget(parent),
+      viewModel_(viewModel), configuration_(configuration),
       availableHeight_(availableHeight ? std::move(availableHeight) : AvailableHeight([] {
           const QScreen* screen = QGuiApplication::primaryScreen();
           return screen != nullptr ? screen->availableGeometry().height() : 768;
       })),
       scrollArea_(new CappedScrollArea([this] { return maximumListHeight(); })), content_(new QWidget),
-      contentStack_(new QVBoxLayout(content_))
-{
+      contentStack_(new QVBoxLayout(content_)) {
     contentStack_->setContentsMargins(0, 0, 0, 0);
     contentStack_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -137,8 +133,7 @@ CalendarPickerViewController::CalendarPickerViewController(const CalendarPickerV
     });
 }
 
-int CalendarPickerViewController::maximumListHeight() const
-{
+int CalendarPickerViewController::maximumListHeight() const {
     if (configuration_ == CalendarPickerConfiguration::settings) {
         return settingsMaximumHeight;
     }
@@ -146,8 +141,7 @@ int CalendarPickerViewController::maximumListHeight() const
 }
 
 std::vector<QWidget*> CalendarPickerViewController::rebuildCalendarItems(const std::vector<CalendarModel>& calendars,
-                                                                          bool showNextEvent)
-{
+                                                                         bool showNextEvent) {
     checkboxes_.clear();
     toggles_.clear();
     std::vector<QWidget*> views;
@@ -161,9 +155,8 @@ std::vector<QWidget*> CalendarPickerViewController::rebuildCalendarItems(const s
 }
 
 std::vector<QWidget*> CalendarPickerViewController::makeAccountSection(const std::string& account,
-                                                                        const std::vector<CalendarModel>& calendars,
-                                                                        bool showNextEvent)
-{
+                                                                       const std::vector<CalendarModel>& calendars,
+                                                                       bool showNextEvent) {
     auto* header = new controls::Label(QString::fromStdString(account));
     QFont font = controls::fontOfSize(header->font(), 11);
     font.setWeight(QFont::DemiBold);
@@ -191,8 +184,7 @@ std::vector<QWidget*> CalendarPickerViewController::makeAccountSection(const std
     return {header, column};
 }
 
-controls::Checkbox* CalendarPickerViewController::makeCalendarCheckbox(const CalendarModel& calendar)
-{
+controls::Checkbox* CalendarPickerViewController::makeCalendarCheckbox(const CalendarModel& calendar) {
     auto* checkbox = new controls::Checkbox(buttonTitle(calendar.title));
     checkbox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     controls::setTitleColor(*checkbox, toQColor(calendar.color));
@@ -206,8 +198,7 @@ controls::Checkbox* CalendarPickerViewController::makeCalendarCheckbox(const Cal
     return checkbox;
 }
 
-controls::ImageButton* CalendarPickerViewController::makeNextEventToggle(const CalendarModel& calendar)
-{
+controls::ImageButton* CalendarPickerViewController::makeNextEventToggle(const CalendarModel& calendar) {
     auto* toggle = new controls::ImageButton();
     toggle->setCheckable(true);
     toggle->setImageSize(QSize(13, 13));
@@ -221,15 +212,15 @@ controls::ImageButton* CalendarPickerViewController::makeNextEventToggle(const C
     return toggle;
 }
 
-void CalendarPickerViewController::tintToggles()
-{
+void CalendarPickerViewController::tintToggles() {
     if (toggles_.empty()) {
         return;
     }
     // Tinted once and shared: every toggle shows the same two images.
-    const QImage off =
-        controls::tinted(controls::SymbolImages::moonZzz(), controls::systemColor(controls::SystemColor::secondaryLabel));
-    const QImage on = controls::tinted(controls::SymbolImages::alarm(), controls::systemColor(controls::SystemColor::label));
+    const QImage off = controls::tinted(controls::SymbolImages::moonZzz(),
+                                        controls::systemColor(controls::SystemColor::secondaryLabel));
+    const QImage on =
+        controls::tinted(controls::SymbolImages::alarm(), controls::systemColor(controls::SystemColor::label));
     for (const auto& toggle : toggles_) {
         if (toggle) {
             toggle->setImage(off);
@@ -238,16 +229,14 @@ void CalendarPickerViewController::tintToggles()
     }
 }
 
-void CalendarPickerViewController::changeEvent(QEvent* event)
-{
+void CalendarPickerViewController::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         tintToggles(); // light and dark appearance
     }
 }
 
-std::vector<QWidget*> CalendarPickerViewController::contentViews() const
-{
+std::vector<QWidget*> CalendarPickerViewController::contentViews() const {
     std::vector<QWidget*> views;
     for (int n = 0; n < contentStack_->count(); ++n) {
         if (QWidget* view = contentStack_->itemAt(n)->widget()) {
@@ -257,8 +246,7 @@ std::vector<QWidget*> CalendarPickerViewController::contentViews() const
     return views;
 }
 
-std::vector<controls::Checkbox*> CalendarPickerViewController::calendarCheckboxes() const
-{
+std::vector<controls::Checkbox*> CalendarPickerViewController::calendarCheckboxes() const {
     std::vector<controls::Checkbox*> result;
     for (const auto& checkbox : checkboxes_) {
         if (checkbox) {
@@ -268,8 +256,7 @@ std::vector<controls::Checkbox*> CalendarPickerViewController::calendarCheckboxe
     return result;
 }
 
-std::vector<controls::ImageButton*> CalendarPickerViewController::nextEventToggles() const
-{
+std::vector<controls::ImageButton*> CalendarPickerViewController::nextEventToggles() const {
     std::vector<controls::ImageButton*> result;
     for (const auto& toggle : toggles_) {
         if (toggle) {

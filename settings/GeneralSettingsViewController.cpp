@@ -33,8 +33,7 @@ namespace ticks {
 int lengthAt(int position) { return 10 + 4 * std::clamp(position, 0, 5); }
 int lengthPosition(int length) { return std::clamp(static_cast<int>(std::lround((length - 10) / 4.0)), 0, 5); }
 double scalingAt(int position) { return 1.0 + 0.05 * std::clamp(position, 0, 4); }
-int scalingPosition(double scaling)
-{
+int scalingPosition(double scaling) {
     if (!std::isfinite(scaling)) {
         return 0;
     }
@@ -50,21 +49,18 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 // The one-pixel line under a section's title, in the dimmed text colour of the theme in use.
 class SeparatorLine final : public QWidget {
 public:
-    SeparatorLine()
-    {
+    SeparatorLine() {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(rect(), controls::systemColor(controls::SystemColor::tertiaryLabel));
     }
 };
 
-QSlider* makeSlider(int maximum)
-{
+QSlider* makeSlider(int maximum) {
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setRange(0, maximum);
     slider->setSingleStep(1);
@@ -75,13 +71,9 @@ QSlider* makeSlider(int maximum)
     return slider;
 }
 
-controls::Checkbox* makeCheckbox(const std::string& title)
-{
-    return new controls::Checkbox(qs(title));
-}
+controls::Checkbox* makeCheckbox(const std::string& title) { return new controls::Checkbox(qs(title)); }
 
-QLabel* makeSymbolView(const QImage& symbol, int side)
-{
+QLabel* makeSymbolView(const QImage& symbol, int side) {
     auto* view = new QLabel;
     const QImage image = controls::tinted(symbol, controls::systemColor(controls::SystemColor::label));
     view->setPixmap(QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -91,8 +83,7 @@ QLabel* makeSymbolView(const QImage& symbol, int side)
 
 // A widget holding the views in a box layout without margins.
 template <class Box>
-QWidget* stackOf(std::initializer_list<QWidget*> views, int spacing = -1)
-{
+QWidget* stackOf(std::initializer_list<QWidget*> views, int spacing = -1) {
     auto* stack = new QWidget;
     auto* layout = new Box(stack);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,8 +96,7 @@ QWidget* stackOf(std::initializer_list<QWidget*> views, int spacing = -1)
     return stack;
 }
 
-QWidget* makeFlexibleEmptyView()
-{
+QWidget* makeFlexibleEmptyView() {
     auto* view = new QWidget;
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     view->setMinimumSize(0, 0);
@@ -116,8 +106,9 @@ QWidget* makeFlexibleEmptyView()
 } // namespace
 
 GeneralSettingsViewController::GeneralSettingsViewController(const SettingsViewModel& viewModel,
-                                                             GlobalShortcuts* shortcuts, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), autoLaunchCheckbox_(makeCheckbox(texts::settingsMenuBarAutoLaunch())),
+                                                             GlobalShortcuts* shortcuts, QWidget* parent) :
+      QWidget(parent),
+      viewModel_(viewModel), autoLaunchCheckbox_(makeCheckbox(texts::settingsMenuBarAutoLaunch())),
       showMenuBarIconCheckbox_(makeCheckbox(texts::settingsMenuBarShowIcon())),
       showMenuBarDateCheckbox_(makeCheckbox(texts::settingsMenuBarShowDate())),
       showMenuBarBackgroundCheckbox_(makeCheckbox(texts::settingsMenuBarShowBackground())),
@@ -134,8 +125,7 @@ GeneralSettingsViewController::GeneralSettingsViewController(const SettingsViewM
       preserveSelectedDateCheckbox_(makeCheckbox(texts::settingsCalendarPreserveSelectedDate())),
       fadePastEventsRadio_(new QRadioButton(qs(texts::settingsEventsFinishedFade()))),
       hidePastEventsRadio_(new QRadioButton(qs(texts::settingsEventsFinishedHide()))),
-      transparencySlider_(makeSlider(5))
-{
+      transparencySlider_(makeSlider(5)) {
     for (QComboBox* dropdown : {iconStyleDropdown_, dateFormatDropdown_}) {
         dropdown->setFocusPolicy(Qt::NoFocus);
         dropdown->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -165,8 +155,7 @@ GeneralSettingsViewController::GeneralSettingsViewController(const SettingsViewM
     setUpTransparencyBindings();
 }
 
-QWidget* GeneralSettingsViewController::makeSection(const std::string& title, QWidget* content)
-{
+QWidget* GeneralSettingsViewController::makeSection(const std::string& title, QWidget* content) {
     auto* titleLabel = new controls::Label(qs(title));
     QFont font = controls::fontOfSize(titleLabel->font(), 13);
     font.setWeight(QFont::DemiBold);
@@ -183,8 +172,7 @@ QWidget* GeneralSettingsViewController::makeSection(const std::string& title, QW
     return stackOf<QVBoxLayout>({titleLabel, lineAndRow}, 6);
 }
 
-QWidget* GeneralSettingsViewController::makeMenuBarContent()
-{
+QWidget* GeneralSettingsViewController::makeMenuBarContent() {
     dateFormatTextField_->setPlaceholderText(qs(viewModel_.dateFormatPlaceholder));
     dateFormatTextField_->setFocusPolicy(Qt::ClickFocus);
     iconStyleDropdown_->setFrame(false);
@@ -197,9 +185,9 @@ QWidget* GeneralSettingsViewController::makeMenuBarContent()
         {autoLaunchCheckbox_, iconRow, dateColumn, showMenuBarBackgroundCheckbox_, shortcutRecorder_}, 16);
 }
 
-QWidget* GeneralSettingsViewController::makeNextEventContent()
-{
-    auto* lengthRow = stackOf<QHBoxLayout>({makeSymbolView(controls::SymbolImages::ruler(), 20), nextEventLengthSlider_});
+QWidget* GeneralSettingsViewController::makeNextEventContent() {
+    auto* lengthRow =
+        stackOf<QHBoxLayout>({makeSymbolView(controls::SymbolImages::ruler(), 20), nextEventLengthSlider_});
 
     QFont notchFont = controls::fontOfSize(nextEventDetectNotchCheckbox_->font(), 11);
     notchFont.setWeight(QFont::Light);
@@ -210,11 +198,11 @@ QWidget* GeneralSettingsViewController::makeNextEventContent()
 
     // The stepper writes only on the user's clicks: showing the stored range writes nothing.
     rx::qt::bind(viewModel_.eventStatusItemCheckRange(), nextEventRangeStepper_,
-         [stepper = nextEventRangeStepper_](int hours) { stepper->setValue(hours); });
+                 [stepper = nextEventRangeStepper_](int hours) { stepper->setValue(hours); });
     bindUserChanges(nextEventRangeStepper_->userValues(), *nextEventRangeStepper_,
                     viewModel_.eventStatusItemCheckRangeObserver);
     rx::qt::bind(viewModel_.eventStatusItemCheckRangeLabel(), nextEventRangeLabel_,
-         [label = nextEventRangeLabel_](const std::string& text) { label->setText(qs(text)); });
+                 [label = nextEventRangeLabel_](const std::string& text) { label->setText(qs(text)); });
 
     showNextEventCheckbox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* rangeRow = stackOf<QHBoxLayout>(
@@ -222,8 +210,7 @@ QWidget* GeneralSettingsViewController::makeNextEventContent()
     return stackOf<QVBoxLayout>({rangeRow, lengthRow, nextEventDetectNotchCheckbox_});
 }
 
-QWidget* GeneralSettingsViewController::makeCalendarContent()
-{
+QWidget* GeneralSettingsViewController::makeCalendarContent() {
     auto* scalingRow = stackOf<QHBoxLayout>({makeSymbolView(controls::SymbolImages::minusMagnifyingGlass(), 16),
                                              calendarScalingSlider_,
                                              makeSymbolView(controls::SymbolImages::plusMagnifyingGlass(), 16)});
@@ -244,8 +231,7 @@ QWidget* GeneralSettingsViewController::makeCalendarContent()
                                  preserveSelectedDateCheckbox_});
 }
 
-QWidget* GeneralSettingsViewController::makeDeclinedEventsTooltip()
-{
+QWidget* GeneralSettingsViewController::makeDeclinedEventsTooltip() {
     showDeclinedEventsTooltip_ = new controls::ImageButton(controls::SymbolImages::infoCircle(), std::nullopt);
     showDeclinedEventsTooltip_->setImageSize(QSize(14, 14));
     // The explanation shows at the button's right edge while the pointer is over it.
@@ -261,15 +247,13 @@ QWidget* GeneralSettingsViewController::makeDeclinedEventsTooltip()
     return button;
 }
 
-QWidget* GeneralSettingsViewController::makeEventsContent()
-{
+QWidget* GeneralSettingsViewController::makeEventsContent() {
     auto* finished = new controls::Label(qs(texts::settingsEventsFinished()) + QStringLiteral(":"));
     finished->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return stackOf<QHBoxLayout>({finished, makeFlexibleEmptyView(), fadePastEventsRadio_, hidePastEventsRadio_});
 }
 
-void GeneralSettingsViewController::setUpMenuBarBindings()
-{
+void GeneralSettingsViewController::setUpMenuBarBindings() {
     bindCheckbox(*autoLaunchCheckbox_, viewModel_.autoLaunch(), viewModel_.toggleAutoLaunch);
     bindCheckbox(*showMenuBarIconCheckbox_, viewModel_.showStatusItemIcon(), viewModel_.toggleStatusItemIcon);
     bindCheckbox(*showMenuBarDateCheckbox_, viewModel_.showStatusItemDate(), viewModel_.toggleStatusItemDate);
@@ -279,8 +263,7 @@ void GeneralSettingsViewController::setUpMenuBarBindings()
     setUpDateFormatBindings();
 }
 
-void GeneralSettingsViewController::setUpIconStyleBindings()
-{
+void GeneralSettingsViewController::setUpIconStyleBindings() {
     // Only the user's pick writes: making the options again (a new day, another locale)
     // shows the stored style and writes nothing.
     const auto observer = viewModel_.statusItemIconStyleObserver;
@@ -296,29 +279,29 @@ void GeneralSettingsViewController::setUpIconStyleBindings()
                                         [](const std::vector<IconStyleOption>& options, StatusItemIconStyle style) {
                                             return std::make_pair(options, style);
                                         });
-    rx::qt::bind(menu, iconStyleDropdown_, [this](const std::pair<std::vector<IconStyleOption>, StatusItemIconStyle>& pair) {
-        const auto& [options, style] = pair;
-        iconStyleOptions_ = options;
-        const QSignalBlocker blocker(iconStyleDropdown_);
-        iconStyleDropdown_->clear();
-        const QColor color = controls::systemColor(controls::SystemColor::label);
-        int selected = 0;
-        for (std::size_t n = 0; n < options.size(); ++n) {
-            iconStyleDropdown_->addItem(QIcon(QPixmap::fromImage(controls::tinted(options[n].image, color))),
-                                        QStringLiteral(" "));
-            iconStyleDropdown_->setItemData(static_cast<int>(n), qs(options[n].title), Qt::ToolTipRole);
-            if (options[n].style == style && selected == 0) {
-                selected = static_cast<int>(n);
-            }
-        }
-        iconStyleDropdown_->setCurrentIndex(options.empty() ? -1 : selected);
-    });
+    rx::qt::bind(menu, iconStyleDropdown_,
+                 [this](const std::pair<std::vector<IconStyleOption>, StatusItemIconStyle>& pair) {
+                     const auto& [options, style] = pair;
+                     iconStyleOptions_ = options;
+                     const QSignalBlocker blocker(iconStyleDropdown_);
+                     iconStyleDropdown_->clear();
+                     const QColor color = controls::systemColor(controls::SystemColor::label);
+                     int selected = 0;
+                     for (std::size_t n = 0; n < options.size(); ++n) {
+                         iconStyleDropdown_->addItem(
+                             QIcon(QPixmap::fromImage(controls::tinted(options[n].image, color))), QStringLiteral(" "));
+                         iconStyleDropdown_->setItemData(static_cast<int>(n), qs(options[n].title), Qt::ToolTipRole);
+                         if (options[n].style == style && selected == 0) {
+                             selected = static_cast<int>(n);
+                         }
+                     }
+                     iconStyleDropdown_->setCurrentIndex(options.empty() ? -1 : selected);
+                 });
     rx::qt::bind(viewModel_.showStatusItemIcon(), iconStyleDropdown_,
-         [dropdown = iconStyleDropdown_](bool shown) { dropdown->setHidden(!shown); });
+                 [dropdown = iconStyleDropdown_](bool shown) { dropdown->setHidden(!shown); });
 }
 
-void GeneralSettingsViewController::setUpDateFormatBindings()
-{
+void GeneralSettingsViewController::setUpDateFormatBindings() {
     const auto observer = viewModel_.statusItemDateStyleObserver;
     bindUserChanges(rx::qt::currentIndexValues(*dateFormatDropdown_), *dateFormatDropdown_,
                     rx::Observer<int>::make([this, observer](int index) {
@@ -327,10 +310,9 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
                             observer.onNext(style);
                         }
                     }));
-    const auto menu = rx::combineLatest(viewModel_.dateFormatOptions(), viewModel_.statusItemDateStyle(),
-                                        [](const std::vector<DateFormatOption>& options, FormatStyle style) {
-                                            return std::make_pair(options, style);
-                                        });
+    const auto menu = rx::combineLatest(
+        viewModel_.dateFormatOptions(), viewModel_.statusItemDateStyle(),
+        [](const std::vector<DateFormatOption>& options, FormatStyle style) { return std::make_pair(options, style); });
     rx::qt::bind(menu, dateFormatDropdown_, [this](const std::pair<std::vector<DateFormatOption>, FormatStyle>& pair) {
         const auto& options = pair.first;
         const auto style = pair.second;
@@ -349,33 +331,31 @@ void GeneralSettingsViewController::setUpDateFormatBindings()
         dateFormatDropdown_->setCurrentIndex(selected);
     });
     rx::qt::bind(viewModel_.showStatusItemDate(), dateFormatDropdown_,
-         [dropdown = dateFormatDropdown_](bool shown) { dropdown->setHidden(!shown); });
+                 [dropdown = dateFormatDropdown_](bool shown) { dropdown->setHidden(!shown); });
 
     rx::qt::bind(viewModel_.isDateFormatInputVisible(), dateFormatTextField_,
-         [field = dateFormatTextField_](bool visible) { field->setHidden(!visible); });
+                 [field = dateFormatTextField_](bool visible) { field->setHidden(!visible); });
     // The field takes the keyboard focus when the user's choice shows it.
     rx::qt::bind(viewModel_.isDateFormatInputVisible() | rx::skip(1) | rx::filter([](bool visible) { return visible; }),
-         dateFormatTextField_, [field = dateFormatTextField_](bool) { field->setFocus(Qt::OtherFocusReason); });
+                 dateFormatTextField_, [field = dateFormatTextField_](bool) { field->setFocus(Qt::OtherFocusReason); });
 
-    rx::qt::bindText(*dateFormatTextField_, viewModel_.statusItemDateFormat(),
-                     viewModel_.statusItemDateFormatObserver);
+    rx::qt::bindText(*dateFormatTextField_, viewModel_.statusItemDateFormat(), viewModel_.statusItemDateFormatObserver);
 }
 
-void GeneralSettingsViewController::setUpNextEventBindings()
-{
+void GeneralSettingsViewController::setUpNextEventBindings() {
     bindCheckbox(*showNextEventCheckbox_, viewModel_.showEventStatusItem(), viewModel_.toggleEventStatusItem);
     rx::qt::bind(viewModel_.eventStatusItemLength(), nextEventLengthSlider_,
-         [slider = nextEventLengthSlider_](int length) { slider->setValue(ticks::lengthPosition(length)); });
+                 [slider = nextEventLengthSlider_](int length) { slider->setValue(ticks::lengthPosition(length)); });
     bindUserChanges(rx::qt::sliderValues(*nextEventLengthSlider_) | rx::map(ticks::lengthAt), *nextEventLengthSlider_,
                     viewModel_.eventStatusItemLengthObserver);
     bindCheckbox(*nextEventDetectNotchCheckbox_, viewModel_.eventStatusItemDetectNotch(),
                  viewModel_.toggleEventStatusItemDetectNotch);
 }
 
-void GeneralSettingsViewController::setUpCalendarBindings()
-{
-    rx::qt::bind(viewModel_.calendarScaling(), calendarScalingSlider_,
-         [slider = calendarScalingSlider_](double scaling) { slider->setValue(ticks::scalingPosition(scaling)); });
+void GeneralSettingsViewController::setUpCalendarBindings() {
+    rx::qt::bind(
+        viewModel_.calendarScaling(), calendarScalingSlider_,
+        [slider = calendarScalingSlider_](double scaling) { slider->setValue(ticks::scalingPosition(scaling)); });
     bindUserChanges(rx::qt::sliderValues(*calendarScalingSlider_) | rx::map(ticks::scalingAt), *calendarScalingSlider_,
                     viewModel_.calendarScalingObserver);
     setUpWeekdayButtons();
@@ -385,8 +365,7 @@ void GeneralSettingsViewController::setUpCalendarBindings()
                  viewModel_.togglePreserveSelectedDate);
 }
 
-void GeneralSettingsViewController::setUpWeekdayButtons()
-{
+void GeneralSettingsViewController::setUpWeekdayButtons() {
     const auto titles = [](const std::vector<WeekDay>& days) {
         std::vector<std::string> result;
         for (const auto& day : days) {
@@ -408,8 +387,7 @@ void GeneralSettingsViewController::setUpWeekdayButtons()
     });
 }
 
-QPushButton* GeneralSettingsViewController::makeWeekdayButton(const WeekDay& day)
-{
+QPushButton* GeneralSettingsViewController::makeWeekdayButton(const WeekDay& day) {
     auto* button = new QPushButton(qs(day.title));
     QFont font = controls::fontOfSize(QFontDatabase::systemFont(QFontDatabase::FixedFont), 11);
     font.setWeight(QFont::DemiBold);
@@ -419,17 +397,15 @@ QPushButton* GeneralSettingsViewController::makeWeekdayButton(const WeekDay& day
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumWidth(button->fontMetrics().height() * 2);
     const int index = day.index;
-    const auto highlighted =
-        viewModel_.highlightedWeekdays() | rx::map([index](const std::vector<int>& days) {
-            return std::find(days.begin(), days.end(), index) != days.end();
-        });
+    const auto highlighted = viewModel_.highlightedWeekdays() | rx::map([index](const std::vector<int>& days) {
+                                 return std::find(days.begin(), days.end(), index) != days.end();
+                             });
     const auto toggle = viewModel_.toggleHighlightedWeekday;
     bindCheckbox(*button, highlighted, rx::Observer<bool>::make([toggle, index](bool) { toggle.onNext(index); }));
     return button;
 }
 
-std::vector<QPushButton*> GeneralSettingsViewController::weekdayButtons() const
-{
+std::vector<QPushButton*> GeneralSettingsViewController::weekdayButtons() const {
     std::vector<QPushButton*> buttons;
     for (int n = 0; n < highlightedWeekdaysButtons_->count(); ++n) {
         if (auto* button = qobject_cast<QPushButton*>(highlightedWeekdaysButtons_->itemAt(n)->widget())) {
@@ -439,18 +415,16 @@ std::vector<QPushButton*> GeneralSettingsViewController::weekdayButtons() const
     return buttons;
 }
 
-void GeneralSettingsViewController::setUpEventsBindings()
-{
+void GeneralSettingsViewController::setUpEventsBindings() {
     bindCheckbox(*fadePastEventsRadio_, viewModel_.showPastEvents(), viewModel_.togglePastEvents);
     const auto toggle = viewModel_.togglePastEvents;
     bindCheckbox(*hidePastEventsRadio_, viewModel_.showPastEvents() | rx::map([](bool show) { return !show; }),
                  rx::Observer<bool>::make([toggle](bool hide) { toggle.onNext(!hide); }));
     rx::qt::bind(viewModel_.popoverTransparency(), transparencySlider_,
-         [slider = transparencySlider_](int level) { slider->setValue(std::clamp(level, 0, 5)); });
+                 [slider = transparencySlider_](int level) { slider->setValue(std::clamp(level, 0, 5)); });
 }
 
-void GeneralSettingsViewController::setUpTransparencyBindings()
-{
+void GeneralSettingsViewController::setUpTransparencyBindings() {
     bindUserChanges(rx::qt::sliderValues(*transparencySlider_), *transparencySlider_, viewModel_.transparencyObserver);
 }
 

@@ -23,9 +23,9 @@ namespace vantor::settings {
 
 // The tick values the sliders can take; a stored value between two ticks shows at the nearest.
 namespace ticks {
-int lengthAt(int position);          // 10, 14, ..., 30 for positions 0-5
+int lengthAt(int position); // 10, 14, ..., 30 for positions 0-5
 int lengthPosition(int length);
-double scalingAt(int position);      // 1.0, 1.05, ..., 1.2 for positions 0-4
+double scalingAt(int position); // 1.0, 1.05, ..., 1.2 for positions 0-4
 int scalingPosition(double scaling);
 } // namespace ticks
 

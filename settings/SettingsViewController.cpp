@@ -5,8 +5,8 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QScreen>
@@ -25,23 +25,20 @@
 
 namespace vantor::settings {
 
-QSize SettingsViewController::framedSize(QSize content)
-{
+QSize SettingsViewController::framedSize(QSize content) {
     return {std::max(content.width(), minimumContentWidth) + 2 * margin, std::max(content.height(), 0) + 2 * margin};
 }
 
-QSize SettingsViewController::fittingSize(const QWidget& tab)
-{
+QSize SettingsViewController::fittingSize(const QWidget& tab) {
     return tab.sizeHint().expandedTo(tab.minimumSize()).expandedTo(QSize(0, 0));
 }
 
 SettingsViewController::SettingsViewController(const SettingsViewModel& settingsViewModel,
                                                const CalendarPickerViewModel& calendarPickerViewModel,
                                                const NotificationCenter& notificationCenter,
-                                               SettingsWindowServices services, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)), toolbar_(new QToolBar), pageArea_(new QScrollArea),
-      page_(new QWidget)
-{
+                                               SettingsWindowServices services, QWidget* parent) :
+      QDialog(parent),
+      services_(std::move(services)), toolbar_(new QToolBar), pageArea_(new QScrollArea), page_(new QWidget) {
     setWindowTitle(QString());
     setSizeGripEnabled(false);
 
@@ -88,13 +85,12 @@ SettingsViewController::SettingsViewController(const SettingsViewModel& settings
 
     // A new locale may change the length of every text.
     rx::qt::bind(notificationCenter.notifications(notifications::currentLocaleDidChange), this,
-         [this](const Notification&) { scheduleFit(); });
+                 [this](const Notification&) { scheduleFit(); });
     fitToSelectedTab();
 }
 
 void SettingsViewController::addTab(Tab index, std::unique_ptr<QWidget> view, const std::string& title,
-                                    const QImage& symbol)
-{
+                                    const QImage& symbol) {
     const auto position = static_cast<std::size_t>(index);
     QWidget* tab = view.release();
     page_->layout()->addWidget(tab);
@@ -111,8 +107,7 @@ void SettingsViewController::addTab(Tab index, std::unique_ptr<QWidget> view, co
     }
 }
 
-void SettingsViewController::setAboutTab(std::unique_ptr<QWidget> aboutView)
-{
+void SettingsViewController::setAboutTab(std::unique_ptr<QWidget> aboutView) {
     QWidget* old = tabs_[Tab::about];
     page_->layout()->removeWidget(old);
     old->removeEventFilter(this);
@@ -125,8 +120,7 @@ void SettingsViewController::setAboutTab(std::unique_ptr<QWidget> aboutView)
     }
 }
 
-void SettingsViewController::selectTab(int index)
-{
+void SettingsViewController::selectTab(int index) {
     if (index < 0 || index >= static_cast<int>(tabs_.size())) {
         return;
     }
@@ -145,8 +139,7 @@ void SettingsViewController::selectTab(int index)
     QTimer::singleShot(0, this, [this] { fitToSelectedTab(); });
 }
 
-void SettingsViewController::scheduleFit()
-{
+void SettingsViewController::scheduleFit() {
     if (fitScheduled_) {
         return;
     }
@@ -160,13 +153,11 @@ void SettingsViewController::scheduleFit()
     });
 }
 
-void SettingsViewController::fitToSelectedTab()
-{
+void SettingsViewController::fitToSelectedTab() {
     applyPreferredContentSize(framedSize(fittingSize(*tabs_[static_cast<std::size_t>(selected_)])));
 }
 
-void SettingsViewController::applyPreferredContentSize(QSize framed)
-{
+void SettingsViewController::applyPreferredContentSize(QSize framed) {
     preferredContentSize_ = framed;
     // The page asks for the whole framed size: when the window is capped, it scrolls.
     page_->setMinimumSize(framed);
@@ -188,13 +179,11 @@ void SettingsViewController::applyPreferredContentSize(QSize framed)
     setFixedSize(size);
 }
 
-QSize SettingsViewController::decorationSize() const
-{
+QSize SettingsViewController::decorationSize() const {
     return (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
 }
 
-void SettingsViewController::scheduleKeepFrameInside()
-{
+void SettingsViewController::scheduleKeepFrameInside() {
     if (keepInsideScheduled_) {
         return;
     }
@@ -205,8 +194,7 @@ void SettingsViewController::scheduleKeepFrameInside()
     });
 }
 
-void SettingsViewController::keepFrameInside()
-{
+void SettingsViewController::keepFrameInside() {
     if (!isVisible()) {
         return;
     }
@@ -228,8 +216,7 @@ void SettingsViewController::keepFrameInside()
     }
 }
 
-QRect SettingsViewController::availableGeometry() const
-{
+QRect SettingsViewController::availableGeometry() const {
     if (services_.availableGeometry) {
         return services_.availableGeometry();
     }
@@ -245,17 +232,16 @@ QRect SettingsViewController::availableGeometry() const
 namespace {
 
 // Sliders, pop-ups and spin boxes take a turn of the wheel as a new value.
-bool changesOnWheel(const QObject* object)
-{
+bool changesOnWheel(const QObject* object) {
     return (qobject_cast<const QAbstractSlider*>(object) != nullptr &&
             qobject_cast<const QScrollBar*>(object) == nullptr) ||
-           qobject_cast<const QComboBox*>(object) != nullptr || qobject_cast<const QAbstractSpinBox*>(object) != nullptr;
+           qobject_cast<const QComboBox*>(object) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(object) != nullptr;
 }
 
 } // namespace
 
-void SettingsViewController::guardAgainstWheel(QWidget& tab)
-{
+void SettingsViewController::guardAgainstWheel(QWidget& tab) {
     for (QWidget* widget : tab.findChildren<QWidget*>()) {
         if (changesOnWheel(widget)) {
             widget->installEventFilter(this);
@@ -263,8 +249,7 @@ void SettingsViewController::guardAgainstWheel(QWidget& tab)
     }
 }
 
-bool SettingsViewController::eventFilter(QObject* watched, QEvent* event)
-{
+bool SettingsViewController::eventFilter(QObject* watched, QEvent* event) {
     // The wheel over a control that the user has not chosen scrolls the page: a slider or
     // pop-up passing under the pointer must not change a setting.
     if (event->type() == QEvent::Wheel && changesOnWheel(watched) && !static_cast<QWidget*>(watched)->hasFocus()) {
@@ -277,8 +262,7 @@ bool SettingsViewController::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void SettingsViewController::showEvent(QShowEvent* event)
-{
+void SettingsViewController::showEvent(QShowEvent* event) {
     emit aboutToAppear();
     QDialog::showEvent(event);
     if (QWindow* window = windowHandle()) {
@@ -289,16 +273,14 @@ void SettingsViewController::showEvent(QShowEvent* event)
     activateWindow(); // in front of other programs' windows
 }
 
-void SettingsViewController::hideEvent(QHideEvent* event)
-{
+void SettingsViewController::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous()) {
         emit didDisappear();
     }
 }
 
-bool SettingsViewController::event(QEvent* event)
-{
+bool SettingsViewController::event(QEvent* event) {
     // The window manager frames and places the window after it is shown, and may move it.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         scheduleKeepFrameInside();

@@ -11,8 +11,7 @@
 namespace vantor::settings {
 namespace {
 
-bool isModifier(int key)
-{
+bool isModifier(int key) {
     return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta ||
            key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_unknown;
 }
@@ -25,8 +24,7 @@ public:
     std::function<void(QKeyCombination)> onCombination;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
+    void keyPressEvent(QKeyEvent* event) override {
         QKeySequenceEdit::keyPressEvent(event);
         if (!isModifier(event->key()) && !keySequence().isEmpty() && onCombination) {
             onCombination(keySequence()[0]);
@@ -36,10 +34,9 @@ protected:
 
 } // namespace
 
-ShortcutRecorder::ShortcutRecorder(GlobalShortcuts* shortcuts, std::string name, QWidget* parent)
-    : QWidget(parent), shortcuts_(shortcuts), name_(std::move(name)), editor_(new CombinationEdit(this)),
-      error_(new controls::Label(this))
-{
+ShortcutRecorder::ShortcutRecorder(GlobalShortcuts* shortcuts, std::string name, QWidget* parent) :
+      QWidget(parent), shortcuts_(shortcuts), name_(std::move(name)), editor_(new CombinationEdit(this)),
+      error_(new controls::Label(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -59,8 +56,7 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts* shortcuts, std::string name,
     };
 }
 
-void ShortcutRecorder::record(QKeyCombination combination)
-{
+void ShortcutRecorder::record(QKeyCombination combination) {
     if (shortcuts_ == nullptr) {
         return;
     }
@@ -76,8 +72,7 @@ void ShortcutRecorder::record(QKeyCombination combination)
     showRecorded();
 }
 
-void ShortcutRecorder::showRecorded()
-{
+void ShortcutRecorder::showRecorded() {
     const QSignalBlocker blocker(editor_);
     const auto recorded = shortcuts_ != nullptr ? shortcuts_->shortcut(name_) : std::nullopt;
     editor_->setKeySequence(recorded ? QKeySequence(*recorded) : QKeySequence());

@@ -11,8 +11,7 @@
 namespace vantor::settings {
 namespace {
 
-QToolButton* makeArrow(Qt::ArrowType arrow, QWidget* parent)
-{
+QToolButton* makeArrow(Qt::ArrowType arrow, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
     button->setAutoRaise(true);
@@ -24,10 +23,9 @@ QToolButton* makeArrow(Qt::ArrowType arrow, QWidget* parent)
 
 } // namespace
 
-Stepper::Stepper(int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), minimum_(minimum), maximum_(maximum), value_(minimum), up_(makeArrow(Qt::UpArrow, this)),
-      down_(makeArrow(Qt::DownArrow, this))
-{
+Stepper::Stepper(int minimum, int maximum, QWidget* parent) :
+      QWidget(parent), minimum_(minimum), maximum_(maximum), value_(minimum), up_(makeArrow(Qt::UpArrow, this)),
+      down_(makeArrow(Qt::DownArrow, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -40,25 +38,19 @@ Stepper::Stepper(int minimum, int maximum, QWidget* parent)
     updateButtons();
 }
 
-void Stepper::setValue(int value)
-{
+void Stepper::setValue(int value) {
     value_ = std::clamp(value, minimum_, maximum_);
     updateButtons();
 }
 
-void Stepper::step(int by)
-{
-    setValue(value_ + by);
-}
+void Stepper::step(int by) { setValue(value_ + by); }
 
-void Stepper::updateButtons()
-{
+void Stepper::updateButtons() {
     up_->setEnabled(value_ < maximum_);
     down_->setEnabled(value_ > minimum_);
 }
 
-rx::Observable<int> Stepper::userValues()
-{
+rx::Observable<int> Stepper::userValues() {
     QPointer<Stepper> self(this);
     return rx::create<int>([self](const rx::Observer<int>& observer) {
         if (!self) {

@@ -39,8 +39,8 @@
 #include "bench/support/GeneratedVdir.h"
 #include "controls/Popover.h"
 #include "events/view/EventListView.h"
-#include "shell/app/AppDelegate.h"
 #include "platform/statusbar/StatusItem.h"
+#include "shell/app/AppDelegate.h"
 #include "shell/app/MainViewController.h"
 
 namespace {
@@ -54,16 +54,14 @@ struct Switches {
     long involuntary = 0;
 };
 
-Switches contextSwitches()
-{
+Switches contextSwitches() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
 // Each thread's name and voluntary context switches, by thread id.
-std::map<std::string, std::pair<std::string, long>> threadSwitches()
-{
+std::map<std::string, std::pair<std::string, long>> threadSwitches() {
     std::map<std::string, std::pair<std::string, long>> threads;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream status(task.path() / "status");
@@ -79,8 +77,7 @@ std::map<std::string, std::pair<std::string, long>> threadSwitches()
     return threads;
 }
 
-int threadCount()
-{
+int threadCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         ++count;
@@ -89,8 +86,7 @@ int threadCount()
 }
 
 // A line of /proc/self/status in kB.
-long statusKilobytes(const std::string& wanted)
-{
+long statusKilobytes(const std::string& wanted) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
@@ -104,8 +100,7 @@ long statusKilobytes(const std::string& wanted)
 }
 
 // A UTC stamp for iCalendar, `offset` from now.
-std::string icalStamp(std::chrono::seconds offset)
-{
+std::string icalStamp(std::chrono::seconds offset) {
     const std::time_t t = std::time(nullptr) + offset.count();
     std::tm utc{};
     gmtime_r(&t, &utc);
@@ -114,8 +109,7 @@ std::string icalStamp(std::chrono::seconds offset)
     return text;
 }
 
-void writeTodayCalendar(const std::filesystem::path& root)
-{
+void writeTodayCalendar(const std::filesystem::path& root) {
     using namespace std::chrono_literals;
     const auto folder = root / "account0" / "today";
     std::filesystem::create_directories(folder);
@@ -126,7 +120,8 @@ void writeTodayCalendar(const std::filesystem::path& root)
         << icalStamp(2h) << "\r\nDTEND:" << icalStamp(3h)
         << "\r\nSUMMARY:Design review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     std::ofstream(folder / "running.ics", std::ios::binary)
-        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VEVENT\r\nUID:bench-today-running\r\n"
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//"
+           "EN\r\nBEGIN:VEVENT\r\nUID:bench-today-running\r\n"
            "DTSTAMP:20240101T000000Z\r\nDTSTART:"
         << icalStamp(-10min) << "\r\nDTEND:" << icalStamp(20min)
         << "\r\nSUMMARY:Focus time\r\nDESCRIPTION:https://zoom.us/j/123456\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
@@ -137,8 +132,7 @@ void writeTodayCalendar(const std::filesystem::path& root)
 }
 
 // A widget as a person finds it: its class, name and, for a label, its text.
-std::string describe(const QWidget& widget)
-{
+std::string describe(const QWidget& widget) {
     std::string text = widget.metaObject()->className();
     if (!widget.objectName().isEmpty()) {
         text += " " + widget.objectName().toStdString();
@@ -159,13 +153,12 @@ public:
     Clock::time_point lastPopoverPaint;
     QString countedWindow;
     std::map<std::string, int> counted; // by widget (class and text)
-    QWidget* list = nullptr; // the event list, whose paints are timed while set
+    QWidget* list = nullptr;            // the event list, whose paints are timed while set
     std::optional<Clock::time_point> firstListPaint;
     Clock::time_point lastListPaint;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint || !watched->isWidgetType()) {
             return false;
         }
@@ -199,8 +192,7 @@ protected:
 // Runs the main loop until the condition holds (looked at every millisecond) or the time is
 // up; false on timeout.
 template <class Condition>
-bool runUntil(Condition condition, std::chrono::milliseconds limit)
-{
+bool runUntil(Condition condition, std::chrono::milliseconds limit) {
     if (condition()) {
         return true;
     }
@@ -219,8 +211,7 @@ bool runUntil(Condition condition, std::chrono::milliseconds limit)
 }
 
 // Runs the main loop, with nothing of the bench's own waking it, for the time.
-void runFor(std::chrono::milliseconds time, Qt::TimerType precision = Qt::CoarseTimer)
-{
+void runFor(std::chrono::milliseconds time, Qt::TimerType precision = Qt::CoarseTimer) {
     QEventLoop loop;
     QTimer::singleShot(time, precision, &loop, &QEventLoop::quit);
     loop.exec();
@@ -231,8 +222,7 @@ void runFor(std::chrono::milliseconds time, Qt::TimerType precision = Qt::Coarse
 // main thread once itself; the window starts a fifth of a second after a whole second, where
 // the application's clocks tick, and ends precisely (a coarse timer would move to a whole
 // second), so that this wake-up is one of its own and is left out of the rate.
-void reportIdleWakeups(const char* title, int seconds)
-{
+void reportIdleWakeups(const char* title, int seconds) {
     const auto sinceWholeSecond = std::chrono::system_clock::now().time_since_epoch() % std::chrono::seconds(1);
     runFor(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::milliseconds(1200) - sinceWholeSecond));
     const auto threadsBefore = threadSwitches();
@@ -254,8 +244,7 @@ void reportIdleWakeups(const char* title, int seconds)
 }
 
 // Reports the paints counted under the title over the seconds, and the widgets painted most.
-void reportPaints(const char* title, const std::map<std::string, int>& counted, int seconds)
-{
+void reportPaints(const char* title, const std::map<std::string, int>& counted, int seconds) {
     std::vector<std::pair<int, std::string>> painted;
     int total = 0;
     for (const auto& [widget, count] : counted) {
@@ -270,8 +259,7 @@ void reportPaints(const char* title, const std::map<std::string, int>& counted, 
     }
 }
 
-void click(QWidget* widget)
-{
+void click(QWidget* widget) {
     const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
     const QPointF global = widget->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -281,8 +269,7 @@ void click(QWidget* widget)
 }
 
 // The texts of the labels in a widget, for checking what the list shows.
-std::vector<QString> labelTexts(const QWidget& widget)
-{
+std::vector<QString> labelTexts(const QWidget& widget) {
     std::vector<QString> texts;
     for (const QLabel* label : widget.findChildren<QLabel*>()) {
         if (!label->text().isEmpty()) {
@@ -295,8 +282,7 @@ std::vector<QString> labelTexts(const QWidget& widget)
 // Clicks the open popover's next-month button several times, each once the last change has
 // settled, and reports the time from the click to the event list's last paint of the change.
 // Each month must show another title and rows from the generated calendars.
-bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatch& paints)
-{
+bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatch& paints) {
     using namespace std::chrono_literals;
     QWidget* next = nullptr;
     QLabel* title = nullptr;
@@ -351,8 +337,7 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 30;
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <future>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "bench/support/GeneratedVdir.h"
@@ -15,8 +15,6 @@
 
 namespace vantor::bench {
 namespace {
-
-
 
 // Every generated calendar, as the grid asks when all are enabled.
 std::vector<Text> allCalendars() {
@@ -73,7 +71,8 @@ std::optional<std::size_t> gridItems(const CalendarServiceProvider& service, con
 void checkItems(benchmark::State& state, std::optional<std::size_t> found) {
     state.counters["items"] = static_cast<double>(found.value_or(0));
     if (found != gridOccurrences) {
-        state.SkipWithError(found ? ("found " + std::to_string(*found) + " items").c_str() : "an item came without its texts");
+        state.SkipWithError(found ? ("found " + std::to_string(*found) + " items").c_str()
+                                  : "an item came without its texts");
     }
 }
 

@@ -2,8 +2,8 @@
 // dropped) and warm, so that its figures stand next to the service's.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/GeneratedVdir.h"
 #include "bench/calendar/KhalList.h"
+#include "bench/support/GeneratedVdir.h"
 
 namespace vantor::bench {
 namespace {

@@ -8,8 +8,8 @@
 
 namespace vantor::bench {
 
-KhalList::KhalList(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& calendars)
-    : config_(folder / "khal-service.conf"), cache_(folder / "khal-service.db") {
+KhalList::KhalList(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& calendars) :
+      config_(folder / "khal-service.conf"), cache_(folder / "khal-service.db") {
     std::ofstream file(config_);
     file << "[calendars]\n";
     for (const auto& calendar : calendars) {

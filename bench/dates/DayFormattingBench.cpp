@@ -26,8 +26,9 @@ const Calendar& userCalendar() {
 
 std::vector<Item> busyDay() {
     const TimePoint morning = TimePoint(1'772'434'800'000ms); // 2 March 2026, 08:00 in Berlin
-    const std::vector<std::optional<TimeZone>> zones{std::nullopt, TimeZone{"America/New_York"}, TimeZone{"Europe/Berlin"},
-                                                     TimeZone{"Asia/Kolkata"}, TimeZone{"Europe/London"}};
+    const std::vector<std::optional<TimeZone>> zones{std::nullopt, TimeZone{"America/New_York"},
+                                                     TimeZone{"Europe/Berlin"}, TimeZone{"Asia/Kolkata"},
+                                                     TimeZone{"Europe/London"}};
     std::vector<Item> items;
     for (int i = 0; i < 50; ++i) {
         const TimePoint start = morning + i * 13min;

@@ -16,8 +16,8 @@
 #include "events/view/EventListView.h"
 #include "events/view/EventView.h"
 #include "platform/rx/PublishSubject.h"
-#include "platform/rx/operators/Creation.h"
 #include "platform/rx/VirtualTimeScheduler.h"
+#include "platform/rx/operators/Creation.h"
 
 namespace vantor {
 namespace {
@@ -35,9 +35,10 @@ class IdleCalendarService final : public CalendarServiceProviding {
 public:
     rx::Observable<rx::Unit> changeObservable() const override { return rx::never<rx::Unit>(); }
     void requestAccess() const override {}
-    rx::Observable<std::vector<CalendarModel>> calendars() const override { return rx::never<std::vector<CalendarModel>>(); }
-    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override
-    {
+    rx::Observable<std::vector<CalendarModel>> calendars() const override {
+        return rx::never<std::vector<CalendarModel>>();
+    }
+    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override {
         return rx::never<std::vector<EventModel>>();
     }
     rx::Observable<rx::Unit> completeReminder(Text) const override { return rx::never<rx::Unit>(); }
@@ -52,15 +53,13 @@ public:
 };
 
 struct BusyDay {
-    BusyDay()
-        : calendar(Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"})),
+    BusyDay() :
+          calendar(Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"})),
           morning(*calendar.dateBySettingTime(8, 0, 0, TimePoint(1'772'434'800'000ms))),
           scheduler(std::make_shared<rx::VirtualTimeScheduler>(morning + 2h)),
           dateProvider(std::make_shared<DateProvider>(
               calendar, [s = scheduler] { return std::chrono::time_point_cast<std::chrono::milliseconds>(s->now()); })),
-          workspace(std::make_shared<NoWorkspace>()),
-          settings(std::make_shared<FixedSettings>())
-    {
+          workspace(std::make_shared<NoWorkspace>()), settings(std::make_shared<FixedSettings>()) {
         const TimePoint midnight = calendar.startOfDay(morning);
         for (int i = 0; i < 50; ++i) {
             EventModel event;
@@ -106,8 +105,7 @@ struct BusyDay {
     std::shared_ptr<EventListViewModel> model;
 };
 
-void BM_ListModelItems(benchmark::State& state)
-{
+void BM_ListModelItems(benchmark::State& state) {
     BusyDay day;
     for (auto _ : state) {
         auto items = day.model->items(day.events, day.morning, true);
@@ -116,8 +114,7 @@ void BM_ListModelItems(benchmark::State& state)
 }
 BENCHMARK(BM_ListModelItems)->Unit(benchmark::kMicrosecond);
 
-void BM_RowsReadyToPaint(benchmark::State& state)
-{
+void BM_RowsReadyToPaint(benchmark::State& state) {
     BusyDay day;
     QWidget panel;
     auto* column = new QVBoxLayout(&panel);
@@ -150,19 +147,20 @@ BENCHMARK(BM_RowsReadyToPaint)->Unit(benchmark::kMillisecond);
 // details popover laid out. Each view lays out only what it can show, so this stays near the
 // busy day's figure; laying the whole texts out took many seconds. The run fails when a row
 // or the popover grows past what a screen shows.
-void BM_RowsWithHugeTexts(benchmark::State& state)
-{
+void BM_RowsWithHugeTexts(benchmark::State& state) {
     BusyDay day;
     std::vector<EventModel> events;
     const std::vector<std::string> huge{[] {
                                             std::string words;
-                                            while (words.size() < 100'000) words += "lorem ipsum ";
+                                            while (words.size() < 100'000)
+                                                words += "lorem ipsum ";
                                             return words;
                                         }(),
                                         std::string(100'000, 'x'),
                                         [] {
                                             std::string hebrew;
-                                            while (hebrew.size() < 100'000) hebrew += "\u05E9\u05DC\u05D5\u05DD ";
+                                            while (hebrew.size() < 100'000)
+                                                hebrew += "\u05E9\u05DC\u05D5\u05DD ";
                                             return hebrew;
                                         }()};
     for (std::size_t i = 0; i < huge.size(); ++i) {
@@ -203,10 +201,11 @@ void BM_RowsWithHugeTexts(benchmark::State& state)
         QImage popover(hint, QImage::Format_ARGB32_Premultiplied);
         details.render(&popover);
         benchmark::DoNotOptimize(popover);
-        if (rows.size() != huge.size() || height <= 0 || height > tallestSensible ||
-            hint.width() > 400 || hint.height() <= 0) {
+        if (rows.size() != huge.size() || height <= 0 || height > tallestSensible || hint.width() > 400 ||
+            hint.height() <= 0) {
             const std::string why = std::to_string(rows.size()) + " rows, list " + std::to_string(height) +
-                                    " high, details " + std::to_string(hint.width()) + "x" + std::to_string(hint.height());
+                                    " high, details " + std::to_string(hint.width()) + "x" +
+                                    std::to_string(hint.height());
             state.SkipWithError(("the rows or the details grew past what a screen shows: " + why).c_str());
             break;
         }
@@ -219,11 +218,11 @@ BENCHMARK(BM_RowsWithHugeTexts)->Unit(benchmark::kMillisecond);
 
 // An idle list (another day, nothing in progress) with every row's streams bound: the
 // number of timers waiting is reported; it is 0.
-void BM_IdleListTimers(benchmark::State& state)
-{
+void BM_IdleListTimers(benchmark::State& state) {
     BusyDay day;
     std::vector<std::vector<EventListItem>> lists;
-    const auto subscription = day.model->viewModels().subscribe([&lists](const auto& items) { lists.push_back(items); });
+    const auto subscription =
+        day.model->viewModels().subscribe([&lists](const auto& items) { lists.push_back(items); });
     std::vector<EventModel> tomorrow = day.events;
     for (auto& event : tomorrow) {
         event.start += 24h;
@@ -248,8 +247,7 @@ BENCHMARK(BM_IdleListTimers);
 } // namespace
 } // namespace vantor
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -101,7 +101,7 @@ public:
     }
     // Waits until no announcement came for a while.
     void settle() {
-        for (int seen = count(); ; seen = count()) {
+        for (int seen = count();; seen = count()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             if (count() == seen) {
                 return;
@@ -179,9 +179,13 @@ void changeLatency(benchmark::State& state, Change kind) {
 }
 BENCHMARK_CAPTURE(changeLatency, touch, Change::touch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(changeLatency, renameIntoPlace, Change::renameIntoPlace)
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(changeLatency, rewriteInPlace, Change::rewriteInPlace)
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A sync tool rewriting a file every 50 ms for 3 s: how soon the first change is announced.
 void trickle(benchmark::State& state) {
@@ -214,7 +218,8 @@ BENCHMARK(trickle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // One small file of twenty rules that repeat every second: a new store's answer for a whole
 // year, the time the store's lock is held for it.
 void secondlyRulesYear(benchmark::State& state) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("vantor-bench-secondly-" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vantor-bench-secondly-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "hostile");
     {
         std::ofstream file(root / "hostile" / "secondly.ics", std::ios::binary);
@@ -274,7 +279,8 @@ void secondlyRulesYearOthersWait(benchmark::State& state) {
             const auto between = Clock::now();
             benchmark::DoNotOptimize(store.incompleteReminders(gridStart(), gridEnd()).size());
             const auto after = Clock::now();
-            longestListMs = std::max(longestListMs, std::chrono::duration<double, std::milli>(between - before).count());
+            longestListMs =
+                std::max(longestListMs, std::chrono::duration<double, std::milli>(between - before).count());
             longestRemindersMs =
                 std::max(longestRemindersMs, std::chrono::duration<double, std::milli>(after - between).count());
             ++calls;
@@ -333,9 +339,8 @@ void firstQueryAfterChange(benchmark::State& state) {
         const std::vector<store::StoreEvent> events = watched.store().events(gridStart(), gridEnd());
         state.PauseTiming();
         found = events.size();
-        edited = static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [&](const store::StoreEvent& e) {
-            return e.title().str() == newTitle;
-        }));
+        edited = static_cast<std::size_t>(std::count_if(
+            events.begin(), events.end(), [&](const store::StoreEvent& e) { return e.title().str() == newTitle; }));
         if (edited == 0) {
             state.SkipWithError("the changed title was not found");
             return;

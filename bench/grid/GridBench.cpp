@@ -55,8 +55,8 @@ public:
         counting.onNext = [this](const std::vector<EventModel>&) { ++answers; };
         return inner_->calendarItems(from, to, std::move(ids)) | rx::doOn(counting);
     }
-    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
-        TimePoint from, TimePoint to, std::vector<Text> ids) const override {
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>>
+    sharedCalendarItems(TimePoint from, TimePoint to, std::vector<Text> ids) const override {
         ++queries;
         rx::DoCallbacks<std::shared_ptr<const std::vector<EventModel>>> counting;
         counting.onNext = [this](const std::shared_ptr<const std::vector<EventModel>>&) { ++answers; };
@@ -121,9 +121,9 @@ struct Grid {
     // have come and returns how long after the selection they were delivered (the waiting
     // thread's wake-up and its comparison of the lists are not counted). Only the first visit
     // of a month learns what those cells hold (the store's answer, then a quiet spell with
-    // nothing more delivered); later visits wait for exactly that list. A wait on "an answer came and the first cell is right" alone also ends on the
-    // month's cells marked with the previous month's items, or misses its wake-up when the
-    // store answers before the unmarked cells arrive.
+    // nothing more delivered); later visits wait for exactly that list. A wait on "an answer came and the first cell is
+    // right" alone also ends on the month's cells marked with the previous month's items, or misses its wake-up when
+    // the store answers before the unmarked cells arrive.
     Clock::duration selectAndWait(TimePoint date) {
         const auto month = expected.find(date);
         if (month == expected.end()) {
@@ -206,7 +206,8 @@ void gridHoverChange(benchmark::State& state) {
         first = !first;
     }
     state.counters["storeQueries"] = grid.service->queries - queriesBefore;
-    state.counters["cellLists"] = static_cast<double>(grid.deliveries - deliveriesBefore) / static_cast<double>(state.iterations());
+    state.counters["cellLists"] =
+        static_cast<double>(grid.deliveries - deliveriesBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(gridHoverChange)->Unit(benchmark::kMicrosecond);
 

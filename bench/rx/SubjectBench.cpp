@@ -11,8 +11,7 @@ namespace {
 
 // Sends one value per iteration into the subject and reports the heap allocations per value.
 template <class Send>
-void measure(benchmark::State& state, Send send)
-{
+void measure(benchmark::State& state, Send send) {
     std::int64_t value = 0;
     const auto allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
@@ -23,8 +22,7 @@ void measure(benchmark::State& state, Send send)
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
-void subjectWithSubscribers(benchmark::State& state)
-{
+void subjectWithSubscribers(benchmark::State& state) {
     PublishSubject<std::int64_t> subject;
     std::int64_t sum = 0;
     DisposeBag bag;
@@ -36,12 +34,12 @@ void subjectWithSubscribers(benchmark::State& state)
 }
 BENCHMARK(subjectWithSubscribers)->Arg(1)->Arg(10);
 
-void mapFilterDistinct(benchmark::State& state)
-{
+void mapFilterDistinct(benchmark::State& state) {
     PublishSubject<std::int64_t> subject;
     std::int64_t sum = 0;
     DisposeBag bag;
-    (subject | map([](std::int64_t v) { return v * 2; }) | filter([](std::int64_t v) { return v >= 0; }) | distinctUntilChanged())
+    (subject | map([](std::int64_t v) { return v * 2; }) | filter([](std::int64_t v) { return v >= 0; }) |
+     distinctUntilChanged())
         .subscribe([&sum](std::int64_t v) { sum += v; })
         .disposedBy(bag);
     measure(state, [&](std::int64_t v) { subject.onNext(v); });
@@ -49,17 +47,18 @@ void mapFilterDistinct(benchmark::State& state)
 }
 BENCHMARK(mapFilterDistinct);
 
-void chainOfOperators(benchmark::State& state)
-{
+void chainOfOperators(benchmark::State& state) {
     PublishSubject<std::int64_t> subject;
     const BehaviorSubject<std::int64_t> other(1);
-    const auto chain = subject | map([](std::int64_t v) { return v * 2; }) | filter([](std::int64_t v) { return v >= 0; })
-                       | distinctUntilChanged();
+    const auto chain = subject | map([](std::int64_t v) { return v * 2; }) |
+                       filter([](std::int64_t v) { return v >= 0; }) | distinctUntilChanged();
     std::int64_t sum = 0;
     DisposeBag bag;
-    combineLatest(chain, other, [](std::int64_t a, std::int64_t b) { return a + b; })
-        .subscribe([&sum](std::int64_t v) { sum += v; })
-        .disposedBy(bag);
+    combineLatest(chain, other, [](std::int64_t a, std::int64_t b) {
+        return a + b;
+    }).subscribe([&sum](std::int64_t v) {
+          sum += v;
+      }).disposedBy(bag);
     measure(state, [&](std::int64_t v) { subject.onNext(v); });
     benchmark::DoNotOptimize(sum);
 }

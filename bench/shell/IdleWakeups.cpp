@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
     test::TemporaryFolder folder;
     const StatusItemPositions positions(std::make_shared<SettingsStore>(folder.path() / "settings.json"));
     const auto secondTicks = wholeSecondTicks(main);
-    NextEventViewModel eventModel(NextEventType::event, positions, settings, ids.asObservable(), dates, service, screens,
-                                  rx::Observable<rx::Unit>(), secondTicks);
+    NextEventViewModel eventModel(NextEventType::event, positions, settings, ids.asObservable(), dates, service,
+                                  screens, rx::Observable<rx::Unit>(), secondTicks);
     NextEventViewModel reminderModel(NextEventType::reminder, positions, settings, ids.asObservable(), dates, service,
                                      screens, rx::Observable<rx::Unit>(), secondTicks);
     NextEventView eventView(eventModel);

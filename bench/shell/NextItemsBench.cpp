@@ -97,7 +97,8 @@ void BM_MainItemImage(benchmark::State& state) {
     rx::BehaviorSubject<std::vector<Text>> ids{{"b"}};
     NotificationCenter center;
     StatusItemViewModel model(refresh.asObservable(), ids.asObservable(), settings, dates,
-                              std::make_shared<testing::FakeScreens>(), service, center, main, wholeSecondTicks(main), {});
+                              std::make_shared<testing::FakeScreens>(), service, center, main, wholeSecondTicks(main),
+                              {});
     testing::Recorder icons(model.iconsAndText());
     DateTextWidth width;
     for (auto _ : state) {

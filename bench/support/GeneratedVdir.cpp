@@ -34,8 +34,8 @@ std::string item(int calendar, int index, std::mt19937& random) {
     std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vantor//Bench//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
                        "\r\nDTSTAMP:20240101T000000Z\r\n";
     if (index % 25 == 3) {
-        text += "DTSTART;VALUE=DATE:" + stamp(dayOfYear, 0).substr(0, 8) + "\r\nDTEND;VALUE=DATE:" +
-                stamp(std::min(dayOfYear + 1, 365), 0).substr(0, 8) + "\r\n";
+        text += "DTSTART;VALUE=DATE:" + stamp(dayOfYear, 0).substr(0, 8) +
+                "\r\nDTEND;VALUE=DATE:" + stamp(std::min(dayOfYear + 1, 365), 0).substr(0, 8) + "\r\n";
     } else {
         text += "DTSTART" + zone + ":" + stamp(dayOfYear, minutes) + suffix + "\r\n";
         text += "DTEND" + zone + ":" + stamp(dayOfYear, minutes + length) + suffix + "\r\n";

@@ -11,11 +11,11 @@
 #include "core/calendar/StoreRecordMapping.h"
 #include "core/dates/SystemCalendar.h"
 #include "core/streams/SubjectPair.h"
+#include "platform/log/Log.h"
 #include "platform/rx/BackgroundScheduler.h"
-#include "platform/threads/FreedMemory.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/Zip.h"
-#include "platform/log/Log.h"
+#include "platform/threads/FreedMemory.h"
 
 namespace vantor {
 namespace {
@@ -34,7 +34,8 @@ CalendarServiceProvider::Options withDefaults(CalendarServiceProvider::Options o
 }
 
 // Asks for access to one kind and prints the answer: granted or denied, or the error alone.
-void askForAccess(const store::EventStore& store, store::EntityType type, const CalendarServiceProvider::Options& options) {
+void askForAccess(const store::EventStore& store, store::EntityType type,
+                  const CalendarServiceProvider::Options& options) {
     const std::string kind = type == store::EntityType::event ? "events" : "reminders";
     try {
         const store::AccessResult answer = store.requestAccess(type);
@@ -92,22 +93,22 @@ void prepareNeighbours(const std::shared_ptr<store::EventStore>& store, const Op
                        TimePoint to, std::vector<std::string> calendars) {
     static std::atomic<std::uint64_t> grids{0};
     const std::uint64_t grid = ++grids;
-    rx::BackgroundScheduler().scheduleNow(
-        [weakStore = std::weak_ptr(store), warning = options.warning, from, to, calendars = std::move(calendars), grid] {
-            const auto span = to - from;
-            for (const auto& [start, end] : {std::pair(to, to + span), std::pair(from - span, from)}) {
-                const auto alive = weakStore.lock();
-                if (!alive || grids != grid) {
-                    return;
-                }
-                try {
-                    alive->events(start, end, calendars);
-                } catch (const std::exception& error) {
-                    warning(std::string("Could not read the calendars ahead: ") + error.what());
-                    return;
-                }
+    rx::BackgroundScheduler().scheduleNow([weakStore = std::weak_ptr(store), warning = options.warning, from, to,
+                                           calendars = std::move(calendars), grid] {
+        const auto span = to - from;
+        for (const auto& [start, end] : {std::pair(to, to + span), std::pair(from - span, from)}) {
+            const auto alive = weakStore.lock();
+            if (!alive || grids != grid) {
+                return;
             }
-        });
+            try {
+                alive->events(start, end, calendars);
+            } catch (const std::exception& error) {
+                warning(std::string("Could not read the calendars ahead: ") + error.what());
+                return;
+            }
+        }
+    });
 }
 
 // The store keeps the listed calendars that it has, in its own order; an identifier that
@@ -118,7 +119,8 @@ rx::Observable<ItemList> eventsQuery(std::shared_ptr<store::EventStore> store, c
     return oneShot<ItemList>([store = std::move(store), options, from, to, calendars = std::move(calendars), prepare] {
         std::vector<store::StoreEvent> events = store->events(from, to, calendars);
         // A month of busy calendars holds thousands of occurrences, most of them repeats.
-        auto models = std::make_shared<std::vector<EventModel>>(eventModels(std::move(events), options.currentCalendar()));
+        auto models =
+            std::make_shared<std::vector<EventModel>>(eventModels(std::move(events), options.currentCalendar()));
         if (prepare) {
             prepareNeighbours(store, options, from, to, calendars);
         }
@@ -140,7 +142,8 @@ rx::Observable<ItemList> remindersQuery(std::shared_ptr<store::EventStore> store
             if (auto model = mapping.reminderModel(reminder)) {
                 models->push_back(std::move(*model));
             } else {
-                options.warning("The reminder " + std::string(reminder.itemIdentifier.str()) + " was left out: no date matches its due date");
+                options.warning("The reminder " + std::string(reminder.itemIdentifier.str()) +
+                                " was left out: no date matches its due date");
             }
         }
         return std::optional(models);
@@ -205,13 +208,14 @@ std::shared_ptr<CalendarServiceProvider> CalendarServiceProvider::make(std::shar
 }
 
 CalendarServiceProvider::CalendarServiceProvider(Passkey, std::shared_ptr<store::EventStore> store,
-                                                 const NotificationCenter& notificationCenter, Options options)
-    : CalendarServiceProvider(std::move(store), notificationCenter, std::move(options), makeSubjectPair<rx::Unit>()) {}
+                                                 const NotificationCenter& notificationCenter, Options options) :
+      CalendarServiceProvider(std::move(store), notificationCenter, std::move(options), makeSubjectPair<rx::Unit>()) {}
 
 CalendarServiceProvider::CalendarServiceProvider(std::shared_ptr<store::EventStore> store,
                                                  const NotificationCenter& notificationCenter, Options options,
-                                                 ChangeSubjectPair change)
-    : store_(std::move(store)), options_(withDefaults(std::move(options))), changeObservable_(std::move(change.first)),
+                                                 ChangeSubjectPair change) :
+      store_(std::move(store)),
+      options_(withDefaults(std::move(options))), changeObservable_(std::move(change.first)),
       changeObserver_(std::move(change.second)) {
     if (!store_) {
         throw std::invalid_argument("the calendar service needs an event store");
@@ -254,18 +258,18 @@ rx::Observable<std::vector<CalendarModel>> CalendarServiceProvider::calendars() 
         });
 }
 
-rx::Observable<std::vector<EventModel>> CalendarServiceProvider::events(
-    TimePoint from, TimePoint to, std::vector<store::StoreCalendar> calendars) const {
+rx::Observable<std::vector<EventModel>>
+CalendarServiceProvider::events(TimePoint from, TimePoint to, std::vector<store::StoreCalendar> calendars) const {
     return eventsQuery(store_, options_, from, to, identifiersOf(calendars)) | rx::map(copied);
 }
 
-rx::Observable<std::vector<EventModel>> CalendarServiceProvider::reminders(
-    TimePoint from, TimePoint to, std::vector<store::StoreCalendar> calendars) const {
+rx::Observable<std::vector<EventModel>>
+CalendarServiceProvider::reminders(TimePoint from, TimePoint to, std::vector<store::StoreCalendar> calendars) const {
     return remindersQuery(store_, options_, from, to, identifiersOf(calendars)) | rx::map(copied);
 }
 
-rx::Observable<std::vector<EventModel>> CalendarServiceProvider::calendarItems(
-    TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
+rx::Observable<std::vector<EventModel>>
+CalendarServiceProvider::calendarItems(TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
     // The store picks the listed calendars itself, with the query and off the caller's thread:
     // its first read loads every file. Events and reminders are asked for the same list.
     const std::vector<std::string> calendars = identifierStrings(calendarIdentifiers);
@@ -273,8 +277,9 @@ rx::Observable<std::vector<EventModel>> CalendarServiceProvider::calendarItems(
                    remindersQuery(store_, options_, from, to, calendars), joined);
 }
 
-rx::Observable<std::shared_ptr<const std::vector<EventModel>>> CalendarServiceProvider::sharedCalendarItems(
-    TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
+rx::Observable<std::shared_ptr<const std::vector<EventModel>>>
+CalendarServiceProvider::sharedCalendarItems(TimePoint from, TimePoint to,
+                                             std::vector<Text> calendarIdentifiers) const {
     const std::vector<std::string> calendars = identifierStrings(calendarIdentifiers);
     return rx::zip(eventsQuery(store_, options_, from, to, calendars, true),
                    remindersQuery(store_, options_, from, to, calendars), joinedShared);

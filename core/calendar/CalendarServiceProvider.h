@@ -37,9 +37,8 @@ public:
     };
 
     // The service lives in a shared pointer: `calendars` holds it weakly.
-    static std::shared_ptr<CalendarServiceProvider> make(std::shared_ptr<store::EventStore> store,
-                                                         const NotificationCenter& notificationCenter,
-                                                         Options options = {});
+    static std::shared_ptr<CalendarServiceProvider>
+    make(std::shared_ptr<store::EventStore> store, const NotificationCenter& notificationCenter, Options options = {});
 
     CalendarServiceProvider(Passkey, std::shared_ptr<store::EventStore> store,
                             const NotificationCenter& notificationCenter, Options options);
@@ -60,8 +59,8 @@ public:
                                                           std::vector<Text> calendarIdentifiers) const override;
     // Once answered, the windows of the same length before and after this one are expanded in
     // the background, so that turning to the next or previous month finds them ready.
-    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
-        TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const override;
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>>
+    sharedCalendarItems(TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const override;
     rx::Observable<rx::Unit> completeReminder(Text itemIdentifier) const override;
     rx::Observable<rx::Unit> rescheduleReminder(Text itemIdentifier, TimePoint due) const override;
     rx::Observable<rx::Unit> changeStatus(Text itemIdentifier, TimePoint occurrenceStart,

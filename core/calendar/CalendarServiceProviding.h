@@ -41,8 +41,8 @@ public:
 
     // The items of `calendarItems` in one list that its readers share, for a reader that keeps
     // them (or a selection of them): a month holds thousands. This default copies them once.
-    virtual rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
-        TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
+    virtual rx::Observable<std::shared_ptr<const std::vector<EventModel>>>
+    sharedCalendarItems(TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const {
         return calendarItems(from, to, std::move(calendarIdentifiers)) |
                rx::map([](const std::vector<EventModel>& items) {
                    return std::make_shared<const std::vector<EventModel>>(items);

@@ -51,11 +51,15 @@ const store::StoreAttendee* currentUser(const store::StoreEvent& event) {
 // The store's answer for a status the user can give; none for pending and unknown.
 std::optional<store::ParticipantStatus> storeAnswer(EventStatus status) {
     switch (status) {
-    case EventStatus::accepted: return store::ParticipantStatus::accepted;
-    case EventStatus::maybe: return store::ParticipantStatus::tentative;
-    case EventStatus::declined: return store::ParticipantStatus::declined;
+    case EventStatus::accepted:
+        return store::ParticipantStatus::accepted;
+    case EventStatus::maybe:
+        return store::ParticipantStatus::tentative;
+    case EventStatus::declined:
+        return store::ParticipantStatus::declined;
     case EventStatus::pending:
-    case EventStatus::unknown: return std::nullopt;
+    case EventStatus::unknown:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -99,7 +103,8 @@ rx::Observable<rx::Unit> CalendarServiceProvider::changeStatus(Text itemIdentifi
             if (user->participantStatus != *answer) {
                 // A write names the occurrence by the start its series gave it, which an
                 // override may have moved.
-                store->setParticipantStatus(std::string(occurrence->itemIdentifier().str()), occurrence->occurrenceStart(), *answer);
+                store->setParticipantStatus(std::string(occurrence->itemIdentifier().str()),
+                                            occurrence->occurrenceStart(), *answer);
             }
             return rx::unit;
         });

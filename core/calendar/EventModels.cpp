@@ -27,8 +27,8 @@ struct Source {
 // the table is open-addressed: a lookup neither allocates nor follows a node.
 class SourceNumbers {
 public:
-    explicit SourceNumbers(std::size_t expected)
-        : slots_(std::bit_ceil(2 * expected + 2)), shift_(64 - std::countr_zero(slots_.size())) {}
+    explicit SourceNumbers(std::size_t expected) :
+          slots_(std::bit_ceil(2 * expected + 2)), shift_(64 - std::countr_zero(slots_.size())) {}
 
     // The source's number, and whether it came for the first time.
     std::pair<std::uint32_t, bool> number(const Source& source) {

@@ -56,18 +56,23 @@ DateComponents dueComponents(const store::DueDate& due) {
 
 EventStatus eventStatus(store::ParticipantStatus status) {
     switch (status) {
-    case store::ParticipantStatus::pending: return EventStatus::pending;
-    case store::ParticipantStatus::accepted: return EventStatus::accepted;
-    case store::ParticipantStatus::declined: return EventStatus::declined;
-    case store::ParticipantStatus::tentative: return EventStatus::maybe;
-    default: return EventStatus::unknown;
+    case store::ParticipantStatus::pending:
+        return EventStatus::pending;
+    case store::ParticipantStatus::accepted:
+        return EventStatus::accepted;
+    case store::ParticipantStatus::declined:
+        return EventStatus::declined;
+    case store::ParticipantStatus::tentative:
+        return EventStatus::maybe;
+    default:
+        return EventStatus::unknown;
     }
 }
 
-StoreRecordMapping::StoreRecordMapping(Calendar currentCalendar)
-    : calendar_(currentCalendar),
-      gregorian_(Calendar::make("gregorian", currentCalendar.locale(), currentCalendar.timeZone())), dates_(std::make_shared<const DateProvider>(currentCalendar)),
-      midnights_(currentCalendar) {}
+StoreRecordMapping::StoreRecordMapping(Calendar currentCalendar) :
+      calendar_(currentCalendar),
+      gregorian_(Calendar::make("gregorian", currentCalendar.locale(), currentCalendar.timeZone())),
+      dates_(std::make_shared<const DateProvider>(currentCalendar)), midnights_(currentCalendar) {}
 
 CalendarModel StoreRecordMapping::calendarModel(const store::StoreCalendar& calendar) {
     return CalendarModel{calendar.identifier, calendar.sourceTitle, calendar.title, calendar.color};
@@ -97,8 +102,8 @@ std::optional<EventModel> StoreRecordMapping::reminderModel(const store::StoreRe
     }
     // A due time in a zone of its own names one instant, which the store has resolved with
     // the file's zone; dates and floating times are Gregorian fields read in the user's zone.
-    const std::optional<TimePoint> start =
-        reminder.due.timeZone ? std::optional<TimePoint>(reminder.dueTime) : gregorian_.date(dueComponents(reminder.due));
+    const std::optional<TimePoint> start = reminder.due.timeZone ? std::optional<TimePoint>(reminder.dueTime)
+                                                                 : gregorian_.date(dueComponents(reminder.due));
     if (!start) {
         return std::nullopt;
     }

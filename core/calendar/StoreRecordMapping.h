@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/dates/Calendar.h"
 #include "core/calendar/LocalMidnights.h"
+#include "core/dates/Calendar.h"
 #include "core/dates/DateProviding.h"
 #include "core/model/CalendarModel.h"
 #include "core/model/EventModel.h"

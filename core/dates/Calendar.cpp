@@ -33,8 +33,8 @@ std::shared_ptr<const Calendar::Engine> makeEngine(const icu::Locale& locale, co
 
 } // namespace
 
-Calendar::Calendar(std::shared_ptr<const Engine> engine, std::string locale)
-    : engine_(std::move(engine)), locale_(std::move(locale)) {
+Calendar::Calendar(std::shared_ptr<const Engine> engine, std::string locale) :
+      engine_(std::move(engine)), locale_(std::move(locale)) {
     const icu::Calendar& prototype = *engine_->prototype;
     UErrorCode status = U_ZERO_ERROR;
     identifier_ = prototype.getType();

@@ -13,15 +13,24 @@ using namespace icu_support;
 
 UCalendarDateFields icuField(CalendarComponent component) {
     switch (component) {
-    case CalendarComponent::year: return UCAL_YEAR;
-    case CalendarComponent::month: return UCAL_MONTH;
-    case CalendarComponent::weekOfYear: return UCAL_WEEK_OF_YEAR;
-    case CalendarComponent::weekOfMonth: return UCAL_WEEK_OF_MONTH;
-    case CalendarComponent::day: return UCAL_DATE;
-    case CalendarComponent::weekday: return UCAL_DAY_OF_WEEK;
-    case CalendarComponent::hour: return UCAL_HOUR_OF_DAY;
-    case CalendarComponent::minute: return UCAL_MINUTE;
-    case CalendarComponent::second: return UCAL_SECOND;
+    case CalendarComponent::year:
+        return UCAL_YEAR;
+    case CalendarComponent::month:
+        return UCAL_MONTH;
+    case CalendarComponent::weekOfYear:
+        return UCAL_WEEK_OF_YEAR;
+    case CalendarComponent::weekOfMonth:
+        return UCAL_WEEK_OF_MONTH;
+    case CalendarComponent::day:
+        return UCAL_DATE;
+    case CalendarComponent::weekday:
+        return UCAL_DAY_OF_WEEK;
+    case CalendarComponent::hour:
+        return UCAL_HOUR_OF_DAY;
+    case CalendarComponent::minute:
+        return UCAL_MINUTE;
+    case CalendarComponent::second:
+        return UCAL_SECOND;
     }
     throw std::invalid_argument("unknown calendar component");
 }
@@ -58,7 +67,8 @@ TimePoint truncated(const icu::Calendar& calendar, TimePoint date, std::chrono::
     return date - remainder;
 }
 
-std::strong_ordering compareFields(icu::Calendar& a, icu::Calendar& b, std::initializer_list<UCalendarDateFields> fields) {
+std::strong_ordering compareFields(icu::Calendar& a, icu::Calendar& b,
+                                   std::initializer_list<UCalendarDateFields> fields) {
     for (const UCalendarDateFields field : fields) {
         if (const auto order = get(a, field) <=> get(b, field); order != std::strong_ordering::equal) {
             return order;
@@ -69,9 +79,12 @@ std::strong_ordering compareFields(icu::Calendar& a, icu::Calendar& b, std::init
 
 std::chrono::milliseconds unitLength(CalendarComponent granularity) {
     switch (granularity) {
-    case CalendarComponent::hour: return std::chrono::hours(1);
-    case CalendarComponent::minute: return std::chrono::minutes(1);
-    default: return std::chrono::seconds(1);
+    case CalendarComponent::hour:
+        return std::chrono::hours(1);
+    case CalendarComponent::minute:
+        return std::chrono::minutes(1);
+    default:
+        return std::chrono::seconds(1);
     }
 }
 
@@ -82,15 +95,28 @@ bool withinCalendarRange(TimePoint date, CalendarComponent component, std::int64
     const double dayLength = 86400000.0;
     double unit = 1000.0;
     switch (component) {
-    case CalendarComponent::year: unit = 366 * dayLength; break;
-    case CalendarComponent::month: unit = 31 * dayLength; break;
+    case CalendarComponent::year:
+        unit = 366 * dayLength;
+        break;
+    case CalendarComponent::month:
+        unit = 31 * dayLength;
+        break;
     case CalendarComponent::weekOfYear:
-    case CalendarComponent::weekOfMonth: unit = 7 * dayLength; break;
+    case CalendarComponent::weekOfMonth:
+        unit = 7 * dayLength;
+        break;
     case CalendarComponent::day:
-    case CalendarComponent::weekday: unit = dayLength; break;
-    case CalendarComponent::hour: unit = 3600000.0; break;
-    case CalendarComponent::minute: unit = 60000.0; break;
-    case CalendarComponent::second: break;
+    case CalendarComponent::weekday:
+        unit = dayLength;
+        break;
+    case CalendarComponent::hour:
+        unit = 3600000.0;
+        break;
+    case CalendarComponent::minute:
+        unit = 60000.0;
+        break;
+    case CalendarComponent::second:
+        break;
     }
     const double result = toUDate(date) + static_cast<double>(amount) * unit;
     return result > -supportedMilliseconds && result < supportedMilliseconds;
@@ -106,18 +132,21 @@ std::strong_ordering Calendar::compare(TimePoint a, TimePoint b, CalendarCompone
         const auto unit = unitLength(granularity);
         return truncated(*engine_->prototype, a, unit) <=> truncated(*engine_->prototype, b, unit);
     }
-    default: break;
+    default:
+        break;
     }
     const auto first = engine_->at(a);
     const auto second = engine_->at(b);
     switch (granularity) {
-    case CalendarComponent::year: return compareFields(*first, *second, {UCAL_EXTENDED_YEAR});
+    case CalendarComponent::year:
+        return compareFields(*first, *second, {UCAL_EXTENDED_YEAR});
     case CalendarComponent::month:
         return compareFields(*first, *second, {UCAL_EXTENDED_YEAR, UCAL_MONTH, UCAL_IS_LEAP_MONTH});
     case CalendarComponent::weekOfYear:
     case CalendarComponent::weekOfMonth:
         return compareFields(*first, *second, {UCAL_YEAR_WOY, UCAL_WEEK_OF_YEAR});
-    default: return compareFields(*first, *second, {UCAL_JULIAN_DAY});
+    default:
+        return compareFields(*first, *second, {UCAL_JULIAN_DAY});
     }
 }
 
@@ -232,7 +261,8 @@ std::optional<DateInterval> Calendar::dateInterval(CalendarComponent unit, TimeP
     UCalendarDateFields periodField = UCAL_DATE;
     const auto calendar = engine_->at(date);
     switch (unit) {
-    case CalendarComponent::day: break;
+    case CalendarComponent::day:
+        break;
     case CalendarComponent::month:
         calendar->set(UCAL_DATE, 1);
         periodField = UCAL_MONTH;
@@ -241,7 +271,8 @@ std::optional<DateInterval> Calendar::dateInterval(CalendarComponent unit, TimeP
         calendar->set(UCAL_DAY_OF_YEAR, 1);
         periodField = UCAL_YEAR;
         break;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
     calendar->set(UCAL_HOUR_OF_DAY, 0);
     calendar->set(UCAL_MINUTE, 0);

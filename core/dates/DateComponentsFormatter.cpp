@@ -4,8 +4,8 @@
 #include <array>
 
 #include <unicode/measfmt.h>
-#include <unicode/measure.h>
 #include <unicode/measunit.h>
+#include <unicode/measure.h>
 
 #include "core/dates/IcuSupport.h"
 #include "core/dates/SharedFormats.h"
@@ -64,19 +64,22 @@ std::vector<Amount> split(std::chrono::seconds duration, const std::vector<Calen
 
 } // namespace
 
-DateComponentsFormatter::DateComponentsFormatter(Calendar calendar)
-    : calendar_(std::move(calendar)),
-      allowedUnits_{CalendarComponent::day, CalendarComponent::hour, CalendarComponent::minute, CalendarComponent::second} {
+DateComponentsFormatter::DateComponentsFormatter(Calendar calendar) :
+      calendar_(std::move(calendar)), allowedUnits_{CalendarComponent::day, CalendarComponent::hour,
+                                                    CalendarComponent::minute, CalendarComponent::second} {
     format_ = sharedFormat<Engine>("duration|" + calendar_.locale(), [locale = calendar_.locale()] {
         UErrorCode status = U_ZERO_ERROR;
         auto engine = std::make_unique<Engine>();
-        engine->format = std::make_unique<icu::MeasureFormat>(icu::Locale(locale.c_str()), UMEASFMT_WIDTH_NARROW, status);
+        engine->format =
+            std::make_unique<icu::MeasureFormat>(icu::Locale(locale.c_str()), UMEASFMT_WIDTH_NARROW, status);
         check(status, "making a duration format");
         return engine;
     });
 }
 
-void DateComponentsFormatter::setAllowedUnits(std::vector<CalendarComponent> units) { allowedUnits_ = std::move(units); }
+void DateComponentsFormatter::setAllowedUnits(std::vector<CalendarComponent> units) {
+    allowedUnits_ = std::move(units);
+}
 
 void DateComponentsFormatter::setMaximumUnitCount(int count) { maximumUnitCount_ = count; }
 
@@ -85,10 +88,10 @@ std::optional<std::string> DateComponentsFormatter::string(const DateComponents&
         return std::nullopt;
     }
     using std::chrono::seconds;
-    const seconds duration = std::chrono::weeks(components.weekOfMonth.value_or(0)) +
-                             std::chrono::days(components.day.value_or(0)) +
-                             std::chrono::hours(components.hour.value_or(0)) +
-                             std::chrono::minutes(components.minute.value_or(0)) + seconds(components.second.value_or(0));
+    const seconds duration =
+        std::chrono::weeks(components.weekOfMonth.value_or(0)) + std::chrono::days(components.day.value_or(0)) +
+        std::chrono::hours(components.hour.value_or(0)) + std::chrono::minutes(components.minute.value_or(0)) +
+        seconds(components.second.value_or(0));
     return string(duration);
 }
 

@@ -20,11 +20,16 @@ using namespace icu_support;
 
 icu::DateFormat::EStyle icuStyle(FormatStyle style) {
     switch (style) {
-    case FormatStyle::none: return icu::DateFormat::kNone;
-    case FormatStyle::short_: return icu::DateFormat::kShort;
-    case FormatStyle::medium: return icu::DateFormat::kMedium;
-    case FormatStyle::long_: return icu::DateFormat::kLong;
-    case FormatStyle::full: return icu::DateFormat::kFull;
+    case FormatStyle::none:
+        return icu::DateFormat::kNone;
+    case FormatStyle::short_:
+        return icu::DateFormat::kShort;
+    case FormatStyle::medium:
+        return icu::DateFormat::kMedium;
+    case FormatStyle::long_:
+        return icu::DateFormat::kLong;
+    case FormatStyle::full:
+        return icu::DateFormat::kFull;
     }
     return icu::DateFormat::kNone;
 }
@@ -34,8 +39,8 @@ struct PatternGenerator {
 };
 
 std::string bestPattern(const std::string& locale, const std::string& calendarIdentifier, const std::string& skeleton) {
-    const auto shared = sharedFormat<PatternGenerator>("generator|" + locale + '|' + calendarIdentifier,
-        [locale, calendarIdentifier] {
+    const auto shared =
+        sharedFormat<PatternGenerator>("generator|" + locale + '|' + calendarIdentifier, [locale, calendarIdentifier] {
             UErrorCode status = U_ZERO_ERROR;
             auto made = std::make_unique<PatternGenerator>();
             made->generator.reset(
@@ -53,8 +58,8 @@ std::string bestPattern(const std::string& locale, const std::string& calendarId
 
 } // namespace
 
-DateFormatter::DateFormatter()
-    : calendar_(CurrentCalendar::system()->calendar()), locale_(calendar_.locale()), timeZone_(calendar_.timeZone()) {
+DateFormatter::DateFormatter() :
+      calendar_(CurrentCalendar::system()->calendar()), locale_(calendar_.locale()), timeZone_(calendar_.timeZone()) {
     refresh();
 }
 
@@ -107,25 +112,28 @@ void DateFormatter::refresh() {
                                                 std::to_string(static_cast<unsigned>(timeStyle_));
     const std::string key = locale_ + '|' + calendar_.identifier() + '|' + timeZone_.identifier + '|' +
                             std::to_string(static_cast<int>(context_)) + '|' + what;
-    format_ = sharedFormat<Engine>(key, [locale = makeLocale(locale_, calendar_.identifier()), zone = timeZone_,
-                                         usesPattern = usesPattern_, pattern = pattern_, dateStyle = dateStyle_,
-                                         timeStyle = timeStyle_, context = context_]() -> std::unique_ptr<Engine> {
-        UErrorCode status = U_ZERO_ERROR;
-        auto engine = std::make_unique<Engine>();
-        if (usesPattern) {
-            engine->format = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), locale, status);
-        } else if (dateStyle != FormatStyle::none || timeStyle != FormatStyle::none) {
-            engine->format.reset(icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale));
-        }
-        if (!engine->format || U_FAILURE(status)) {
-            return nullptr;
-        }
-        engine->format->adoptTimeZone(makeTimeZone(zone).release());
-        if (context == FormattingContext::beginningOfSentence) {
-            engine->format->setContext(UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
-        }
-        return engine;
-    });
+    format_ = sharedFormat<Engine>(
+        key,
+        [locale = makeLocale(locale_, calendar_.identifier()), zone = timeZone_, usesPattern = usesPattern_,
+         pattern = pattern_, dateStyle = dateStyle_, timeStyle = timeStyle_,
+         context = context_]() -> std::unique_ptr<Engine> {
+            UErrorCode status = U_ZERO_ERROR;
+            auto engine = std::make_unique<Engine>();
+            if (usesPattern) {
+                engine->format = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), locale, status);
+            } else if (dateStyle != FormatStyle::none || timeStyle != FormatStyle::none) {
+                engine->format.reset(
+                    icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale));
+            }
+            if (!engine->format || U_FAILURE(status)) {
+                return nullptr;
+            }
+            engine->format->adoptTimeZone(makeTimeZone(zone).release());
+            if (context == FormattingContext::beginningOfSentence) {
+                engine->format->setContext(UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
+            }
+            return engine;
+        });
 }
 
 std::string DateFormatter::string(TimePoint date) const {

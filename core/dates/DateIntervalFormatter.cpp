@@ -20,22 +20,32 @@ using namespace icu_support;
 // The skeleton whose fields each style shows.
 std::string dateSkeleton(FormatStyle style) {
     switch (style) {
-    case FormatStyle::none: return "";
-    case FormatStyle::short_: return "yMd";
-    case FormatStyle::medium: return "yMMMd";
-    case FormatStyle::long_: return "yMMMMd";
-    case FormatStyle::full: return "yMMMMEEEEd";
+    case FormatStyle::none:
+        return "";
+    case FormatStyle::short_:
+        return "yMd";
+    case FormatStyle::medium:
+        return "yMMMd";
+    case FormatStyle::long_:
+        return "yMMMMd";
+    case FormatStyle::full:
+        return "yMMMMEEEEd";
     }
     return "";
 }
 
 std::string timeSkeleton(FormatStyle style) {
     switch (style) {
-    case FormatStyle::none: return "";
-    case FormatStyle::short_: return "jm";
-    case FormatStyle::medium: return "jms";
-    case FormatStyle::long_: return "jmsz";
-    case FormatStyle::full: return "jmszzzz";
+    case FormatStyle::none:
+        return "";
+    case FormatStyle::short_:
+        return "jm";
+    case FormatStyle::medium:
+        return "jms";
+    case FormatStyle::long_:
+        return "jmsz";
+    case FormatStyle::full:
+        return "jmszzzz";
     }
     return "";
 }
@@ -50,8 +60,8 @@ void plainSeparators(icu::UnicodeString& text) {
 
 } // namespace
 
-DateIntervalFormatter::DateIntervalFormatter()
-    : calendar_(CurrentCalendar::system()->calendar()), locale_(calendar_.locale()), timeZone_(calendar_.timeZone()) {
+DateIntervalFormatter::DateIntervalFormatter() :
+      calendar_(CurrentCalendar::system()->calendar()), locale_(calendar_.locale()), timeZone_(calendar_.timeZone()) {
     format_ = formatIn(timeZone_);
 }
 
@@ -91,23 +101,24 @@ void DateIntervalFormatter::setDateTemplate(const std::string& skeleton) {
     format_ = formatIn(timeZone_);
 }
 
-std::shared_ptr<const SharedFormat<DateIntervalFormatter::Engine>> DateIntervalFormatter::formatIn(const TimeZone& zone) const {
+std::shared_ptr<const SharedFormat<DateIntervalFormatter::Engine>>
+DateIntervalFormatter::formatIn(const TimeZone& zone) const {
     const std::string skeleton = usesTemplate_ ? template_ : dateSkeleton(dateStyle_) + timeSkeleton(timeStyle_);
     const std::string key = locale_ + '|' + calendar_.identifier() + '|' + zone.identifier + '|' + skeleton;
-    return sharedFormat<Engine>(key, [locale = makeLocale(locale_, calendar_.identifier()), zone,
-                                      skeleton]() -> std::unique_ptr<Engine> {
-        if (skeleton.empty()) {
-            return nullptr;
-        }
-        UErrorCode status = U_ZERO_ERROR;
-        auto engine = std::make_unique<Engine>();
-        engine->format.reset(icu::DateIntervalFormat::createInstance(fromUtf8(skeleton), locale, status));
-        if (!engine->format || U_FAILURE(status)) {
-            return nullptr;
-        }
-        engine->format->adoptTimeZone(makeTimeZone(zone).release());
-        return engine;
-    });
+    return sharedFormat<Engine>(
+        key, [locale = makeLocale(locale_, calendar_.identifier()), zone, skeleton]() -> std::unique_ptr<Engine> {
+            if (skeleton.empty()) {
+                return nullptr;
+            }
+            UErrorCode status = U_ZERO_ERROR;
+            auto engine = std::make_unique<Engine>();
+            engine->format.reset(icu::DateIntervalFormat::createInstance(fromUtf8(skeleton), locale, status));
+            if (!engine->format || U_FAILURE(status)) {
+                return nullptr;
+            }
+            engine->format->adoptTimeZone(makeTimeZone(zone).release());
+            return engine;
+        });
 }
 
 std::string DateIntervalFormatter::string(TimePoint from, TimePoint to) const {

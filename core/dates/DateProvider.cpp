@@ -8,8 +8,8 @@ TimePoint systemNow() {
     return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
 }
 
-DateProvider::DateProvider(std::shared_ptr<const CurrentCalendar> current, Clock clock)
-    : calendar_(std::move(current)), clock_(std::move(clock)) {
+DateProvider::DateProvider(std::shared_ptr<const CurrentCalendar> current, Clock clock) :
+      calendar_(std::move(current)), clock_(std::move(clock)) {
     if (!std::get<std::shared_ptr<const CurrentCalendar>>(calendar_) || !clock_) {
         throw std::invalid_argument("DateProvider needs a current calendar and a clock");
     }

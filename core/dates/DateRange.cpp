@@ -27,8 +27,8 @@ const DateComponents& lateEveningComponents() {
 
 } // namespace
 
-DateRange::DateRange(TimePoint start, TimePoint end, std::shared_ptr<const DateProviding> dateProvider)
-    : start_(start), end_(end), dateProvider_(std::move(dateProvider)) {
+DateRange::DateRange(TimePoint start, TimePoint end, std::shared_ptr<const DateProviding> dateProvider) :
+      start_(start), end_(end), dateProvider_(std::move(dateProvider)) {
     if (!dateProvider_) {
         throw std::invalid_argument("DateRange needs a date provider");
     }
@@ -52,15 +52,13 @@ TimePoint DateRange::fixedEnd() const {
 }
 
 bool DateRange::startsToday() const {
-    return remembered(startsToday_, [this] {
-        return dateProvider_->calendar().isDateInSameDay(start_, dateProvider_->now());
-    });
+    return remembered(startsToday_,
+                      [this] { return dateProvider_->calendar().isDateInSameDay(start_, dateProvider_->now()); });
 }
 
 bool DateRange::endsToday() const {
-    return remembered(endsToday_, [this] {
-        return dateProvider_->calendar().isDateInSameDay(fixedEnd(), dateProvider_->now());
-    });
+    return remembered(endsToday_,
+                      [this] { return dateProvider_->calendar().isDateInSameDay(fixedEnd(), dateProvider_->now()); });
 }
 
 bool DateRange::isSingleDay() const {
@@ -75,7 +73,8 @@ bool DateRange::isSameMonth() const {
 }
 
 bool DateRange::startsMidnight() const {
-    return remembered(startsMidnight_, [this] { return dateProvider_->calendar().matches(start_, midnightComponents()); });
+    return remembered(startsMidnight_,
+                      [this] { return dateProvider_->calendar().matches(start_, midnightComponents()); });
 }
 
 bool DateRange::endsMidnight() const {

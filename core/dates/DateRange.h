@@ -21,9 +21,9 @@ public:
     // The last second that belongs to the range: end itself for an empty range, else end - 1 s.
     TimePoint fixedEnd() const;
     bool startsToday() const;
-    bool endsToday() const;   // by fixedEnd
-    bool isSingleDay() const; // start and fixedEnd on one day
-    bool isSameMonth() const; // start and fixedEnd in one month of one year
+    bool endsToday() const;      // by fixedEnd
+    bool isSingleDay() const;    // start and fixedEnd on one day
+    bool isSameMonth() const;    // start and fixedEnd in one month of one year
     bool startsMidnight() const; // start at 00:mm == 00:00 (seconds not looked at)
     bool endsMidnight() const;   // end (not fixedEnd) at 00:00 or 23:59
     bool isPast() const;         // end before now at second granularity

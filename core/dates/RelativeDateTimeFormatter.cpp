@@ -50,9 +50,9 @@ std::string RelativeDateTimeFormatter::string(const DateComponents& components) 
 }
 
 std::string RelativeDateTimeFormatter::string(TimePoint date, TimePoint reference) const {
-    return string(calendar_.components({CalendarComponent::year, CalendarComponent::month, CalendarComponent::weekOfMonth,
-                                        CalendarComponent::day, CalendarComponent::hour, CalendarComponent::minute,
-                                        CalendarComponent::second},
+    return string(calendar_.components({CalendarComponent::year, CalendarComponent::month,
+                                        CalendarComponent::weekOfMonth, CalendarComponent::day, CalendarComponent::hour,
+                                        CalendarComponent::minute, CalendarComponent::second},
                                        reference, date));
 }
 

@@ -41,7 +41,8 @@ private:
 // The shared engine for `key`, made by `make` when first used. Entries no formatter holds
 // any more are dropped once the store grows past a few hundred.
 template <class Engine>
-std::shared_ptr<const SharedFormat<Engine>> sharedFormat(const std::string& key, typename SharedFormat<Engine>::Maker make) {
+std::shared_ptr<const SharedFormat<Engine>> sharedFormat(const std::string& key,
+                                                         typename SharedFormat<Engine>::Maker make) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const SharedFormat<Engine>>, std::less<>> formats;
     constexpr std::size_t trimAbove = 256;

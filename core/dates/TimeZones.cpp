@@ -29,7 +29,8 @@ public:
                 return std::nullopt;
             }
             UErrorCode status = U_ZERO_ERROR;
-            auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"z"), icu::Locale("en_US"), status);
+            auto format =
+                std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"z"), icu::Locale("en_US"), status);
             check(status, "making a time-zone name format");
             format->adoptTimeZone(icuZone.release());
             found = formats_.emplace(zone.identifier, std::move(format)).first;

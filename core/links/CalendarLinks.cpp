@@ -4,7 +4,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <string>
 #include <string_view>
 
 #include "core/links/MeetingServices.h"
@@ -17,9 +16,8 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 std::string_view schemeOf(std::string_view appScheme) { return appScheme.substr(0, appScheme.find(':')); }
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return asciiLower(x) == asciiLower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 int hexValue(char c) {

@@ -90,7 +90,8 @@ std::string escapedStrayPercents(std::string_view link) {
 }
 
 bool closesUnbalanced(std::string_view link, char open, char close) {
-    return link.back() == close && std::count(link.begin(), link.end(), open) < std::count(link.begin(), link.end(), close);
+    return link.back() == close &&
+           std::count(link.begin(), link.end(), open) < std::count(link.begin(), link.end(), close);
 }
 
 std::size_t trimmedEnd(std::string_view text, std::size_t begin, std::size_t end) {
@@ -126,7 +127,8 @@ std::vector<DetectedLink> detectLinks(std::string_view text) {
             continue;
         }
         std::size_t begin = schemeBegin;
-        while (begin > searchFrom && isLinkCharacter(text[begin - 1]) && std::string_view("([").find(text[begin - 1]) == std::string_view::npos) {
+        while (begin > searchFrom && isLinkCharacter(text[begin - 1]) &&
+               std::string_view("([").find(text[begin - 1]) == std::string_view::npos) {
             --begin;
         }
         const bool bare = begin < schemeBegin && isBareWebAddress(text.substr(begin, schemeBegin - begin));

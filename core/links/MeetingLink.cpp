@@ -24,9 +24,8 @@ std::string lowercase(std::string_view text) {
 // The host itself or one of its sub-hosts; host names compare without regard to case.
 bool isOnHost(const Url& url, std::string_view serviceHost) {
     const std::string host = lowercase(url.host());
-    return host == serviceHost ||
-           (host.size() > serviceHost.size() && host.ends_with(serviceHost) &&
-            host[host.size() - serviceHost.size() - 1] == '.');
+    return host == serviceHost || (host.size() > serviceHost.size() && host.ends_with(serviceHost) &&
+                                   host[host.size() - serviceHost.size() - 1] == '.');
 }
 
 std::optional<MeetingService> serviceOf(const Url& url) {

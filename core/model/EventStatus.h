@@ -10,11 +10,16 @@ enum class EventStatus : std::uint8_t { accepted, maybe, pending, declined, unkn
 // Statuses sort accepted, maybe, declined, pending, unknown.
 constexpr unsigned sortKey(EventStatus s) {
     switch (s) {
-    case EventStatus::accepted: return 1;
-    case EventStatus::maybe: return 2;
-    case EventStatus::pending: return 4;
-    case EventStatus::declined: return 3;
-    case EventStatus::unknown: return 5;
+    case EventStatus::accepted:
+        return 1;
+    case EventStatus::maybe:
+        return 2;
+    case EventStatus::pending:
+        return 4;
+    case EventStatus::declined:
+        return 3;
+    case EventStatus::unknown:
+        return 5;
     }
     return 5;
 }

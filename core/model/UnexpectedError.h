@@ -12,9 +12,7 @@ public:
 
     std::string message() const { return what(); }
 
-    friend bool operator==(const UnexpectedError& a, const UnexpectedError& b) {
-        return a.message() == b.message();
-    }
+    friend bool operator==(const UnexpectedError& a, const UnexpectedError& b) { return a.message() == b.message(); }
 };
 
 } // namespace vantor

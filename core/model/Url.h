@@ -17,10 +17,10 @@ public:
     static std::optional<Url> parse(std::string_view text);
 
     std::string_view absoluteString() const noexcept { return text_.str(); }
-    std::string_view scheme() const;   // empty when the reference has none
-    std::string_view host() const;     // without user info and port; empty when none
+    std::string_view scheme() const; // empty when the reference has none
+    std::string_view host() const;   // without user info and port; empty when none
     std::string_view path() const;
-    std::string_view query() const;    // without the "?"; empty when none
+    std::string_view query() const; // without the "?"; empty when none
 
     friend bool operator==(const Url&, const Url&) = default;
 

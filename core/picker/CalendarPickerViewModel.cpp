@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/picker/CalendarToggles.h"
+#include "platform/log/Log.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/FlatMap.h"
@@ -11,7 +12,6 @@
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/operators/WithLatestFrom.h"
 #include "platform/settingsstore/SettingsWriteError.h"
-#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
@@ -26,9 +26,10 @@ rx::Observable<std::vector<Text>> effectiveCalendarIds(const StoredCalendarList&
 } // namespace
 
 CalendarPickerViewModel::CalendarPickerViewModel(std::shared_ptr<const CalendarServiceProviding> calendarService,
-                                                 UserDefaults userDefaults, rx::SchedulerPtr mainScheduler)
-    : toggleCalendar(toggleCalendarSubject_.asObserver()), toggleNextEvent(toggleNextEventSubject_.asObserver()),
-      userDefaults_(std::move(userDefaults)), mainScheduler_(std::move(mainScheduler)) {
+                                                 UserDefaults userDefaults, rx::SchedulerPtr mainScheduler) :
+      toggleCalendar(toggleCalendarSubject_.asObserver()),
+      toggleNextEvent(toggleNextEventSubject_.asObserver()), userDefaults_(std::move(userDefaults)),
+      mainScheduler_(std::move(mainScheduler)) {
     if (!calendarService || !mainScheduler_) {
         throw std::invalid_argument("the calendar picker needs the calendar service and the main scheduler");
     }

@@ -43,9 +43,11 @@ std::string percentDecoded(std::string_view text) {
 
 // One pass from left to right, so that a filled-in text is never read for placeholders.
 std::string filledIn(std::string_view text, const Url& url, const ApplicationItem& item) {
-    const std::pair<std::string_view, std::string_view> placeholders[] = {
-        {"{date}", item.day},      {"{date_text}", item.dayText},      {"{view}", item.view},
-        {"{id}", item.identifier}, {"{url}", url.absoluteString()}};
+    const std::pair<std::string_view, std::string_view> placeholders[] = {{"{date}", item.day},
+                                                                          {"{date_text}", item.dayText},
+                                                                          {"{view}", item.view},
+                                                                          {"{id}", item.identifier},
+                                                                          {"{url}", url.absoluteString()}};
     std::string out;
     while (!text.empty()) {
         bool replaced = false;
@@ -105,8 +107,9 @@ struct ApplicationLinkWorkspace::Context {
 
 ApplicationLinkWorkspace::ApplicationLinkWorkspace(std::shared_ptr<WorkspaceServiceProviding> desktop,
                                                    CommandSource calendarCommand, CommandSource remindersCommand,
-                                                   std::shared_ptr<CommandRunning> runner, Executor executor)
-    : context_(std::make_shared<Context>()), executor_(std::move(executor)) {
+                                                   std::shared_ptr<CommandRunning> runner, Executor executor) :
+      context_(std::make_shared<Context>()),
+      executor_(std::move(executor)) {
     if (!desktop || !calendarCommand || !remindersCommand || !runner || !executor_) {
         throw std::invalid_argument(
             "ApplicationLinkWorkspace needs a desktop workspace, two command sources, a runner and an executor");

@@ -18,9 +18,9 @@ namespace vantor {
 inline constexpr std::string_view remindersAppCommandKey = "reminders_app_command";
 
 // The configured command with the item's placeholders filled in: "{date}" the item's day
-// ("2026-03-05"), "{date_text}" that day in the user's words, "{view}" the view ("day"), "{id}" its identifier in the calendar store
-// and "{url}" the application link. Each text stays one argument whatever it holds. None
-// when the list is empty or names no program.
+// ("2026-03-05"), "{date_text}" that day in the user's words, "{view}" the view ("day"), "{id}" its identifier in the
+// calendar store and "{url}" the application link. Each text stays one argument whatever it holds. None when the list
+// is empty or names no program.
 std::optional<Command> applicationItemCommand(const std::vector<std::string>& configured, const Url& url,
                                               const ApplicationItem& item);
 
@@ -28,8 +28,8 @@ std::optional<Command> applicationItemCommand(const std::vector<std::string>& co
 // calendar command of the settings and links of the Reminders application
 // ("x-apple-reminderkit:") to the reminders command, never to the desktop's generic opener,
 // which would hand an unknown scheme to a web browser. When no command is set, or it fails
-// (cannot start, or exits with an error at once), the application registered for "webcal://" links is opened instead (a failed
-// command first prints a warning). Everything else is the desktop workspace's.
+// (cannot start, or exits with an error at once), the application registered for "webcal://" links is opened instead (a
+// failed command first prints a warning). Everything else is the desktop workspace's.
 class ApplicationLinkWorkspace final : public WorkspaceServiceProviding {
 public:
     // The configured command, read at each opening; empty when none is set.

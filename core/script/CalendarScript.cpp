@@ -6,8 +6,8 @@
 
 #include "core/dates/CalendarComponent.h"
 #include "core/script/CalendarCommand.h"
-#include "platform/rx/BackgroundScheduler.h"
 #include "platform/log/Log.h"
+#include "platform/rx/BackgroundScheduler.h"
 
 namespace vantor {
 
@@ -46,8 +46,9 @@ struct CalendarScript::Context {
 };
 
 CalendarScript::CalendarScript(std::shared_ptr<WorkspaceServiceProviding> workspace, DateFormatter formatter,
-                               CommandSource command, std::shared_ptr<CommandRunning> runner, Executor executor)
-    : context_(std::make_shared<Context>()), executor_(std::move(executor)) {
+                               CommandSource command, std::shared_ptr<CommandRunning> runner, Executor executor) :
+      context_(std::make_shared<Context>()),
+      executor_(std::move(executor)) {
     if (!workspace || !command || !runner || !executor_) {
         throw std::invalid_argument("CalendarScript needs a workspace, a command source, a runner and an executor");
     }

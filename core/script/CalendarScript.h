@@ -28,9 +28,8 @@ public:
 
     // formatter: makes the date's text for "{date_text}" (the full date style, no time) and
     // gives the zone in which "{date}" is the day.
-    CalendarScript(std::shared_ptr<WorkspaceServiceProviding> workspace, DateFormatter formatter,
-                   CommandSource command, std::shared_ptr<CommandRunning> runner,
-                   Executor executor = runInBackground);
+    CalendarScript(std::shared_ptr<WorkspaceServiceProviding> workspace, DateFormatter formatter, CommandSource command,
+                   std::shared_ptr<CommandRunning> runner, Executor executor = runInBackground);
 
     // Returns at once; formatting, starting the command and the fallback happen in a task.
     void open(TimePoint date, CalendarViewMode mode) const;

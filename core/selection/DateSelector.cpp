@@ -46,9 +46,10 @@ private:
 } // namespace
 
 DateSelector::DateSelector(std::shared_ptr<const DateProviding> dateProvider, rx::Observable<TimePoint> initial,
-                           rx::Observable<TimePoint> selected, rx::Observable<rx::Unit> reset, rx::Observable<rx::Unit> left,
-                           rx::Observable<rx::Unit> right, rx::Observable<rx::Unit> up, rx::Observable<rx::Unit> down,
-                           rx::Observable<rx::Unit> previous, rx::Observable<rx::Unit> next) {
+                           rx::Observable<TimePoint> selected, rx::Observable<rx::Unit> reset,
+                           rx::Observable<rx::Unit> left, rx::Observable<rx::Unit> right, rx::Observable<rx::Unit> up,
+                           rx::Observable<rx::Unit> down, rx::Observable<rx::Unit> previous,
+                           rx::Observable<rx::Unit> next) {
     if (!dateProvider) {
         throw std::invalid_argument("DateSelector needs a date provider");
     }
@@ -56,7 +57,10 @@ DateSelector::DateSelector(std::shared_ptr<const DateProviding> dateProvider, rx
         rx::merge(steps(left, CalendarComponent::day, -1), steps(right, CalendarComponent::day, 1),
                   steps(up, CalendarComponent::weekOfMonth, -1), steps(down, CalendarComponent::weekOfMonth, 1),
                   steps(previous, CalendarComponent::month, -1), steps(next, CalendarComponent::month, 1)) |
-        rx::withLatestFrom(selected, [](const Step& step, const TimePoint& date) { return std::pair{step, date}; }) |
+        rx::withLatestFrom(selected,
+                           [](const Step& step, const TimePoint& date) {
+                               return std::pair{step, date};
+                           }) |
         rx::compactMap([dateProvider](const std::pair<Step, TimePoint>& move) {
             return dateProvider->calendar().dateByAdding(move.first.component, move.first.amount, move.second);
         });
@@ -74,8 +78,7 @@ DateSelector::DateSelector(std::shared_ptr<const DateProviding> dateProvider, rx
             const Calendar calendar = dateProvider->calendar();
             return storedZone->equals(calendar.timeZone()) && calendar.isDateInSameDay(last, date);
         }) |
-        rx::doOn(rememberZone) |
-        rx::shareReplay();
+        rx::doOn(rememberZone) | rx::shareReplay();
 }
 
 } // namespace vantor

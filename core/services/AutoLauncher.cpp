@@ -6,8 +6,8 @@
 #include "core/services/DesktopExec.h"
 #include "core/services/KeyFile.h"
 #include "platform/files/AtomicReplace.h"
-#include "platform/rx/operators/Creation.h"
 #include "platform/log/Log.h"
+#include "platform/rx/operators/Creation.h"
 
 namespace vantor {
 namespace {
@@ -34,8 +34,9 @@ bool readEnabled(const fs::path& entryPath) {
 
 } // namespace
 
-AutoLauncher::AutoLauncher(fs::path entryPath, fs::path executable, std::optional<fs::path> calendarFolder)
-    : entryPath_(std::move(entryPath)), executable_(std::move(executable)), calendarFolder_(std::move(calendarFolder)) {}
+AutoLauncher::AutoLauncher(fs::path entryPath, fs::path executable, std::optional<fs::path> calendarFolder) :
+      entryPath_(std::move(entryPath)), executable_(std::move(executable)), calendarFolder_(std::move(calendarFolder)) {
+}
 
 fs::path AutoLauncher::defaultEntryPath(const XdgDirectories& dirs) {
     return dirs.configHome / "autostart" / "vantor-calendar.desktop";
@@ -96,7 +97,9 @@ void AutoLauncher::writeEntry() const {
     const std::string text = "[Desktop Entry]\n"
                              "Type=Application\n"
                              "Name=Vantor Calendar\n"
-                             "Exec=" + execValue(command()) + "\n"
+                             "Exec=" +
+                             execValue(command()) +
+                             "\n"
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n";
     replaceFile(entryPath_, text);

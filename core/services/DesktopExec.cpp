@@ -13,12 +13,25 @@ std::string unescapeString(std::string_view value) {
             continue;
         }
         switch (const char next = value[++i]) {
-        case 's': out += ' '; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += next; break;
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            out += next;
+            break;
         }
     }
     return out;
@@ -28,11 +41,21 @@ std::string escapeString(std::string_view value) {
     std::string out;
     for (const char c : value) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -74,9 +97,18 @@ public:
 private:
     void expandField(char code) {
         switch (code) {
-        case '%': current_ += '%'; literal_ = true; break;
-        case 'c': current_ += fields_.name; literal_ = true; break;
-        case 'k': current_ += fields_.location; literal_ = true; break;
+        case '%':
+            current_ += '%';
+            literal_ = true;
+            break;
+        case 'c':
+            current_ += fields_.name;
+            literal_ = true;
+            break;
+        case 'k':
+            current_ += fields_.location;
+            literal_ = true;
+            break;
         case 'i':
             if (!fields_.icon.empty()) {
                 arguments_.push_back("--icon");
@@ -84,7 +116,8 @@ private:
                 literal_ = true;
             }
             break;
-        default: break; // %f %F %u %U and the deprecated codes: nothing to pass
+        default:
+            break; // %f %F %u %U and the deprecated codes: nothing to pass
         }
     }
 

@@ -46,8 +46,7 @@ KeyFile KeyFile::parse(std::string_view text) {
             continue;
         }
         // The first occurrence of a key wins, as the desktop's own readers do.
-        current->emplace(std::string(trimmed(line.substr(0, equals))),
-                         std::string(trimmed(line.substr(equals + 1))));
+        current->emplace(std::string(trimmed(line.substr(0, equals))), std::string(trimmed(line.substr(equals + 1))));
     }
     return file;
 }

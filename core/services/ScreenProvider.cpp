@@ -12,8 +12,8 @@
 namespace vantor {
 
 ScreenProvider::ScreenProvider(rx::Observable<rx::Unit> screenChanges, ScreenReader mainScreen,
-                               rx::SchedulerPtr mainScheduler)
-    : screenObservable_(screenChanges | rx::debounce(std::chrono::milliseconds(1), std::move(mainScheduler)) |
+                               rx::SchedulerPtr mainScheduler) :
+      screenObservable_(screenChanges | rx::debounce(std::chrono::milliseconds(1), std::move(mainScheduler)) |
                         rx::startWith(rx::unit) |
                         rx::compactMap([mainScreen = std::move(mainScreen)](rx::Unit) { return mainScreen(); }) |
                         rx::shareReplay()) {}

@@ -16,10 +16,14 @@ bool isValidUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        if (lead >= 0xc2 && lead <= 0xdf) length = 2, lowest = 0x80;
-        else if (lead >= 0xe0 && lead <= 0xef) length = 3, lowest = 0x800;
-        else if (lead >= 0xf0 && lead <= 0xf4) length = 4, lowest = 0x10000;
-        else return false;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2, lowest = 0x80;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            length = 3, lowest = 0x800;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            length = 4, lowest = 0x10000;
+        else
+            return false;
         if (i + length > bytes.size()) return false;
         unsigned code = lead & (0xffu >> (length + 1));
         for (std::size_t k = 1; k < length; ++k) {
@@ -97,7 +101,8 @@ OptionalTextList::Value OptionalTextList::read(const std::optional<SettingValue>
     if (!texts) return std::nullopt;
     std::vector<Text> ids;
     ids.reserve(texts->size());
-    for (const std::string& text : *texts) ids.emplace_back(readIdentifier(text));
+    for (const std::string& text : *texts)
+        ids.emplace_back(readIdentifier(text));
     return ids;
 }
 
@@ -105,7 +110,8 @@ std::optional<SettingValue> OptionalTextList::write(const Value& texts) {
     if (!texts) return std::nullopt;
     SettingValue::List list;
     list.reserve(texts->size());
-    for (const auto& text : *texts) list.emplace_back(storedIdentifier(std::string(text.str())));
+    for (const auto& text : *texts)
+        list.emplace_back(storedIdentifier(std::string(text.str())));
     return SettingValue(std::move(list));
 }
 

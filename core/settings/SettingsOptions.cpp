@@ -40,17 +40,17 @@ QImage drawIcon(StatusItemIconStyle style, const DateProviding& dateProvider) {
 
 } // namespace
 
-FormatStyle dateStyleFromStored(unsigned stored) {
-    return formatStyleFromRawValue(stored).value_or(FormatStyle::none);
-}
+FormatStyle dateStyleFromStored(unsigned stored) { return formatStyleFromRawValue(stored).value_or(FormatStyle::none); }
 
 bool isCustomDateStyle(FormatStyle style) {
     switch (style) {
     case FormatStyle::short_:
     case FormatStyle::medium:
     case FormatStyle::long_:
-    case FormatStyle::full: return false;
-    case FormatStyle::none: return true;
+    case FormatStyle::full:
+        return false;
+    case FormatStyle::none:
+        return true;
     }
     return true;
 }

@@ -4,12 +4,12 @@
 #include <tuple>
 
 #include "core/streams/ReemitOnTrigger.h"
+#include "platform/log/Log.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/Merge.h"
 #include "platform/rx/operators/ShareReplay.h"
 #include "platform/rx/operators/Transform.h"
-#include "platform/log/Log.h"
 
 namespace vantor {
 namespace {
@@ -53,8 +53,8 @@ std::vector<int> toggled(std::vector<int> days, int day) {
 
 SettingsViewModel::SettingsViewModel(std::shared_ptr<AutoLauncher> autoLauncher,
                                      std::shared_ptr<const DateProviding> dateProvider, UserDefaults userDefaults,
-                                     const NotificationCenter& notificationCenter)
-    : userDefaults_(withDefaultsRegistered(std::move(userDefaults))),
+                                     const NotificationCenter& notificationCenter) :
+      userDefaults_(withDefaultsRegistered(std::move(userDefaults))),
       toggleAutoLaunch(makeInput<bool>([autoLauncher](bool enabled) { autoLauncher->setEnabled(enabled); })),
       toggleStatusItemIcon(inputFor(userDefaults_.statusItemIconEnabled)),
       toggleStatusItemDate(inputFor(userDefaults_.statusItemDateEnabled)),
@@ -69,8 +69,8 @@ SettingsViewModel::SettingsViewModel(std::shared_ptr<AutoLauncher> autoLauncher,
       eventStatusItemLengthObserver(inputFor(userDefaults_.eventStatusItemLength)),
       toggleEventStatusItemDetectNotch(inputFor(userDefaults_.eventStatusItemDetectNotch)),
       calendarScalingObserver(inputFor(userDefaults_.calendarScaling)),
-      toggleHighlightedWeekday(makeInput<int>(
-          [p = userDefaults_.highlightedWeekdays](int day) { p.set(toggled(p.get(), day)); })),
+      toggleHighlightedWeekday(
+          makeInput<int>([p = userDefaults_.highlightedWeekdays](int day) { p.set(toggled(p.get(), day)); })),
       toggleWeekNumbers(inputFor(userDefaults_.showWeekNumbers)),
       toggleDeclinedEvents(inputFor(userDefaults_.showDeclinedEvents)),
       togglePreserveSelectedDate(inputFor(userDefaults_.preserveSelectedDate)),
@@ -81,7 +81,9 @@ SettingsViewModel::SettingsViewModel(std::shared_ptr<AutoLauncher> autoLauncher,
     autoLaunch_ = autoLauncher->isEnabledObservable();
 
     const auto iconAndDate = rx::combineLatest(d.statusItemIconEnabled.observe(), d.statusItemDateEnabled.observe(),
-                                               [](bool icon, bool date) { return std::pair{icon || !date, date}; });
+                                               [](bool icon, bool date) {
+                                                   return std::pair{icon || !date, date};
+                                               });
     showStatusItemIcon_ = iconAndDate | rx::map([](const std::pair<bool, bool>& shown) { return shown.first; });
     showStatusItemDate_ = iconAndDate | rx::map([](const std::pair<bool, bool>& shown) { return shown.second; });
     showStatusItemBackground_ = d.statusItemBackgroundEnabled.observe();

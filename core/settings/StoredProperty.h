@@ -30,13 +30,13 @@ public:
     using Value = typename Codec::Value;
 
     // A setting without a default: an absent key reads as the codec reads nothing.
-    StoredProperty(std::shared_ptr<SettingsStore> store, std::string_view key)
-        : store_(std::move(store)), key_(key) {}
+    StoredProperty(std::shared_ptr<SettingsStore> store, std::string_view key) : store_(std::move(store)), key_(key) {}
 
     // A setting with a default, which is appended to `defaults` for registration.
     StoredProperty(std::shared_ptr<SettingsStore> store, SettingDefaults& defaults, std::string_view key,
-                   Value defaultValue)
-        : store_(std::move(store)), key_(key), default_(std::move(defaultValue)) {
+                   Value defaultValue) :
+          store_(std::move(store)),
+          key_(key), default_(std::move(defaultValue)) {
         if (auto stored = Codec::write(*default_)) defaults.emplace_back(key_, std::move(*stored));
     }
 

@@ -42,8 +42,8 @@ public:
                                                               "E d MMM yyyy"};
     StoredProperty<settingCodec::Boolean> showEventStatusItem{store_, defaults_, "show_event_status_item", false};
     // Hours.
-    StoredProperty<settingCodec::Integer> eventStatusItemCheckRange{store_, defaults_,
-                                                                    "event_status_item_check_range", 6};
+    StoredProperty<settingCodec::Integer> eventStatusItemCheckRange{store_, defaults_, "event_status_item_check_range",
+                                                                    6};
     // Characters.
     StoredProperty<settingCodec::Integer> eventStatusItemLength{store_, defaults_, "event_status_item_length", 18};
     StoredProperty<settingCodec::Boolean> eventStatusItemDetectNotch{store_, defaults_,

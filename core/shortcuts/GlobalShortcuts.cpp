@@ -6,13 +6,11 @@
 
 namespace vantor {
 
-std::string shortcutText(QKeyCombination combination)
-{
+std::string shortcutText(QKeyCombination combination) {
     return QKeySequence(combination).toString(QKeySequence::PortableText).toStdString();
 }
 
-std::optional<QKeyCombination> shortcutFromText(const std::string& text)
-{
+std::optional<QKeyCombination> shortcutFromText(const std::string& text) {
     const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(text), QKeySequence::PortableText);
     if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
         return std::nullopt;
@@ -21,13 +19,10 @@ std::optional<QKeyCombination> shortcutFromText(const std::string& text)
 }
 
 GlobalShortcuts::GlobalShortcuts(std::shared_ptr<SettingsStore> store, std::unique_ptr<ShortcutGrabbing> grabbing,
-                                 Diagnostics diagnostics, MainThreadRunner runOnMainThread)
-    : store_(std::move(store)),
-      grabbing_(std::move(grabbing)),
-      diagnostics_(std::move(diagnostics)),
-      context_(std::make_unique<QObject>()),
-      runOnMainThread_(std::move(runOnMainThread))
-{
+                                 Diagnostics diagnostics, MainThreadRunner runOnMainThread) :
+      store_(std::move(store)),
+      grabbing_(std::move(grabbing)), diagnostics_(std::move(diagnostics)), context_(std::make_unique<QObject>()),
+      runOnMainThread_(std::move(runOnMainThread)) {
     if (!runOnMainThread_) {
         runOnMainThread_ = [context = context_.get()](std::function<void()> function) {
             QMetaObject::invokeMethod(context, std::move(function), Qt::QueuedConnection);
@@ -35,28 +30,22 @@ GlobalShortcuts::GlobalShortcuts(std::shared_ptr<SettingsStore> store, std::uniq
     }
 }
 
-GlobalShortcuts::~GlobalShortcuts()
-{
+GlobalShortcuts::~GlobalShortcuts() {
     // No store change may arrive while the entries go.
     for (auto& [name, entry] : entries_) {
         entry.stored.cancel();
     }
 }
 
-std::string GlobalShortcuts::storageKey(const std::string& name)
-{
-    return "global_shortcut_" + name;
-}
+std::string GlobalShortcuts::storageKey(const std::string& name) { return "global_shortcut_" + name; }
 
-std::optional<QKeyCombination> GlobalShortcuts::shortcut(const std::string& name) const
-{
+std::optional<QKeyCombination> GlobalShortcuts::shortcut(const std::string& name) const {
     const auto text = store_->text(storageKey(name));
     return text ? shortcutFromText(*text) : std::nullopt;
 }
 
 std::optional<ShortcutGrabError> GlobalShortcuts::setShortcut(const std::string& name,
-                                                              std::optional<QKeyCombination> combination)
-{
+                                                              std::optional<QKeyCombination> combination) {
     const auto found = entries_.find(name);
     if (found != entries_.end()) {
         // The old grab is let go first: recording the same combination again must not
@@ -81,8 +70,7 @@ std::optional<ShortcutGrabError> GlobalShortcuts::setShortcut(const std::string&
     return std::nullopt;
 }
 
-void GlobalShortcuts::onKeyUp(const std::string& name, std::function<void()> action)
-{
+void GlobalShortcuts::onKeyUp(const std::string& name, std::function<void()> action) {
     Entry& entry = entries_[name];
     entry.action = std::move(action);
     entry.grab.reset();
@@ -90,8 +78,8 @@ void GlobalShortcuts::onKeyUp(const std::string& name, std::function<void()> act
     entry.taken = shortcut(name);
     if (const auto combination = entry.taken) {
         if (auto error = grabFor(name, entry, *combination)) {
-            diagnostics_("Global shortcut " + shortcutText(*combination) + " for \"" + name + "\" is not available: " +
-                         error->message);
+            diagnostics_("Global shortcut " + shortcutText(*combination) + " for \"" + name +
+                         "\" is not available: " + error->message);
         }
     }
     // The store calls at once, then on the writing thread or its watching thread.
@@ -100,8 +88,7 @@ void GlobalShortcuts::onKeyUp(const std::string& name, std::function<void()> act
     });
 }
 
-void GlobalShortcuts::followStore(const std::string& name)
-{
+void GlobalShortcuts::followStore(const std::string& name) {
     const auto found = entries_.find(name);
     if (found == entries_.end()) {
         return;
@@ -117,14 +104,13 @@ void GlobalShortcuts::followStore(const std::string& name)
         return;
     }
     if (auto error = grabFor(name, entry, *stored)) {
-        diagnostics_("Global shortcut " + shortcutText(*stored) + " for \"" + name + "\" is not available: " +
-                     error->message);
+        diagnostics_("Global shortcut " + shortcutText(*stored) + " for \"" + name +
+                     "\" is not available: " + error->message);
     }
 }
 
 std::optional<ShortcutGrabError> GlobalShortcuts::grabFor(const std::string& name, Entry& entry,
-                                                          QKeyCombination combination)
-{
+                                                          QKeyCombination combination) {
     auto result = grabbing_->grab(combination, [this, name] {
         const auto found = entries_.find(name);
         if (found != entries_.end() && found->second.action) {

@@ -54,7 +54,7 @@ private:
         std::function<void()> action;
         std::unique_ptr<ShortcutGrab> grab;
         std::optional<QKeyCombination> taken; // the stored combination last acted on
-        StoreSubscription stored;               // the name's value in the store
+        StoreSubscription stored;             // the name's value in the store
     };
     std::optional<ShortcutGrabError> grabFor(const std::string& name, Entry& entry, QKeyCombination combination);
     // Takes the stored combination of the name when it differs from the grabbed one.

@@ -12,8 +12,7 @@ namespace vantor {
 // the first value send nothing. Equal values are not filtered. Ends when both have ended,
 // fails when either fails.
 template <rx::ObservableLike Source, rx::ObservableLike Trigger>
-auto reemitOnTrigger(const Source& source, const Trigger& trigger)
-{
+auto reemitOnTrigger(const Source& source, const Trigger& trigger) {
     using T = rx::ValueOf<Source>;
     const auto startedTrigger = trigger.asObservable() | rx::startWith(rx::unit);
     return rx::combineLatest(source.asObservable(), startedTrigger, [](const T& value, rx::Unit) { return value; });

@@ -16,13 +16,10 @@ namespace {
 // disposal cancels that step and so lets the chain go.
 class WholeSecondChain final : public rx::DisposableBase, public std::enable_shared_from_this<WholeSecondChain> {
 public:
-    WholeSecondChain(rx::SchedulerPtr scheduler, rx::Observer<rx::Unit> observer)
-        : scheduler_(std::move(scheduler)), observer_(std::move(observer))
-    {
-    }
+    WholeSecondChain(rx::SchedulerPtr scheduler, rx::Observer<rx::Unit> observer) :
+          scheduler_(std::move(scheduler)), observer_(std::move(observer)) {}
 
-    void scheduleNext()
-    {
+    void scheduleNext() {
         const rx::Time now = scheduler_->now();
         const rx::Time next = std::chrono::floor<std::chrono::seconds>(now) + std::chrono::seconds(1);
         auto step = scheduler_->scheduleAfter(next - now, [self = shared_from_this()] { self->fire(); });
@@ -35,8 +32,7 @@ public:
         pending_ = std::move(step);
     }
 
-    void dispose() override
-    {
+    void dispose() override {
         rx::Disposable pending;
         {
             const std::lock_guard lock(mutex_);
@@ -49,15 +45,13 @@ public:
         pending.dispose();
     }
 
-    bool isDisposed() const override
-    {
+    bool isDisposed() const override {
         const std::lock_guard lock(mutex_);
         return disposed_;
     }
 
 private:
-    void fire()
-    {
+    void fire() {
         if (isDisposed()) {
             return;
         }
@@ -74,8 +68,7 @@ private:
 
 } // namespace
 
-rx::Observable<rx::Unit> wholeSecondTicks(rx::SchedulerPtr scheduler)
-{
+rx::Observable<rx::Unit> wholeSecondTicks(rx::SchedulerPtr scheduler) {
     // Shared with replay: the first subscriber connects and gets the tick at subscription;
     // later ones get the latest tick replayed as theirs, then the same whole seconds.
     return rx::create<rx::Unit>([scheduler](const rx::Observer<rx::Unit>& observer) {

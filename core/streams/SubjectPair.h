@@ -10,8 +10,7 @@ namespace vantor {
 // A new publish subject together with the observer that feeds it: the owner keeps the
 // observer as its input and publishes the subject as its output stream.
 template <class T>
-std::pair<rx::PublishSubject<T>, rx::Observer<T>> makeSubjectPair()
-{
+std::pair<rx::PublishSubject<T>, rx::Observer<T>> makeSubjectPair() {
     rx::PublishSubject<T> subject;
     auto observer = subject.asObserver();
     return {std::move(subject), std::move(observer)};

@@ -4,18 +4,12 @@
 
 namespace vantor {
 
-WallTimeScheduler::WallTimeScheduler(std::shared_ptr<WallClockTimers> timers, rx::SchedulerPtr mainScheduler)
-    : timers_(std::move(timers)), mainScheduler_(std::move(mainScheduler))
-{
-}
+WallTimeScheduler::WallTimeScheduler(std::shared_ptr<WallClockTimers> timers, rx::SchedulerPtr mainScheduler) :
+      timers_(std::move(timers)), mainScheduler_(std::move(mainScheduler)) {}
 
-rx::Time WallTimeScheduler::now() const
-{
-    return timers_->now();
-}
+rx::Time WallTimeScheduler::now() const { return timers_->now(); }
 
-rx::Disposable WallTimeScheduler::scheduleAfter(rx::Duration dueTime, rx::ScheduledAction action)
-{
+rx::Disposable WallTimeScheduler::scheduleAfter(rx::Duration dueTime, rx::ScheduledAction action) {
     const rx::Time deadline = timers_->now() + dueTime;
     const rx::CompositeDisposable handle;
     // Holds the cancellation; disposed after the run, so the fired timer is always cancelled.
@@ -31,8 +25,7 @@ rx::Disposable WallTimeScheduler::scheduleAfter(rx::Duration dueTime, rx::Schedu
     return handle;
 }
 
-rx::Disposable WallTimeScheduler::scheduleNow(rx::ScheduledAction action)
-{
+rx::Disposable WallTimeScheduler::scheduleNow(rx::ScheduledAction action) {
     return mainScheduler_->scheduleNow(std::move(action));
 }
 

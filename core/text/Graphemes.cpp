@@ -33,7 +33,8 @@ std::size_t graphemeCount(std::string_view utf8) {
     auto b = characterBoundaries(utf8);
     std::size_t count = 0;
     b.iterator->first();
-    while (b.iterator->next() != icu::BreakIterator::DONE) ++count;
+    while (b.iterator->next() != icu::BreakIterator::DONE)
+        ++count;
     return count;
 }
 

@@ -1,9 +1,8 @@
 #include "core/text/StringTables.h"
 
-
 #include "core/text/StringsFile.h"
-#include "resources/strings/EmbeddedStringTables.h"
 #include "platform/log/Log.h"
+#include "resources/strings/EmbeddedStringTables.h"
 
 namespace vantor {
 
@@ -31,7 +30,8 @@ const StringTables& StringTables::bundled() {
         for (const EmbeddedStringTable& embedded : embeddedStringTables()) {
             StringsFile file = StringsFile::parse(embedded.content);
             for (const std::string& error : file.errors) {
-                log::warning("strings table " + std::string(embedded.table) + '.' + std::string(embedded.language) + ", " + error);
+                log::warning("strings table " + std::string(embedded.table) + '.' + std::string(embedded.language) +
+                             ", " + error);
             }
             result.add(std::string(embedded.table), std::string(embedded.language), std::move(file.entries));
         }

@@ -9,7 +9,10 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    bool atEnd() { skipSpaceAndComments(); return pos_ >= text_.size(); }
+    bool atEnd() {
+        skipSpaceAndComments();
+        return pos_ >= text_.size();
+    }
     int line() const { return line_; }
 
     // A quoted text with its escapes resolved, or none (with the reason) when there is none.

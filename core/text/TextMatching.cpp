@@ -45,8 +45,8 @@ std::string lowercased(std::string_view utf8, const std::string& locale) {
     return toComposedUtf8(lowered(utf8, locale));
 }
 
-CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle, const std::string& locale)
-    : locale_(locale), needle_(folded(needle, locale)) {}
+CaseInsensitiveMatcher::CaseInsensitiveMatcher(std::string_view needle, const std::string& locale) :
+      locale_(locale), needle_(folded(needle, locale)) {}
 
 bool CaseInsensitiveMatcher::foundIn(std::string_view utf8) const {
     if (needle_.empty()) {

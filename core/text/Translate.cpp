@@ -39,7 +39,8 @@ const Bundle& bundle() {
 
 } // namespace
 
-std::vector<std::string> preferredLanguages(const std::function<std::optional<std::string>(const std::string&)>& variable) {
+std::vector<std::string>
+preferredLanguages(const std::function<std::optional<std::string>(const std::string&)>& variable) {
     std::vector<std::string> languages;
     if (const auto list = variable("LANGUAGE")) {
         std::size_t start = 0;

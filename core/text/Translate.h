@@ -14,7 +14,8 @@ namespace vantor {
 // The user's languages for texts, most wanted first: the list in LANGUAGE, then LC_ALL,
 // LC_MESSAGES and LANG, each as given and without its region ("de_AT.UTF-8" gives "de_AT"
 // and "de"), and English last.
-std::vector<std::string> preferredLanguages(const std::function<std::optional<std::string>(const std::string&)>& variable);
+std::vector<std::string>
+preferredLanguages(const std::function<std::optional<std::string>(const std::string&)>& variable);
 
 // The key's text from the tables in the first of `languages` that has it, else `fallback`,
 // filled with the arguments (formatText). Every text is a format, with or without arguments.

@@ -4,13 +4,13 @@
 
 #include <QByteArray>
 #include <QChar>
-#include <QList>
-#include <QString>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QList>
+#include <QString>
 
 namespace vantor {
 
@@ -57,14 +57,15 @@ UpdateAnswer readUpdateAnswer(std::string_view body) {
     // Qt's parser takes only an object or an array at the top; a lone scalar is still a
     // JSON document, merely not one with a name in it.
     if (parseError.error != QJsonParseError::NoError &&
-        QJsonDocument::fromJson("[" + QByteArray(body.data(), static_cast<qsizetype>(body.size())) + "]").array().size() ==
-            1) {
+        QJsonDocument::fromJson("[" + QByteArray(body.data(), static_cast<qsizetype>(body.size())) + "]")
+                .array()
+                .size() == 1) {
         return {};
     }
     if (parseError.error != QJsonParseError::NoError) {
-        return {std::nullopt, "The update service's answer is no JSON document: " +
-                                  parseError.errorString().toStdString() + " at offset " +
-                                  std::to_string(parseError.offset)};
+        return {std::nullopt,
+                "The update service's answer is no JSON document: " + parseError.errorString().toStdString() +
+                    " at offset " + std::to_string(parseError.offset)};
     }
     if (!document.isObject()) {
         return {};

@@ -27,10 +27,10 @@ std::shared_ptr<UpdateChecker> UpdateChecker::create(std::string appVersion, Set
 UpdateChecker::UpdateChecker(std::string appVersion, SettingsStore& settings, std::shared_ptr<UpdateFetching> fetcher,
                              std::shared_ptr<UserNotifying> notifications,
                              std::shared_ptr<WorkspaceServiceProviding> workspace, rx::SchedulerPtr scheduler,
-                             Console console)
-    : appVersion_(std::move(appVersion)), settings_(settings), fetcher_(std::move(fetcher)),
-      notifications_(std::move(notifications)), workspace_(std::move(workspace)), scheduler_(std::move(scheduler)),
-      console_(std::move(console)) {}
+                             Console console) :
+      appVersion_(std::move(appVersion)),
+      settings_(settings), fetcher_(std::move(fetcher)), notifications_(std::move(notifications)),
+      workspace_(std::move(workspace)), scheduler_(std::move(scheduler)), console_(std::move(console)) {}
 
 UpdateChecker::~UpdateChecker() { timer_.dispose(); }
 
@@ -75,12 +75,11 @@ bool UpdateChecker::checkForUpdates() {
         return false;
     }
     checking_ = true;
-    fetcher_->fetch(*address,
-                    [weak = weak_from_this()](const FetchResult& result) {
-                        if (const auto self = weak.lock()) {
-                            self->handleFetch(result);
-                        }
-                    });
+    fetcher_->fetch(*address, [weak = weak_from_this()](const FetchResult& result) {
+        if (const auto self = weak.lock()) {
+            self->handleFetch(result);
+        }
+    });
     return true;
 }
 

@@ -10,9 +10,9 @@
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/update/UpdateFetching.h"
 #include "core/update/UserNotifying.h"
-#include "platform/rx/PublishSubject.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
+#include "platform/rx/PublishSubject.h"
 #include "platform/rx/Scheduler.h"
 #include "platform/settingsstore/SettingsStore.h"
 

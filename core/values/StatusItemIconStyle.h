@@ -15,9 +15,12 @@ inline constexpr std::array<StatusItemIconStyle, 3> allStatusItemIconStyles{
 // "calendar", "date" or "dayOfWeek".
 constexpr std::string_view rawValue(StatusItemIconStyle style) {
     switch (style) {
-    case StatusItemIconStyle::calendar: return "calendar";
-    case StatusItemIconStyle::date: return "date";
-    case StatusItemIconStyle::dayOfWeek: return "dayOfWeek";
+    case StatusItemIconStyle::calendar:
+        return "calendar";
+    case StatusItemIconStyle::date:
+        return "date";
+    case StatusItemIconStyle::dayOfWeek:
+        return "dayOfWeek";
     }
     return "calendar";
 }

@@ -105,9 +105,7 @@ std::string Text::normalized() const {
     return out;
 }
 
-std::size_t Text::hash() const {
-    return std::hash<std::string>{}(normalized());
-}
+std::size_t Text::hash() const { return std::hash<std::string>{}(normalized()); }
 
 bool operator==(const Text& a, const Text& b) {
     if (a.bytes_ == b.bytes_ || a.str() == b.str()) {

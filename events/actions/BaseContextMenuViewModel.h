@@ -28,7 +28,9 @@ public:
     void triggerAction(const Action& action) override {
         const rx::Observer<ContextMenuResult<Action>> report = actionCallbackObserver_;
         disposeBag_.insert(perform(action).subscribe(
-            [report, action](const rx::Unit&) { report.onNext(ContextMenuResult<Action>{action, nullptr}); },
+            [report, action](const rx::Unit&) {
+                report.onNext(ContextMenuResult<Action>{action, nullptr});
+            },
             [report, action](std::exception_ptr error) {
                 report.onNext(ContextMenuResult<Action>{action, std::move(error)});
             }));
@@ -43,10 +45,11 @@ protected:
     std::vector<ContextMenuViewModelItem<Action>> items_;
 
 private:
-    using SubjectPair = std::pair<rx::PublishSubject<ContextMenuResult<Action>>, rx::Observer<ContextMenuResult<Action>>>;
+    using SubjectPair =
+        std::pair<rx::PublishSubject<ContextMenuResult<Action>>, rx::Observer<ContextMenuResult<Action>>>;
 
-    explicit BaseContextMenuViewModel(SubjectPair pair)
-        : actionCallback_(std::move(pair.first)), actionCallbackObserver_(std::move(pair.second)) {}
+    explicit BaseContextMenuViewModel(SubjectPair pair) :
+          actionCallback_(std::move(pair.first)), actionCallbackObserver_(std::move(pair.second)) {}
 
     rx::PublishSubject<ContextMenuResult<Action>> actionCallback_;
     rx::Observer<ContextMenuResult<Action>> actionCallbackObserver_;

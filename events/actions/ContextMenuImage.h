@@ -10,12 +10,12 @@ namespace vantor {
 
 // The symbols that menu entries show; the menu view takes each from the symbol catalogue.
 enum class ContextMenuSymbol : std::uint8_t {
-    checkmarkCircle,     // "checkmark.circle"
-    questionmarkCircle,  // "questionmark.circle"
-    xCircle,             // "x.circle"
-    squareAndArrowUp,    // "square.and.arrow.up", opening an event
-    forward,             // "forward"
-    circleInsetFilled,   // "circle.inset.filled"
+    checkmarkCircle,          // "checkmark.circle"
+    questionmarkCircle,       // "questionmark.circle"
+    xCircle,                  // "x.circle"
+    squareAndArrowUp,         // "square.and.arrow.up", opening an event
+    forward,                  // "forward"
+    circleInsetFilled,        // "circle.inset.filled"
     reminderSquareAndArrowUp, // "square.and.arrow.up", opening a reminder
 };
 

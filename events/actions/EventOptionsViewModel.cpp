@@ -15,30 +15,38 @@ std::vector<EventStatusAction> answersFor(const EventType& type) {
         return {};
     }
     switch (type.status()) {
-    case EventStatus::accepted: return {EventStatusAction::maybe, EventStatusAction::decline};
-    case EventStatus::maybe: return {EventStatusAction::accept, EventStatusAction::decline};
-    case EventStatus::pending: return {EventStatusAction::accept, EventStatusAction::maybe, EventStatusAction::decline};
-    case EventStatus::declined: return {EventStatusAction::accept, EventStatusAction::maybe};
-    case EventStatus::unknown: return {};
+    case EventStatus::accepted:
+        return {EventStatusAction::maybe, EventStatusAction::decline};
+    case EventStatus::maybe:
+        return {EventStatusAction::accept, EventStatusAction::decline};
+    case EventStatus::pending:
+        return {EventStatusAction::accept, EventStatusAction::maybe, EventStatusAction::decline};
+    case EventStatus::declined:
+        return {EventStatusAction::accept, EventStatusAction::maybe};
+    case EventStatus::unknown:
+        return {};
     }
     return {};
 }
 
 EventStatus statusFor(EventStatusAction answer) {
     switch (answer) {
-    case EventStatusAction::accept: return EventStatus::accepted;
-    case EventStatusAction::maybe: return EventStatus::maybe;
-    case EventStatusAction::decline: return EventStatus::declined;
+    case EventStatusAction::accept:
+        return EventStatus::accepted;
+    case EventStatusAction::maybe:
+        return EventStatus::maybe;
+    case EventStatusAction::decline:
+        return EventStatus::declined;
     }
     return EventStatus::unknown;
 }
 
 } // namespace
 
-std::shared_ptr<EventOptionsViewModel> EventOptionsViewModel::make(
-    EventModel event, std::shared_ptr<const DateProviding> dateProvider,
-    std::shared_ptr<const CalendarServiceProviding> calendarService, std::shared_ptr<WorkspaceServiceProviding> workspace,
-    ContextMenuSource source) {
+std::shared_ptr<EventOptionsViewModel>
+EventOptionsViewModel::make(EventModel event, std::shared_ptr<const DateProviding> dateProvider,
+                            std::shared_ptr<const CalendarServiceProviding> calendarService,
+                            std::shared_ptr<WorkspaceServiceProviding> workspace, ContextMenuSource source) {
     auto model = std::make_shared<EventOptionsViewModel>(std::move(event), std::move(dateProvider),
                                                          std::move(calendarService), std::move(workspace), source);
     if (model->items().empty()) {
@@ -50,8 +58,9 @@ std::shared_ptr<EventOptionsViewModel> EventOptionsViewModel::make(
 EventOptionsViewModel::EventOptionsViewModel(EventModel event, std::shared_ptr<const DateProviding> dateProvider,
                                              std::shared_ptr<const CalendarServiceProviding> calendarService,
                                              std::shared_ptr<WorkspaceServiceProviding> workspace,
-                                             ContextMenuSource source)
-    : event_(std::move(event)), dateProvider_(std::move(dateProvider)), calendarService_(std::move(calendarService)),
+                                             ContextMenuSource source) :
+      event_(std::move(event)),
+      dateProvider_(std::move(dateProvider)), calendarService_(std::move(calendarService)),
       workspace_(std::move(workspace)) {
     if (!dateProvider_ || !calendarService_ || !workspace_) {
         throw std::invalid_argument("EventOptionsViewModel needs a date provider, a calendar service and a workspace");

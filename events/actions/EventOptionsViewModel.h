@@ -17,7 +17,8 @@ namespace vantor {
 class EventOptionsViewModel : public BaseContextMenuViewModel<EventAction> {
 public:
     // None when the menu would have no entry (an unanswerable event in the details popover).
-    static std::shared_ptr<EventOptionsViewModel> make(EventModel event, std::shared_ptr<const DateProviding> dateProvider,
+    static std::shared_ptr<EventOptionsViewModel> make(EventModel event,
+                                                       std::shared_ptr<const DateProviding> dateProvider,
                                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                                        std::shared_ptr<WorkspaceServiceProviding> workspace,
                                                        ContextMenuSource source);

@@ -82,7 +82,8 @@ ApplicationItem applicationItemOf(const EventModel& item, const Calendar& userCa
     auto formatter = makeFormatter<DateFormatter>(userCalendar);
     formatter.setDateStyle(FormatStyle::full);
     formatter.setTimeStyle(FormatStyle::none);
-    return ApplicationItem{isoDay(item.start, userCalendar.timeZone()), formatter.string(item.start), "day", std::string(item.id.str())};
+    return ApplicationItem{isoDay(item.start, userCalendar.timeZone()), formatter.string(item.start), "day",
+                           std::string(item.id.str())};
 }
 
 } // namespace vantor

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/dates/Calendar.h"
 #include "core/model/EventModel.h"
-#include "core/values/TimePoint.h"
 #include "core/model/TimeZone.h"
 #include "core/model/Url.h"
 #include "core/services/ApplicationItem.h"
-#include "core/dates/Calendar.h"
+#include "core/values/TimePoint.h"
 
 namespace vantor {
 

@@ -2,10 +2,10 @@
 
 namespace vantor {
 
-std::optional<AnyContextMenuViewModel> makeContextMenuViewModel(
-    const EventModel& event, std::shared_ptr<const DateProviding> dateProvider,
-    std::shared_ptr<const CalendarServiceProviding> calendarService, std::shared_ptr<WorkspaceServiceProviding> workspace,
-    ContextMenuSource source) {
+std::optional<AnyContextMenuViewModel>
+makeContextMenuViewModel(const EventModel& event, std::shared_ptr<const DateProviding> dateProvider,
+                         std::shared_ptr<const CalendarServiceProviding> calendarService,
+                         std::shared_ptr<WorkspaceServiceProviding> workspace, ContextMenuSource source) {
     if (event.type.isReminder()) {
         return AnyContextMenuViewModel(std::make_shared<ReminderOptionsViewModel>(
             event, std::move(dateProvider), std::move(calendarService), std::move(workspace), source));

@@ -15,9 +15,9 @@ using AnyContextMenuViewModel = std::variant<std::shared_ptr<ContextMenuViewMode
 
 // The menu of an item shown at a place: a reminder's menu, always; an event's or a birthday's
 // menu, or none when it would have no entry.
-std::optional<AnyContextMenuViewModel> makeContextMenuViewModel(
-    const EventModel& event, std::shared_ptr<const DateProviding> dateProvider,
-    std::shared_ptr<const CalendarServiceProviding> calendarService, std::shared_ptr<WorkspaceServiceProviding> workspace,
-    ContextMenuSource source);
+std::optional<AnyContextMenuViewModel>
+makeContextMenuViewModel(const EventModel& event, std::shared_ptr<const DateProviding> dateProvider,
+                         std::shared_ptr<const CalendarServiceProviding> calendarService,
+                         std::shared_ptr<WorkspaceServiceProviding> workspace, ContextMenuSource source);
 
 } // namespace vantor

@@ -17,18 +17,24 @@ const RelativeDateTimeFormatter& relativeFormatter() {
 
 std::optional<ContextMenuImage> ReminderAction::image() const {
     switch (kind_) {
-    case Kind::complete: return ContextMenuImage{ContextMenuSymbol::circleInsetFilled, color_};
-    case Kind::remind: return std::nullopt;
-    case Kind::open: return ContextMenuImage{ContextMenuSymbol::reminderSquareAndArrowUp, std::nullopt};
+    case Kind::complete:
+        return ContextMenuImage{ContextMenuSymbol::circleInsetFilled, color_};
+    case Kind::remind:
+        return std::nullopt;
+    case Kind::open:
+        return ContextMenuImage{ContextMenuSymbol::reminderSquareAndArrowUp, std::nullopt};
     }
     return std::nullopt;
 }
 
 std::string ReminderAction::title() const {
     switch (kind_) {
-    case Kind::complete: return texts::reminderOptionsComplete();
-    case Kind::remind: return texts::reminderOptionsRemind(relativeFormatter().string(delay_));
-    case Kind::open: return texts::eventActionOpen();
+    case Kind::complete:
+        return texts::reminderOptionsComplete();
+    case Kind::remind:
+        return texts::reminderOptionsRemind(relativeFormatter().string(delay_));
+    case Kind::open:
+        return texts::eventActionOpen();
     }
     return {};
 }

@@ -36,9 +36,12 @@ public:
             return false;
         }
         switch (a.kind_) {
-        case Kind::complete: return a.color_ == b.color_;
-        case Kind::remind: return a.delay_ == b.delay_;
-        case Kind::open: return true;
+        case Kind::complete:
+            return a.color_ == b.color_;
+        case Kind::remind:
+            return a.delay_ == b.delay_;
+        case Kind::open:
+            return true;
         }
         return false;
     }

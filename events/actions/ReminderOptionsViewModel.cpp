@@ -24,11 +24,13 @@ std::vector<DateComponents> reminderDelays() {
 ReminderOptionsViewModel::ReminderOptionsViewModel(EventModel event, std::shared_ptr<const DateProviding> dateProvider,
                                                    std::shared_ptr<const CalendarServiceProviding> calendarService,
                                                    std::shared_ptr<WorkspaceServiceProviding> workspace,
-                                                   ContextMenuSource source)
-    : event_(std::move(event)), dateProvider_(std::move(dateProvider)), calendarService_(std::move(calendarService)),
+                                                   ContextMenuSource source) :
+      event_(std::move(event)),
+      dateProvider_(std::move(dateProvider)), calendarService_(std::move(calendarService)),
       workspace_(std::move(workspace)) {
     if (!dateProvider_ || !calendarService_ || !workspace_) {
-        throw std::invalid_argument("ReminderOptionsViewModel needs a date provider, a calendar service and a workspace");
+        throw std::invalid_argument(
+            "ReminderOptionsViewModel needs a date provider, a calendar service and a workspace");
     }
     using Item = ContextMenuViewModelItem<ReminderAction>;
     if (source == ContextMenuSource::list || source == ContextMenuSource::menubar) {
@@ -59,8 +61,7 @@ rx::Observable<rx::Unit> ReminderOptionsViewModel::perform(const ReminderAction&
         return calendarService_->rescheduleReminder(event_.id, *due);
     }
     case ReminderAction::Kind::open: {
-        workspace_->openItem(reminderUrl(event_),
-                             applicationItemOf(event_, dateProvider_->calendar()));
+        workspace_->openItem(reminderUrl(event_), applicationItemOf(event_, dateProvider_->calendar()));
         return rx::just(rx::unit);
     }
     }

@@ -21,8 +21,9 @@ namespace vantor {
 template <ContextMenuAction Action>
 class ContextMenuItem final : public QAction {
 public:
-    ContextMenuItem(Action value, std::function<void(const Action&)> trigger, QObject* parent)
-        : QAction(QString::fromStdString(value.title()), parent), value_(std::move(value)), trigger_(std::move(trigger)) {
+    ContextMenuItem(Action value, std::function<void(const Action&)> trigger, QObject* parent) :
+          QAction(QString::fromStdString(value.title()), parent), value_(std::move(value)),
+          trigger_(std::move(trigger)) {
         if (const auto image = value_.image()) {
             setIcon(contextMenuIcon(*image));
         }

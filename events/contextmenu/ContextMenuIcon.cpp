@@ -16,13 +16,20 @@ using controls::SystemColor;
 
 const QImage& symbolImage(ContextMenuSymbol symbol) {
     switch (symbol) {
-    case ContextMenuSymbol::checkmarkCircle: return SymbolImages::checkmarkCircle();
-    case ContextMenuSymbol::questionmarkCircle: return SymbolImages::questionmarkCircle();
-    case ContextMenuSymbol::xCircle: return SymbolImages::xCircle();
-    case ContextMenuSymbol::squareAndArrowUp: return SymbolImages::squareAndArrowUp();
-    case ContextMenuSymbol::forward: return SymbolImages::forward();
-    case ContextMenuSymbol::circleInsetFilled: return SymbolImages::circleInsetFilled();
-    case ContextMenuSymbol::reminderSquareAndArrowUp: return SymbolImages::reminderSquareAndArrowUp();
+    case ContextMenuSymbol::checkmarkCircle:
+        return SymbolImages::checkmarkCircle();
+    case ContextMenuSymbol::questionmarkCircle:
+        return SymbolImages::questionmarkCircle();
+    case ContextMenuSymbol::xCircle:
+        return SymbolImages::xCircle();
+    case ContextMenuSymbol::squareAndArrowUp:
+        return SymbolImages::squareAndArrowUp();
+    case ContextMenuSymbol::forward:
+        return SymbolImages::forward();
+    case ContextMenuSymbol::circleInsetFilled:
+        return SymbolImages::circleInsetFilled();
+    case ContextMenuSymbol::reminderSquareAndArrowUp:
+        return SymbolImages::reminderSquareAndArrowUp();
     }
     return SymbolImages::squareAndArrowUp();
 }
@@ -30,9 +37,12 @@ const QImage& symbolImage(ContextMenuSymbol symbol) {
 QColor colorOf(const ContextMenuImage::Tint& tint) {
     if (const auto* system = std::get_if<ContextMenuSystemTint>(&tint)) {
         switch (*system) {
-        case ContextMenuSystemTint::green: return controls::systemColor(SystemColor::green);
-        case ContextMenuSystemTint::orange: return controls::systemColor(SystemColor::orange);
-        case ContextMenuSystemTint::red: return controls::systemColor(SystemColor::red);
+        case ContextMenuSystemTint::green:
+            return controls::systemColor(SystemColor::green);
+        case ContextMenuSystemTint::orange:
+            return controls::systemColor(SystemColor::orange);
+        case ContextMenuSystemTint::red:
+            return controls::systemColor(SystemColor::red);
         }
     }
     const Color& color = std::get<Color>(tint);

@@ -11,8 +11,7 @@
 
 namespace vantor {
 
-std::vector<Participant> participantsInDisplayOrder(std::vector<Participant> participants)
-{
+std::vector<Participant> participantsInDisplayOrder(std::vector<Participant> participants) {
     std::vector<std::pair<std::string, Participant>> keyed;
     keyed.reserve(participants.size());
     for (auto& participant : participants) {
@@ -33,8 +32,7 @@ std::vector<Participant> participantsInDisplayOrder(std::vector<Participant> par
     return ordered;
 }
 
-std::string detailsDurationText(const EventModel& event, const std::shared_ptr<const DateProviding>& dateProvider)
-{
+std::string detailsDurationText(const EventModel& event, const std::shared_ptr<const DateProviding>& dateProvider) {
     const Calendar calendar = dateProvider->calendar();
     DateIntervalFormatter formatter;
     formatter.setCalendar(calendar);
@@ -46,10 +44,10 @@ std::string detailsDurationText(const EventModel& event, const std::shared_ptr<c
         return formatter.string(event.start, range.fixedEnd());
     }
     formatter.setTimeStyle(FormatStyle::short_);
-    const TimePoint to = event.type.isReminder()   ? event.start
-                         : !range.isSingleDay()    ? event.end
-                         : range.endsMidnight()    ? calendar.startOfDay(event.start)
-                                                   : event.end;
+    const TimePoint to = event.type.isReminder() ? event.start
+                         : !range.isSingleDay()  ? event.end
+                         : range.endsMidnight()  ? calendar.startOfDay(event.start)
+                                                 : event.end;
     return intervalStringWithTimeZone(event.start, to, event.timeZone, formatter, !event.participants.empty());
 }
 
@@ -57,47 +55,35 @@ EventDetailsViewModel::EventDetailsViewModel(EventModel item, std::shared_ptr<co
                                              std::shared_ptr<const CalendarServiceProviding> service,
                                              std::shared_ptr<WorkspaceServiceProviding> desktop,
                                              std::shared_ptr<const PopoverSettings> settings,
-                                             rx::Observer<bool> showing, rx::Observable<bool> inProgress)
-    : type(item.type),
-      status(item.type.isEvent() ? item.type.status() : EventStatus::unknown),
-      title(item.title.str()),
+                                             rx::Observer<bool> showing, rx::Observable<bool> inProgress) :
+      type(item.type),
+      status(item.type.isEvent() ? item.type.status() : EventStatus::unknown), title(item.title.str()),
       duration(detailsDurationText(item, dates)),
       url(item.type.isBirthday() || !item.url ? std::string() : std::string(item.url->absoluteString())),
       location(item.location ? item.location->str() : std::string()),
       notes(item.notes ? item.notes->str() : std::string()),
-      participants(participantsInDisplayOrder(item.participants)),
-      link(vantor::link(item, *desktop)),
-      isInProgress(std::move(inProgress)),
-      isShowingObserver_(std::move(showing)),
-      popoverSettings_(std::move(settings)),
-      workspace_(std::move(desktop)),
-      event_(std::move(item)),
-      dateProvider_(std::move(dates)),
-      calendarService_(std::move(service))
-{
-}
+      participants(participantsInDisplayOrder(item.participants)), link(vantor::link(item, *desktop)),
+      isInProgress(std::move(inProgress)), isShowingObserver_(std::move(showing)),
+      popoverSettings_(std::move(settings)), workspace_(std::move(desktop)), event_(std::move(item)),
+      dateProvider_(std::move(dates)), calendarService_(std::move(service)) {}
 
-rx::Observable<PopoverMaterial> EventDetailsViewModel::popoverMaterial() const
-{
+rx::Observable<PopoverMaterial> EventDetailsViewModel::popoverMaterial() const {
     return popoverSettings_ ? popoverSettings_->popoverMaterial() : rx::empty<PopoverMaterial>();
 }
 
 void EventDetailsViewModel::setShowing(bool showing) const { isShowingObserver_.onNext(showing); }
 
-std::optional<AnyContextMenuViewModel> EventDetailsViewModel::contextMenuViewModel() const
-{
+std::optional<AnyContextMenuViewModel> EventDetailsViewModel::contextMenuViewModel() const {
     return makeContextMenuViewModel(event_, dateProvider_, calendarService_, workspace_, ContextMenuSource::details);
 }
 
-void EventDetailsViewModel::openLink() const
-{
+void EventDetailsViewModel::openLink() const {
     if (link) {
         openCalendarLink(*workspace_, link->url);
     }
 }
 
-void EventDetailsViewModel::openNotesLink(const std::string& clicked) const
-{
+void EventDetailsViewModel::openNotesLink(const std::string& clicked) const {
     if (const auto parsed = Url::parse(clicked)) {
         openCalendarLink(*workspace_, *parsed);
     }

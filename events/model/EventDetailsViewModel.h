@@ -30,9 +30,9 @@ public:
     const EventStatus status; // the user's answer of an event; unknown otherwise
     const std::string title;
     const std::string duration;
-    const std::string url;      // empty for a birthday or an item without URL
+    const std::string url; // empty for a birthday or an item without URL
     const std::string location;
-    const std::string notes;    // as the calendar file has it: untrusted, possibly HTML
+    const std::string notes;                     // as the calendar file has it: untrusted, possibly HTML
     const std::vector<Participant> participants; // organizers, me, by answer, by name
     const std::optional<EventLink> link;
     const rx::Observable<bool> isInProgress;

@@ -37,8 +37,7 @@ struct ListBuild {
     bool isToday = false;
 };
 
-std::size_t colorHash(const Color& color)
-{
+std::size_t colorHash(const Color& color) {
     std::size_t hash = static_cast<std::size_t>(color.space);
     for (const double component : color.components) {
         hash = hash * 1'000'003U ^ std::hash<double>{}(component);
@@ -47,8 +46,7 @@ std::size_t colorHash(const Color& color)
 }
 
 // The values of the source up to and including its first true, then the end.
-rx::Observable<bool> untilFirstTrue(rx::Observable<bool> source)
-{
+rx::Observable<bool> untilFirstTrue(rx::Observable<bool> source) {
     return rx::create<bool>([source = std::move(source)](const rx::Observer<bool>& observer) {
         return source.subscribe(
             [observer](bool value) {
@@ -66,44 +64,39 @@ bool isTimedEventNotReminder(const EventModel& event) { return !event.isAllDay &
 
 } // namespace
 
-EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx::BehaviorSubject<bool> isShowingDetails,
+EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay,
+                                       rx::BehaviorSubject<bool> isShowingDetails,
                                        std::shared_ptr<const DateProviding> dateProvider,
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<WorkspaceServiceProviding> workspace,
-                                       std::shared_ptr<const EventListSettings> settings, rx::SchedulerPtr scheduler)
-    : EventListViewModel(std::move(focusedDay), std::move(isShowingDetails), std::move(dateProvider),
+                                       std::shared_ptr<const EventListSettings> settings, rx::SchedulerPtr scheduler) :
+      EventListViewModel(std::move(focusedDay), std::move(isShowingDetails), std::move(dateProvider),
                          std::move(calendarService), std::move(workspace), std::move(settings), scheduler,
-                         wholeSecondTicks(scheduler))
-{
-}
+                         wholeSecondTicks(scheduler)) {}
 
-EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx::BehaviorSubject<bool> isShowingDetails,
+EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay,
+                                       rx::BehaviorSubject<bool> isShowingDetails,
                                        std::shared_ptr<const DateProviding> dateProvider,
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<WorkspaceServiceProviding> workspace,
                                        std::shared_ptr<const EventListSettings> settings, rx::SchedulerPtr scheduler,
-                                       rx::Observable<rx::Unit> secondTicks)
-    : isShowingDetails_(std::move(isShowingDetails)),
-      dateProvider_(std::move(dateProvider)),
-      calendarService_(std::move(calendarService)),
-      workspace_(std::move(workspace)),
-      settings_(std::move(settings)),
-      scheduler_(std::move(scheduler)),
-      secondTicks_(std::move(secondTicks)),
-      dateFormatter_(makeFormatter<DateFormatter>(dateProvider_->calendar())),
-      relativeFormatter_(dateProvider_->calendar()),
-      dateComponentsFormatter_(dateProvider_->calendar())
-{
+                                       rx::Observable<rx::Unit> secondTicks) :
+      isShowingDetails_(std::move(isShowingDetails)),
+      dateProvider_(std::move(dateProvider)), calendarService_(std::move(calendarService)),
+      workspace_(std::move(workspace)), settings_(std::move(settings)), scheduler_(std::move(scheduler)),
+      secondTicks_(std::move(secondTicks)), dateFormatter_(makeFormatter<DateFormatter>(dateProvider_->calendar())),
+      relativeFormatter_(dateProvider_->calendar()), dateComponentsFormatter_(dateProvider_->calendar()) {
     dateFormatter_.setDateStyle(FormatStyle::short_);
     dateFormatter_.setTimeStyle(FormatStyle::none);
     dateComponentsFormatter_.setAllowedUnits({CalendarComponent::hour, CalendarComponent::minute});
 
     const auto provider = dateProvider_;
     const auto timers = scheduler_;
-    const auto builds = rx::combineLatest(focusedDay, settings_->showPastEvents(), isShowingDetails_.asObservable(),
-                      [](const FocusedDay& day, bool showPast, bool showingDetails) {
-                          return std::make_tuple(day, showPast, showingDetails);
-                      }) |
+    const auto builds =
+        rx::combineLatest(focusedDay, settings_->showPastEvents(), isShowingDetails_.asObservable(),
+                          [](const FocusedDay& day, bool showPast, bool showingDetails) {
+                              return std::make_tuple(day, showPast, showingDetails);
+                          }) |
         rx::filter([](const auto& combination) { return !std::get<2>(combination); }) |
         rx::map([](const auto& combination) {
             const auto& day = std::get<0>(combination);
@@ -125,11 +118,11 @@ EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx
                     }
                 }
             }
-            return rx::merge(std::move(ends)) | rx::startWith(rx::Unit{}) |
-                   rx::map([input, provider](rx::Unit) {
+            return rx::merge(std::move(ends)) | rx::startWith(rx::Unit{}) | rx::map([input, provider](rx::Unit) {
                        ListBuild build{{}, input.date, true};
                        for (const auto& event : input.events) {
-                           if (!isTimedEventNotReminder(event) || !DateRange(event.start, event.end, provider).isPast()) {
+                           if (!isTimedEventNotReminder(event) ||
+                               !DateRange(event.start, event.end, provider).isPast()) {
                                build.events.push_back(event);
                            }
                        }
@@ -137,28 +130,25 @@ EventListViewModel::EventListViewModel(rx::Observable<FocusedDay> focusedDay, rx
                    });
         });
     builds
-        .subscribe([this](const ListBuild& build) { viewModels_.onNext(items(build.events, build.date, build.isToday)); })
+        .subscribe(
+            [this](const ListBuild& build) { viewModels_.onNext(items(build.events, build.date, build.isToday)); })
         .disposedBy(disposeBag_);
 }
 
 std::shared_ptr<const EventViewModel> EventListViewModel::makeEventViewModel(const EventModel& event,
-                                                                             bool showsToday) const
-{
+                                                                             bool showsToday) const {
     return std::make_shared<const EventViewModel>(event, dateProvider_, calendarService_, workspace_, settings_,
-                                                  isShowingDetails_.asObserver(), showsToday, scheduler_,
-                                                  secondTicks_);
+                                                  isShowingDetails_.asObserver(), showsToday, scheduler_, secondTicks_);
 }
 
-bool EventListViewModel::isOverdueReminder(const EventModel& event, bool isToday) const
-{
+bool EventListViewModel::isOverdueReminder(const EventModel& event, bool isToday) const {
     return isToday && event.type.isReminder() &&
            dateProvider_->calendar().compare(event.start, dateProvider_->now(), CalendarComponent::day) ==
                std::strong_ordering::less;
 }
 
 std::vector<EventListItem> EventListViewModel::overdueReminderItems(const std::vector<EventModel>& events,
-                                                                    bool isToday) const
-{
+                                                                    bool isToday) const {
     std::vector<EventListItem> result;
     if (!isToday) {
         return result;
@@ -183,8 +173,7 @@ std::vector<EventListItem> EventListViewModel::overdueReminderItems(const std::v
     return result;
 }
 
-std::vector<EventListItem> EventListViewModel::allDayItems(const std::vector<EventModel>& events, bool isToday) const
-{
+std::vector<EventListItem> EventListViewModel::allDayItems(const std::vector<EventModel>& events, bool isToday) const {
     std::vector<std::pair<std::size_t, const EventModel*>> allDay;
     for (const auto& event : events) {
         if (event.isAllDay && !isOverdueReminder(event, isToday)) {
@@ -205,23 +194,24 @@ std::vector<EventListItem> EventListViewModel::allDayItems(const std::vector<Eve
 }
 
 std::vector<EventListItem> EventListViewModel::timedEventItems(const std::vector<EventModel>& events, TimePoint date,
-                                                               bool isToday) const
-{
+                                                               bool isToday) const {
     std::vector<const EventModel*> timed;
     for (const auto& event : events) {
         if (!event.isAllDay && !isOverdueReminder(event, isToday)) {
             timed.push_back(&event);
         }
     }
-    std::stable_sort(timed.begin(), timed.end(),
-                     [](const auto* a, const auto* b) { return std::tie(a->start, a->end) < std::tie(b->start, b->end); });
+    std::stable_sort(timed.begin(), timed.end(), [](const auto* a, const auto* b) {
+        return std::tie(a->start, a->end) < std::tie(b->start, b->end);
+    });
     std::vector<EventListItem> result;
     result.reserve(timed.size() * 2 + 1);
     const EventModel* previous = nullptr;
     for (const auto* event : timed) {
         const auto row = makeEventViewModel(*event, isToday);
         if (previous == nullptr) {
-            result.emplace_back(eventlist::Section{isToday ? texts::formatterDateToday() : dateFormatter_.string(date)});
+            result.emplace_back(
+                eventlist::Section{isToday ? texts::formatterDateToday() : dateFormatter_.string(date)});
         } else if (event->start - previous->end >= 60s) {
             if (auto gap = dateComponentsFormatter_.string(previous->end, event->start)) {
                 result.emplace_back(
@@ -235,8 +225,7 @@ std::vector<EventListItem> EventListViewModel::timedEventItems(const std::vector
 }
 
 std::vector<EventListItem> EventListViewModel::items(const std::vector<EventModel>& events, TimePoint date,
-                                                     bool isToday) const
-{
+                                                     bool isToday) const {
     auto result = overdueReminderItems(events, isToday);
     for (auto part : {allDayItems(events, isToday), timedEventItems(events, date, isToday)}) {
         std::move(part.begin(), part.end(), std::back_inserter(result));

@@ -28,7 +28,9 @@ using Seconds = std::chrono::duration<double>;
 
 double secondsBetween(TimePoint from, TimePoint to) { return std::chrono::duration_cast<Seconds>(to - from).count(); }
 
-bool isTimedAndEndsToday(const EventModel& event, const DateRange& range) { return !event.isAllDay && range.endsToday(); }
+bool isTimedAndEndsToday(const EventModel& event, const DateRange& range) {
+    return !event.isAllDay && range.endsToday();
+}
 
 } // namespace
 
@@ -40,8 +42,7 @@ struct EventViewModel::Streams {
     std::optional<EventLink> link;
 };
 
-std::optional<double> progressFraction(const EventModel& event, const DateProviding& dateProvider, double duration)
-{
+std::optional<double> progressFraction(const EventModel& event, const DateProviding& dateProvider, double duration) {
     const TimePoint now = dateProvider.now();
     const double elapsed = secondsBetween(event.start, now);
     if (elapsed < 0 || !(duration > 0)) {
@@ -59,8 +60,7 @@ namespace {
 
 // The time-range formatter of the rows, made once per thread and calendar: a list of fifty
 // rows would otherwise set up the same pattern fifty times.
-const DateIntervalFormatter& timeRangeFormatter(const Calendar& calendar)
-{
+const DateIntervalFormatter& timeRangeFormatter(const Calendar& calendar) {
     thread_local std::optional<std::pair<Calendar, DateIntervalFormatter>> cached;
     if (!cached || !(cached->first == calendar)) {
         DateIntervalFormatter formatter;
@@ -73,8 +73,7 @@ const DateIntervalFormatter& timeRangeFormatter(const Calendar& calendar)
 
 } // namespace
 
-std::string rowDurationText(const EventModel& event, const std::shared_ptr<const DateProviding>& dateProvider)
-{
+std::string rowDurationText(const EventModel& event, const std::shared_ptr<const DateProviding>& dateProvider) {
     const DateRange range(event.start, event.end, dateProvider);
     const Calendar calendar = dateProvider->calendar();
     if (range.isSingleDay()) {
@@ -83,8 +82,8 @@ std::string rowDurationText(const EventModel& event, const std::shared_ptr<const
         }
         const DateIntervalFormatter& formatter = timeRangeFormatter(calendar);
         const TimePoint to = event.type.isReminder() ? event.start
-                             : range.endsMidnight() ? calendar.startOfDay(event.start)
-                                                    : event.end;
+                             : range.endsMidnight()  ? calendar.startOfDay(event.start)
+                                                     : event.end;
         return intervalStringWithTimeZone(event.start, to, event.timeZone, formatter, !event.participants.empty());
     }
     if (range.startsMidnight() && range.endsMidnight()) {
@@ -98,8 +97,7 @@ std::string rowDurationText(const EventModel& event, const std::shared_ptr<const
     return formatter.string(event.start) + "\n" + formatter.string(event.end);
 }
 
-std::string rowSubtitle(const EventModel& event, const std::optional<EventLink>& link)
-{
+std::string rowSubtitle(const EventModel& event, const std::optional<EventLink>& link) {
     using Candidate = std::optional<std::string_view>;
     for (const Candidate candidate : {event.location ? Candidate(event.location->str()) : std::nullopt,
                                       link ? Candidate(link->url.absoluteString()) : std::nullopt,
@@ -125,8 +123,7 @@ struct RowTimers {
 // on, the list's shared whole-second ticks until the item has ended. Before that only the
 // start's timer waits: a list of items still ahead wakes nobody each second.
 RowTimers makeRowTimers(const EventModel& event, TimePoint now, const rx::SchedulerPtr& scheduler,
-                        const rx::Observable<rx::Unit>& secondTicks)
-{
+                        const rx::Observable<rx::Unit>& secondTicks) {
     const auto startsIn = std::chrono::duration_cast<std::chrono::seconds>(event.start - now); // towards zero
     const auto endsIn = std::chrono::ceil<std::chrono::seconds>(event.end - now) + 1s;
     if (endsIn <= 0s) {
@@ -137,8 +134,8 @@ RowTimers makeRowTimers(const EventModel& event, TimePoint now, const rx::Schedu
     const auto fromStart = startsIn > 0s ? rx::timer(startsIn, scheduler) |
                                                rx::flatMapLatest([secondTicks](std::int64_t) { return secondTicks; })
                                          : secondTicks;
-    const auto tick = fromStart | rx::startWith(rx::Unit{}) |
-                      rx::takeUntil(hasEnded | rx::filter([](bool ended) { return ended; }));
+    const auto tick =
+        fromStart | rx::startWith(rx::Unit{}) | rx::takeUntil(hasEnded | rx::filter([](bool ended) { return ended; }));
     return {hasEnded, tick};
 }
 
@@ -147,23 +144,21 @@ RowTimers makeRowTimers(const EventModel& event, TimePoint now, const rx::Schedu
 EventViewModel::EventViewModel(EventModel item, std::shared_ptr<const DateProviding> dates,
                                std::shared_ptr<const CalendarServiceProviding> service,
                                std::shared_ptr<WorkspaceServiceProviding> desktop,
-                               std::shared_ptr<const PopoverSettings> settings,
-                               rx::Observer<bool> showing, bool showsToday, rx::SchedulerPtr scheduler,
-                               rx::Observable<rx::Unit> secondTicks)
-    : EventViewModel(item, dates, std::move(service), desktop, std::move(settings),
-                     std::move(showing), showsToday, scheduler, [&] {
+                               std::shared_ptr<const PopoverSettings> settings, rx::Observer<bool> showing,
+                               bool showsToday, rx::SchedulerPtr scheduler, rx::Observable<rx::Unit> secondTicks) :
+      EventViewModel(item, dates, std::move(service), desktop, std::move(settings), std::move(showing), showsToday,
+                     scheduler, [&] {
                          const DateRange range(item.start, item.end, dates);
                          const auto timers = makeRowTimers(item, dates->now(), scheduler, secondTicks);
                          const double length = secondsBetween(item.start, item.end);
                          Streams streams;
                          streams.link = vantor::link(item, *desktop);
                          if (length > 0 && !item.isAllDay && range.isSingleDay() && range.endsToday()) {
-                             streams.progress =
-                                 rx::concat(timers.tick | rx::map([item, dates, length](rx::Unit) {
-                                                return progressFraction(item, *dates, length);
-                                            }) | rx::distinctUntilChanged(),
-                                            rx::just(std::optional<double>())) |
-                                 rx::shareReplay();
+                             streams.progress = rx::concat(timers.tick | rx::map([item, dates, length](rx::Unit) {
+                                                               return progressFraction(item, *dates, length);
+                                                           }) | rx::distinctUntilChanged(),
+                                                           rx::just(std::optional<double>())) |
+                                                rx::shareReplay();
                          } else {
                              streams.progress = rx::just(std::optional<double>());
                          }
@@ -186,51 +181,33 @@ EventViewModel::EventViewModel(EventModel item, std::shared_ptr<const DateProvid
                              streams.isFaded = rx::just(false);
                          }
                          return streams;
-                     }())
-{
-}
+                     }()) {}
 
 EventViewModel::EventViewModel(EventModel item, std::shared_ptr<const DateProviding> dates,
                                std::shared_ptr<const CalendarServiceProviding> service,
                                std::shared_ptr<WorkspaceServiceProviding> desktop,
-                               std::shared_ptr<const PopoverSettings> settings,
-                               rx::Observer<bool> showing, bool /*showsToday*/,
-                               const rx::SchedulerPtr& /*scheduler*/, Streams streams)
-    : title(item.title.str()),
-      subtitle(rowSubtitle(item, streams.link)),
-      duration(rowDurationText(item, dates)),
-      color(item.calendar.color),
+                               std::shared_ptr<const PopoverSettings> settings, rx::Observer<bool> showing,
+                               bool /*showsToday*/, const rx::SchedulerPtr& /*scheduler*/, Streams streams) :
+      title(item.title.str()),
+      subtitle(rowSubtitle(item, streams.link)), duration(rowDurationText(item, dates)), color(item.calendar.color),
       barStyle(item.type.isEvent() && item.type.status() == EventStatus::maybe ? EventBarStyle::bordered
-                                                                                 : EventBarStyle::filled),
-      type(item.type),
-      isDeclined(item.type.isEvent() && item.type.status() == EventStatus::declined),
-      link(streams.link),
-      progress(std::move(streams.progress)),
-      isInProgress(std::move(streams.isInProgress)),
-      backgroundColor(std::move(streams.backgroundColor)),
-      isFaded(std::move(streams.isFaded)),
-      event_(std::move(item)),
-      dateProvider_(std::move(dates)),
-      calendarService_(std::move(service)),
-      popoverSettings_(std::move(settings)),
-      workspace_(std::move(desktop)),
-      isShowingDetails_(std::move(showing))
-{
+                                                                               : EventBarStyle::filled),
+      type(item.type), isDeclined(item.type.isEvent() && item.type.status() == EventStatus::declined),
+      link(streams.link), progress(std::move(streams.progress)), isInProgress(std::move(streams.isInProgress)),
+      backgroundColor(std::move(streams.backgroundColor)), isFaded(std::move(streams.isFaded)), event_(std::move(item)),
+      dateProvider_(std::move(dates)), calendarService_(std::move(service)), popoverSettings_(std::move(settings)),
+      workspace_(std::move(desktop)), isShowingDetails_(std::move(showing)) {}
+
+std::shared_ptr<EventDetailsViewModel> EventViewModel::makeDetailsViewModel() const {
+    return std::make_shared<EventDetailsViewModel>(event_, dateProvider_, calendarService_, workspace_,
+                                                   popoverSettings_, isShowingDetails_, isInProgress);
 }
 
-std::shared_ptr<EventDetailsViewModel> EventViewModel::makeDetailsViewModel() const
-{
-    return std::make_shared<EventDetailsViewModel>(event_, dateProvider_, calendarService_, workspace_, popoverSettings_,
-                                                   isShowingDetails_, isInProgress);
-}
-
-std::optional<AnyContextMenuViewModel> EventViewModel::contextMenuViewModel() const
-{
+std::optional<AnyContextMenuViewModel> EventViewModel::contextMenuViewModel() const {
     return makeContextMenuViewModel(event_, dateProvider_, calendarService_, workspace_, ContextMenuSource::list);
 }
 
-void EventViewModel::openLink() const
-{
+void EventViewModel::openLink() const {
     if (link) {
         openCalendarLink(*workspace_, link->url);
     }

@@ -37,9 +37,9 @@ public:
                    bool showsToday, rx::SchedulerPtr scheduler, rx::Observable<rx::Unit> secondTicks);
 
     const std::string title;
-    const std::string subtitle;  // one line from the location, the link or the notes; may be empty
-    const std::string duration;  // the time text; empty for a one-day all-day item
-    const Color color;           // the calendar's colour
+    const std::string subtitle; // one line from the location, the link or the notes; may be empty
+    const std::string duration; // the time text; empty for a one-day all-day item
+    const Color color;          // the calendar's colour
     const EventBarStyle barStyle;
     const EventType type;
     const bool isDeclined;

@@ -16,8 +16,7 @@ bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || isAsciiBreak(c); }
 
 } // namespace
 
-std::string_view firstLine(std::string_view text)
-{
+std::string_view firstLine(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (isAsciiBreak(text[i])) {
             return text.substr(0, i);
@@ -31,8 +30,7 @@ std::string_view firstLine(std::string_view text)
     return text;
 }
 
-std::string_view trimmed(std::string_view text)
-{
+std::string_view trimmed(std::string_view text) {
     for (bool changed = true; changed && !text.empty();) {
         changed = false;
         if (isAsciiSpace(text.front())) {
@@ -56,8 +54,7 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string subtitleLine(std::string_view candidate)
-{
+std::string subtitleLine(std::string_view candidate) {
     std::string text(candidate);
     constexpr std::string_view https = "https://";
     for (auto at = text.find(https); at != std::string::npos; at = text.find(https, at)) {
@@ -66,8 +63,7 @@ std::string subtitleLine(std::string_view candidate)
     return std::string(trimmed(firstLine(trimmed(text))));
 }
 
-std::string capitalizedFirst(const std::string& text)
-{
+std::string capitalizedFirst(const std::string& text) {
     if (text.empty()) {
         return text;
     }

@@ -6,8 +6,7 @@
 namespace vantor::eventviews {
 namespace {
 
-void messageBox(QWidget* parent, const std::string& message)
-{
+void messageBox(QWidget* parent, const std::string& message) {
     auto* box = new QMessageBox(QMessageBox::Warning, QString(), QString::fromStdString(message), QMessageBox::Ok,
                                 parent); // deletes itself when closed
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -15,16 +14,14 @@ void messageBox(QWidget* parent, const std::string& message)
     box->open();
 }
 
-ActionAlert& currentAlert()
-{
+ActionAlert& currentAlert() {
     static ActionAlert alert = messageBox;
     return alert;
 }
 
 } // namespace
 
-ActionAlert setActionAlert(ActionAlert alert)
-{
+ActionAlert setActionAlert(ActionAlert alert) {
     return std::exchange(currentAlert(), alert ? std::move(alert) : ActionAlert(messageBox));
 }
 

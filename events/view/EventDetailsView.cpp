@@ -5,8 +5,8 @@
 #include <map>
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,8 +43,7 @@ constexpr int margin = 12;
 // The widest the details column gets; the popover is this and its margins at most.
 constexpr int columnWidth = 376;
 
-QWidget* separator()
-{
+QWidget* separator() {
     auto* line = new QWidget;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
@@ -65,18 +64,16 @@ class DetailLabel final : public controls::Label {
 public:
     using Label::Label;
     QSize minimumSizeHint() const override { return {0, Label::minimumSizeHint().height()}; }
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         const QMargins margins = contentsMargins();
-        const int oneLine = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 2 * margin() +
-                            margins.left() + margins.right() + 1;
+        const int oneLine = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) +
+                            2 * margin() + margins.left() + margins.right() + 1;
         const int width = std::min(oneLine, columnWidth);
         return {width, heightForWidth(width)};
     }
 };
 
-controls::Label* detailLabel(const QString& text, double points)
-{
+controls::Label* detailLabel(const QString& text, double points) {
     auto* label = new DetailLabel(text);
     label->setFont(controls::systemFont(points));
     label->setWordWrap(true);
@@ -91,14 +88,17 @@ struct StatusLook {
     bool gray;
 };
 
-StatusLook statusLook(EventStatus status)
-{
+StatusLook statusLook(EventStatus status) {
     switch (status) {
-    case EventStatus::accepted: return {&controls::SymbolImages::checkmarkCircle(), controls::SystemColor::green, false};
-    case EventStatus::maybe: return {&controls::SymbolImages::questionmarkCircle(), controls::SystemColor::orange, false};
-    case EventStatus::declined: return {&controls::SymbolImages::xCircle(), controls::SystemColor::red, false};
+    case EventStatus::accepted:
+        return {&controls::SymbolImages::checkmarkCircle(), controls::SystemColor::green, false};
+    case EventStatus::maybe:
+        return {&controls::SymbolImages::questionmarkCircle(), controls::SystemColor::orange, false};
+    case EventStatus::declined:
+        return {&controls::SymbolImages::xCircle(), controls::SystemColor::red, false};
     case EventStatus::pending:
-    case EventStatus::unknown: break;
+    case EventStatus::unknown:
+        break;
     }
     return {&controls::SymbolImages::pendingQuestionmarkCircle(), controls::SystemColor::secondaryLabel, true};
 }
@@ -110,9 +110,8 @@ QColor lookColor(const StatusLook& look) { return look.gray ? QColor(Qt::gray) :
 // width: they never scroll on their own, the details column scrolls them.
 class NotesBrowser final : public QTextBrowser {
 public:
-    NotesBrowser(const std::string& notes, const QFont& font, const QColor& color, int widestText)
-        : measured_(notes, font, color), preferredTextWidth_(preferredTextWidth(measured_, widestText))
-    {
+    NotesBrowser(const std::string& notes, const QFont& font, const QColor& color, int widestText) :
+          measured_(notes, font, color), preferredTextWidth_(preferredTextWidth(measured_, widestText)) {
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
@@ -128,29 +127,25 @@ public:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
+    int heightForWidth(int width) const override {
         const int frame = 2 * frameWidth();
         return textHeightAt(width - frame) + frame;
     }
     // As wide as the widest line when the notes wrap at the widest text width.
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         const int width = preferredTextWidth_ + 2 * frameWidth();
         return {width, heightForWidth(width)};
     }
 
 private:
-    static int preferredTextWidth(QTextDocument& document, int widestText)
-    {
+    static int preferredTextWidth(QTextDocument& document, int widestText) {
         document.setTextWidth(widestText);
         return std::min(static_cast<int>(std::ceil(document.idealWidth())), widestText);
     }
 
     // The height of the notes wrapped at a text width, measured on a copy of the shown
     // document so that the shown one keeps the layout of the browser's own width.
-    int textHeightAt(int textWidth) const
-    {
+    int textHeightAt(int textWidth) const {
         const auto known = heights_.find(textWidth);
         if (known != heights_.end()) {
             return known->second;
@@ -170,8 +165,7 @@ private:
 // than `tallest`: a longer column scrolls.
 class ColumnScrollArea final : public QScrollArea {
 public:
-    ColumnScrollArea(QWidget* column, int tallest) : tallest_(tallest)
-    {
+    ColumnScrollArea(QWidget* column, int tallest) : tallest_(tallest) {
         setWidget(column);
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
@@ -181,30 +175,27 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
+    int heightForWidth(int width) const override {
         const int frame = 2 * frameWidth();
         const QWidget* column = widget();
-        const int full = column->hasHeightForWidth() ? column->heightForWidth(width - frame) : column->sizeHint().height();
+        const int full =
+            column->hasHeightForWidth() ? column->heightForWidth(width - frame) : column->sizeHint().height();
         return std::min(full, tallest_) + frame;
     }
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         const int width = QScrollArea::sizeHint().width();
         return {width, heightForWidth(width)};
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == widget() && event->type() == QEvent::LayoutRequest) {
             fitScrollBar(size());
         }
         return QScrollArea::eventFilter(watched, event);
     }
 
-    void resizeEvent(QResizeEvent* event) override
-    {
+    void resizeEvent(QResizeEvent* event) override {
         fitScrollBar(event->size());
         QScrollArea::resizeEvent(event);
     }
@@ -213,8 +204,7 @@ private:
     // The scroll bar shows only when the column is taller than the area at the area's full
     // width: one shown "as needed" takes its width from the column first, which wraps the
     // notes and the labels that fitted and makes the column taller than it is.
-    void fitScrollBar(QSize size)
-    {
+    void fitScrollBar(QSize size) {
         const QWidget* column = widget();
         if (column == nullptr) {
             return;
@@ -232,8 +222,7 @@ private:
 // the column's width, so that the popover widens for them rather than cutting them.
 class ParticipantsScrollArea final : public QScrollArea {
 public:
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         const QWidget* list = widget();
         const QSize hint = QScrollArea::sizeHint();
         if (list == nullptr) {
@@ -245,9 +234,8 @@ public:
 
 } // namespace
 
-EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel))
-{
+EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewModel, QWidget* parent) :
+      QWidget(parent), viewModel_(std::move(viewModel)) {
     pointerPoll_.setInterval(pointerPollInterval);
     connect(&pointerPoll_, &QTimer::timeout, this, &EventDetailsView::checkPointer);
     setMaximumWidth(margin + columnWidth + margin);
@@ -277,15 +265,13 @@ EventDetailsView::EventDetailsView(std::shared_ptr<EventDetailsViewModel> viewMo
 
 // As wide as the content wants, up to the widest, and as tall as the content is at that
 // width: wrapped labels and notes are taller in a narrower popover.
-QSize EventDetailsView::sizeHint() const
-{
+QSize EventDetailsView::sizeHint() const {
     const QSize hint = QWidget::sizeHint();
     const int width = std::min(hint.width(), maximumWidth());
     return {width, hasHeightForWidth() ? heightForWidth(width) : hint.height()};
 }
 
-void EventDetailsView::setUpMaterial()
-{
+void EventDetailsView::setUpMaterial() {
     rx::qt::bind(viewModel_->popoverMaterial(), this, [this](PopoverMaterial material) {
         material_ = material;
         applyMaterial();
@@ -294,8 +280,7 @@ void EventDetailsView::setUpMaterial()
 
 // The popover that shows this view takes the latest material; a view in no popover has no
 // background of its own.
-void EventDetailsView::applyMaterial()
-{
+void EventDetailsView::applyMaterial() {
     if (!material_) {
         return;
     }
@@ -304,16 +289,14 @@ void EventDetailsView::applyMaterial()
     }
 }
 
-bool EventDetailsView::event(QEvent* event)
-{
+bool EventDetailsView::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         applyMaterial();
     }
     return QWidget::event(event);
 }
 
-void EventDetailsView::bindContextMenu(const AnyContextMenuViewModel& menuViewModel)
-{
+void EventDetailsView::bindContextMenu(const AnyContextMenuViewModel& menuViewModel) {
     optionsMenu_ = makeContextMenu(menuViewModel, this);
     connect(optionsButton_, &QPushButton::clicked, this, &EventDetailsView::showOptionsMenu);
     bindContextMenuOutcomes(menuViewModel, this, [this](const ContextMenuOutcome& outcome) {
@@ -327,22 +310,19 @@ void EventDetailsView::bindContextMenu(const AnyContextMenuViewModel& menuViewMo
     });
 }
 
-void EventDetailsView::showOptionsMenu()
-{
+void EventDetailsView::showOptionsMenu() {
     if (optionsMenu_ && optionsButton_ != nullptr) {
         optionsMenu_->popup(optionsButton_->mapToGlobal(QPoint(0, optionsButton_->height())));
     }
 }
 
-EventDetailsView::~EventDetailsView()
-{
+EventDetailsView::~EventDetailsView() {
     if (reportedShown_) {
         viewModel_->setShowing(false);
     }
 }
 
-void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
-{
+void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details) {
     const auto& model = *viewModel_;
     if (!model.title.empty()) {
         header_ = new QWidget;
@@ -353,10 +333,11 @@ void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
         line->addWidget(title, 1);
         if (model.type.isBirthday() || model.type.isReminder()) {
             auto* icon = new QLabel;
-            icon->setPixmap(model.type.isBirthday()
-                                ? symbol(controls::SymbolImages::gift(), controls::systemColor(controls::SystemColor::red), 14)
-                                : symbol(controls::SymbolImages::bellFill(),
-                                         controls::systemColor(controls::SystemColor::headerText), 12));
+            icon->setPixmap(
+                model.type.isBirthday()
+                    ? symbol(controls::SymbolImages::gift(), controls::systemColor(controls::SystemColor::red), 14)
+                    : symbol(controls::SymbolImages::bellFill(),
+                             controls::systemColor(controls::SystemColor::headerText), 12));
             line->addWidget(icon, 0, Qt::AlignTop);
         }
         if (const auto& link = model.link) {
@@ -365,8 +346,7 @@ void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
             rx::qt::bind(model.isInProgress, linkBtn_, [button = linkBtn_, isMeeting](bool running) {
                 button->setImage(linkButtonImage(isMeeting, running));
             });
-            connect(linkBtn_, &QAbstractButton::clicked, this,
-                    [model = viewModel_] { model->openLink(); });
+            connect(linkBtn_, &QAbstractButton::clicked, this, [model = viewModel_] { model->openLink(); });
             line->addWidget(linkBtn_, 0, Qt::AlignTop);
         }
         details.addWidget(header_);
@@ -379,8 +359,7 @@ void EventDetailsView::setUpTitleAndDetails(QVBoxLayout& details)
     }
 }
 
-void EventDetailsView::setUpParticipants(QVBoxLayout& details)
-{
+void EventDetailsView::setUpParticipants(QVBoxLayout& details) {
     if (viewModel_->participants.empty()) {
         return;
     }
@@ -394,7 +373,8 @@ void EventDetailsView::setUpParticipants(QVBoxLayout& details)
         auto* icon = new QLabel;
         icon->setPixmap(symbol(*look.image, lookColor(look), 12));
         QString text = controls::displayLine(participant.name.str(), controls::nameCharacters);
-        if (participant.isOrganizer) text += QString::fromStdString(" (" + texts::eventDetailsParticipantOrganizer() + ")");
+        if (participant.isOrganizer)
+            text += QString::fromStdString(" (" + texts::eventDetailsParticipantOrganizer() + ")");
         if (participant.isCurrentUser) text += QString::fromStdString(" (" + texts::eventDetailsParticipantMe() + ")");
         auto* name = new controls::TruncatingLabel(text, Qt::ElideMiddle);
         name->setFont(controls::systemFont(12));
@@ -418,13 +398,12 @@ void EventDetailsView::setUpParticipants(QVBoxLayout& details)
     details.addWidget(scroll);
 }
 
-void EventDetailsView::setUpNotes(QVBoxLayout& details)
-{
+void EventDetailsView::setUpNotes(QVBoxLayout& details) {
     if (viewModel_->notes.empty()) {
         return;
     }
-    notes_ = new NotesBrowser(viewModel_->notes, controls::systemFont(13), controls::systemColor(controls::SystemColor::label),
-                              columnWidth);
+    notes_ = new NotesBrowser(viewModel_->notes, controls::systemFont(13),
+                              controls::systemColor(controls::SystemColor::label), columnWidth);
     connect(notes_, &QTextBrowser::anchorClicked, this, [model = viewModel_](const QUrl& url) {
         model->openNotesLink(url.toString(QUrl::FullyEncoded).toStdString());
     });
@@ -432,19 +411,18 @@ void EventDetailsView::setUpNotes(QVBoxLayout& details)
     details.addWidget(notes_);
 }
 
-void EventDetailsView::setUpOptions(QVBoxLayout& content)
-{
+void EventDetailsView::setUpOptions(QVBoxLayout& content) {
     const auto& model = *viewModel_;
     QString labelText;
     if (model.type.isReminder()) {
         optionsButton_ = new QPushButton(QString::fromStdString(texts::reminderOptionsButton()));
-        optionsButton_->setIcon(QIcon(QPixmap::fromImage(
-            controls::tinted(controls::SymbolImages::chevronDown(), controls::systemColor(controls::SystemColor::label)))));
+        optionsButton_->setIcon(QIcon(QPixmap::fromImage(controls::tinted(
+            controls::SymbolImages::chevronDown(), controls::systemColor(controls::SystemColor::label)))));
         optionsButton_->setLayoutDirection(Qt::RightToLeft); // the chevron after the title
     } else if (model.type.isEvent() && model.status != EventStatus::unknown) {
         const auto look = statusLook(model.status);
-        const std::string& title = model.status == EventStatus::accepted ? texts::eventStatusAccepted()
-                                   : model.status == EventStatus::maybe  ? texts::eventStatusMaybe()
+        const std::string& title = model.status == EventStatus::accepted  ? texts::eventStatusAccepted()
+                                   : model.status == EventStatus::maybe   ? texts::eventStatusMaybe()
                                    : model.status == EventStatus::pending ? texts::eventStatusPending()
                                                                           : texts::eventStatusDeclined();
         optionsButton_ = new QPushButton(QString::fromStdString(title));
@@ -467,8 +445,7 @@ void EventDetailsView::setUpOptions(QVBoxLayout& content)
 
 void EventDetailsView::reportActionError(const std::string& message) { showActionAlert(this, message); }
 
-void EventDetailsView::showEvent(QShowEvent* event)
-{
+void EventDetailsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     pointerPoll_.start();
     if (!reportedShown_) {
@@ -477,8 +454,7 @@ void EventDetailsView::showEvent(QShowEvent* event)
     }
 }
 
-void EventDetailsView::checkPointer()
-{
+void EventDetailsView::checkPointer() {
     QWidget* shown = window();
     if (shown == nullptr || !shown->isVisible()) {
         return;
@@ -489,8 +465,7 @@ void EventDetailsView::checkPointer()
     }
 }
 
-void EventDetailsView::keyPressEvent(QKeyEvent* event)
-{
+void EventDetailsView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         if (QWidget* shown = window()) {
@@ -501,8 +476,7 @@ void EventDetailsView::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void EventDetailsView::hideEvent(QHideEvent* event)
-{
+void EventDetailsView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     pointerPoll_.stop();
     if (reportedShown_) {

@@ -21,8 +21,7 @@ QFont smallFont() { return controls::systemFont(10); }
 // A one-point line in the tertiary label colour.
 class SeparatorLine final : public QWidget {
 public:
-    SeparatorLine()
-    {
+    SeparatorLine() {
         setFixedHeight(1);
         setMinimumWidth(0);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -35,9 +34,8 @@ public:
 
 } // namespace
 
-EventIntervalView::EventIntervalView(const std::string& text, const rx::Observable<bool>& isOver, QWidget* parent)
-    : QWidget(parent), fade_(new QGraphicsOpacityEffect(this))
-{
+EventIntervalView::EventIntervalView(const std::string& text, const rx::Observable<bool>& isOver, QWidget* parent) :
+      QWidget(parent), fade_(new QGraphicsOpacityEffect(this)) {
     auto* stack = new QWidget(this);
     auto* layout = new QHBoxLayout(stack);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,9 +62,8 @@ double EventIntervalView::opacity() const { return fade_->opacity(); }
 
 namespace vantor {
 
-EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)), contentStackView_(nullptr)
-{
+EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWidget* parent) :
+      QWidget(parent), viewModel_(std::move(viewModel)), contentStackView_(nullptr) {
     // The stack is the view's own layout, edge to edge, so that rows whose titles wrap pass
     // their height for the width up to whatever sizes the list.
     contentStackView_ = new QVBoxLayout(this);
@@ -85,8 +82,7 @@ EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWid
     });
 }
 
-int EventListView::preferredHeight(int width) const
-{
+int EventListView::preferredHeight(int width) const {
     // Asked of each row rather than of the stack, whose cached heights follow a new list
     // only a turn later.
     const QMargins margins = contentStackView_->contentsMargins();
@@ -107,8 +103,7 @@ int EventListView::preferredHeight(int width) const
     return height + contentStackView_->spacing() * (rows - 1) + margins.top() + margins.bottom();
 }
 
-std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListItem>& items)
-{
+std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListItem>& items) {
     std::vector<QWidget*> views;
     views.reserve(items.size());
     for (const auto& item : items) {
@@ -125,8 +120,7 @@ std::vector<QWidget*> EventListView::listItemViews(const std::vector<EventListIt
     return views;
 }
 
-QWidget* EventListView::makeSectionView(const std::string& title)
-{
+QWidget* EventListView::makeSectionView(const std::string& title) {
     auto* section = new QWidget;
     auto* stack = new QHBoxLayout(section);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -144,8 +138,7 @@ QWidget* EventListView::makeSectionView(const std::string& title)
     return section;
 }
 
-void EventListView::moveEvent(QMoveEvent* event)
-{
+void EventListView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     for (auto* row : findChildren<eventviews::EventView*>(Qt::FindDirectChildrenOnly)) {
         row->followPointer();

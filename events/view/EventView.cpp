@@ -33,8 +33,7 @@ namespace vantor::eventviews {
 namespace {
 
 // Through the palette: a style sheet per label would cost a style of its own for every row.
-void setTextColor(QWidget& label, const QColor& color)
-{
+void setTextColor(QWidget& label, const QColor& color) {
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, color);
     label.setPalette(palette);
@@ -42,14 +41,11 @@ void setTextColor(QWidget& label, const QColor& color)
 
 } // namespace
 
-ColorBar::ColorBar(QColor color, EventBarStyle style, QWidget* parent)
-    : QWidget(parent), color_(color), style_(style)
-{
+ColorBar::ColorBar(QColor color, EventBarStyle style, QWidget* parent) : QWidget(parent), color_(color), style_(style) {
     setFixedWidth(4);
 }
 
-void ColorBar::paintEvent(QPaintEvent*)
-{
+void ColorBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -63,18 +59,13 @@ void ColorBar::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(bar, 2, 2);
 }
 
-EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent)
-    : QWidget(parent),
-      viewModel_(std::move(viewModel)),
-      icon_(new QLabel(this)),
-      title_(new controls::WrappingLabel(this)),
-      subtitle_(new controls::Label(this)),
-      duration_(new controls::Label(this)),
-      progress_(new QWidget(this)),
+EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent) :
+      QWidget(parent), viewModel_(std::move(viewModel)), icon_(new QLabel(this)),
+      title_(new controls::WrappingLabel(this)), subtitle_(new controls::Label(this)),
+      duration_(new controls::Label(this)), progress_(new QWidget(this)),
       linkBtn_(new controls::ImageButton({}, Qt::PointingHandCursor, this)),
       colorBar_(new ColorBar(toQColor(viewModel_->color), viewModel_->barStyle, this)),
-      fade_(new QGraphicsOpacityEffect(this))
-{
+      fade_(new QGraphicsOpacityEffect(this)) {
     setUpLayout();
     setUpBindings();
     setUpContent();
@@ -84,8 +75,7 @@ EventView::~EventView() = default;
 
 double EventView::opacity() const { return fade_->opacity(); }
 
-void EventView::setUpLayout()
-{
+void EventView::setUpLayout() {
     setAttribute(Qt::WA_Hover);
     fade_->setOpacity(1.0);
     setGraphicsEffect(fade_);
@@ -147,18 +137,15 @@ void EventView::setUpLayout()
     progress_->setPalette(line);
     progress_->hide();
     progress_->raise();
-
 }
 
-void EventView::setUpBindings()
-{
+void EventView::setUpBindings() {
 
     if (const auto& link = viewModel_->link) {
         const bool isMeeting = link->isMeeting;
         rx::qt::bind(viewModel_->isInProgress, this,
                      [this, isMeeting](bool running) { linkBtn_->setImage(linkButtonImage(isMeeting, running)); });
-        connect(linkBtn_, &QAbstractButton::clicked, this,
-                [model = viewModel_] { model->openLink(); });
+        connect(linkBtn_, &QAbstractButton::clicked, this, [model = viewModel_] { model->openLink(); });
     }
 
     if (!viewModel_->type.isBirthday()) {
@@ -181,16 +168,15 @@ void EventView::setUpBindings()
     rx::qt::bind(controls::clickGestureEvents(*this), this, [this](rx::Unit) { openDetails(); });
 }
 
-void EventView::setUpContent()
-{
+void EventView::setUpContent() {
     setContextMenu(viewModel_->contextMenuViewModel());
     const EventType type = viewModel_->type;
     if (type.isEvent() && type.status() == EventStatus::pending) {
         showsStripes_ = true;
         icon_->hide();
     } else if (type.isReminder()) {
-        icon_->setPixmap(symbol(controls::SymbolImages::bellFill(),
-                                controls::systemColor(controls::SystemColor::headerText), 10));
+        icon_->setPixmap(
+            symbol(controls::SymbolImages::bellFill(), controls::systemColor(controls::SystemColor::headerText), 10));
     } else if (type.isBirthday()) {
         icon_->setPixmap(symbol(controls::SymbolImages::gift(), controls::systemColor(controls::SystemColor::red), 10));
     } else {
@@ -221,22 +207,19 @@ void EventView::setUpContent()
     }
 }
 
-int EventView::heightForWidth(int width) const
-{
+int EventView::heightForWidth(int width) const {
     // The title wraps: the row grows with it.
     return layout()->totalHeightForWidth(width);
 }
 
-void EventView::setContextMenu(std::optional<AnyContextMenuViewModel> viewModel)
-{
+void EventView::setContextMenu(std::optional<AnyContextMenuViewModel> viewModel) {
     contextMenu_.reset();
     contextMenuViewModel_ = std::move(viewModel);
     // Focus lets the Menu key reach the row.
     setFocusPolicy(contextMenuViewModel_ ? Qt::TabFocus : Qt::NoFocus);
 }
 
-void EventView::showContextMenu(QPoint globalPosition)
-{
+void EventView::showContextMenu(QPoint globalPosition) {
     if (!contextMenuViewModel_) {
         return;
     }
@@ -255,20 +238,19 @@ void EventView::showContextMenu(QPoint globalPosition)
     contextMenu_->popup(globalPosition);
 }
 
-void EventView::contextMenuEvent(QContextMenuEvent* event)
-{
+void EventView::contextMenuEvent(QContextMenuEvent* event) {
     if (!contextMenuViewModel_) {
         event->ignore();
         return;
     }
     // From the keyboard the menu hangs below the row's leading edge; from the pointer it opens
     // where the pointer is.
-    showContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(QPoint(0, height())));
+    showContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                : mapToGlobal(QPoint(0, height())));
     event->accept();
 }
 
-void EventView::focusInEvent(QFocusEvent* event)
-{
+void EventView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Focus given as the popover opens, or by a click, is not drawn: a row would look picked
     // while the pointer is elsewhere.
@@ -277,15 +259,13 @@ void EventView::focusInEvent(QFocusEvent* event)
     update();
 }
 
-void EventView::focusOutEvent(QFocusEvent* event)
-{
+void EventView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     focusRing_ = false;
     update();
 }
 
-void EventView::followPointer()
-{
+void EventView::followPointer() {
     if (!hovered_) {
         return;
     }
@@ -296,14 +276,12 @@ void EventView::followPointer()
     }
 }
 
-void EventView::moveEvent(QMoveEvent* event)
-{
+void EventView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     followPointer();
 }
 
-void EventView::placeProgressLine()
-{
+void EventView::placeProgressLine() {
     if (!fraction_) {
         return;
     }
@@ -311,29 +289,25 @@ void EventView::placeProgressLine()
     progress_->setGeometry(0, static_cast<int>(top), width(), 1);
 }
 
-void EventView::enterEvent(QEnterEvent* event)
-{
+void EventView::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     hovered_ = true;
     update();
 }
 
-void EventView::leaveEvent(QEvent* event)
-{
+void EventView::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     hovered_ = false;
     update();
 }
 
-void EventView::resizeEvent(QResizeEvent* event)
-{
+void EventView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeProgressLine();
     followPointer();
 }
 
-void EventView::paintEvent(QPaintEvent*)
-{
+void EventView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
@@ -357,8 +331,7 @@ void EventView::paintEvent(QPaintEvent*)
     }
 }
 
-void EventView::openDetails()
-{
+void EventView::openDetails() {
     if (details_) {
         return; // one popover per row at a time
     }
@@ -374,8 +347,7 @@ void EventView::openDetails()
     }
 }
 
-QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<EventDetailsViewModel> details)
-{
+QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<EventDetailsViewModel> details) {
     auto popover = controls::Popover::create(std::make_unique<EventDetailsView>(std::move(details)),
                                              controls::PopoverBehavior::transient);
     popover->showBeside(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));

@@ -9,8 +9,8 @@
 #include "controls/Label.h"
 #include "controls/Popover.h"
 #include "core/model/EventBarStyle.h"
-#include "events/model/EventDetailsViewModel.h"
 #include "events/actions/MakeContextMenuViewModel.h"
+#include "events/model/EventDetailsViewModel.h"
 #include "events/model/EventViewModel.h"
 
 class QGraphicsOpacityEffect;

@@ -14,17 +14,15 @@
 namespace vantor {
 namespace {
 
-bool isOpenable(const QString& href)
-{
+bool isOpenable(const QString& href) {
     const auto url = Url::parse(href.toStdString());
     return url && isOpenableCalendarLink(*url);
 }
 
 } // namespace
 
-NotesDocument::NotesDocument(const std::string& notes, const QFont& font, const QColor& color, QObject* parent)
-    : QTextDocument(parent)
-{
+NotesDocument::NotesDocument(const std::string& notes, const QFont& font, const QColor& color, QObject* parent) :
+      QTextDocument(parent) {
     QString text = QString::fromStdString(notes);
     if (text.size() > maximumNotesLength) {
         text.truncate(maximumNotesLength);
@@ -59,8 +57,7 @@ NotesDocument::NotesDocument(const std::string& notes, const QFont& font, const 
 
 QVariant NotesDocument::loadResource(int, const QUrl&) { return {}; }
 
-void NotesDocument::keepOnlyOpenableLinks()
-{
+void NotesDocument::keepOnlyOpenableLinks() {
     struct Change {
         int position;
         int length;
@@ -95,8 +92,7 @@ void NotesDocument::keepOnlyOpenableLinks()
     }
 }
 
-void NotesDocument::letEveryLineWrap()
-{
+void NotesDocument::letEveryLineWrap() {
     for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().nonBreakableLines()) { // <pre>, white-space: nowrap
             QTextBlockFormat format = block.blockFormat();
@@ -120,8 +116,7 @@ void NotesDocument::letEveryLineWrap()
     }
 }
 
-void NotesDocument::linkBareAddresses()
-{
+void NotesDocument::linkBareAddresses() {
     struct Link {
         int position;
         int length;
@@ -131,7 +126,8 @@ void NotesDocument::linkBareAddresses()
     for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         const QByteArray utf8 = text.toUtf8();
-        for (const auto& link : detectLinks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
+        for (const auto& link :
+             detectLinks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
             if (!isOpenableCalendarLink(link.url)) {
                 continue;
             }
@@ -155,8 +151,7 @@ void NotesDocument::linkBareAddresses()
     }
 }
 
-bool NotesDocument::touchesAnchor(const QTextBlock& block, int position, int length)
-{
+bool NotesDocument::touchesAnchor(const QTextBlock& block, int position, int length) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const bool overlaps =
@@ -168,8 +163,7 @@ bool NotesDocument::touchesAnchor(const QTextBlock& block, int position, int len
     return false;
 }
 
-void NotesDocument::drawLinksAsLinks()
-{
+void NotesDocument::drawLinksAsLinks() {
     const QColor linkColor = QGuiApplication::palette().color(QPalette::Link);
     std::vector<std::pair<int, int>> anchors;
     for (QTextBlock block = begin(); block.isValid(); block = block.next()) {

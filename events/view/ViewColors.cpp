@@ -5,14 +5,12 @@
 
 namespace vantor::eventviews {
 
-QColor toQColor(const Color& color)
-{
+QColor toQColor(const Color& color) {
     return QColor::fromRgbF(static_cast<float>(color.red()), static_cast<float>(color.green()),
                             static_cast<float>(color.blue()), static_cast<float>(color.alpha()));
 }
 
-const QBrush& pendingStripes()
-{
+const QBrush& pendingStripes() {
     static const QBrush brush = [] {
         // One tile holds whole stripes in both directions, so that it repeats without seams.
         constexpr int tile = 49;

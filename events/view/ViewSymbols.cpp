@@ -10,8 +10,7 @@
 
 namespace vantor::eventviews {
 
-const QImage& tintedSymbol(const QImage& image, const QColor& color)
-{
+const QImage& tintedSymbol(const QImage& image, const QColor& color) {
     static std::map<std::pair<qint64, QRgb>, QImage> tints;
     const auto key = std::pair{image.cacheKey(), color.rgba()};
     auto found = tints.find(key);
@@ -22,8 +21,7 @@ const QImage& tintedSymbol(const QImage& image, const QColor& color)
 }
 
 // Images, not pixmaps, are kept: they may outlive the application object.
-QPixmap symbol(const QImage& image, const QColor& color, int side)
-{
+QPixmap symbol(const QImage& image, const QColor& color, int side) {
     static std::map<std::tuple<qint64, QRgb, int>, QImage> symbols;
     const auto key = std::tuple{image.cacheKey(), color.rgba(), side};
     auto found = symbols.find(key);
@@ -36,9 +34,8 @@ QPixmap symbol(const QImage& image, const QColor& color, int side)
     return QPixmap::fromImage(found->second);
 }
 
-const QImage& linkButtonImage(bool isMeeting, bool inProgress)
-{
-    const QImage& image = !isMeeting  ? controls::SymbolImages::link()
+const QImage& linkButtonImage(bool isMeeting, bool inProgress) {
+    const QImage& image = !isMeeting   ? controls::SymbolImages::link()
                           : inProgress ? controls::SymbolImages::videoFill()
                                        : controls::SymbolImages::video();
     return tintedSymbol(image, controls::systemColor(inProgress ? controls::SystemColor::accent

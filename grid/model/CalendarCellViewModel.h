@@ -15,13 +15,13 @@ enum class CellBorderColor : std::uint8_t { clear, accent, secondaryLabel, terti
 
 // The value one day cell of the month grid is drawn from.
 struct CalendarCellViewModel {
-    TimePoint date;        // midnight of the cell's day in `calendar`
-    bool inMonth = false;  // the day lies in the shown month
+    TimePoint date;       // midnight of the cell's day in `calendar`
+    bool inMonth = false; // the day lies in the shown month
     bool isToday = false;
     bool isSelected = false;
     bool isHovered = false;
-    EventList events;      // the day's items after the declined and search filters, in query order
-    Calendar calendar;     // the day number is read with it
+    EventList events;  // the day's items after the declined and search filters, in query order
+    Calendar calendar; // the day number is read with it
 
     // Today's mark wins over the selection, the selection over the hover.
     CellBorderColor borderColor() const;

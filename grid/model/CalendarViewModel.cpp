@@ -86,10 +86,9 @@ CalendarViewModel::CalendarViewModel(rx::Observable<std::string> searchText, rx:
     weekNumbers_ = rx::combineLatest(settings.showWeekNumbers(), gridCells, grid::makeWeekNumbers) | rx::shareReplay();
 
     // 8. The store's items for the grid; a newer grid or calendar list abandons a running query.
-    const auto gridQuery = rx::combineLatest(gridCells, enabledCalendars | rx::startWith(std::vector<Text>{}),
-                                             [](const Cells& cells, const std::vector<Text>& ids) {
-                                                 return std::make_pair(cells, ids);
-                                             });
+    const auto gridQuery =
+        rx::combineLatest(gridCells, enabledCalendars | rx::startWith(std::vector<Text>{}),
+                          [](const Cells& cells, const std::vector<Text>& ids) { return std::make_pair(cells, ids); });
     const auto gridEvents =
         reemitOnTrigger(gridQuery, calendarService->changeObservable()) |
         rx::flatMapLatest([calendarService, dateProvider](const std::pair<Cells, std::vector<Text>>& query) {
@@ -134,7 +133,8 @@ CalendarViewModel::CalendarViewModel(rx::Observable<std::string> searchText, rx:
     // 13. and 14. The hover, dropped whenever the shown month changes.
     const auto hover =
         rx::merge(monthInterval | rx::map([](const DateInterval&) { return std::optional<TimePoint>(); }), hoveredDate);
-    cells_ = rx::combineLatest(selectedCells, hover, grid::markHovered) | rx::distinctUntilChanged() | rx::shareReplay();
+    cells_ =
+        rx::combineLatest(selectedCells, hover, grid::markHovered) | rx::distinctUntilChanged() | rx::shareReplay();
 
     // 15. The focused day.
     focused_ = cells_ | rx::compactMap(grid::focusedDateEvents) | rx::distinctUntilChanged() | rx::shareReplay();

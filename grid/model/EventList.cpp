@@ -5,8 +5,8 @@
 
 namespace vantor {
 
-EventList::EventList(std::vector<EventModel> items)
-    : EventList(items.empty() ? nullptr : std::make_shared<const std::vector<EventModel>>(std::move(items))) {}
+EventList::EventList(std::vector<EventModel> items) :
+      EventList(items.empty() ? nullptr : std::make_shared<const std::vector<EventModel>>(std::move(items))) {}
 
 EventList::EventList(std::shared_ptr<const std::vector<EventModel>> owned) {
     if (!owned || owned->empty()) {
@@ -28,7 +28,8 @@ EventList EventList::selection(const EventList& from, std::vector<const EventMod
     if (from.shared_ && items == from.shared_->items) {
         return from;
     }
-    list.shared_ = std::make_shared<const Shared>(Shared{from.shared_ ? from.shared_->owned : nullptr, std::move(items)});
+    list.shared_ =
+        std::make_shared<const Shared>(Shared{from.shared_ ? from.shared_->owned : nullptr, std::move(items)});
     return list;
 }
 

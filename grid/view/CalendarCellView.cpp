@@ -28,9 +28,11 @@ constexpr double borderRadius = 5;
 CalendarCellView::CalendarCellView(rx::Observable<CalendarCellViewModel> viewModel,
                                    rx::Observer<std::optional<TimePoint>> hoverObserver,
                                    rx::Observer<TimePoint> clickObserver, rx::Observer<TimePoint> doubleClickObserver,
-                                   rx::Observable<double> calendarScaling, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)), hoverObserver_(std::move(hoverObserver)), clickObserver_(std::move(clickObserver)),
-      doubleClickObserver_(std::move(doubleClickObserver)), label_(new controls::Label(this)) {
+                                   rx::Observable<double> calendarScaling, QWidget* parent) :
+      QWidget(parent),
+      viewModel_(std::move(viewModel)), hoverObserver_(std::move(hoverObserver)),
+      clickObserver_(std::move(clickObserver)), doubleClickObserver_(std::move(doubleClickObserver)),
+      label_(new controls::Label(this)) {
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     rx::qt::bind(calendarScaling, this, [this](double scaling) {
@@ -84,9 +86,7 @@ void CalendarCellView::show(const CalendarCellViewModel& cell) {
     }
 }
 
-QFont CalendarCellView::numberFont() const {
-    return controls::fontOfSize(font(), 12 * scaling_);
-}
+QFont CalendarCellView::numberFont() const { return controls::fontOfSize(font(), 12 * scaling_); }
 
 CalendarCellView::DotLayout CalendarCellView::dotLayout() const {
     DotLayout layout;

@@ -26,9 +26,10 @@ namespace vantor::grid::view {
 // click, whose first click is a click, to the double-click observer.
 class CalendarCellView final : public QWidget {
 public:
-    CalendarCellView(rx::Observable<CalendarCellViewModel> viewModel, rx::Observer<std::optional<TimePoint>> hoverObserver,
-                     rx::Observer<TimePoint> clickObserver, rx::Observer<TimePoint> doubleClickObserver,
-                     rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
+    CalendarCellView(rx::Observable<CalendarCellViewModel> viewModel,
+                     rx::Observer<std::optional<TimePoint>> hoverObserver, rx::Observer<TimePoint> clickObserver,
+                     rx::Observer<TimePoint> doubleClickObserver, rx::Observable<double> calendarScaling,
+                     QWidget* parent = nullptr);
 
     // What the cell shows, for tests.
     QString dayText() const { return label_->text(); }

@@ -48,8 +48,9 @@ std::vector<QRectF> makeHighlightBands(double weekNumbersWidth, const std::vecto
 
 CalendarView::CalendarView(const CalendarViewModel& viewModel, rx::Observer<std::optional<TimePoint>> hoverObserver,
                            rx::Observer<TimePoint> clickObserver, rx::Observer<TimePoint> doubleClickObserver,
-                           QWidget* parent)
-    : QWidget(parent), hoverObserver_(std::move(hoverObserver)), clickObserver_(std::move(clickObserver)),
+                           QWidget* parent) :
+      QWidget(parent),
+      hoverObserver_(std::move(hoverObserver)), clickObserver_(std::move(clickObserver)),
       doubleClickObserver_(std::move(doubleClickObserver)), corner_(new QWidget(this)) {
     corner_->installEventFilter(this);
     setUpBindings(viewModel);
@@ -80,9 +81,8 @@ void CalendarView::setUpBindings(const CalendarViewModel& viewModel) {
             viewModel.weekNumbers() | rx::compactMap([row](const std::optional<std::vector<int>>& numbers) {
                 return numbers ? std::optional<int>(numbers->at(row)) : std::nullopt;
             });
-        const auto number = rx::combineLatest(weekNumber, calendar, [](int week, const Calendar& days) {
-                                return numberText(week, days);
-                            }) |
+        const auto number = rx::combineLatest(weekNumber, calendar,
+                                              [](int week, const Calendar& days) { return numberText(week, days); }) |
                             rx::distinctUntilChanged();
         weekNumberCells_[row] = new WeekNumberCellView(number, scaling, this);
         weekNumberCells_[row]->installEventFilter(this);
@@ -101,13 +101,12 @@ void CalendarView::setUpBindings(const CalendarViewModel& viewModel) {
         weekNumbersWidth_ = width;
         layOutCells();
     });
-    const auto bands = rx::combineLatest(viewModel.weekNumbersWidth(), viewModel.weekDays(), viewModel.cellSize(),
-                                         makeHighlightBands);
+    const auto bands =
+        rx::combineLatest(viewModel.weekNumbersWidth(), viewModel.weekDays(), viewModel.cellSize(), makeHighlightBands);
     rx::qt::bind(bands, this, [this](const std::vector<QRectF>& made) {
         bands_ = made;
         update();
     });
-
 }
 
 QRectF CalendarView::dayCellRect(std::size_t index) const {

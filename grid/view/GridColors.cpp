@@ -7,10 +7,14 @@ namespace vantor::grid::view {
 QColor borderColor(CellBorderColor border) {
     using controls::SystemColor;
     switch (border) {
-    case CellBorderColor::accent: return controls::systemColor(SystemColor::accent);
-    case CellBorderColor::secondaryLabel: return controls::systemColor(SystemColor::secondaryLabel);
-    case CellBorderColor::tertiaryLabel: return controls::systemColor(SystemColor::tertiaryLabel);
-    case CellBorderColor::clear: break;
+    case CellBorderColor::accent:
+        return controls::systemColor(SystemColor::accent);
+    case CellBorderColor::secondaryLabel:
+        return controls::systemColor(SystemColor::secondaryLabel);
+    case CellBorderColor::tertiaryLabel:
+        return controls::systemColor(SystemColor::tertiaryLabel);
+    case CellBorderColor::clear:
+        break;
     }
     return Qt::transparent;
 }

@@ -1,7 +1,7 @@
 #include "grid/view/HeaderCellViews.h"
 
-#include "controls/Palette.h"
 #include "controls/Fonts.h"
+#include "controls/Palette.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::grid::view {
@@ -26,8 +26,9 @@ void setFontSize(controls::Label* label, double size, bool bold) {
 } // namespace
 
 WeekDayCellView::WeekDayCellView(rx::Observable<std::string> title, rx::Observable<double> calendarScaling,
-                                 QWidget* parent)
-    : QWidget(parent), label_(makeLabel(this)) {
+                                 QWidget* parent) :
+      QWidget(parent),
+      label_(makeLabel(this)) {
     rx::qt::bind(title, this, [this](const std::string& text) { label_->setText(QString::fromStdString(text)); });
     rx::qt::bind(calendarScaling, this, [this](double s) { setFontSize(label_, 11 * s, true); });
 }
@@ -35,9 +36,11 @@ WeekDayCellView::WeekDayCellView(rx::Observable<std::string> title, rx::Observab
 void WeekDayCellView::resizeEvent(QResizeEvent*) { label_->setGeometry(rect()); }
 
 WeekNumberCellView::WeekNumberCellView(rx::Observable<std::string> weekNumber, rx::Observable<double> calendarScaling,
-                                       QWidget* parent)
-    : QWidget(parent), label_(makeLabel(this)) {
-    rx::qt::bind(weekNumber, this, [this](const std::string& number) { label_->setText(QString::fromStdString(number)); });
+                                       QWidget* parent) :
+      QWidget(parent),
+      label_(makeLabel(this)) {
+    rx::qt::bind(weekNumber, this,
+                 [this](const std::string& number) { label_->setText(QString::fromStdString(number)); });
     rx::qt::bind(calendarScaling, this, [this](double s) { setFontSize(label_, 10 * s, false); });
 }
 

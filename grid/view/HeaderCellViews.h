@@ -12,7 +12,8 @@ namespace vantor::grid::view {
 // One weekday header: a bold one-letter title, centred.
 class WeekDayCellView final : public QWidget {
 public:
-    WeekDayCellView(rx::Observable<std::string> title, rx::Observable<double> calendarScaling, QWidget* parent = nullptr);
+    WeekDayCellView(rx::Observable<std::string> title, rx::Observable<double> calendarScaling,
+                    QWidget* parent = nullptr);
     controls::Label* label() const { return label_; }
 
 protected:

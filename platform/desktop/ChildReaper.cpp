@@ -38,7 +38,8 @@ void ChildReaper::run(const std::stop_token& stop) {
         std::vector<pollfd> fds{pollfd{wakeFd_.get(), POLLIN, 0}};
         {
             const std::lock_guard lock(mutex_);
-            for (const Child& child : children_) fds.push_back(pollfd{child.fd.get(), POLLIN, 0});
+            for (const Child& child : children_)
+                fds.push_back(pollfd{child.fd.get(), POLLIN, 0});
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;

@@ -13,15 +13,13 @@ namespace vantor::compositing {
 namespace {
 
 template <class Reply>
-std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
-{
+std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply) {
     return std::unique_ptr<Reply, decltype(&std::free)>(reply, &std::free);
 }
 
 } // namespace
 
-int screenOfDisplay(const char* display)
-{
+int screenOfDisplay(const char* display) {
     if (display == nullptr || *display == '\0') {
         return 0;
     }
@@ -33,8 +31,7 @@ int screenOfDisplay(const char* display)
     return parsed != 0 ? screen : 0;
 }
 
-bool hasCompositingManager(xcb_connection_t* connection, int screen)
-{
+bool hasCompositingManager(xcb_connection_t* connection, int screen) {
     if (connection == nullptr || xcb_connection_has_error(connection) != 0 || screen < 0) {
         return false;
     }
@@ -50,8 +47,7 @@ bool hasCompositingManager(xcb_connection_t* connection, int screen)
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-bool isCompositing()
-{
+bool isCompositing() {
     const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr) {
         return false;

@@ -46,8 +46,8 @@ std::string localDate(const Calendar& calendar, TimePoint now) {
 } // namespace
 
 struct DayAndZoneWatcher::State {
-    State(const NotificationCenter& c, SystemEnvironment e, Clock k)
-        : center(c), environment(std::move(e)), clock(std::move(k)),
+    State(const NotificationCenter& c, SystemEnvironment e, Clock k) :
+          center(c), environment(std::move(e)), clock(std::move(k)),
           timer(checked(::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC), "the day-change timer")),
           inotify(checked(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), "the zone watcher")),
           stop(checked(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "the stop signal")) {}
@@ -59,7 +59,7 @@ struct DayAndZoneWatcher::State {
     Fd inotify;
     Fd stop;
     mutable std::mutex mutex;
-    TimePoint armedFor;      // guarded by mutex
+    TimePoint armedFor;        // guarded by mutex
     std::string day;           // the local date last seen; the watcher thread only
     std::string zoneAndLocale; // the watcher thread only
 
@@ -123,8 +123,8 @@ struct DayAndZoneWatcher::State {
     }
 };
 
-DayAndZoneWatcher::DayAndZoneWatcher(const NotificationCenter& center, SystemEnvironment environment, Clock clock)
-    : state_(std::make_unique<State>(center, std::move(environment), std::move(clock))) {
+DayAndZoneWatcher::DayAndZoneWatcher(const NotificationCenter& center, SystemEnvironment environment, Clock clock) :
+      state_(std::make_unique<State>(center, std::move(environment), std::move(clock))) {
     state_->watchZoneFiles();
     state_->look(true);
     thread_ = std::thread([this] { run(); });

@@ -102,8 +102,8 @@ int waitForExit(pid_t pid) {
 
 } // namespace
 
-ProcessCommandRunner::ProcessCommandRunner(std::chrono::milliseconds startupMoment)
-    : startupMoment_(startupMoment), reaper_(std::make_unique<ChildReaper>()) {}
+ProcessCommandRunner::ProcessCommandRunner(std::chrono::milliseconds startupMoment) :
+      startupMoment_(startupMoment), reaper_(std::make_unique<ChildReaper>()) {}
 
 ProcessCommandRunner::~ProcessCommandRunner() = default;
 

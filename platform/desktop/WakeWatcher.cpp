@@ -6,8 +6,8 @@
 
 namespace vantor {
 
-WakeWatcher::WakeWatcher(const NotificationCenter& center, QDBusConnection bus, QObject* parent)
-    : QObject(parent), center_(center) {
+WakeWatcher::WakeWatcher(const NotificationCenter& center, QDBusConnection bus, QObject* parent) :
+      QObject(parent), center_(center) {
     listening_ = bus.isConnected() &&
                  bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                              QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,

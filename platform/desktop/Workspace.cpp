@@ -37,8 +37,8 @@ std::optional<std::filesystem::path> localDesktopEntry(const Url& url) {
 
 } // namespace
 
-Workspace::Workspace(XdgDirectories dirs, std::shared_ptr<CommandRunning> runner)
-    : mimeApps_(std::move(dirs)), runner_(std::move(runner)) {
+Workspace::Workspace(XdgDirectories dirs, std::shared_ptr<CommandRunning> runner) :
+      mimeApps_(std::move(dirs)), runner_(std::move(runner)) {
     if (!runner_) {
         throw std::invalid_argument("Workspace needs a command runner");
     }

@@ -54,9 +54,7 @@ std::optional<fs::path> findEntry(const fs::path& dir, std::string_view id) {
     return std::nullopt;
 }
 
-bool isHidden(const fs::path& entry) {
-    return KeyFile::read(entry).value("Desktop Entry", "Hidden") == "true";
-}
+bool isHidden(const fs::path& entry) { return KeyFile::read(entry).value("Desktop Entry", "Hidden") == "true"; }
 
 // "mimeapps.list" with the desktop-specific lists before it, in one folder.
 void appendLists(std::vector<fs::path>& files, const fs::path& dir, const std::vector<std::string>& desktops) {

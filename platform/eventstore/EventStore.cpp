@@ -43,8 +43,9 @@ std::vector<StoreEvent> EventStore::events(TimePoint from, TimePoint to,
     return state_->events(from, to, calendarIdentifiers);
 }
 
-std::vector<StoreReminder> EventStore::incompleteReminders(
-    TimePoint from, TimePoint to, const std::optional<std::vector<std::string>>& calendarIdentifiers) const {
+std::vector<StoreReminder>
+EventStore::incompleteReminders(TimePoint from, TimePoint to,
+                                const std::optional<std::vector<std::string>>& calendarIdentifiers) const {
     return state_->reminders(from, to, calendarIdentifiers);
 }
 

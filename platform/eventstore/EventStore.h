@@ -73,12 +73,14 @@ public:
 
     // Every occurrence overlapping [from, to), sorted by start. No identifier list means every
     // calendar; an empty list means none.
-    std::vector<StoreEvent> events(TimePoint from, TimePoint to,
-                                   const std::optional<std::vector<std::string>>& calendarIdentifiers = std::nullopt) const;
+    std::vector<StoreEvent>
+    events(TimePoint from, TimePoint to,
+           const std::optional<std::vector<std::string>>& calendarIdentifiers = std::nullopt) const;
 
     // Every VTODO neither completed nor cancelled whose due date lies in [from, to), by due date.
-    std::vector<StoreReminder> incompleteReminders(
-        TimePoint from, TimePoint to, const std::optional<std::vector<std::string>>& calendarIdentifiers = std::nullopt) const;
+    std::vector<StoreReminder>
+    incompleteReminders(TimePoint from, TimePoint to,
+                        const std::optional<std::vector<std::string>>& calendarIdentifiers = std::nullopt) const;
 
     // Whether an item by that identifier exists, and what it is.
     std::optional<ItemKind> item(const std::string& itemIdentifier) const;

@@ -22,10 +22,10 @@ enum class ParticipantStatus : std::uint8_t {
 
 // One ATTENDEE (or the ORGANIZER) of an event.
 struct StoreAttendee {
-    Text url;                        // the calendar address as written, e.g. "mailto:a@b"
-    std::optional<Text> name;        // CN
+    Text url;                 // the calendar address as written, e.g. "mailto:a@b"
+    std::optional<Text> name; // CN
     ParticipantStatus participantStatus = ParticipantStatus::unknown;
-    bool isCurrentUser = false;      // the address is one of the calendar's `addresses`
+    bool isCurrentUser = false; // the address is one of the calendar's `addresses`
 
     friend bool operator==(const StoreAttendee&, const StoreAttendee&) = default;
 };

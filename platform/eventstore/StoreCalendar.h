@@ -14,10 +14,10 @@ enum class CalendarKind : std::uint8_t { ordinary, birthdays, subscription };
 
 // One calendar folder of the store.
 struct StoreCalendar {
-    Text identifier;                    // the folder's path relative to the root
-    Text sourceTitle;                   // the account: the name of the folder that holds it
-    Text title;                         // `displayname`, else the folder's name
-    Color color;                        // `color`, else a colour chosen from the identifier
+    Text identifier;  // the folder's path relative to the root
+    Text sourceTitle; // the account: the name of the folder that holds it
+    Text title;       // `displayname`, else the folder's name
+    Color color;      // `color`, else a colour chosen from the identifier
     CalendarKind kind = CalendarKind::ordinary;
     std::vector<std::string> addresses; // the user's own calendar addresses (`addresses`)
 

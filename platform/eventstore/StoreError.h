@@ -10,13 +10,13 @@ namespace vantor::store {
 class StoreError : public std::runtime_error {
 public:
     enum class Code : std::uint8_t {
-        notFound,        // no item, occurrence or component by that name
-        notAReminder,    // the item holds no VTODO
-        noCurrentUser,   // none of the event's attendees is the user
-        conflict,        // the file changed on disk since the store read it
-        invalidArgument, // a value the store cannot write
+        notFound,         // no item, occurrence or component by that name
+        notAReminder,     // the item holds no VTODO
+        noCurrentUser,    // none of the event's attendees is the user
+        conflict,         // the file changed on disk since the store read it
+        invalidArgument,  // a value the store cannot write
         wouldLoseContent, // the file holds what could not be written back unchanged
-        io,              // the file system refused
+        io,               // the file system refused
     };
 
     StoreError(Code code, const std::string& message) : std::runtime_error(message), code_(code) {}

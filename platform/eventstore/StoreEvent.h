@@ -49,10 +49,10 @@ private:
 // One occurrence of an event. Copies are cheap: the details and the calendar are shared.
 class StoreEvent {
 public:
-    StoreEvent(TimePoint start, TimePoint end, TimePoint occurrenceStart,
-               std::shared_ptr<const EventDetails> details, std::shared_ptr<const StoreCalendar> calendar)
-        : start_(start), end_(end), occurrenceStart_(occurrenceStart), details_(std::move(details)),
-          calendar_(std::move(calendar)) {}
+    StoreEvent(TimePoint start, TimePoint end, TimePoint occurrenceStart, std::shared_ptr<const EventDetails> details,
+               std::shared_ptr<const StoreCalendar> calendar) :
+          start_(start),
+          end_(end), occurrenceStart_(occurrenceStart), details_(std::move(details)), calendar_(std::move(calendar)) {}
 
     TimePoint start() const { return start_; }
     TimePoint end() const { return end_; }

@@ -110,13 +110,16 @@ void exchangeChecked(TemporaryFile& temporary, const std::filesystem::path& targ
     if (::renameat2(AT_FDCWD, temporary.path().c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
         temporary.commit(); // it holds the other program's version now: keep it
         throw ReplaceError(ReplaceError::Kind::conflict,
-                           target.string() + " changed on disk while it was being written, and could not be put back; "
-                                             "the other version is in " + temporary.path().string());
+                           target.string() +
+                               " changed on disk while it was being written, and could not be put back; "
+                               "the other version is in " +
+                               temporary.path().string());
     }
     conflict(target);
 }
 
-void syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target, const ReplaceOptions& options) {
+void syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target,
+                const ReplaceOptions& options) {
     const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const bool synced = fd && (options.syncFolder ? options.syncFolder(fd.get()) : ::fsync(fd.get()) == 0);
     if (!synced && options.warning) {

@@ -9,9 +9,9 @@ namespace vantor {
 // a notification may be delivered on another thread after the poster's string is gone.
 struct Notification {
     Notification(std::string_view name_, const void* sender_ = nullptr) // NOLINT: made from a name
-        : name(name_), sender(sender_)
-    {
-    }
+          :
+          name(name_),
+          sender(sender_) {}
 
     std::string name;
     const void* sender = nullptr;

@@ -8,20 +8,17 @@
 
 namespace vantor::rx {
 
-Time BackgroundScheduler::now() const
-{
+Time BackgroundScheduler::now() const {
     return std::chrono::time_point_cast<Duration>(std::chrono::system_clock::now());
 }
 
-Disposable BackgroundScheduler::scheduleNow(ScheduledAction action)
-{
+Disposable BackgroundScheduler::scheduleNow(ScheduledAction action) {
     auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
     detail::ThreadPool::shared().post(item);
     return Disposable(item);
 }
 
-Disposable BackgroundScheduler::scheduleAfter(Duration delay, ScheduledAction action)
-{
+Disposable BackgroundScheduler::scheduleAfter(Duration delay, ScheduledAction action) {
     auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
     auto& pool = detail::ThreadPool::shared();
     const auto key = pool.postAt(std::chrono::steady_clock::now() + delay, item);

@@ -11,14 +11,11 @@ namespace vantor::rx {
 template <class T>
 class BehaviorSubject : public detail::SubjectHandle<T> {
 public:
-    explicit BehaviorSubject(T initial)
-        : detail::SubjectHandle<T>(std::make_shared<detail::SubjectCore<T>>(true, std::move(initial)))
-    {
-    }
+    explicit BehaviorSubject(T initial) :
+          detail::SubjectHandle<T>(std::make_shared<detail::SubjectCore<T>>(true, std::move(initial))) {}
 
     // The current value; rethrows the error when the subject ended with one.
-    T value() const
-    {
+    T value() const {
         if (const auto error = this->core()->error()) {
             std::rethrow_exception(error);
         }

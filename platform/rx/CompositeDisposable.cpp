@@ -7,8 +7,7 @@ namespace vantor::rx {
 
 class CompositeDisposable::State final : public DisposableBase {
 public:
-    void add(Disposable disposable)
-    {
+    void add(Disposable disposable) {
         {
             const std::lock_guard lock(mutex_);
             if (!disposed_) {
@@ -19,8 +18,7 @@ public:
         disposable.dispose();
     }
 
-    void dispose() override
-    {
+    void dispose() override {
         std::vector<Disposable> items;
         {
             const std::lock_guard lock(mutex_);
@@ -35,8 +33,7 @@ public:
         }
     }
 
-    bool isDisposed() const override
-    {
+    bool isDisposed() const override {
         const std::lock_guard lock(mutex_);
         return disposed_;
     }
@@ -49,24 +46,12 @@ private:
 
 CompositeDisposable::CompositeDisposable() : state_(std::make_shared<State>()) {}
 
-void CompositeDisposable::add(Disposable disposable) const
-{
-    state_->add(std::move(disposable));
-}
+void CompositeDisposable::add(Disposable disposable) const { state_->add(std::move(disposable)); }
 
-void CompositeDisposable::dispose() const
-{
-    state_->dispose();
-}
+void CompositeDisposable::dispose() const { state_->dispose(); }
 
-bool CompositeDisposable::isDisposed() const
-{
-    return state_->isDisposed();
-}
+bool CompositeDisposable::isDisposed() const { return state_->isDisposed(); }
 
-Disposable CompositeDisposable::asDisposable() const
-{
-    return Disposable(state_);
-}
+Disposable CompositeDisposable::asDisposable() const { return Disposable(state_); }
 
 } // namespace vantor::rx

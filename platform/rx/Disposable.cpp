@@ -12,8 +12,7 @@ class ActionDisposable final : public DisposableBase {
 public:
     explicit ActionDisposable(std::function<void()> action) : action_(std::move(action)) {}
 
-    void dispose() override
-    {
+    void dispose() override {
         if (disposed_.exchange(true)) {
             return;
         }
@@ -36,14 +35,10 @@ private:
 
 } // namespace
 
-Disposable Disposable::create(std::function<void()> action)
-{
+Disposable Disposable::create(std::function<void()> action) {
     return Disposable(std::make_shared<ActionDisposable>(std::move(action)));
 }
 
-void Disposable::disposedBy(DisposeBag& bag) const
-{
-    bag.insert(*this);
-}
+void Disposable::disposedBy(DisposeBag& bag) const { bag.insert(*this); }
 
 } // namespace vantor::rx

@@ -42,8 +42,7 @@ public:
 
     // A handle that does not keep the target alive; when the target is gone the handle
     // reports itself disposed.
-    static Disposable unowned(const std::shared_ptr<DisposableBase>& target)
-    {
+    static Disposable unowned(const std::shared_ptr<DisposableBase>& target) {
         Disposable handle;
         handle.unowned_ = target;
         return handle;
@@ -52,16 +51,14 @@ public:
     // A disposable that runs the action once, on the first dispose().
     static Disposable create(std::function<void()> action);
 
-    void dispose() const
-    {
+    void dispose() const {
         if (target_) {
             target_->dispose();
         } else if (const auto target = unowned_.lock()) {
             target->dispose();
         }
     }
-    bool isDisposed() const
-    {
+    bool isDisposed() const {
         if (target_) {
             return target_->isDisposed();
         }

@@ -2,14 +2,12 @@
 
 namespace vantor::rx {
 
-DisposeBag::DisposeBag(DisposeBag&& other) noexcept
-{
+DisposeBag::DisposeBag(DisposeBag&& other) noexcept {
     const std::lock_guard lock(other.mutex_);
     items_.swap(other.items_);
 }
 
-DisposeBag& DisposeBag::operator=(DisposeBag&& other) noexcept
-{
+DisposeBag& DisposeBag::operator=(DisposeBag&& other) noexcept {
     if (this != &other) {
         disposeAll();
         std::vector<Disposable> taken;
@@ -23,19 +21,14 @@ DisposeBag& DisposeBag::operator=(DisposeBag&& other) noexcept
     return *this;
 }
 
-DisposeBag::~DisposeBag()
-{
-    disposeAll();
-}
+DisposeBag::~DisposeBag() { disposeAll(); }
 
-void DisposeBag::insert(Disposable disposable)
-{
+void DisposeBag::insert(Disposable disposable) {
     const std::lock_guard lock(mutex_);
     items_.push_back(std::move(disposable));
 }
 
-void DisposeBag::disposeAll() noexcept
-{
+void DisposeBag::disposeAll() noexcept {
     std::vector<Disposable> items;
     {
         const std::lock_guard lock(mutex_);

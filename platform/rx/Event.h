@@ -23,12 +23,17 @@ public:
 
     // Calls onNext, onError or onCompleted on the observer-like target.
     template <class Target>
-    void deliverTo(const Target& target) const
-    {
+    void deliverTo(const Target& target) const {
         switch (content_.index()) {
-        case 0: target.onNext(std::get<0>(content_)); break;
-        case 1: target.onError(std::get<1>(content_)); break;
-        default: target.onCompleted(); break;
+        case 0:
+            target.onNext(std::get<0>(content_));
+            break;
+        case 1:
+            target.onError(std::get<1>(content_));
+            break;
+        default:
+            target.onCompleted();
+            break;
         }
     }
 

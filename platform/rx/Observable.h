@@ -39,8 +39,7 @@ private:
 // and returns the subscription. Used by the operators; the function need not guard the
 // stream's rules, the operators' sinks do.
 template <class T, class SubscribeFunction>
-Observable<T> makeObservable(SubscribeFunction subscribe)
-{
+Observable<T> makeObservable(SubscribeFunction subscribe) {
     return Observable<T>(std::make_shared<const FunctionSource<T, SubscribeFunction>>(std::move(subscribe)));
 }
 
@@ -63,9 +62,8 @@ public:
 
     // Subscribes with callbacks; an error with no onError is reported to stderr.
     [[nodiscard]] Disposable subscribe(std::function<void(const T&)> onNext,
-                         std::function<void(std::exception_ptr)> onError = {},
-                         std::function<void()> onCompleted = {}) const
-    {
+                                       std::function<void(std::exception_ptr)> onError = {},
+                                       std::function<void()> onCompleted = {}) const {
         return subscribe(Observer<T>::make(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
 
@@ -76,10 +74,7 @@ private:
 };
 
 template <class T>
-Observable<T>::Observable()
-    : Observable(detail::makeObservable<T>([](const Observer<T>&) { return Disposable(); }))
-{
-}
+Observable<T>::Observable() : Observable(detail::makeObservable<T>([](const Observer<T>&) { return Disposable(); })) {}
 
 // Anything that can be seen as an Observable: the Observable itself and the subjects.
 template <class S>
@@ -97,14 +92,12 @@ struct Pipe {
 };
 
 template <class Apply>
-Pipe<Apply> makePipe(Apply apply)
-{
+Pipe<Apply> makePipe(Apply apply) {
     return Pipe<Apply>{std::move(apply)};
 }
 
 template <ObservableLike S, class Apply>
-auto operator|(const S& source, const Pipe<Apply>& op)
-{
+auto operator|(const S& source, const Pipe<Apply>& op) {
     return op.apply(Observable<ValueOf<S>>(source.asObservable()));
 }
 

@@ -6,8 +6,7 @@
 
 namespace vantor::rx {
 
-void reportUnhandledError(std::exception_ptr error) noexcept
-{
+void reportUnhandledError(std::exception_ptr error) noexcept {
     try {
         std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {

@@ -33,8 +33,7 @@ public:
     explicit Observer(std::shared_ptr<ObserverBase<T>> target) : target_(std::move(target)) {}
 
     // An observer made of callbacks; a missing onError reports the error to stderr.
-    static Observer make(std::function<void(const T&)> onNext,
-                         std::function<void(std::exception_ptr)> onError = {},
+    static Observer make(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
                          std::function<void()> onCompleted = {});
 
     void onNext(const T& value) const { target_->onNext(value); }
@@ -53,27 +52,23 @@ template <class T>
 class CallbackObserver final : public ObserverBase<T> {
 public:
     CallbackObserver(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
-                     std::function<void()> onCompleted)
-        : onNext_(std::move(onNext)), onError_(std::move(onError)), onCompleted_(std::move(onCompleted))
-    {
-    }
+                     std::function<void()> onCompleted) :
+          onNext_(std::move(onNext)),
+          onError_(std::move(onError)), onCompleted_(std::move(onCompleted)) {}
 
-    void onNext(const T& value) override
-    {
+    void onNext(const T& value) override {
         if (onNext_) {
             onNext_(value);
         }
     }
-    void onError(std::exception_ptr error) override
-    {
+    void onError(std::exception_ptr error) override {
         if (onError_) {
             onError_(std::move(error));
         } else {
             reportUnhandledError(std::move(error));
         }
     }
-    void onCompleted() override
-    {
+    void onCompleted() override {
         if (onCompleted_) {
             onCompleted_();
         }
@@ -89,10 +84,9 @@ private:
 
 template <class T>
 Observer<T> Observer<T>::make(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
-                              std::function<void()> onCompleted)
-{
-    return Observer(std::make_shared<detail::CallbackObserver<T>>(std::move(onNext), std::move(onError),
-                                                                   std::move(onCompleted)));
+                              std::function<void()> onCompleted) {
+    return Observer(
+        std::make_shared<detail::CallbackObserver<T>>(std::move(onNext), std::move(onError), std::move(onCompleted)));
 }
 
 } // namespace vantor::rx

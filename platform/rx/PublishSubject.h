@@ -33,32 +33,28 @@ public:
 
     // Each holds the subject for the whole delivery: an observer may destroy the subject's
     // owner (and so this handle) while it runs.
-    void onNext(const T& value) const
-    {
+    void onNext(const T& value) const {
         const auto core = core_;
         core->onNext(value);
     }
-    void onError(std::exception_ptr error) const
-    {
+    void onError(std::exception_ptr error) const {
         const auto core = core_;
         core->onError(std::move(error));
     }
-    void onCompleted() const
-    {
+    void onCompleted() const {
         const auto core = core_;
         core->onCompleted();
     }
 
     [[nodiscard]] Disposable subscribe(const Observer<T>& observer) const { return core_->subscribe(observer); }
-    [[nodiscard]] Disposable subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
-                         std::function<void()> onCompleted = {}) const
-    {
+    [[nodiscard]] Disposable subscribe(std::function<void(const T&)> onNext,
+                                       std::function<void(std::exception_ptr)> onError = {},
+                                       std::function<void()> onCompleted = {}) const {
         return subscribe(Observer<T>::make(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
 
     Observer<T> asObserver() const { return Observer<T>(std::make_shared<SubjectInput<T>>(core_)); }
-    Observable<T> asObservable() const
-    {
+    Observable<T> asObservable() const {
         return makeObservable<T>([core = core_](const Observer<T>& observer) { return core->subscribe(observer); });
     }
     operator Observable<T>() const { return asObservable(); } // NOLINT: a subject is a stream

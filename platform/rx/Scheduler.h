@@ -20,18 +20,16 @@ using Time = std::chrono::sys_time<Duration>;
 class ScheduledAction {
 public:
     template <class F>
-        requires(!std::same_as<std::decay_t<F>, ScheduledAction> && std::invocable<F&>)
-    ScheduledAction(F function) // NOLINT: any callable is an action
-        : function_(wrap(std::move(function)))
-    {
-    }
+    requires(!std::same_as<std::decay_t<F>, ScheduledAction> && std::invocable<F&>)
+        ScheduledAction(F function) // NOLINT: any callable is an action
+          :
+          function_(wrap(std::move(function))) {}
 
     Disposable operator()() const { return function_(); }
 
 private:
     template <class F>
-    static std::function<Disposable()> wrap(F function)
-    {
+    static std::function<Disposable()> wrap(F function) {
         if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
             return [function = std::move(function)]() mutable {
                 function();
@@ -58,14 +56,12 @@ public:
     // Runs the action after the start delay and then every period, as a chain of
     // scheduleAfter calls, each passing on the state that the previous run returned.
     template <class State, class F>
-        requires std::convertible_to<std::invoke_result_t<F&, State>, State>
-    Disposable schedulePeriodic(State initial, Duration startDelay, Duration period, F action);
+    requires std::convertible_to<std::invoke_result_t<F&, State>, State>
+        Disposable schedulePeriodic(State initial, Duration startDelay, Duration period, F action);
 
     // The same without a state.
     template <class F>
-        requires std::invocable<F&>
-    Disposable schedulePeriodic(Duration startDelay, Duration period, F action)
-    {
+    requires std::invocable<F&> Disposable schedulePeriodic(Duration startDelay, Duration period, F action) {
         return schedulePeriodic(0, startDelay, period, [action = std::move(action)](int) mutable {
             action();
             return 0;

@@ -6,24 +6,19 @@
 
 namespace vantor::rx {
 
-VirtualTimeScheduler::VirtualTimeScheduler(Time start, ImmediateWork immediate)
-    : immediate_(immediate), madeOn_(std::this_thread::get_id()), now_(start)
-{
-}
+VirtualTimeScheduler::VirtualTimeScheduler(Time start, ImmediateWork immediate) :
+      immediate_(immediate), madeOn_(std::this_thread::get_id()), now_(start) {}
 
-std::shared_ptr<VirtualTimeScheduler> VirtualTimeScheduler::makeMain(Time start)
-{
+std::shared_ptr<VirtualTimeScheduler> VirtualTimeScheduler::makeMain(Time start) {
     return std::make_shared<VirtualTimeScheduler>(start, ImmediateWork::inlineOnMakingThread);
 }
 
-Time VirtualTimeScheduler::now() const
-{
+Time VirtualTimeScheduler::now() const {
     const std::lock_guard lock(mutex_);
     return now_;
 }
 
-Disposable VirtualTimeScheduler::scheduleNow(ScheduledAction action)
-{
+Disposable VirtualTimeScheduler::scheduleNow(ScheduledAction action) {
     if (immediate_ == ImmediateWork::inlineOnMakingThread && std::this_thread::get_id() == madeOn_) {
         auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
         item->run();
@@ -32,8 +27,7 @@ Disposable VirtualTimeScheduler::scheduleNow(ScheduledAction action)
     return scheduleAfter(Duration::zero(), std::move(action));
 }
 
-Disposable VirtualTimeScheduler::scheduleAfter(Duration delay, ScheduledAction action)
-{
+Disposable VirtualTimeScheduler::scheduleAfter(Duration delay, ScheduledAction action) {
     auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
     const std::lock_guard lock(mutex_);
     const Time due = now_ + std::max(delay, Duration::zero());
@@ -41,13 +35,9 @@ Disposable VirtualTimeScheduler::scheduleAfter(Duration delay, ScheduledAction a
     return Disposable(item);
 }
 
-void VirtualTimeScheduler::advanceBy(Duration delta)
-{
-    advanceTo(now() + delta);
-}
+void VirtualTimeScheduler::advanceBy(Duration delta) { advanceTo(now() + delta); }
 
-void VirtualTimeScheduler::advanceTo(Time time)
-{
+void VirtualTimeScheduler::advanceTo(Time time) {
     while (const auto item = takeNext(time)) {
         item->run();
     }
@@ -55,20 +45,17 @@ void VirtualTimeScheduler::advanceTo(Time time)
     now_ = std::max(now_, time);
 }
 
-void VirtualTimeScheduler::run()
-{
+void VirtualTimeScheduler::run() {
     while (const auto item = takeNext(Time::max())) {
         item->run();
     }
 }
 
-std::function<Time()> VirtualTimeScheduler::clock() const
-{
+std::function<Time()> VirtualTimeScheduler::clock() const {
     return [self = shared_from_this()] { return self->now(); };
 }
 
-std::size_t VirtualTimeScheduler::pendingCount() const
-{
+std::size_t VirtualTimeScheduler::pendingCount() const {
     const std::lock_guard lock(mutex_);
     std::size_t count = 0;
     for (const auto& [key, item] : queue_) {
@@ -77,8 +64,7 @@ std::size_t VirtualTimeScheduler::pendingCount() const
     return count;
 }
 
-std::shared_ptr<detail::ScheduledItem> VirtualTimeScheduler::takeNext(Time limit)
-{
+std::shared_ptr<detail::ScheduledItem> VirtualTimeScheduler::takeNext(Time limit) {
     const std::lock_guard lock(mutex_);
     while (!queue_.empty()) {
         const auto first = queue_.begin();

@@ -8,19 +8,23 @@ namespace vantor {
 
 SettingValue toSettingValue(const QJsonValue& json) {
     switch (json.type()) {
-    case QJsonValue::Bool: return json.toBool();
+    case QJsonValue::Bool:
+        return json.toBool();
     case QJsonValue::Double:
         if (json.toVariant().typeId() == QMetaType::LongLong) return std::int64_t{json.toInteger()};
         return json.toDouble();
-    case QJsonValue::String: return json.toString().toStdString();
+    case QJsonValue::String:
+        return json.toString().toStdString();
     case QJsonValue::Array: {
         SettingValue::List list;
-        for (const auto& element : json.toArray()) list.push_back(toSettingValue(element));
+        for (const auto& element : json.toArray())
+            list.push_back(toSettingValue(element));
         return list;
     }
     case QJsonValue::Null:
     case QJsonValue::Object:
-    case QJsonValue::Undefined: return SettingValue{};
+    case QJsonValue::Undefined:
+        return SettingValue{};
     }
     return SettingValue{};
 }
@@ -34,7 +38,8 @@ QJsonValue toJson(const SettingValue& value) {
         QJsonValue operator()(const std::string& s) const { return QString::fromStdString(s); }
         QJsonValue operator()(const SettingValue::List& list) const {
             QJsonArray array;
-            for (const auto& element : list) array.append(toJson(element));
+            for (const auto& element : list)
+                array.append(toJson(element));
             return array;
         }
     };

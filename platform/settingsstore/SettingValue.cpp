@@ -65,9 +65,7 @@ std::string doubleToText(double d) {
 
 } // namespace
 
-SettingValue SettingValue::textList(const std::vector<std::string>& texts) {
-    return List(texts.begin(), texts.end());
-}
+SettingValue SettingValue::textList(const std::vector<std::string>& texts) { return List(texts.begin(), texts.end()); }
 
 SettingValue SettingValue::integerList(const std::vector<std::int64_t>& integers) {
     return List(integers.begin(), integers.end());

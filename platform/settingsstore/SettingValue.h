@@ -28,15 +28,16 @@ public:
 
     // Any integer; an unsigned one beyond the signed 64-bit range has no place in the file.
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    SettingValue(I i) : value_(checkedInteger(i)) {}
+    requires(!std::same_as<I, bool>) SettingValue(I i) : value_(checkedInteger(i)) {}
 
     static SettingValue textList(const std::vector<std::string>& texts);
     static SettingValue integerList(const std::vector<std::int64_t>& integers);
 
     const Variant& variant() const noexcept { return value_; }
     template <typename T>
-    const T* get() const noexcept { return std::get_if<T>(&value_); }
+    const T* get() const noexcept {
+        return std::get_if<T>(&value_);
+    }
 
     friend bool operator==(const SettingValue&, const SettingValue&) = default;
 

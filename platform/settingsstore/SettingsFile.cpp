@@ -62,8 +62,10 @@ ReadResult readFile(const fs::path& path) {
         if (n == 0) break;
         bytes.append(buffer.data(), static_cast<qsizetype>(n));
         if (static_cast<std::uintmax_t>(bytes.size()) > SettingsFile::maximumSize) {
-            return {{}, "it is larger than " + std::to_string(SettingsFile::maximumSize / (1024 * 1024)) +
-                            " MiB, more than any settings file needs", true};
+            return {{},
+                    "it is larger than " + std::to_string(SettingsFile::maximumSize / (1024 * 1024)) +
+                        " MiB, more than any settings file needs",
+                    true};
         }
     }
     return {std::move(bytes), {}};
@@ -78,9 +80,11 @@ bool isNumberCharacter(char c) {
 // when there is no such number.
 bool clampNumberEndingAt(QByteArray& bytes, qsizetype end) {
     qsizetype begin = std::min(end, bytes.size());
-    while (begin > 0 && isNumberCharacter(bytes[begin - 1])) --begin;
+    while (begin > 0 && isNumberCharacter(bytes[begin - 1]))
+        --begin;
     qsizetype stop = begin;
-    while (stop < bytes.size() && isNumberCharacter(bytes[stop])) ++stop;
+    while (stop < bytes.size() && isNumberCharacter(bytes[stop]))
+        ++stop;
     if (stop == begin) return false;
     const std::string token(bytes.constData() + begin, static_cast<std::size_t>(stop - begin));
     errno = 0;
@@ -107,8 +111,9 @@ ParseResult parseObject(QByteArray bytes) {
             continue; // each round removes one such number, so this ends
         }
         if (parseError.error != QJsonParseError::NoError) {
-            return {{}, "is no JSON (" + parseError.errorString().toStdString() + " at byte " +
-                            std::to_string(parseError.offset) + ")"};
+            return {{},
+                    "is no JSON (" + parseError.errorString().toStdString() + " at byte " +
+                        std::to_string(parseError.offset) + ")"};
         }
         if (!document.isObject()) return {{}, "holds no JSON object"};
         return {document.object(), {}};
@@ -117,8 +122,8 @@ ParseResult parseObject(QByteArray bytes) {
 
 } // namespace
 
-SettingsFile::SettingsFile(fs::path path, Clock clock, Diagnostics diagnostics)
-    : path_(std::move(path)), clock_(std::move(clock)), diagnostics_(std::move(diagnostics)) {}
+SettingsFile::SettingsFile(fs::path path, Clock clock, Diagnostics diagnostics) :
+      path_(std::move(path)), clock_(std::move(clock)), diagnostics_(std::move(diagnostics)) {}
 
 QJsonObject SettingsFile::load() {
     const auto read = readFile(path_);
@@ -139,7 +144,8 @@ SettingsFile::Reread SettingsFile::reread(bool confirmed) {
     const auto read = readFile(path_);
     if (!read.bytes && !read.error) return {};
     if (read.error && !read.tooLarge) return {};
-    std::optional<std::string> damage = read.error ? "cannot be read (" + *read.error + ")" : std::optional<std::string>{};
+    std::optional<std::string> damage =
+        read.error ? "cannot be read (" + *read.error + ")" : std::optional<std::string>{};
     if (!damage) {
         auto parsed = parseObject(*read.bytes);
         if (!parsed.error) return {std::move(parsed.object), false};
@@ -154,7 +160,8 @@ fs::path SettingsFile::asidePath() const {
     const std::string base = path_.string() + ".corrupt-" + utcStamp(clock_());
     fs::path candidate = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) candidate = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n)
+        candidate = base + "-" + std::to_string(n);
     return candidate;
 }
 
@@ -163,8 +170,8 @@ void SettingsFile::setAside(const std::string& reason) {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        blockedBy_ = "settings file " + path_.string() + " " + reason + " and could not be moved to " +
-                     aside.string() + " (" + ec.message() + ")";
+        blockedBy_ = "settings file " + path_.string() + " " + reason + " and could not be moved to " + aside.string() +
+                     " (" + ec.message() + ")";
         diagnostics_(*blockedBy_ + "; using the defaults and leaving the file untouched");
         return;
     }

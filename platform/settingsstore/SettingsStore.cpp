@@ -9,10 +9,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "platform/log/Log.h"
 #include "platform/settingsstore/FolderLock.h"
 #include "platform/settingsstore/JsonSettingValue.h"
 #include "platform/settingsstore/SettingsFile.h"
-#include "platform/log/Log.h"
 #include "platform/settingsstore/SettingsWatcher.h"
 
 namespace vantor {
@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString qKey(std::string_view key) {
-    return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
-}
+QString qKey(std::string_view key) { return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())); }
 
 struct ObserverEntry {
     std::uint64_t id;
@@ -40,10 +38,10 @@ struct SettingsStore::State {
     std::recursive_mutex writeMutex;
     mutable std::shared_mutex dataMutex;
     SettingsFile file;
-    QJsonObject userValues;                       // guarded by dataMutex
-    std::map<std::string, SettingValue, std::less<>> defaults; // guarded by dataMutex
+    QJsonObject userValues;                                                                    // guarded by dataMutex
+    std::map<std::string, SettingValue, std::less<>> defaults;                                 // guarded by dataMutex
     std::map<std::string, std::vector<std::shared_ptr<ObserverEntry>>, std::less<>> observers; // writeMutex
-    std::uint64_t nextObserverId = 1;             // guarded by writeMutex
+    std::uint64_t nextObserverId = 1;                                                          // guarded by writeMutex
 
     std::optional<SettingValue> value(std::string_view key) const {
         const std::shared_lock lock(dataMutex);
@@ -80,7 +78,8 @@ struct SettingsStore::State {
             }
             userValues = std::move(onDisk);
         }
-        for (const auto& key : changed) deliver(key, value(key));
+        for (const auto& key : changed)
+            deliver(key, value(key));
     }
 
     // Applies what another writer (an editor, another process) left in the file; true when
@@ -124,8 +123,8 @@ struct SettingsStore::State {
     }
 };
 
-SettingsStore::SettingsStore(fs::path file, Clock clock, Diagnostics diagnostics)
-    : state_(std::make_shared<State>(SettingsFile(std::move(file), std::move(clock), std::move(diagnostics)))) {
+SettingsStore::SettingsStore(fs::path file, Clock clock, Diagnostics diagnostics) :
+      state_(std::make_shared<State>(SettingsFile(std::move(file), std::move(clock), std::move(diagnostics)))) {
     state_->userValues = state_->file.load();
     watcher_ = std::make_unique<SettingsWatcher>(state_->file.path(), [state = state_.get()](bool quiet) {
         const std::lock_guard writing(state->writeMutex);
@@ -148,15 +147,14 @@ fs::path SettingsStore::defaultPath() {
     return base / "vantor-calendar" / "settings.json";
 }
 
-void SettingsStore::printToStandardError(const std::string& line) {
-    log::warning("vantor: " + line);
-}
+void SettingsStore::printToStandardError(const std::string& line) { log::warning("vantor: " + line); }
 
 const fs::path& SettingsStore::path() const noexcept { return state_->file.path(); }
 
 void SettingsStore::registerDefaults(const std::vector<std::pair<std::string, SettingValue>>& defaults) {
     const std::unique_lock lock(state_->dataMutex);
-    for (const auto& [key, value] : defaults) state_->defaults.insert_or_assign(key, value);
+    for (const auto& [key, value] : defaults)
+        state_->defaults.insert_or_assign(key, value);
 }
 
 std::optional<SettingValue> SettingsStore::value(std::string_view key) const { return state_->value(key); }
@@ -198,12 +196,12 @@ StoreSubscription SettingsStore::observe(std::string_view key, Observer observer
     const auto id = state_->nextObserverId++;
     auto entry = std::make_shared<ObserverEntry>(ObserverEntry{id, std::move(observer)});
     auto found = state_->observers.find(key);
-    if (found == state_->observers.end()) found = state_->observers.emplace(std::string(key), std::vector<std::shared_ptr<ObserverEntry>>{}).first;
+    if (found == state_->observers.end())
+        found = state_->observers.emplace(std::string(key), std::vector<std::shared_ptr<ObserverEntry>>{}).first;
     found->second.push_back(entry);
-    StoreSubscription subscription(
-        [weak = std::weak_ptr<State>(state_), key = std::string(key), id] {
-            if (const auto state = weak.lock()) state->cancel(key, id);
-        });
+    StoreSubscription subscription([weak = std::weak_ptr<State>(state_), key = std::string(key), id] {
+        if (const auto state = weak.lock()) state->cancel(key, id);
+    });
     entry->observer(state_->value(key));
     return subscription;
 }

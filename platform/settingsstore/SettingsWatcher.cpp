@@ -15,8 +15,8 @@
 namespace vantor {
 namespace fs = std::filesystem;
 
-SettingsWatcher::SettingsWatcher(const fs::path& file, std::function<bool(bool quiet)> onChange)
-    : fileName_(file.filename().string()), onChange_(std::move(onChange)) {
+SettingsWatcher::SettingsWatcher(const fs::path& file, std::function<bool(bool quiet)> onChange) :
+      fileName_(file.filename().string()), onChange_(std::move(onChange)) {
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::error_code ec;
     if (fs::create_directories(folder, ec)) fs::permissions(folder, fs::perms::owner_all, ec);

@@ -22,8 +22,7 @@ constexpr std::uint16_t capsLockMask = XCB_MOD_MASK_LOCK;
 constexpr std::array<std::uint16_t, 4> lockVariants{0, numLockMask, capsLockMask, numLockMask | capsLockMask};
 
 // X keysyms of the keys whose Qt code is not their Latin-1 character.
-std::optional<xcb_keysym_t> keysymFor(Qt::Key key)
-{
+std::optional<xcb_keysym_t> keysymFor(Qt::Key key) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35) {
         return 0xffbe + static_cast<xcb_keysym_t>(key - Qt::Key_F1);
     }
@@ -34,19 +33,17 @@ std::optional<xcb_keysym_t> keysymFor(Qt::Key key)
         return static_cast<xcb_keysym_t>(key);
     }
     static const std::map<Qt::Key, xcb_keysym_t> special{
-        {Qt::Key_Escape, 0xff1b},   {Qt::Key_Tab, 0xff09},      {Qt::Key_Backspace, 0xff08},
-        {Qt::Key_Return, 0xff0d},   {Qt::Key_Enter, 0xff8d},    {Qt::Key_Insert, 0xff63},
-        {Qt::Key_Delete, 0xffff},   {Qt::Key_Pause, 0xff13},    {Qt::Key_Print, 0xff61},
-        {Qt::Key_Home, 0xff50},     {Qt::Key_End, 0xff57},      {Qt::Key_Left, 0xff51},
-        {Qt::Key_Up, 0xff52},       {Qt::Key_Right, 0xff53},    {Qt::Key_Down, 0xff54},
-        {Qt::Key_PageUp, 0xff55},   {Qt::Key_PageDown, 0xff56},
+        {Qt::Key_Escape, 0xff1b},   {Qt::Key_Tab, 0xff09},    {Qt::Key_Backspace, 0xff08}, {Qt::Key_Return, 0xff0d},
+        {Qt::Key_Enter, 0xff8d},    {Qt::Key_Insert, 0xff63}, {Qt::Key_Delete, 0xffff},    {Qt::Key_Pause, 0xff13},
+        {Qt::Key_Print, 0xff61},    {Qt::Key_Home, 0xff50},   {Qt::Key_End, 0xff57},       {Qt::Key_Left, 0xff51},
+        {Qt::Key_Up, 0xff52},       {Qt::Key_Right, 0xff53},  {Qt::Key_Down, 0xff54},      {Qt::Key_PageUp, 0xff55},
+        {Qt::Key_PageDown, 0xff56},
     };
     const auto found = special.find(key);
     return found == special.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::uint16_t modifierMask(Qt::KeyboardModifiers modifiers)
-{
+std::uint16_t modifierMask(Qt::KeyboardModifiers modifiers) {
     std::uint16_t mask = 0;
     if (modifiers & Qt::ShiftModifier) mask |= XCB_MOD_MASK_SHIFT;
     if (modifiers & Qt::ControlModifier) mask |= XCB_MOD_MASK_CONTROL;
@@ -55,8 +52,7 @@ std::uint16_t modifierMask(Qt::KeyboardModifiers modifiers)
     return mask;
 }
 
-std::vector<xcb_keycode_t> keycodesFor(xcb_connection_t* connection, xcb_keysym_t keysym)
-{
+std::vector<xcb_keycode_t> keycodesFor(xcb_connection_t* connection, xcb_keysym_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto cookie = xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count));
@@ -79,8 +75,7 @@ std::vector<xcb_keycode_t> keycodesFor(xcb_connection_t* connection, xcb_keysym_
     return codes;
 }
 
-xcb_window_t rootWindow(xcb_connection_t* connection)
-{
+xcb_window_t rootWindow(xcb_connection_t* connection) {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
@@ -99,8 +94,7 @@ struct Binding {
 namespace {
 
 // Whether the key is down now, as the server keeps the keyboard's state.
-bool isKeyDown(xcb_connection_t* connection, xcb_keycode_t keycode)
-{
+bool isKeyDown(xcb_connection_t* connection, xcb_keycode_t keycode) {
     std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
         xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
     return keymap && (keymap->keys[keycode / 8] & (1U << (keycode % 8))) != 0;
@@ -116,8 +110,7 @@ public:
     std::map<int, Binding> bindings;
     int nextId = 0;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
-    {
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
         if (eventType != "xcb_generic_event_t") {
             return false;
         }
@@ -159,8 +152,7 @@ public:
     }
 
 private:
-    void releaseIfStillPending(int id)
-    {
+    void releaseIfStillPending(int id) {
         const auto found = bindings.find(id);
         if (found == bindings.end() || !found->second.pendingRelease) {
             return;
@@ -179,12 +171,9 @@ namespace {
 
 class X11Grab final : public ShortcutGrab {
 public:
-    X11Grab(xcb_connection_t* connection, std::map<int, Binding>& bindings, int id)
-        : connection_(connection), bindings_(bindings), id_(id)
-    {
-    }
-    ~X11Grab() override
-    {
+    X11Grab(xcb_connection_t* connection, std::map<int, Binding>& bindings, int id) :
+          connection_(connection), bindings_(bindings), id_(id) {}
+    ~X11Grab() override {
         const auto found = bindings_.find(id_);
         if (found == bindings_.end()) {
             return;
@@ -205,23 +194,20 @@ private:
 
 } // namespace
 
-X11ShortcutGrabbing::X11ShortcutGrabbing(xcb_connection_t* connection)
-    : connection_(connection), filter_(std::make_unique<Filter>(connection))
-{
+X11ShortcutGrabbing::X11ShortcutGrabbing(xcb_connection_t* connection) :
+      connection_(connection), filter_(std::make_unique<Filter>(connection)) {
     if (auto* application = QCoreApplication::instance()) {
         application->installNativeEventFilter(filter_.get());
     }
 }
 
-X11ShortcutGrabbing::~X11ShortcutGrabbing()
-{
+X11ShortcutGrabbing::~X11ShortcutGrabbing() {
     if (auto* application = QCoreApplication::instance()) {
         application->removeNativeEventFilter(filter_.get());
     }
 }
 
-ShortcutGrabResult X11ShortcutGrabbing::grab(QKeyCombination combination, std::function<void()> onRelease)
-{
+ShortcutGrabResult X11ShortcutGrabbing::grab(QKeyCombination combination, std::function<void()> onRelease) {
     const auto keysym = keysymFor(combination.key());
     const auto codes = keysym ? keycodesFor(connection_, *keysym) : std::vector<xcb_keycode_t>{};
     if (codes.empty()) {
@@ -259,16 +245,14 @@ namespace {
 
 class UnavailableShortcutGrabbing final : public ShortcutGrabbing {
 public:
-    ShortcutGrabResult grab(QKeyCombination, std::function<void()>) override
-    {
+    ShortcutGrabResult grab(QKeyCombination, std::function<void()>) override {
         return ShortcutGrabError{"this window system offers no global shortcuts (X11 only)"};
     }
 };
 
 } // namespace
 
-std::unique_ptr<ShortcutGrabbing> makeShortcutGrabbing()
-{
+std::unique_ptr<ShortcutGrabbing> makeShortcutGrabbing() {
     auto* application = qGuiApp;
     if (application != nullptr) {
         if (auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>()) {

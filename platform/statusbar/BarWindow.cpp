@@ -21,8 +21,7 @@ constexpr int imageTextGap = 4;
 constexpr int imageSide = 16;
 
 // A template (alpha-only) image in the ink; any other image as it is.
-QImage tinted(const QImage& image, const QColor& ink)
-{
+QImage tinted(const QImage& image, const QColor& ink) {
     if (image.format() != QImage::Format_Alpha8) {
         return image;
     }
@@ -34,8 +33,7 @@ QImage tinted(const QImage& image, const QColor& ink)
     return shown;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -44,34 +42,27 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 }
 } // namespace
 
-BarItemWidget::BarItemWidget(QWidget* parent) : QWidget(parent)
-{
+BarItemWidget::BarItemWidget(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this); // owned by this widget
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void BarItemWidget::setImage(const QImage& image)
-{
+void BarItemWidget::setImage(const QImage& image) {
     image_ = image;
     updateGeometry();
     update();
 }
 
-void BarItemWidget::setText(const QString& text)
-{
+void BarItemWidget::setText(const QString& text) {
     text_ = text;
     updateGeometry();
     update();
 }
 
-BarItemWidget::~BarItemWidget()
-{
-    releaseCustomView();
-}
+BarItemWidget::~BarItemWidget() { releaseCustomView(); }
 
-void BarItemWidget::releaseCustomView()
-{
+void BarItemWidget::releaseCustomView() {
     if (QWidget* view = customView_.data()) {
         layout()->removeWidget(view);
         view->hide();
@@ -80,15 +71,13 @@ void BarItemWidget::releaseCustomView()
     customView_ = nullptr;
 }
 
-void BarItemWidget::setWideImage(const QImage& image)
-{
+void BarItemWidget::setWideImage(const QImage& image) {
     wideImage_ = image;
     updateGeometry();
     update();
 }
 
-void BarItemWidget::setCustomView(QWidget* view)
-{
+void BarItemWidget::setCustomView(QWidget* view) {
     if (view == customView_.data()) {
         return;
     }
@@ -101,14 +90,14 @@ void BarItemWidget::setCustomView(QWidget* view)
     update();
 }
 
-QSize BarItemWidget::sizeHint() const
-{
+QSize BarItemWidget::sizeHint() const {
     if (customView_) {
         return QSize(customView_->sizeHint().width(), BarWindow::height);
     }
     int width = 2 * itemPadding;
     if (!wideImage_.isNull()) {
-        return QSize(width + static_cast<int>(std::ceil(wideImage_.deviceIndependentSize().width())), BarWindow::height);
+        return QSize(width + static_cast<int>(std::ceil(wideImage_.deviceIndependentSize().width())),
+                     BarWindow::height);
     }
     if (!image_.isNull()) {
         width += imageSide;
@@ -119,8 +108,7 @@ QSize BarItemWidget::sizeHint() const
     return QSize(width, BarWindow::height);
 }
 
-void BarItemWidget::paintEvent(QPaintEvent*)
-{
+void BarItemWidget::paintEvent(QPaintEvent*) {
     if (customView_) {
         return;
     }
@@ -146,8 +134,7 @@ void BarItemWidget::paintEvent(QPaintEvent*)
     }
 }
 
-void BarItemWidget::mouseReleaseEvent(QMouseEvent* event)
-{
+void BarItemWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (!rect().contains(event->position().toPoint())) {
         return;
     }
@@ -159,11 +146,9 @@ void BarItemWidget::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-BarWindow::BarWindow()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
-      row_(new QHBoxLayout(this))
-{
+BarWindow::BarWindow() :
+      QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      row_(new QHBoxLayout(this)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     setWindowTitle(QStringLiteral("Status bar"));
@@ -172,8 +157,7 @@ BarWindow::BarWindow()
     row_->addStretch(1);
 }
 
-void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight)
-{
+void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight) {
     while (row_->count() > 1) {
         delete row_->takeAt(1); // the widget stays; only its place goes
     }
@@ -194,8 +178,7 @@ void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight)
     reserveStrip();
 }
 
-void BarWindow::placeOnScreen()
-{
+void BarWindow::placeOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
@@ -205,8 +188,7 @@ void BarWindow::placeOnScreen()
     move(area.topLeft());
 }
 
-void BarWindow::markAsDock()
-{
+void BarWindow::markAsDock() {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
@@ -220,8 +202,7 @@ void BarWindow::markAsDock()
     xcb_flush(connection);
 }
 
-void BarWindow::reserveStrip()
-{
+void BarWindow::reserveStrip() {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
@@ -239,8 +220,8 @@ void BarWindow::reserveStrip()
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(partial.size()), partial.data());
     const std::array<std::uint32_t, 4> strut{0, 0, top, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT"),
-                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(strut.size()), strut.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                        32, static_cast<std::uint32_t>(strut.size()), strut.data());
     xcb_flush(connection);
 }
 

@@ -26,8 +26,8 @@ struct Bar {
 
 class BarStatusItem final : public StatusItem {
 public:
-    BarStatusItem(const QString& autosaveName, const std::shared_ptr<Bar>& bar)
-        : StatusItem(autosaveName), bar_(bar), widget_(new BarItemWidget(&bar->window)) // owned by the window
+    BarStatusItem(const QString& autosaveName, const std::shared_ptr<Bar>& bar) :
+          StatusItem(autosaveName), bar_(bar), widget_(new BarItemWidget(&bar->window)) // owned by the window
     {
         widget_->hide();
         connect(widget_, &BarItemWidget::leftClicked, this, &StatusItem::leftClicked);
@@ -35,8 +35,7 @@ public:
         bar->items.insert(bar->items.begin(), this); // a newer item goes left of the older ones
     }
 
-    ~BarStatusItem() override
-    {
+    ~BarStatusItem() override {
         delete widget_.data();
         if (const auto bar = bar_.lock()) {
             std::erase(bar->items, this);
@@ -44,29 +43,25 @@ public:
         }
     }
 
-    void setImage(const QImage& image) override
-    {
+    void setImage(const QImage& image) override {
         if (widget_) {
             widget_->setImage(image);
             showIfWanted();
         }
     }
-    void setText(const QString& text) override
-    {
+    void setText(const QString& text) override {
         if (widget_) {
             widget_->setText(text);
             showIfWanted();
         }
     }
-    void setWideImage(const QImage& image) override
-    {
+    void setWideImage(const QImage& image) override {
         if (widget_) {
             widget_->setWideImage(image);
             showIfWanted();
         }
     }
-    void setLength(std::optional<int> length) override
-    {
+    void setLength(std::optional<int> length) override {
         // A view of its own sizes the item: a fixed length would squeeze the view, whose
         // width is where the length comes from, down to nothing.
         if (!widget_ || widget_->hasCustomView()) {
@@ -79,18 +74,15 @@ public:
             widget_->setMaximumWidth(QWIDGETSIZE_MAX);
         }
     }
-    void setVisible(bool visible) override
-    {
+    void setVisible(bool visible) override {
         wanted_ = visible;
         showIfWanted();
     }
     bool isVisible() const override { return wanted_; }
-    QRect screenRect() const override
-    {
+    QRect screenRect() const override {
         return widget_ && widget_->isVisible() ? QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size()) : QRect();
     }
-    void setCustomView(QWidget* view) override
-    {
+    void setCustomView(QWidget* view) override {
         if (widget_) {
             widget_->setCustomView(view);
             showIfWanted();
@@ -101,8 +93,7 @@ public:
 
 private:
     // Shown while wanted and there is something to draw: never an empty slot in the bar.
-    void showIfWanted()
-    {
+    void showIfWanted() {
         if (!widget_) {
             return;
         }
@@ -121,8 +112,7 @@ private:
     QPointer<BarItemWidget> widget_;
 };
 
-void Bar::arrange()
-{
+void Bar::arrange() {
     std::vector<BarStatusItem*> ordered = items;
     if (options.position) {
         std::stable_sort(ordered.begin(), ordered.end(), [this](const BarStatusItem* a, const BarStatusItem* b) {
@@ -142,8 +132,7 @@ class BarWindowStatusBar final : public StatusBar {
 public:
     explicit BarWindowStatusBar(StatusBarOptions options) : bar_(std::make_shared<Bar>(std::move(options))) {}
 
-    std::unique_ptr<StatusItem> makeItem(const QString& autosaveName) override
-    {
+    std::unique_ptr<StatusItem> makeItem(const QString& autosaveName) override {
         return std::make_unique<BarStatusItem>(autosaveName, bar_);
     }
     QString kind() const override { return QStringLiteral("bar window"); }
@@ -154,8 +143,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<StatusBar> makeBarWindowStatusBar(StatusBarOptions options)
-{
+std::unique_ptr<StatusBar> makeBarWindowStatusBar(StatusBarOptions options) {
     return std::make_unique<BarWindowStatusBar>(std::move(options));
 }
 

@@ -20,18 +20,16 @@ namespace {
 constexpr int rootId = 0;
 
 // The properties an entry may have or not; the others it always has.
-const QStringList& optionalProperties()
-{
-    static const QStringList names{QStringLiteral("icon-name"),   QStringLiteral("icon-data"),
-                                   QStringLiteral("shortcut"),    QStringLiteral("toggle-type"),
+const QStringList& optionalProperties() {
+    static const QStringList names{QStringLiteral("icon-name"),    QStringLiteral("icon-data"),
+                                   QStringLiteral("shortcut"),     QStringLiteral("toggle-type"),
                                    QStringLiteral("toggle-state"), QStringLiteral("children-display")};
     return names;
 }
 
 // Qt marks the mnemonic with '&' and writes a literal one as "&&"; the menu's labels mark
 // it with '_' and write a literal one as "__".
-QString labelOf(const QString& text)
-{
+QString labelOf(const QString& text) {
     QString label;
     label.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -54,13 +52,24 @@ QString labelOf(const QString& text)
 
 // The key's name as the panels' toolkits spell key names: letters in lower case, the rest
 // by their X key names.
-QString keyName(Qt::Key key)
-{
+QString keyName(Qt::Key key) {
     static const std::array<std::pair<const char*, const char*>, 16> renamed{{
-        {"Esc", "Escape"},     {"Del", "Delete"},    {"Ins", "Insert"},  {"PgUp", "Page_Up"},
-        {"PgDown", "Page_Down"}, {"Backspace", "BackSpace"}, {"Space", "space"}, {",", "comma"},
-        {".", "period"},       {"/", "slash"},       {"-", "minus"},     {"+", "plus"},
-        {"=", "equal"},        {";", "semicolon"},   {"Return", "Return"}, {"Tab", "Tab"},
+        {"Esc", "Escape"},
+        {"Del", "Delete"},
+        {"Ins", "Insert"},
+        {"PgUp", "Page_Up"},
+        {"PgDown", "Page_Down"},
+        {"Backspace", "BackSpace"},
+        {"Space", "space"},
+        {",", "comma"},
+        {".", "period"},
+        {"/", "slash"},
+        {"-", "minus"},
+        {"+", "plus"},
+        {"=", "equal"},
+        {";", "semicolon"},
+        {"Return", "Return"},
+        {"Tab", "Tab"},
     }};
     const QString text = QKeySequence(key).toString(QKeySequence::PortableText);
     for (const auto& [qt, x] : renamed) {
@@ -71,8 +80,7 @@ QString keyName(Qt::Key key)
     return text.size() == 1 ? text.toLower() : text;
 }
 
-DBusMenuShortcut shortcutOf(const QKeySequence& sequence)
-{
+DBusMenuShortcut shortcutOf(const QKeySequence& sequence) {
     DBusMenuShortcut shortcut;
     for (int i = 0; i < sequence.count(); ++i) {
         const QKeyCombination combination = sequence[i];
@@ -96,8 +104,7 @@ DBusMenuShortcut shortcutOf(const QKeySequence& sequence)
     return shortcut;
 }
 
-QByteArray pngOf(const QIcon& icon)
-{
+QByteArray pngOf(const QIcon& icon) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -105,8 +112,7 @@ QByteArray pngOf(const QIcon& icon)
     return png;
 }
 
-QVariantMap actionProperties(const QAction& action)
-{
+QVariantMap actionProperties(const QAction& action) {
     QVariantMap properties;
     properties.insert(QStringLiteral("visible"), action.isVisible());
     if (action.isSeparator()) {
@@ -137,8 +143,7 @@ QVariantMap actionProperties(const QAction& action)
     return properties;
 }
 
-QVariantMap only(const QVariantMap& properties, const QStringList& names)
-{
+QVariantMap only(const QVariantMap& properties, const QStringList& names) {
     if (names.isEmpty()) {
         return properties;
     }
@@ -153,14 +158,12 @@ QVariantMap only(const QVariantMap& properties, const QStringList& names)
 
 } // namespace
 
-DBusMenu::DBusMenu(QMenu* menu)
-{
+DBusMenu::DBusMenu(QMenu* menu) {
     registerDBusMenuTypes();
     setMenu(menu);
 }
 
-DBusMenu::~DBusMenu()
-{
+DBusMenu::~DBusMenu() {
     for (const QPointer<QMenu>& menu : std::as_const(watched_)) {
         if (menu) {
             menu->removeEventFilter(this);
@@ -168,13 +171,9 @@ DBusMenu::~DBusMenu()
     }
 }
 
-QMenu* DBusMenu::menu() const
-{
-    return menu_;
-}
+QMenu* DBusMenu::menu() const { return menu_; }
 
-void DBusMenu::setMenu(QMenu* menu)
-{
+void DBusMenu::setMenu(QMenu* menu) {
     for (const QPointer<QMenu>& watched : std::as_const(watched_)) {
         if (watched) {
             watched->removeEventFilter(this);
@@ -189,13 +188,11 @@ void DBusMenu::setMenu(QMenu* menu)
     scheduleFlush();
 }
 
-QString DBusMenu::textDirection() const
-{
+QString DBusMenu::textDirection() const {
     return QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
 }
 
-int DBusMenu::idOf(QAction* action)
-{
+int DBusMenu::idOf(QAction* action) {
     if (action == nullptr) {
         return -1;
     }
@@ -212,13 +209,9 @@ int DBusMenu::idOf(QAction* action)
     return id;
 }
 
-QAction* DBusMenu::actionOf(int id) const
-{
-    return actions_.value(id);
-}
+QAction* DBusMenu::actionOf(int id) const { return actions_.value(id); }
 
-QMenu* DBusMenu::menuOf(int id) const
-{
+QMenu* DBusMenu::menuOf(int id) const {
     if (id == rootId) {
         return menu_;
     }
@@ -226,8 +219,7 @@ QMenu* DBusMenu::menuOf(int id) const
     return action != nullptr ? action->menu() : nullptr;
 }
 
-void DBusMenu::watch(QMenu* menu)
-{
+void DBusMenu::watch(QMenu* menu) {
     for (const QPointer<QMenu>& watched : std::as_const(watched_)) {
         if (watched == menu) {
             return;
@@ -237,8 +229,7 @@ void DBusMenu::watch(QMenu* menu)
     menu->installEventFilter(this);
 }
 
-bool DBusMenu::eventFilter(QObject* watched, QEvent* event)
-{
+bool DBusMenu::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ActionAdded:
     case QEvent::ActionRemoved:
@@ -260,8 +251,7 @@ bool DBusMenu::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void DBusMenu::scheduleFlush()
-{
+void DBusMenu::scheduleFlush() {
     if (flushScheduled_) {
         return;
     }
@@ -269,8 +259,7 @@ void DBusMenu::scheduleFlush()
     QTimer::singleShot(0, this, [this] { flush(); });
 }
 
-bool DBusMenu::flush()
-{
+bool DBusMenu::flush() {
     flushScheduled_ = false;
     const bool layoutChanged = std::exchange(layoutChanged_, false);
     const QSet<int> changed = std::exchange(changedEntries_, {});
@@ -300,8 +289,7 @@ bool DBusMenu::flush()
     return layoutChanged || !updated.isEmpty();
 }
 
-QVariantMap DBusMenu::propertiesOf(int id, const QStringList& names)
-{
+QVariantMap DBusMenu::propertiesOf(int id, const QStringList& names) {
     if (id == rootId) {
         return only({{QStringLiteral("children-display"), QStringLiteral("submenu")}}, names);
     }
@@ -309,8 +297,7 @@ QVariantMap DBusMenu::propertiesOf(int id, const QStringList& names)
     return action != nullptr ? only(actionProperties(*action), names) : QVariantMap();
 }
 
-DBusMenuLayoutItem DBusMenu::layoutOf(int id, int depth, const QStringList& names)
-{
+DBusMenuLayoutItem DBusMenu::layoutOf(int id, int depth, const QStringList& names) {
     DBusMenuLayoutItem item{id, propertiesOf(id, names), {}};
     if (depth == 0) {
         return item;
@@ -324,16 +311,14 @@ DBusMenuLayoutItem DBusMenu::layoutOf(int id, int depth, const QStringList& name
     return item;
 }
 
-void DBusMenu::unknownEntry(int id)
-{
+void DBusMenu::unknownEntry(int id) {
     if (calledFromDBus()) {
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no menu entry %1").arg(id));
     }
 }
 
 uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
-                         DBusMenuLayoutItem& layout)
-{
+                         DBusMenuLayoutItem& layout) {
     if (parentId != rootId && actionOf(parentId) == nullptr) {
         unknownEntry(parentId);
         layout = DBusMenuLayoutItem{parentId, {}, {}};
@@ -343,8 +328,7 @@ uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& pr
     return revision_;
 }
 
-DBusMenuItemList DBusMenu::GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames)
-{
+DBusMenuItemList DBusMenu::GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames) {
     QList<int> wanted = ids;
     if (wanted.isEmpty()) {
         wanted = actions_.keys();
@@ -359,20 +343,19 @@ DBusMenuItemList DBusMenu::GetGroupProperties(const QList<int>& ids, const QStri
     return items;
 }
 
-QDBusVariant DBusMenu::GetProperty(int id, const QString& name)
-{
+QDBusVariant DBusMenu::GetProperty(int id, const QString& name) {
     const QVariantMap properties = propertiesOf(id, {name});
     if (!properties.contains(name)) {
         if (calledFromDBus()) {
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("menu entry %1 has no property %2").arg(id).arg(name));
+            sendErrorReply(QDBusError::InvalidArgs,
+                           QStringLiteral("menu entry %1 has no property %2").arg(id).arg(name));
         }
         return QDBusVariant(QString());
     }
     return QDBusVariant(properties.value(name));
 }
 
-bool DBusMenu::handleEvent(int id, const QString& eventId)
-{
+bool DBusMenu::handleEvent(int id, const QString& eventId) {
     QMenu* menu = menuOf(id);
     QAction* action = actionOf(id);
     if (id != rootId && action == nullptr) {
@@ -399,15 +382,13 @@ bool DBusMenu::handleEvent(int id, const QString& eventId)
     return true;
 }
 
-void DBusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint)
-{
+void DBusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
     if (!handleEvent(id, eventId)) {
         unknownEntry(id);
     }
 }
 
-QList<int> DBusMenu::EventGroup(const DBusMenuEventList& events)
-{
+QList<int> DBusMenu::EventGroup(const DBusMenuEventList& events) {
     QList<int> idErrors;
     for (const DBusMenuEvent& event : events) {
         if (!handleEvent(event.id, event.eventId)) {
@@ -417,8 +398,7 @@ QList<int> DBusMenu::EventGroup(const DBusMenuEventList& events)
     return idErrors;
 }
 
-bool DBusMenu::AboutToShow(int id)
-{
+bool DBusMenu::AboutToShow(int id) {
     QMenu* menu = menuOf(id);
     if (menu == nullptr) {
         if (id != rootId && actionOf(id) == nullptr) {
@@ -431,8 +411,7 @@ bool DBusMenu::AboutToShow(int id)
     return flush();
 }
 
-QList<int> DBusMenu::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors)
-{
+QList<int> DBusMenu::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
     QList<int> shown;
     for (const int id : ids) {
         QMenu* menu = menuOf(id);

@@ -4,8 +4,7 @@
 
 namespace vantor::statusbar {
 
-void registerDBusMenuTypes()
-{
+void registerDBusMenuTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<DBusMenuLayoutItem>();
         qDBusRegisterMetaType<DBusMenuItem>();
@@ -24,8 +23,7 @@ void registerDBusMenuTypes()
     (void)registered;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayoutItem& item)
-{
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayoutItem& item) {
     argument.beginStructure();
     argument << item.id << item.properties;
     argument.beginArray(qMetaTypeId<QDBusVariant>());
@@ -37,8 +35,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayoutItem& ite
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayoutItem& item)
-{
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayoutItem& item) {
     argument.beginStructure();
     argument >> item.id >> item.properties;
     item.children.clear();
@@ -60,48 +57,42 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayoutIte
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItem& item)
-{
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItem& item) {
     argument.beginStructure();
     argument << item.id << item.properties;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItem& item)
-{
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItem& item) {
     argument.beginStructure();
     argument >> item.id >> item.properties;
     argument.endStructure();
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemKeys& keys)
-{
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemKeys& keys) {
     argument.beginStructure();
     argument << keys.id << keys.properties;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemKeys& keys)
-{
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemKeys& keys) {
     argument.beginStructure();
     argument >> keys.id >> keys.properties;
     argument.endStructure();
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event)
-{
+QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event) {
     argument.beginStructure();
     argument << event.id << event.eventId << event.data << event.timestamp;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event)
-{
+const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event) {
     argument.beginStructure();
     argument >> event.id >> event.eventId >> event.data >> event.timestamp;
     argument.endStructure();

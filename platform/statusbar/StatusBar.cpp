@@ -4,8 +4,7 @@
 
 namespace vantor::statusbar {
 
-StatusBarChoice statusBarChoice(std::string_view setting)
-{
+StatusBarChoice statusBarChoice(std::string_view setting) {
     if (setting == "tray") {
         return StatusBarChoice::tray;
     }
@@ -15,8 +14,7 @@ StatusBarChoice statusBarChoice(std::string_view setting)
     return StatusBarChoice::automatic;
 }
 
-std::unique_ptr<StatusBar> makeStatusBar(StatusBarOptions options)
-{
+std::unique_ptr<StatusBar> makeStatusBar(StatusBarOptions options) {
     switch (options.choice) {
     case StatusBarChoice::tray:
         return makeTrayStatusBar(std::move(options));

@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <QtDebug>
 #include <unistd.h>
@@ -28,16 +28,14 @@ constexpr auto noMenuPath = "/NO_DBUSMENU";
 constexpr auto watcherPath = "/StatusNotifierWatcher";
 constexpr auto watcherInterface = "org.kde.StatusNotifierWatcher";
 
-int nextItemNumber()
-{
+int nextItemNumber() {
     static std::atomic<int> number{0};
     return ++number;
 }
 
 // Template images take the text colour of the application's palette, which follows the
 // desktop's theme and so, as a rule, the panel's.
-QImage shownImage(const QImage& image)
-{
+QImage shownImage(const QImage& image) {
     if (image.format() != QImage::Format_Alpha8) {
         return image;
     }
@@ -50,32 +48,25 @@ QImage shownImage(const QImage& image)
 
 // A point that another process sends, in the X server's device pixels, in Qt's logical ones
 // and on the screens, whatever the sender wrote.
-QPoint fromHost(int x, int y)
-{
+QPoint fromHost(int x, int y) {
     const QPoint logical = controls::logicalScreenPoint(QPoint(x, y));
     return clampedToArea(logical.x(), logical.y(), screensArea());
 }
 
 } // namespace
 
-StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(QObject* exported, StatusNotifierItem& item)
-    : QDBusAbstractAdaptor(exported), item_(item)
-{
+StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(QObject* exported, StatusNotifierItem& item) :
+      QDBusAbstractAdaptor(exported), item_(item) {
     setAutoRelaySignals(false);
 }
 
-QString StatusNotifierItemAdaptor::id() const
-{
+QString StatusNotifierItemAdaptor::id() const {
     return item_.applicationName_ + QLatin1Char('-') + item_.autosaveName();
 }
 
-QString StatusNotifierItemAdaptor::title() const
-{
-    return item_.applicationName_;
-}
+QString StatusNotifierItemAdaptor::title() const { return item_.applicationName_; }
 
-SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const
-{
+SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const {
     // A tray that squares icons shows the squares, which say on their own what the label
     // says; one that shows labels shows the image beside the label. Never nothing while
     // there is something to show.
@@ -93,50 +84,33 @@ SniPixmaps StatusNotifierItemAdaptor::iconPixmap() const
     return {toSniPixmap(shownImage(item_.image_))};
 }
 
-SniToolTip StatusNotifierItemAdaptor::toolTip() const
-{
+SniToolTip StatusNotifierItemAdaptor::toolTip() const {
     return SniToolTip{QString(), {}, item_.text_.isEmpty() ? item_.applicationName_ : item_.text_, QString()};
 }
 
-QDBusObjectPath StatusNotifierItemAdaptor::menu() const
-{
+QDBusObjectPath StatusNotifierItemAdaptor::menu() const {
     return QDBusObjectPath(QLatin1String(item_.menu_.menu() != nullptr ? menuPath : noMenuPath));
 }
 
-QString StatusNotifierItemAdaptor::label() const
-{
-    return item_.text_;
-}
+QString StatusNotifierItemAdaptor::label() const { return item_.text_; }
 
 // The point comes from another process, in the X server's device pixels: it is taken to
 // Qt's logical ones, as the item's rectangle and the popover placed below it, and kept on the
 // screens.
-void StatusNotifierItemAdaptor::Activate(int x, int y)
-{
-    item_.clicked(fromHost(x, y), true);
-}
+void StatusNotifierItemAdaptor::Activate(int x, int y) { item_.clicked(fromHost(x, y), true); }
 
-void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y)
-{
-    item_.clicked(fromHost(x, y), false);
-}
+void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y) { item_.clicked(fromHost(x, y), false); }
 
-void StatusNotifierItemAdaptor::ContextMenu(int x, int y)
-{
-    item_.clicked(fromHost(x, y), false);
-}
+void StatusNotifierItemAdaptor::ContextMenu(int x, int y) { item_.clicked(fromHost(x, y), false); }
 
 void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}
 
-StatusNotifierItem::StatusNotifierItem(const QString& autosaveName, QString applicationName)
-    : StatusItem(autosaveName),
-      applicationName_(std::move(applicationName)),
+StatusNotifierItem::StatusNotifierItem(const QString& autosaveName, QString applicationName) :
+      StatusItem(autosaveName), applicationName_(std::move(applicationName)),
       serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(::getpid()).arg(nextItemNumber())),
       connection_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, serviceName_)),
-      exported_(std::make_unique<QObject>()),
-      adaptor_(new StatusNotifierItemAdaptor(exported_.get(), *this)),
-      watcherWatch_(QLatin1String(watcherInterface), connection_, QDBusServiceWatcher::WatchForRegistration)
-{
+      exported_(std::make_unique<QObject>()), adaptor_(new StatusNotifierItemAdaptor(exported_.get(), *this)),
+      watcherWatch_(QLatin1String(watcherInterface), connection_, QDBusServiceWatcher::WatchForRegistration) {
     registerSniTypes();
     connect(&watcherWatch_, &QDBusServiceWatcher::serviceRegistered, this, [this] {
         if (registered_) {
@@ -145,26 +119,22 @@ StatusNotifierItem::StatusNotifierItem(const QString& autosaveName, QString appl
     });
 }
 
-StatusNotifierItem::~StatusNotifierItem()
-{
+StatusNotifierItem::~StatusNotifierItem() {
     withdraw();
     QDBusConnection::disconnectFromBus(serviceName_);
 }
 
-void StatusNotifierItem::setImage(const QImage& image)
-{
+void StatusNotifierItem::setImage(const QImage& image) {
     image_ = image;
     emit adaptor_->NewIcon();
 }
 
-void StatusNotifierItem::setIconSquares(const QList<QImage>& squares)
-{
+void StatusNotifierItem::setIconSquares(const QList<QImage>& squares) {
     squares_ = squares;
     emit adaptor_->NewIcon();
 }
 
-void StatusNotifierItem::setText(const QString& text)
-{
+void StatusNotifierItem::setText(const QString& text) {
     if (text_ == text) {
         return;
     }
@@ -178,8 +148,7 @@ void StatusNotifierItem::setLength(std::optional<int>) {}
 
 void StatusNotifierItem::setCustomView(QWidget*) {}
 
-void StatusNotifierItem::setMenu(QMenu* menu)
-{
+void StatusNotifierItem::setMenu(QMenu* menu) {
     const bool hadMenu = menu_.menu() != nullptr;
     menu_.setMenu(menu);
     if (registered_ && hadMenu != (menu != nullptr)) {
@@ -189,8 +158,7 @@ void StatusNotifierItem::setMenu(QMenu* menu)
     }
 }
 
-void StatusNotifierItem::setVisible(bool visible)
-{
+void StatusNotifierItem::setVisible(bool visible) {
     if (visible == visible_) {
         return;
     }
@@ -202,8 +170,7 @@ void StatusNotifierItem::setVisible(bool visible)
     }
 }
 
-void StatusNotifierItem::publish()
-{
+void StatusNotifierItem::publish() {
     if (publishPending_) {
         return;
     }
@@ -216,8 +183,7 @@ void StatusNotifierItem::publish()
     });
 }
 
-void StatusNotifierItem::publishNow()
-{
+void StatusNotifierItem::publishNow() {
     const std::string name = autosaveName().toStdString();
     if (!connection_.isConnected()) {
         log::warning("Status item " + name + ": no session bus");
@@ -236,8 +202,7 @@ void StatusNotifierItem::publishNow()
     registerWithWatcher();
 }
 
-void StatusNotifierItem::withdraw()
-{
+void StatusNotifierItem::withdraw() {
     if (!connection_.isConnected() || !registered_) {
         return;
     }
@@ -248,18 +213,16 @@ void StatusNotifierItem::withdraw()
     connection_.unregisterObject(QLatin1String(menuPath));
 }
 
-void StatusNotifierItem::registerWithWatcher()
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(watcherInterface), QLatin1String(watcherPath),
-                                                       QLatin1String(watcherInterface),
-                                                       QStringLiteral("RegisterStatusNotifierItem"));
+void StatusNotifierItem::registerWithWatcher() {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(watcherInterface), QLatin1String(watcherPath),
+                                       QLatin1String(watcherInterface), QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
     hostShowsLabels_ = trayShowsLabels(trayWatcherProcessName(connection_));
     connection_.asyncCall(call);
 }
 
-void StatusNotifierItem::clicked(QPoint point, bool left)
-{
+void StatusNotifierItem::clicked(QPoint point, bool left) {
     lastClick_ = QRect(point, QSize(1, 1));
     if (left) {
         emit leftClicked(point);
@@ -268,13 +231,11 @@ void StatusNotifierItem::clicked(QPoint point, bool left)
     }
 }
 
-std::unique_ptr<StatusBar> makeTrayStatusBar(StatusBarOptions options)
-{
+std::unique_ptr<StatusBar> makeTrayStatusBar(StatusBarOptions options) {
     class TrayStatusBar final : public StatusBar {
     public:
         explicit TrayStatusBar(StatusBarOptions options) : options_(std::move(options)) {}
-        std::unique_ptr<StatusItem> makeItem(const QString& autosaveName) override
-        {
+        std::unique_ptr<StatusItem> makeItem(const QString& autosaveName) override {
             return std::make_unique<StatusNotifierItem>(autosaveName, options_.applicationName);
         }
         QString kind() const override { return QStringLiteral("tray"); }

@@ -5,8 +5,7 @@
 
 namespace vantor::statusbar {
 
-SniPixmap toSniPixmap(const QImage& image)
-{
+SniPixmap toSniPixmap(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     SniPixmap pixmap{argb.width(), argb.height(), QByteArray()};
     pixmap.argb.resize(static_cast<qsizetype>(argb.width()) * argb.height() * 4);
@@ -21,8 +20,7 @@ SniPixmap toSniPixmap(const QImage& image)
     return pixmap;
 }
 
-void registerSniTypes()
-{
+void registerSniTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<SniPixmap>();
         qDBusRegisterMetaType<SniPixmaps>();
@@ -32,32 +30,28 @@ void registerSniTypes()
     (void)registered;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const SniPixmap& pixmap)
-{
+QDBusArgument& operator<<(QDBusArgument& argument, const SniPixmap& pixmap) {
     argument.beginStructure();
     argument << pixmap.width << pixmap.height << pixmap.argb;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, SniPixmap& pixmap)
-{
+const QDBusArgument& operator>>(const QDBusArgument& argument, SniPixmap& pixmap) {
     argument.beginStructure();
     argument >> pixmap.width >> pixmap.height >> pixmap.argb;
     argument.endStructure();
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const SniToolTip& toolTip)
-{
+QDBusArgument& operator<<(QDBusArgument& argument, const SniToolTip& toolTip) {
     argument.beginStructure();
     argument << toolTip.iconName << toolTip.pixmaps << toolTip.title << toolTip.text;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, SniToolTip& toolTip)
-{
+const QDBusArgument& operator>>(const QDBusArgument& argument, SniToolTip& toolTip) {
     argument.beginStructure();
     argument >> toolTip.iconName >> toolTip.pixmaps >> toolTip.title >> toolTip.text;
     argument.endStructure();

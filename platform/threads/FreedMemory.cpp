@@ -4,9 +4,7 @@
 
 namespace vantor::threads {
 
-void returnFreedMemory() {
-    ::malloc_trim(0);
-}
+void returnFreedMemory() { ::malloc_trim(0); }
 
 void returnLargeBlocksWhenFreed(std::size_t minimumBytes) {
     ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(minimumBytes));

@@ -8,23 +8,22 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <sys/timerfd.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <sys/timerfd.h>
-#include <unistd.h>
 
 #include "platform/files/FileDescriptor.h"
-#include "platform/rx/qt/MainLoop.h"
 #include "platform/log/Log.h"
+#include "platform/rx/qt/MainLoop.h"
 
 namespace vantor {
 namespace {
 
 using files::FileDescriptor;
 
-int makeTimerFd()
-{
+int makeTimerFd() {
     const int fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0) {
         throw std::system_error(errno, std::generic_category(), "Cannot create a wall-clock timer");
@@ -33,20 +32,15 @@ int makeTimerFd()
 }
 
 // The deadline as the kernel takes it; never zero, which would disarm the timer.
-timespec toTimespec(rx::Time deadline)
-{
+timespec toTimespec(rx::Time deadline) {
     const auto sinceEpoch = std::max(deadline.time_since_epoch(), rx::Duration(1));
     const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((sinceEpoch - seconds).count())};
 }
 
-rx::Time wallNow()
-{
-    return std::chrono::time_point_cast<rx::Duration>(std::chrono::system_clock::now());
-}
+rx::Time wallNow() { return std::chrono::time_point_cast<rx::Duration>(std::chrono::system_clock::now()); }
 
-void onMainLoop(std::function<void()> function)
-{
+void onMainLoop(std::function<void()> function) {
     if (rx::isMainThread()) {
         function();
     } else {
@@ -70,8 +64,7 @@ public:
     Queue() : fd_(makeTimerFd()) {}
     Queue(const Queue&) = delete;
     Queue& operator=(const Queue&) = delete;
-    ~Queue()
-    {
+    ~Queue() {
         // Timers that never fired: their actions may hold their own handles.
         for (auto& [key, pending] : pending_) {
             pending->fire = {};
@@ -91,8 +84,7 @@ public:
 
     Key nextKey(rx::Time deadline) { return Key{deadline, nextSequence_.fetch_add(1)}; }
 
-    void insert(const Key& key, std::shared_ptr<Pending> pending)
-    {
+    void insert(const Key& key, std::shared_ptr<Pending> pending) {
         watch();
         const bool earliest = pending_.empty() || key < pending_.begin()->first;
         pending_.emplace(key, std::move(pending));
@@ -110,8 +102,7 @@ public:
     void remove(const Key& key) { pending_.erase(key); }
 
 private:
-    void watch()
-    {
+    void watch() {
         if (notifier_ != nullptr) {
             return;
         }
@@ -123,8 +114,7 @@ private:
         });
     }
 
-    void rearm()
-    {
+    void rearm() {
         itimerspec setting{}; // all zero disarms
         if (!pending_.empty()) {
             setting.it_value = toTimespec(pending_.begin()->first.first);
@@ -134,8 +124,7 @@ private:
         }
     }
 
-    void onReadable()
-    {
+    void onReadable() {
         std::uint64_t expirations = 0;
         const auto bytes = ::read(fd_.get(), &expirations, sizeof expirations);
         if (bytes < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -175,13 +164,9 @@ TimerFdTimers::TimerFdTimers() : queue_(std::make_shared<Queue>()) {}
 
 TimerFdTimers::~TimerFdTimers() = default;
 
-rx::Time TimerFdTimers::now() const
-{
-    return wallNow();
-}
+rx::Time TimerFdTimers::now() const { return wallNow(); }
 
-rx::Disposable TimerFdTimers::arm(rx::Time deadline, std::function<void()> fire)
-{
+rx::Disposable TimerFdTimers::arm(rx::Time deadline, std::function<void()> fire) {
     auto pending = std::make_shared<Pending>();
     pending->fire = std::move(fire);
     const auto key = queue_->nextKey(deadline);

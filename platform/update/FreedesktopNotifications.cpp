@@ -27,8 +27,8 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call, OnReply onRepl
 }
 } // namespace
 
-FreedesktopNotifications::FreedesktopNotifications(QString applicationName, QDBusConnection bus)
-    : applicationName_(std::move(applicationName)), bus_(std::move(bus)),
+FreedesktopNotifications::FreedesktopNotifications(QString applicationName, QDBusConnection bus) :
+      applicationName_(std::move(applicationName)), bus_(std::move(bus)),
       serverWatcher_(service, bus_, QDBusServiceWatcher::WatchForOwnerChange) {
     connect(&serverWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { ours_.clear(); });
     bus_.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
@@ -45,11 +45,10 @@ FreedesktopNotifications::~FreedesktopNotifications() {
 }
 
 void FreedesktopNotifications::requestAuthorization(std::function<void(bool granted)> done) {
-    const auto call = bus_.asyncCall(QDBusMessage::createMethodCall(service, path, interface,
-                                                                    QStringLiteral("GetServerInformation")));
-    whenAnswered(this, call, [done = std::move(done)](const QDBusPendingCallWatcher& answer) {
-        done(!answer.isError());
-    });
+    const auto call = bus_.asyncCall(
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetServerInformation")));
+    whenAnswered(this, call,
+                 [done = std::move(done)](const QDBusPendingCallWatcher& answer) { done(!answer.isError()); });
 }
 
 void FreedesktopNotifications::add(const std::string& title,

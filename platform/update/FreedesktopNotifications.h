@@ -27,8 +27,7 @@ public:
     // The application's icon: a calendar, by its name in the desktop's icon theme.
     static QString applicationIconName() { return QStringLiteral("x-office-calendar"); }
 
-    explicit FreedesktopNotifications(QString applicationName,
-                                      QDBusConnection bus = QDBusConnection::sessionBus());
+    explicit FreedesktopNotifications(QString applicationName, QDBusConnection bus = QDBusConnection::sessionBus());
     ~FreedesktopNotifications() override;
 
     void requestAuthorization(std::function<void(bool granted)> done) override;

@@ -68,8 +68,8 @@ void failLater(std::function<void(FetchResult)> done, std::string message) {
 
 } // namespace
 
-HttpsFetcher::HttpsFetcher(rx::SchedulerPtr scheduler, Options options)
-    : scheduler_(std::move(scheduler)), options_(std::move(options)) {}
+HttpsFetcher::HttpsFetcher(rx::SchedulerPtr scheduler, Options options) :
+      scheduler_(std::move(scheduler)), options_(std::move(options)) {}
 
 HttpsFetcher::HttpsFetcher(rx::SchedulerPtr scheduler) : HttpsFetcher(std::move(scheduler), Options{}) {}
 

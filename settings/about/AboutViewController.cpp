@@ -40,8 +40,9 @@ QString linkText(std::string_view address) {
 } // namespace
 
 AboutViewController::AboutViewController(std::shared_ptr<UpdateChecker> updateChecker,
-                                         std::shared_ptr<WorkspaceServiceProviding> workspace, QWidget* parent)
-    : QWidget(parent), updateChecker_(std::move(updateChecker)), workspace_(std::move(workspace)),
+                                         std::shared_ptr<WorkspaceServiceProviding> workspace, QWidget* parent) :
+      QWidget(parent),
+      updateChecker_(std::move(updateChecker)), workspace_(std::move(workspace)),
       quitButton_(new QPushButton(QString::fromStdString(texts::quit()))), linkView_(new QLabel),
       newVersionButton_(new QPushButton) {
     quitButton_->setFocusPolicy(Qt::NoFocus);

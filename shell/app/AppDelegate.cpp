@@ -6,18 +6,18 @@
 #include <system_error>
 #include <utility>
 
+#include "controls/PopoverBackground.h"
 #include "core/calendar/CalendarServiceProvider.h"
-#include "core/script/ApplicationLinkWorkspace.h"
-#include "core/script/CalendarCommand.h"
 #include "core/dates/DateProvider.h"
 #include "core/dates/SystemCalendar.h"
+#include "core/script/ApplicationLinkWorkspace.h"
+#include "core/script/CalendarCommand.h"
 #include "core/services/AutoLauncher.h"
 #include "core/services/ScreenProvider.h"
 #include "core/services/XdgDirectories.h"
 #include "core/settings/StatusItemPositions.h"
 #include "core/settings/UserDefaults.h"
 #include "core/shortcuts/GlobalShortcuts.h"
-#include "controls/PopoverBackground.h"
 #include "platform/desktop/Compositing.h"
 #include "platform/desktop/DayAndZoneWatcher.h"
 #include "platform/desktop/ProcessCommandRunner.h"
@@ -28,10 +28,10 @@
 #include "platform/eventstore/EventStore.h"
 #include "platform/log/Log.h"
 #include "platform/rx/qt/MainScheduler.h"
-#include "platform/threads/FreedMemory.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 #include "platform/statusbar/StatusBar.h"
+#include "platform/threads/FreedMemory.h"
 #include "shell/app/AboutTab.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/WritesInFlight.h"
@@ -44,13 +44,11 @@ constexpr std::size_t largeBlockBytes = std::size_t{4} << 20;
 
 } // namespace
 
-bool isRunningForPreviews(const EnvironmentVariable& environment)
-{
+bool isRunningForPreviews(const EnvironmentVariable& environment) {
     return environment && environment("XCODE_RUNNING_FOR_PREVIEWS").has_value();
 }
 
-AppDelegate::AppDelegate(Options options) : options_(std::move(options)), writes_(std::make_shared<WritesInFlight>())
-{
+AppDelegate::AppDelegate(Options options) : options_(std::move(options)), writes_(std::make_shared<WritesInFlight>()) {
     if (!options_.environment) {
         options_.environment = store::processEnvironment;
     }
@@ -58,8 +56,7 @@ AppDelegate::AppDelegate(Options options) : options_(std::move(options)), writes
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::say(const std::string& line) const
-{
+void AppDelegate::say(const std::string& line) const {
     if (options_.console) {
         options_.console(line);
     } else {
@@ -67,8 +64,7 @@ void AppDelegate::say(const std::string& line) const
     }
 }
 
-void AppDelegate::applicationDidFinishLaunching()
-{
+void AppDelegate::applicationDidFinishLaunching() {
     // 1.-2. Nothing in a test host or a preview.
     if (options_.runningTests || isRunningForPreviews(options_.environment)) {
         return;
@@ -80,9 +76,9 @@ void AppDelegate::applicationDidFinishLaunching()
     auto runner = std::make_shared<ProcessCommandRunner>();
 
     // 3. Launch at login.
-    auto autoLauncher = std::make_shared<AutoLauncher>(
-        AutoLauncher::defaultEntryPath(dirs), AutoLauncher::currentExecutable(),
-        AutoLauncher::calendarFolderToKeep(options_.environment("VANTOR_CALENDAR_DIR")));
+    auto autoLauncher =
+        std::make_shared<AutoLauncher>(AutoLauncher::defaultEntryPath(dirs), AutoLauncher::currentExecutable(),
+                                       AutoLauncher::calendarFolderToKeep(options_.environment("VANTOR_CALENDAR_DIR")));
     // 8. The settings (made early: the workspace reads the application commands from them).
     sharedSettingsStore_ = std::make_shared<SettingsStore>(SettingsStore::defaultPath());
     // 4. The workspace: the Calendar and Reminders applications' links go to their commands.
@@ -159,15 +155,13 @@ void AppDelegate::applicationDidFinishLaunching()
     platform.makeAboutTab = [store = sharedSettingsStore_, workspace]() -> std::unique_ptr<QWidget> {
         return makeAboutTab(*store, workspace);
     };
-    viewController_ = std::make_unique<MainViewController>(std::move(autoLauncher), std::move(workspace),
-                                                           std::move(calendarService), std::move(dateProvider),
-                                                           screenProvider_, sharedSettingsStore_,
-                                                           notificationCenter_, std::move(platform));
+    viewController_ = std::make_unique<MainViewController>(
+        std::move(autoLauncher), std::move(workspace), std::move(calendarService), std::move(dateProvider),
+        screenProvider_, sharedSettingsStore_, notificationCenter_, std::move(platform));
     // 11. The standard editing keys are added to each window as it is made.
 }
 
-void AppDelegate::applicationWillTerminate()
-{
+void AppDelegate::applicationWillTerminate() {
     if (writes_->count() == 0) {
         return;
     }

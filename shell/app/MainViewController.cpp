@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +25,7 @@
 #include "controls/SymbolImages.h"
 #include "core/dates/DateFormatter.h"
 #include "core/dates/MakeFormatter.h"
+#include "core/icons/CountdownSquare.h"
 #include "core/script/CalendarCommand.h"
 #include "core/selection/DateSelector.h"
 #include "core/services/Screen.h"
@@ -33,6 +34,9 @@
 #include "core/streams/SubjectPair.h"
 #include "core/streams/WallTimeScheduler.h"
 #include "core/text/LocalizedTexts.h"
+#include "events/contextmenu/ContextMenu.h"
+#include "events/view/EventDetailsView.h"
+#include "platform/log/Log.h"
 #include "platform/rx/BackgroundScheduler.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Debounce.h"
@@ -47,17 +51,13 @@
 #include "platform/rx/qt/MainAsyncScheduler.h"
 #include "platform/rx/qt/MainScheduler.h"
 #include "platform/rx/qt/TwoWayBinding.h"
-#include "platform/log/Log.h"
 #include "platform/threads/FreedMemory.h"
 #include "platform/timers/TimerFdTimers.h"
-#include "events/contextmenu/ContextMenu.h"
-#include "events/view/EventDetailsView.h"
 #include "shell/app/NextItemMenu.h"
 #include "shell/app/StandardKeyActions.h"
 #include "shell/keys/PopoverKeyHandling.h"
 #include "shell/status/StatusItemSquares.h"
 #include "shell/status/StatusItemViewModel.h"
-#include "core/icons/CountdownSquare.h"
 
 namespace vantor::shell {
 
@@ -77,16 +77,14 @@ constexpr int itemReach = 24;
 // The name the General tab records the popover's global shortcut under.
 const std::string showMainPopoverShortcut = "showMainPopover";
 
-controls::ImageButton* makeButton(QWidget& parent)
-{
+controls::ImageButton* makeButton(QWidget& parent) {
     auto* button = new controls::ImageButton(QImage(), Qt::PointingHandCursor, &parent); // owned by the view
     button->setFixedSize(buttonSize, buttonSize);
     return button;
 }
 
 // The symbol catalogue's gift, drawn as a square template image of the given side.
-TemplateImage giftSymbol(double pointSize)
-{
+TemplateImage giftSymbol(double pointSize) {
     return TemplateImage{QSizeF(pointSize, pointSize), [pointSize](QPainter& painter) {
                              painter.drawImage(QRectF(0, 0, pointSize, pointSize), controls::SymbolImages::gift());
                          }};
@@ -100,8 +98,7 @@ struct ItemIconAndLabel {
 
 // The icons side by side as one template (alpha-only) image at the screen's scale; none when
 // there are no icons.
-QImage iconImage(const std::vector<TemplateImage>& images, bool background)
-{
+QImage iconImage(const std::vector<TemplateImage>& images, bool background) {
     if (images.empty()) {
         return {};
     }
@@ -112,8 +109,7 @@ QImage iconImage(const std::vector<TemplateImage>& images, bool background)
 }
 
 // A template image at the screen's scale, alpha only.
-QImage templateImage(const TemplateImage& image)
-{
+QImage templateImage(const TemplateImage& image) {
     const double scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
     QImage rendered = image.render(scale).convertToFormat(QImage::Format_Alpha8);
     rendered.setDevicePixelRatio(scale);
@@ -121,8 +117,7 @@ QImage templateImage(const TemplateImage& image)
 }
 
 // A next item's square pictures: the short countdown on the calendar's colour.
-QList<QImage> countdownSquares(const std::string& shortTime, const Color& color, bool inProgress)
-{
+QList<QImage> countdownSquares(const std::string& shortTime, const Color& color, bool inProgress) {
     const QColor shown = QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()), 1.0f);
     QList<QImage> squares;
     for (const int side : traySquareSides) {
@@ -140,8 +135,7 @@ class EventListScrollView final : public QScrollArea {
 public:
     EventListScrollView(std::function<int()> width, QWidget* parent) : QScrollArea(parent), width_(std::move(width)) {}
 
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         const QWidget* document = widget();
         if (document == nullptr || document->isHidden()) {
             return {0, 0};
@@ -152,33 +146,29 @@ public:
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == widget() &&
-            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ShowToParent ||
-             event->type() == QEvent::HideToParent)) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ShowToParent ||
+                                    event->type() == QEvent::HideToParent)) {
             updateGeometry();
             fitScrollBar(size());
         }
         return QScrollArea::eventFilter(watched, event);
     }
 
-    void resizeEvent(QResizeEvent* event) override
-    {
+    void resizeEvent(QResizeEvent* event) override {
         fitScrollBar(event->size());
         QScrollArea::resizeEvent(event);
     }
 
 private:
-    int documentHeight(int width) const
-    {
+    int documentHeight(int width) const {
         const QWidget* document = widget();
-        const int height = document->hasHeightForWidth() ? document->heightForWidth(width) : document->sizeHint().height();
+        const int height =
+            document->hasHeightForWidth() ? document->heightForWidth(width) : document->sizeHint().height();
         return std::max(height, 0);
     }
 
-    void fitScrollBar(QSize size)
-    {
+    void fitScrollBar(QSize size) {
         if (widget() == nullptr) {
             return;
         }
@@ -197,31 +187,20 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<const DateProviding> dateProvider,
                                        std::shared_ptr<const ScreenProviding> screenProvider,
-                                       std::shared_ptr<SettingsStore> settingsStore, const NotificationCenter& notificationCenter,
-                                       ShellPlatform platform)
-    // 1. Field values in declaration order, then the given services.
-    : view_(std::make_unique<QWidget>()),
-      mainStackView_(new QWidget(view_.get())),
-      mainStackLayout_(new QVBoxLayout(mainStackView_)),
-      titleLabel_(new controls::Label(view_.get())),
-      searchInput_(new QLineEdit(view_.get())),
-      prevBtn_(makeButton(*view_)),
-      resetBtn_(makeButton(*view_)),
-      nextBtn_(makeButton(*view_)),
-      pinBtn_(makeButton(*view_)),
-      remindersBtn_(makeButton(*view_)),
-      calendarBtn_(makeButton(*view_)),
-      settingsBtn_(makeButton(*view_)),
-      popoverDisposeBag_(std::make_unique<rx::DisposeBag>()),
-      workspace_(std::move(workspace)),
-      calendarService_(std::move(calendarService)),
-      dateProvider_(std::move(dateProvider)),
-      screenProvider_(std::move(screenProvider)),
-      notificationCenter_(notificationCenter),
-      platform_(std::move(platform)),
-      settingsStore_(std::move(settingsStore)),
-      userDefaults_(*settingsStore_)
-{
+                                       std::shared_ptr<SettingsStore> settingsStore,
+                                       const NotificationCenter& notificationCenter, ShellPlatform platform)
+      // 1. Field values in declaration order, then the given services.
+      :
+      view_(std::make_unique<QWidget>()),
+      mainStackView_(new QWidget(view_.get())), mainStackLayout_(new QVBoxLayout(mainStackView_)),
+      titleLabel_(new controls::Label(view_.get())), searchInput_(new QLineEdit(view_.get())),
+      prevBtn_(makeButton(*view_)), resetBtn_(makeButton(*view_)), nextBtn_(makeButton(*view_)),
+      pinBtn_(makeButton(*view_)), remindersBtn_(makeButton(*view_)), calendarBtn_(makeButton(*view_)),
+      settingsBtn_(makeButton(*view_)), popoverDisposeBag_(std::make_unique<rx::DisposeBag>()),
+      workspace_(std::move(workspace)), calendarService_(std::move(calendarService)),
+      dateProvider_(std::move(dateProvider)), screenProvider_(std::move(screenProvider)),
+      notificationCenter_(notificationCenter), platform_(std::move(platform)), settingsStore_(std::move(settingsStore)),
+      userDefaults_(*settingsStore_) {
     if (!platform_.mainScheduler) {
         platform_.mainScheduler = rx::MainScheduler::instance();
     }
@@ -241,24 +220,23 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
 
     // 3. The settings; they register their defaults.
     const std::weak_ptr<AutoLauncher> launcher = autoLauncher;
-    settingsViewModel_ =
-        std::make_shared<SettingsViewModel>(std::move(autoLauncher), dateProvider_, UserDefaults(settingsStore_),
-                                            notificationCenter_);
+    settingsViewModel_ = std::make_shared<SettingsViewModel>(std::move(autoLauncher), dateProvider_,
+                                                             UserDefaults(settingsStore_), notificationCenter_);
     // 4. The choice of calendars.
     calendarPickerViewModel_ = std::make_unique<CalendarPickerViewModel>(calendarService_, UserDefaults(settingsStore_),
                                                                          platform_.mainScheduler);
     // 5. The next items' calendars: the enabled ones that are also chosen for the next items.
-    const rx::Observable<std::vector<Text>> activeNextEventCalendars = rx::combineLatest(
-        calendarPickerViewModel_->enabledCalendars(), calendarPickerViewModel_->nextEventCalendars(),
-        [](const std::vector<Text>& enabled, const std::vector<Text>& next) {
-            std::vector<Text> active;
-            for (const Text& identifier : enabled) {
-                if (std::find(next.begin(), next.end(), identifier) != next.end()) {
-                    active.push_back(identifier);
-                }
-            }
-            return active;
-        });
+    const rx::Observable<std::vector<Text>> activeNextEventCalendars =
+        rx::combineLatest(calendarPickerViewModel_->enabledCalendars(), calendarPickerViewModel_->nextEventCalendars(),
+                          [](const std::vector<Text>& enabled, const std::vector<Text>& next) {
+                              std::vector<Text> active;
+                              for (const Text& identifier : enabled) {
+                                  if (std::find(next.begin(), next.end(), identifier) != next.end()) {
+                                      active.push_back(identifier);
+                                  }
+                              }
+                              return active;
+                          });
     // 6. The main item's model. Its clock and both next items' countdowns share one tick.
     const auto secondTicks = wholeSecondTicks(platform_.mainScheduler);
     statusItemViewModel_ = std::make_unique<StatusItemViewModel>(
@@ -280,10 +258,10 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     // 8. The hovered day, from the grid to its model.
     auto [hoveredDate, hoveredDateObserver] = makeSubjectPair<std::optional<TimePoint>>();
     // 9. The grid's model.
-    calendarViewModel_ = std::make_unique<CalendarViewModel>(
-        searchInputText_.asObservable(), selectedDate_.asObservable(), hoveredDate.asObservable(),
-        calendarPickerViewModel_->enabledCalendars(), calendarService_, dateProvider_, *settingsViewModel_,
-        notificationCenter_);
+    calendarViewModel_ =
+        std::make_unique<CalendarViewModel>(searchInputText_.asObservable(), selectedDate_.asObservable(),
+                                            hoveredDate.asObservable(), calendarPickerViewModel_->enabledCalendars(),
+                                            calendarService_, dateProvider_, *settingsViewModel_, notificationCenter_);
     // 10. The grid.
     calendarView_ = new grid::view::CalendarView(*calendarViewModel_, hoveredDateObserver, dateClick_.asObserver(),
                                                  dateDoubleClick_.asObserver(), view_.get()); // owned by the view
@@ -294,7 +272,8 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     rx::SchedulerPtr listTimers = platform_.wallTimeScheduler;
     if (!listTimers) {
         try {
-            listTimers = std::make_shared<WallTimeScheduler>(std::make_shared<TimerFdTimers>(), platform_.mainScheduler);
+            listTimers =
+                std::make_shared<WallTimeScheduler>(std::make_shared<TimerFdTimers>(), platform_.mainScheduler);
         } catch (const std::exception& error) {
             log::warning(std::string("vantor-calendar: no wall-clock timers (") + error.what() +
                          "); the list's timers follow the main loop");
@@ -302,9 +281,9 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
         }
     }
     // Its running rows move on the status items' whole-second tick: one wake-up a second for all.
-    eventListViewModel_ = std::make_shared<EventListViewModel>(focusedEvents, isShowingDetails_, dateProvider_,
-                                                               calendarService_, workspace_, settingsViewModel_,
-                                                               std::move(listTimers), secondTicks);
+    eventListViewModel_ =
+        std::make_shared<EventListViewModel>(focusedEvents, isShowingDetails_, dateProvider_, calendarService_,
+                                             workspace_, settingsViewModel_, std::move(listTimers), secondTicks);
     // 13. The event list.
     eventListView_ = new EventListView(eventListViewModel_, view_.get()); // owned by the view
     eventListView_->setObjectName(QStringLiteral("eventList"));
@@ -339,8 +318,7 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     refreshDate_.onNext(rx::unit);
 }
 
-MainViewController::~MainViewController()
-{
+MainViewController::~MainViewController() {
     keyboard_.removeEventMonitor();
     if (popover_) {
         popover_->removeEventFilter(this);
@@ -349,10 +327,10 @@ MainViewController::~MainViewController()
     }
 }
 
-void MainViewController::setUpBindings()
-{
+void MainViewController::setUpBindings() {
     // 1. The date selection, a turn later, into selectedDate: the selector reads it too.
-    makeDateSelection().subscribe([selected = selectedDate_](const TimePoint& date) { selected.onNext(date); })
+    makeDateSelection()
+        .subscribe([selected = selectedDate_](const TimePoint& date) { selected.onNext(date); })
         .disposedBy(disposeBag_);
     // (observeOn is applied inside makeDateSelection's consumer chain below.)
 
@@ -365,8 +343,7 @@ void MainViewController::setUpBindings()
               viewDidDisappear_.asObservable() |
                   rx::withLatestFrom(settingsViewModel_->preserveSelectedDate(),
                                      [](const rx::Unit&, bool preserve) { return preserve; }) |
-                  rx::filter([](bool preserve) { return !preserve; }) |
-                  rx::map([](bool) { return rx::unit; }))
+                  rx::filter([](bool preserve) { return !preserve; }) | rx::map([](bool) { return rx::unit; }))
         .subscribe([refresh = refreshDate_](const rx::Unit&) { refresh.onNext(rx::unit); })
         .disposedBy(disposeBag_);
 
@@ -376,7 +353,7 @@ void MainViewController::setUpBindings()
 
     // 4. The month title.
     rx::qt::bind(calendarViewModel_->title(), titleLabel_,
-               [label = titleLabel_](const std::string& title) { label->setText(QString::fromStdString(title)); });
+                 [label = titleLabel_](const std::string& title) { label->setText(QString::fromStdString(title)); });
 
     // 5. The reminders application.
     rx::qt::clicks(*remindersBtn_)
@@ -403,7 +380,8 @@ void MainViewController::setUpBindings()
             },
             platform_.commandRunner);
         dateDoubleClick_
-            .subscribe([script = calendarScript_.get()](const TimePoint& date) { script->open(date, CalendarViewMode::day); })
+            .subscribe(
+                [script = calendarScript_.get()](const TimePoint& date) { script->open(date, CalendarViewMode::day); })
             .disposedBy(disposeBag_);
         (rx::qt::clicks(*calendarBtn_) |
          rx::withLatestFrom(selectedDate_.asObservable(), [](const rx::Unit&, const TimePoint& date) { return date; }))
@@ -417,8 +395,7 @@ void MainViewController::setUpBindings()
     rx::qt::bindText(*searchInput_, searchInputText_.asObservable(), searchInputText_.asObserver());
 }
 
-rx::Observable<TimePoint> MainViewController::makeDateSelection()
-{
+rx::Observable<TimePoint> MainViewController::makeDateSelection() {
     const auto arrow = [this](Key::Arrow direction) {
         return arrowSubject_.asObservable() | rx::filter([direction](Key::Arrow key) { return key == direction; }) |
                rx::map([](Key::Arrow) { return rx::unit; });
@@ -433,8 +410,7 @@ rx::Observable<TimePoint> MainViewController::makeDateSelection()
     return selector.dateObservable() | rx::observeOn(platform_.mainAsyncScheduler);
 }
 
-void MainViewController::setUpSettingsMenu()
-{
+void MainViewController::setUpSettingsMenu() {
     settingsMenu_ = std::make_unique<QMenu>();
     QAction* preferences = settingsMenu_->addAction(QString::fromStdString(texts::settingsTitle()));
     preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
@@ -462,8 +438,7 @@ void MainViewController::setUpSettingsMenu()
         .disposedBy(disposeBag_);
 }
 
-void MainViewController::setUpMainStatusItem()
-{
+void MainViewController::setUpMainStatusItem() {
     // 1. Left clicks open the popover, and close it while it is shown. A panel reports the
     // click after the button is released, when the press has closed the popover already:
     // that click has done its work.
@@ -475,9 +450,9 @@ void MainViewController::setUpMainStatusItem()
                 return;
             }
             const std::optional<ClosingPress> press = std::exchange(closingPress_, std::nullopt);
-            const bool sameClick = press && std::chrono::steady_clock::now() - press->when < sameClickTime &&
-                                   popoverAnchor().adjusted(-itemReach, -itemReach, itemReach, itemReach)
-                                       .contains(press->point);
+            const bool sameClick =
+                press && std::chrono::steady_clock::now() - press->when < sameClickTime &&
+                popoverAnchor().adjusted(-itemReach, -itemReach, itemReach, itemReach).contains(press->point);
             if (!sameClick) {
                 openPopover();
             }
@@ -508,18 +483,18 @@ void MainViewController::setUpMainStatusItem()
     // today's date drawn square, with the gift on a birthday.
     rx::qt::bind(statusItemViewModel_->image(), this,
                  [this](const TemplateImage& image) { mainStatusItem_->setWideImage(templateImage(image)); });
-    const auto iconAndLabel = rx::combineLatest(
-        statusItemViewModel_->iconsAndText(), settingsViewModel_->showStatusItemBackground(),
-        [](const IconsAndText& iconsAndText, bool background) {
-            return ItemIconAndLabel{iconImage(iconsAndText.images, background), iconsAndText.text};
-        });
+    const auto iconAndLabel =
+        rx::combineLatest(statusItemViewModel_->iconsAndText(), settingsViewModel_->showStatusItemBackground(),
+                          [](const IconsAndText& iconsAndText, bool background) {
+                              return ItemIconAndLabel{iconImage(iconsAndText.images, background), iconsAndText.text};
+                          });
     rx::qt::bind(iconAndLabel, this, [this](const ItemIconAndLabel& shown) {
         mainStatusItem_->setImage(shown.icon);
         mainStatusItem_->setText(QString::fromStdString(shown.label));
     });
-    const auto frame = rx::combineLatest(settingsViewModel_->showStatusItemIcon(),
-                                         settingsViewModel_->statusItemIconStyle(),
-                                         settingsViewModel_->showStatusItemBackground(), dateSquareFrame);
+    const auto frame =
+        rx::combineLatest(settingsViewModel_->showStatusItemIcon(), settingsViewModel_->statusItemIconStyle(),
+                          settingsViewModel_->showStatusItemBackground(), dateSquareFrame);
     // Drawn anew on every refresh, so a new day shows.
     const auto squares = rx::combineLatest(
         frame, statusItemViewModel_->iconsAndText(), refreshDate_.asObservable() | rx::startWith(rx::unit),
@@ -530,20 +505,19 @@ void MainViewController::setUpMainStatusItem()
 }
 
 void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
-                                       NextEventViewModel& viewModel, NextEventView& view)
-{
+                                       NextEventViewModel& viewModel, NextEventView& view) {
     clickHandler.listenTo(item);
 
     // 1. The view where the bar holds widgets; a tray shows the title and countdown as the
     // item's label and tool tip, and the short countdown on the calendar's colour as its icon.
     item.setCustomView(&view);
-    const auto label = rx::combineLatest(viewModel.title(), viewModel.time(),
-                                         [](const std::string& title, const std::string& time) {
-                                             return time.empty() ? title : title + "  " + time;
-                                         });
+    const auto label =
+        rx::combineLatest(viewModel.title(), viewModel.time(), [](const std::string& title, const std::string& time) {
+            return time.empty() ? title : title + "  " + time;
+        });
     rx::qt::bind(label, this, [&item](const std::string& text) { item.setText(QString::fromStdString(text)); });
-    const auto squares = rx::combineLatest(viewModel.shortTime(), viewModel.barColor(), viewModel.isInProgress(),
-                                           countdownSquares);
+    const auto squares =
+        rx::combineLatest(viewModel.shortTime(), viewModel.barColor(), viewModel.isInProgress(), countdownSquares);
     rx::qt::bind(squares, this, [&item](const QList<QImage>& pictures) { item.setIconSquares(pictures); });
 
     // 2. The item is as long as its view, in a later turn than the width that caused it.
@@ -589,18 +563,19 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
 
     // 5. A right click pops up the latest menu of the shown item; nothing while there is none.
     // The menu is made for each shown item, so that a tray that draws menus itself has it.
-    rx::qt::bind(viewModel.contextMenuViewModel(), this, [this, &item](const std::shared_ptr<NextItemContextMenu>& menu) {
-        NextItemState& state = stateOf(item);
-        state.latestMenu = menu;
-        std::unique_ptr<QMenu> previous = std::move(state.menu);
-        if (const auto* itemMenu = dynamic_cast<const NextItemMenu*>(menu.get())) {
-            state.menu = makeContextMenu(itemMenu->viewModel());
-            state.menu->setObjectName(QStringLiteral("nextItemMenu"));
-        }
-        item.setMenu(state.menu.get());
-        // The old menu may be the one whose entry is being chosen right now.
-        if (previous) previous.release()->deleteLater();
-    });
+    rx::qt::bind(viewModel.contextMenuViewModel(), this,
+                 [this, &item](const std::shared_ptr<NextItemContextMenu>& menu) {
+                     NextItemState& state = stateOf(item);
+                     state.latestMenu = menu;
+                     std::unique_ptr<QMenu> previous = std::move(state.menu);
+                     if (const auto* itemMenu = dynamic_cast<const NextItemMenu*>(menu.get())) {
+                         state.menu = makeContextMenu(itemMenu->viewModel());
+                         state.menu->setObjectName(QStringLiteral("nextItemMenu"));
+                     }
+                     item.setMenu(state.menu.get());
+                     // The old menu may be the one whose entry is being chosen right now.
+                     if (previous) previous.release()->deleteLater();
+                 });
     clickHandler.rightClick
         .subscribe([this, &item](const rx::Unit&) {
             if (stateOf(item).menu) {
@@ -610,30 +585,23 @@ void MainViewController::setUpNextItem(statusbar::StatusItem& item, StatusItemCl
         .disposedBy(disposeBag_);
 }
 
-MainViewController::NextItemState& MainViewController::stateOf(const statusbar::StatusItem& item)
-{
+MainViewController::NextItemState& MainViewController::stateOf(const statusbar::StatusItem& item) {
     return &item == eventStatusItem_.get() ? eventItemState_ : reminderItemState_;
 }
 
-const MainViewController::NextItemState& MainViewController::stateOf(const statusbar::StatusItem& item) const
-{
+const MainViewController::NextItemState& MainViewController::stateOf(const statusbar::StatusItem& item) const {
     return &item == eventStatusItem_.get() ? eventItemState_ : reminderItemState_;
 }
 
 QWidget& MainViewController::calendarView() const { return *calendarView_; }
 
-controls::Popover* MainViewController::nextItemDetails(const statusbar::StatusItem& item) const
-{
+controls::Popover* MainViewController::nextItemDetails(const statusbar::StatusItem& item) const {
     return stateOf(item).details.data();
 }
 
-QMenu* MainViewController::nextItemMenu(const statusbar::StatusItem& item) const
-{
-    return stateOf(item).menu.get();
-}
+QMenu* MainViewController::nextItemMenu(const statusbar::StatusItem& item) const { return stateOf(item).menu.get(); }
 
-void MainViewController::showEventDetails(statusbar::StatusItem& item, std::shared_ptr<EventDetailsViewModel> details)
-{
+void MainViewController::showEventDetails(statusbar::StatusItem& item, std::shared_ptr<EventDetailsViewModel> details) {
     NextItemState& state = stateOf(item);
     QPointer<controls::Popover> popover = controls::Popover::create(
         std::make_unique<eventviews::EventDetailsView>(std::move(details)), controls::PopoverBehavior::transient);
@@ -645,26 +613,23 @@ void MainViewController::showEventDetails(statusbar::StatusItem& item, std::shar
     popover->showBelow(item.screenRect());
 }
 
-void MainViewController::showContextMenu(statusbar::StatusItem& item)
-{
+void MainViewController::showContextMenu(statusbar::StatusItem& item) {
     const QRect button = item.screenRect();
     stateOf(item).menu->popup(QPoint(button.left(), button.top() + button.height() + 5));
 }
 
-std::shared_ptr<NextItemContextMenu> MainViewController::makeNextItemMenu(const EventModel& item) const
-{
+std::shared_ptr<NextItemContextMenu> MainViewController::makeNextItemMenu(const EventModel& item) const {
     return NextItemMenu::make(item, dateProvider_, calendarService_, workspace_);
 }
 
-std::shared_ptr<EventDetailsViewModel> MainViewController::makeNextItemDetails(const EventModel& item,
-                                                                               rx::Observable<bool> isInProgress) const
-{
-    return std::make_shared<EventDetailsViewModel>(item, dateProvider_, calendarService_, workspace_, settingsViewModel_,
-                                                   isShowingDetails_.asObserver(), std::move(isInProgress));
+std::shared_ptr<EventDetailsViewModel>
+MainViewController::makeNextItemDetails(const EventModel& item, rx::Observable<bool> isInProgress) const {
+    return std::make_shared<EventDetailsViewModel>(item, dateProvider_, calendarService_, workspace_,
+                                                   settingsViewModel_, isShowingDetails_.asObserver(),
+                                                   std::move(isInProgress));
 }
 
-void MainViewController::setUpKeyboard()
-{
+void MainViewController::setUpKeyboard() {
     keyboard_.removeEventMonitor();
     keyboard_.handler = [guard = QPointer<MainViewController>(this)](const QKeyEvent& event) {
         if (!guard) {
@@ -682,13 +647,9 @@ void MainViewController::setUpKeyboard()
     }
 }
 
-bool MainViewController::isSearchFieldEditing() const
-{
-    return searchInput_->isVisible() && searchInput_->hasFocus();
-}
+bool MainViewController::isSearchFieldEditing() const { return searchInput_->isVisible() && searchInput_->hasFocus(); }
 
-Keyboard::Disposition MainViewController::handleKey(const QKeyEvent& event)
-{
+Keyboard::Disposition MainViewController::handleKey(const QKeyEvent& event) {
     PopoverKeyState state;
     state.isShowingDetails = isShowingDetails_.value();
     state.settingsWindowShown = settingsViewController_->isVisible();
@@ -696,12 +657,23 @@ Keyboard::Disposition MainViewController::handleKey(const QKeyEvent& event)
     const PopoverKeyDecision decision =
         decidePopoverKey(state, keyFromEvent(event.key(), event.modifiers(), event.text()));
     switch (decision.action) {
-    case PopoverKeyAction::none: break;
-    case PopoverKeyAction::dismissSettingsWindow: settingsViewController_->close(); break;
-    case PopoverKeyAction::moveSelection: arrowSubject_.onNext(decision.arrow); break;
-    case PopoverKeyAction::quit: quit(); break;
-    case PopoverKeyAction::showSearchField: showSearchInput(); break;
-    case PopoverKeyAction::openSettingsWindow: openSettings(); break;
+    case PopoverKeyAction::none:
+        break;
+    case PopoverKeyAction::dismissSettingsWindow:
+        settingsViewController_->close();
+        break;
+    case PopoverKeyAction::moveSelection:
+        arrowSubject_.onNext(decision.arrow);
+        break;
+    case PopoverKeyAction::quit:
+        quit();
+        break;
+    case PopoverKeyAction::showSearchField:
+        showSearchInput();
+        break;
+    case PopoverKeyAction::openSettingsWindow:
+        openSettings();
+        break;
     case PopoverKeyAction::endSearch:
         searchInputText_.onNext(std::string());
         setSearchInputHidden(true);
@@ -710,8 +682,7 @@ Keyboard::Disposition MainViewController::handleKey(const QKeyEvent& event)
     return decision.passOn ? Keyboard::Disposition::passOn : Keyboard::Disposition::consume;
 }
 
-void MainViewController::loadView()
-{
+void MainViewController::loadView() {
     if (viewLoaded_) {
         return;
     }
@@ -748,8 +719,7 @@ void MainViewController::loadView()
     });
 }
 
-void MainViewController::makeHeader(QVBoxLayout& stack)
-{
+void MainViewController::makeHeader(QVBoxLayout& stack) {
     QFont font = controls::fontOfSize(titleLabel_->font(), 14);
     font.setWeight(QFont::Medium);
     titleLabel_->setFont(font);
@@ -774,8 +744,7 @@ void MainViewController::makeHeader(QVBoxLayout& stack)
     stack.addWidget(header_);
 }
 
-void MainViewController::makeToolbar(QVBoxLayout& stack)
-{
+void MainViewController::makeToolbar(QVBoxLayout& stack) {
     pinBtn_->setCheckable(true);
     pinBtn_->setImage(controls::SymbolImages::pin());
     pinBtn_->setAlternateImage(controls::SymbolImages::pinFill());
@@ -799,8 +768,7 @@ void MainViewController::makeToolbar(QVBoxLayout& stack)
     stack.addWidget(toolbar);
 }
 
-void MainViewController::makeEventListScrollView(QVBoxLayout& stack)
-{
+void MainViewController::makeEventListScrollView(QVBoxLayout& stack) {
     auto* scroll = new EventListScrollView([this] { return calendarView_->sizeHint().width(); },
                                            mainStackView_); // owned by the stack
     scroll->setFrameShape(QFrame::NoFrame);
@@ -828,22 +796,19 @@ void MainViewController::makeEventListScrollView(QVBoxLayout& stack)
     rx::qt::bind(selectedCellDate, scroll, [scroll](const TimePoint&) { scroll->verticalScrollBar()->setValue(0); });
 }
 
-void MainViewController::viewWillAppear()
-{
+void MainViewController::viewWillAppear() {
     searchInputText_.onNext(std::string());
     setSearchInputHidden(true);
 }
 
-void MainViewController::viewDidAppear()
-{
+void MainViewController::viewDidAppear() {
     if (popover_) {
         popover_->activateWindow();
     }
     eventListScrollView_->verticalScrollBar()->setValue(0);
 }
 
-void MainViewController::openPopover()
-{
+void MainViewController::openPopover() {
     // One popover per click: a click is taken again once the earlier popover is gone.
     if (!mainPopoverClicks_.tryAccept()) {
         return;
@@ -876,17 +841,15 @@ void MainViewController::openPopover()
     viewDidAppear();
 }
 
-void MainViewController::setUpPopover(controls::Popover& popover)
-{
+void MainViewController::setUpPopover(controls::Popover& popover) {
     QPointer<controls::Popover> guard(&popover);
     // The settings window keeps the popover open while it is shown; when it goes, the pin
     // decides. Both connections end with the popover.
-    connect(settingsViewController_.get(), &settings::SettingsViewController::aboutToAppear, &popover,
-            [guard] {
-                if (guard) {
-                    guard->setBehavior(controls::PopoverBehavior::applicationDefined);
-                }
-            });
+    connect(settingsViewController_.get(), &settings::SettingsViewController::aboutToAppear, &popover, [guard] {
+        if (guard) {
+            guard->setBehavior(controls::PopoverBehavior::applicationDefined);
+        }
+    });
     const auto settingsDidDisappear = [this, guard] {
         if (guard && !pinBtn_->isChecked()) {
             guard->setBehavior(controls::PopoverBehavior::transient);
@@ -906,12 +869,11 @@ void MainViewController::setUpPopover(controls::Popover& popover)
         })
         .disposedBy(*popoverDisposeBag_);
     // The background of the material of the settings, also when it changes while open.
-    rx::qt::bind(settingsViewModel_->popoverMaterial(), &popover,
-                 [guard](PopoverMaterial material) {
-                     if (guard) {
-                         guard->setMaterial(material);
-                     }
-                 });
+    rx::qt::bind(settingsViewModel_->popoverMaterial(), &popover, [guard](PopoverMaterial material) {
+        if (guard) {
+            guard->setMaterial(material);
+        }
+    });
     // Shown below the main item for the current screens, and again after each change of them.
     rx::qt::bind(screenProvider_->screenObservable(), &popover, [this, guard](const Screen&) {
         if (guard && !guard->property("closing").toBool()) {
@@ -920,16 +882,14 @@ void MainViewController::setUpPopover(controls::Popover& popover)
     });
 }
 
-void MainViewController::popoverWillShow()
-{
+void MainViewController::popoverWillShow() {
     // Qt sees no pointer outside its windows: the X server reports its moves while the
     // popover is open, so a still pointer costs nothing.
     pointerMoves_ = std::make_unique<controls::ScreenInput>(controls::ScreenInput::Kinds::pressesAndMoves);
     connect(pointerMoves_.get(), &controls::ScreenInput::moved, this, &MainViewController::checkPointer);
 }
 
-void MainViewController::checkPointer(QPoint pointer)
-{
+void MainViewController::checkPointer(QPoint pointer) {
     if (!popover_ || !popover_->isVisible()) {
         return;
     }
@@ -943,8 +903,7 @@ void MainViewController::checkPointer(QPoint pointer)
     }
 }
 
-QRect MainViewController::popoverAnchor() const
-{
+QRect MainViewController::popoverAnchor() const {
     const QRect item = mainStatusItem_->screenRect();
     if (item.isValid()) {
         return item;
@@ -954,8 +913,7 @@ QRect MainViewController::popoverAnchor() const
     return screen != nullptr ? controls::panelCornerAnchor(screen->geometry(), screen->availableGeometry()) : item;
 }
 
-void MainViewController::popoverWillClose()
-{
+void MainViewController::popoverWillClose() {
     if (popover_) {
         popover_->setProperty("closing", true);
         if (const std::optional<QPoint> press = popover_->closingPress()) {
@@ -969,15 +927,13 @@ void MainViewController::popoverWillClose()
     viewDidDisappear_.onNext(rx::unit);
 }
 
-void MainViewController::closePopover()
-{
+void MainViewController::closePopover() {
     if (popover_) {
         popover_->close();
     }
 }
 
-void MainViewController::toggleMainPopover()
-{
+void MainViewController::toggleMainPopover() {
     if (popover_ && popover_->isVisible()) {
         closePopover();
     } else {
@@ -986,8 +942,7 @@ void MainViewController::toggleMainPopover()
     }
 }
 
-void MainViewController::openSettings()
-{
+void MainViewController::openSettings() {
     // Modal to the application, as the settings window is presented from the popover; a
     // window already shown comes to the front.
     settingsViewController_->show();
@@ -995,22 +950,19 @@ void MainViewController::openSettings()
     settingsViewController_->activateWindow();
 }
 
-void MainViewController::setSearchInputHidden(bool hidden)
-{
+void MainViewController::setSearchInputHidden(bool hidden) {
     searchInput_->setHidden(hidden);
     if (searchHolder_ != nullptr) {
         searchHolder_->setHidden(hidden);
     }
 }
 
-void MainViewController::showSearchInput()
-{
+void MainViewController::showSearchInput() {
     setSearchInputHidden(false);
     searchInput_->setFocus(Qt::ShortcutFocusReason);
 }
 
-void MainViewController::quit()
-{
+void MainViewController::quit() {
     if (platform_.quit) {
         platform_.quit();
     } else {
@@ -1018,8 +970,7 @@ void MainViewController::quit()
     }
 }
 
-bool MainViewController::eventFilter(QObject* watched, QEvent* event)
-{
+bool MainViewController::eventFilter(QObject* watched, QEvent* event) {
     // Compared by address only: the popover may be in its destructor already.
     if (event->type() == QEvent::Hide && watched == popoverObject_ && view_->parent() != nullptr) {
         popoverWillClose();

@@ -91,8 +91,9 @@ public:
     MainViewController(std::shared_ptr<AutoLauncher> autoLauncher, std::shared_ptr<WorkspaceServiceProviding> workspace,
                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                        std::shared_ptr<const DateProviding> dateProvider,
-                       std::shared_ptr<const ScreenProviding> screenProvider, std::shared_ptr<SettingsStore> settingsStore,
-                       const NotificationCenter& notificationCenter, ShellPlatform platform);
+                       std::shared_ptr<const ScreenProviding> screenProvider,
+                       std::shared_ptr<SettingsStore> settingsStore, const NotificationCenter& notificationCenter,
+                       ShellPlatform platform);
     ~MainViewController() override;
     MainViewController(const MainViewController&) = delete;
     MainViewController& operator=(const MainViewController&) = delete;
@@ -143,8 +144,8 @@ private:
     void popoverWillShow();
     void popoverWillClose();
     void setUpMainStatusItem();
-    void setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler,
-                       NextEventViewModel& viewModel, NextEventView& view);
+    void setUpNextItem(statusbar::StatusItem& item, StatusItemClickHandler& clickHandler, NextEventViewModel& viewModel,
+                       NextEventView& view);
     void showEventDetails(statusbar::StatusItem& item, std::shared_ptr<EventDetailsViewModel> details);
     // Pops the shown item's menu up below the item.
     void showContextMenu(statusbar::StatusItem& item);

@@ -13,8 +13,7 @@ NextItemMenu::NextItemMenu(AnyContextMenuViewModel viewModel) : viewModel_(std::
 std::shared_ptr<NextItemMenu> NextItemMenu::make(const EventModel& item,
                                                  std::shared_ptr<const DateProviding> dateProvider,
                                                  std::shared_ptr<const CalendarServiceProviding> calendarService,
-                                                 std::shared_ptr<WorkspaceServiceProviding> workspace)
-{
+                                                 std::shared_ptr<WorkspaceServiceProviding> workspace) {
     std::optional<AnyContextMenuViewModel> viewModel = makeContextMenuViewModel(
         item, std::move(dateProvider), std::move(calendarService), std::move(workspace), ContextMenuSource::menubar);
     if (!viewModel) {
@@ -23,8 +22,7 @@ std::shared_ptr<NextItemMenu> NextItemMenu::make(const EventModel& item,
     return std::make_shared<NextItemMenu>(std::move(*viewModel));
 }
 
-rx::Observable<rx::Unit> NextItemMenu::skipActions() const
-{
+rx::Observable<rx::Unit> NextItemMenu::skipActions() const {
     const auto* events = std::get_if<std::shared_ptr<ContextMenuViewModel<EventAction>>>(&viewModel_);
     if (events == nullptr) {
         return rx::never<rx::Unit>(); // a reminder's menu has no skip

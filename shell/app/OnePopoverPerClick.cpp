@@ -2,8 +2,7 @@
 
 namespace vantor::shell {
 
-bool OnePopoverPerClick::tryAccept()
-{
+bool OnePopoverPerClick::tryAccept() {
     if (isOpen()) {
         return false;
     }
@@ -11,21 +10,16 @@ bool OnePopoverPerClick::tryAccept()
     return true;
 }
 
-void OnePopoverPerClick::opened(QWidget* popover)
-{
+void OnePopoverPerClick::opened(QWidget* popover) {
     accepting_ = false;
     popover_ = popover;
 }
 
-void OnePopoverPerClick::cancel()
-{
+void OnePopoverPerClick::cancel() {
     accepting_ = false;
     popover_ = nullptr;
 }
 
-bool OnePopoverPerClick::isOpen() const
-{
-    return accepting_ || !popover_.isNull();
-}
+bool OnePopoverPerClick::isOpen() const { return accepting_ || !popover_.isNull(); }
 
 } // namespace vantor::shell

@@ -1,15 +1,14 @@
 #include "shell/app/StandardKeyActions.h"
 
 #include <QAction>
-#include <QByteArray>
 #include <QApplication>
+#include <QByteArray>
 #include <QMetaObject>
 #include <QWidget>
 
 namespace vantor::shell {
 
-const std::vector<StandardKeyAction>& standardKeyActions()
-{
+const std::vector<StandardKeyAction>& standardKeyActions() {
     static const std::vector<StandardKeyAction> actions{
         {QStringLiteral("Close Window"), QKeySequence::Close, nullptr},
         {QStringLiteral("Undo"), QKeySequence::Undo, "undo"},
@@ -22,8 +21,7 @@ const std::vector<StandardKeyAction>& standardKeyActions()
     return actions;
 }
 
-void addStandardKeyActions(QWidget& window)
-{
+void addStandardKeyActions(QWidget& window) {
     for (const StandardKeyAction& entry : standardKeyActions()) {
         auto* action = new QAction(entry.title, &window); // owned by the window
         action->setShortcuts(entry.key);

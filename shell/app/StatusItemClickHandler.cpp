@@ -2,8 +2,7 @@
 
 namespace vantor::shell {
 
-void StatusItemClickHandler::listenTo(statusbar::StatusItem& item) const
-{
+void StatusItemClickHandler::listenTo(statusbar::StatusItem& item) const {
     QObject::connect(&item, &statusbar::StatusItem::leftClicked, &item,
                      [left = leftClick](QPoint) { left.onNext(rx::unit); });
     QObject::connect(&item, &statusbar::StatusItem::rightClicked, &item,

@@ -39,8 +39,8 @@ public:
     rx::Observable<std::vector<CalendarModel>> calendars() const override;
     rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to,
                                                           std::vector<Text> calendarIdentifiers) const override;
-    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(
-        TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const override;
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>>
+    sharedCalendarItems(TimePoint from, TimePoint to, std::vector<Text> calendarIdentifiers) const override;
     rx::Observable<rx::Unit> completeReminder(Text itemIdentifier) const override;
     rx::Observable<rx::Unit> rescheduleReminder(Text itemIdentifier, TimePoint due) const override;
     rx::Observable<rx::Unit> changeStatus(Text itemIdentifier, TimePoint occurrenceStart,

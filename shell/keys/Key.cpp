@@ -4,8 +4,7 @@ namespace vantor::shell {
 
 namespace {
 
-QChar typedCharacter(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
-{
+QChar typedCharacter(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
     if (!text.isEmpty() && text.front().isPrint()) {
         return text.front();
     }
@@ -21,15 +20,20 @@ QChar typedCharacter(int qtKey, Qt::KeyboardModifiers modifiers, const QString& 
 
 } // namespace
 
-std::optional<Key> keyFromEvent(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
-{
+std::optional<Key> keyFromEvent(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
     switch (qtKey) {
-    case Qt::Key_Left: return Key::makeArrow(Key::Arrow::left);
-    case Qt::Key_Right: return Key::makeArrow(Key::Arrow::right);
-    case Qt::Key_Down: return Key::makeArrow(Key::Arrow::down);
-    case Qt::Key_Up: return Key::makeArrow(Key::Arrow::up);
-    case Qt::Key_Escape: return Key::makeEscape();
-    default: break;
+    case Qt::Key_Left:
+        return Key::makeArrow(Key::Arrow::left);
+    case Qt::Key_Right:
+        return Key::makeArrow(Key::Arrow::right);
+    case Qt::Key_Down:
+        return Key::makeArrow(Key::Arrow::down);
+    case Qt::Key_Up:
+        return Key::makeArrow(Key::Arrow::up);
+    case Qt::Key_Escape:
+        return Key::makeEscape();
+    default:
+        break;
     }
     if (!modifiers.testFlag(Qt::ControlModifier)) {
         return std::nullopt;

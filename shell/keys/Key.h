@@ -14,22 +14,24 @@ struct Key {
     enum class Kind { arrow, command, escape };
 
     Kind kind = Kind::escape;
-    Arrow arrow = Arrow::left;  // meaningful for Kind::arrow
-    QChar character;            // meaningful for Kind::command
+    Arrow arrow = Arrow::left; // meaningful for Kind::arrow
+    QChar character;           // meaningful for Kind::command
 
     static Key makeArrow(Arrow direction) { return {Kind::arrow, direction, {}}; }
     static Key makeCommand(QChar typed) { return {Kind::command, Arrow::left, typed}; }
     static Key makeEscape() { return {Kind::escape, Arrow::left, {}}; }
 
-    friend bool operator==(const Key& a, const Key& b)
-    {
+    friend bool operator==(const Key& a, const Key& b) {
         if (a.kind != b.kind) {
             return false;
         }
         switch (a.kind) {
-        case Kind::arrow: return a.arrow == b.arrow;
-        case Kind::command: return a.character == b.character;
-        case Kind::escape: return true;
+        case Kind::arrow:
+            return a.arrow == b.arrow;
+        case Kind::command:
+            return a.character == b.character;
+        case Kind::escape:
+            return true;
         }
         return false;
     }

@@ -14,15 +14,13 @@ namespace vantor::shell {
 // handler never sees them.
 class Keyboard::Monitor final : public QObject {
 public:
-    explicit Monitor(Handler handler) : handler_(std::move(handler))
-    {
+    explicit Monitor(Handler handler) : handler_(std::move(handler)) {
         if (auto* application = QCoreApplication::instance()) {
             application->installEventFilter(this);
         }
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !isFirstWidgetReceiver(watched)) {
             return false;
         }
@@ -30,8 +28,7 @@ public:
     }
 
 private:
-    static bool isFirstWidgetReceiver(QObject* watched)
-    {
+    static bool isFirstWidgetReceiver(QObject* watched) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr) {
             return false;
@@ -50,14 +47,8 @@ private:
 Keyboard::Keyboard() = default;
 Keyboard::~Keyboard() = default;
 
-void Keyboard::installEventMonitor()
-{
-    monitor_ = handler ? std::make_unique<Monitor>(handler) : nullptr;
-}
+void Keyboard::installEventMonitor() { monitor_ = handler ? std::make_unique<Monitor>(handler) : nullptr; }
 
-void Keyboard::removeEventMonitor()
-{
-    monitor_.reset();
-}
+void Keyboard::removeEventMonitor() { monitor_.reset(); }
 
 } // namespace vantor::shell

@@ -6,15 +6,13 @@ namespace {
 
 constexpr PopoverKeyDecision passOn() { return {}; }
 
-constexpr PopoverKeyDecision consume(PopoverKeyAction action, Key::Arrow arrow = Key::Arrow::left)
-{
+constexpr PopoverKeyDecision consume(PopoverKeyAction action, Key::Arrow arrow = Key::Arrow::left) {
     return {action, arrow, false};
 }
 
 } // namespace
 
-PopoverKeyDecision decidePopoverKey(const PopoverKeyState& state, const std::optional<Key>& key)
-{
+PopoverKeyDecision decidePopoverKey(const PopoverKeyState& state, const std::optional<Key>& key) {
     if (!state.controllerExists || !state.isShowingDetails.has_value() || *state.isShowingDetails || !key) {
         return passOn();
     }

@@ -9,7 +9,7 @@ namespace vantor::shell {
 // What the popover's key handler knows when a key is pressed in one of our windows.
 struct PopoverKeyState {
     bool controllerExists = true;
-    std::optional<bool> isShowingDetails;  // nothing when it cannot be read
+    std::optional<bool> isShowingDetails; // nothing when it cannot be read
     bool settingsWindowShown = false;
     bool searchFieldEditing = false;
 };
@@ -17,17 +17,17 @@ struct PopoverKeyState {
 enum class PopoverKeyAction {
     none,
     dismissSettingsWindow,
-    moveSelection,     // with `arrow`
+    moveSelection, // with `arrow`
     quit,
     showSearchField,
     openSettingsWindow,
-    endSearch,         // clears the search text and hides the field
+    endSearch, // clears the search text and hides the field
 };
 
 struct PopoverKeyDecision {
     PopoverKeyAction action = PopoverKeyAction::none;
-    Key::Arrow arrow = Key::Arrow::left;  // meaningful for moveSelection
-    bool passOn = true;                   // false: the key is consumed
+    Key::Arrow arrow = Key::Arrow::left; // meaningful for moveSelection
+    bool passOn = true;                  // false: the key is consumed
 
     friend bool operator==(const PopoverKeyDecision&, const PopoverKeyDecision&) = default;
 };

@@ -20,7 +20,9 @@ namespace {
 constexpr int stripHeight = 20;
 constexpr int spacing = 4;
 
-QColor toQColor(const Color& c) { return QColor::fromRgbF(float(c.red()), float(c.green()), float(c.blue()), float(c.alpha())); }
+QColor toQColor(const Color& c) {
+    return QColor::fromRgbF(float(c.red()), float(c.green()), float(c.blue()), float(c.alpha()));
+}
 
 // The rounded strip: paints its background colour (clear by default) with corners of 4 and
 // reports its width.
@@ -96,18 +98,13 @@ protected:
 
 } // namespace
 
-NextEventView::NextEventView(NextEventViewModel& viewModel, QWidget* parent)
-    : QWidget(parent),
-      viewModel_(viewModel),
-      colorBar_(new ColorBar),
-      nextEventTitle_(new TailTruncatingLabel),
-      nextEventTime_(new controls::Label),
-      nextEventView_(new Strip(stripWidth_)) {
-    widthObservable_ = rx::combineLatest(viewModel_.hasEvent(), stripWidth_.asObservable(),
-                                         [](bool hasEvent, double width) {
-                                             return hasEvent ? std::max(width - 10, 0.0) : 0.0;
-                                         }) |
-                       rx::distinctUntilChanged();
+NextEventView::NextEventView(NextEventViewModel& viewModel, QWidget* parent) :
+      QWidget(parent), viewModel_(viewModel), colorBar_(new ColorBar), nextEventTitle_(new TailTruncatingLabel),
+      nextEventTime_(new controls::Label), nextEventView_(new Strip(stripWidth_)) {
+    widthObservable_ =
+        rx::combineLatest(viewModel_.hasEvent(), stripWidth_.asObservable(),
+                          [](bool hasEvent, double width) { return hasEvent ? std::max(width - 10, 0.0) : 0.0; }) |
+        rx::distinctUntilChanged();
     setUpLayout();
     setUpBindings();
 }
@@ -154,14 +151,13 @@ void NextEventView::setUpLayout() {
 
 void NextEventView::setUpBindings() {
     auto* bar = static_cast<ColorBar*>(colorBar_);
-    rx::qt::bind(rx::combineLatest(viewModel_.barStyle(), viewModel_.barColor(),
-                                 [](EventBarStyle style, const Color& color) { return std::make_pair(style, color); }),
-               this, [bar](const std::pair<EventBarStyle, Color>& value) {
-                   bar->apply(value.first, toQColor(value.second));
-               });
+    rx::qt::bind(
+        rx::combineLatest(viewModel_.barStyle(), viewModel_.barColor(),
+                          [](EventBarStyle style, const Color& color) { return std::make_pair(style, color); }),
+        this, [bar](const std::pair<EventBarStyle, Color>& value) { bar->apply(value.first, toQColor(value.second)); });
     auto* strip = static_cast<Strip*>(nextEventView_);
     rx::qt::bind(viewModel_.backgroundColor(), this,
-               [strip](const Color& color) { strip->setBackground(toQColor(color)); });
+                 [strip](const Color& color) { strip->setBackground(toQColor(color)); });
     rx::qt::bind(viewModel_.title(), this, [this](const std::string& text) {
         nextEventTitle_->setText(QString::fromStdString(text));
         updateGeometry();
@@ -180,7 +176,8 @@ bool NextEventView::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // A widget hides when it changes parent, after this event: decide once that is done.
     if (event->type() == QEvent::ParentChange) {
-        QMetaObject::invokeMethod(this, [this] { updateShown(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { updateShown(); }, Qt::QueuedConnection);
     }
     return handled;
 }

@@ -30,8 +30,9 @@ NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions p
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<const ScreenProviding> screenProvider,
                                        rx::Observable<rx::Unit> dayChanged, rx::Observable<rx::Unit> secondTicks,
-                                       NextItemMenuFactory makeContextMenu, NextItemDetailsFactory makeDetails)
-    : type_(type), positions_(std::move(positions)), makeDetails_(std::move(makeDetails)) {
+                                       NextItemMenuFactory makeContextMenu, NextItemDetailsFactory makeDetails) :
+      type_(type),
+      positions_(std::move(positions)), makeDetails_(std::move(makeDetails)) {
     // 1. The items of the 48 hours from the start of today, queried again on every new list,
     // every store change and every change of day.
     const auto queryTrigger = rx::merge(calendarService->changeObservable(), dayChanged);
@@ -57,8 +58,8 @@ NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions p
                           [](const std::vector<EventModel>& list, int range) {
                               return std::make_pair(std::make_shared<const std::vector<EventModel>>(list), range);
                           }) |
-        rx::flatMapLatest([type, dateProvider, secondTicks](
-                              const std::pair<std::shared_ptr<const std::vector<EventModel>>, int>& pair) {
+        rx::flatMapLatest([type, dateProvider,
+                           secondTicks](const std::pair<std::shared_ptr<const std::vector<EventModel>>, int>& pair) {
             const auto& list = pair.first;
             const int range = pair.second;
             return secondTicks | rx::map([type, dateProvider, list, range](rx::Unit) {
@@ -80,17 +81,19 @@ NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions p
     inProgressForDetails_ = isInProgress_;
     hasEvent_ = chosen | rx::map([](const std::optional<NextEvent>& next) { return next.has_value(); }) |
                 rx::distinctUntilChanged();
-    backgroundColor_ = chosen | rx::compactMap([](const std::optional<NextEvent>& next) -> std::optional<Color> {
-                           if (!next) return std::nullopt;
-                           return next->isInProgress ? withOpacity(next->event.calendar.color, 0.2)
-                                                     : Color::rgba(0, 0, 0, 0);
-                       }) |
-                       rx::distinctUntilChanged();
-    const auto presentEvent = event_.asObservable() | rx::compactMap([](const std::optional<EventModel>& e) { return e; });
-    barColor_ = presentEvent | rx::map([](const EventModel& e) { return e.calendar.color; }) | rx::distinctUntilChanged();
+    backgroundColor_ =
+        chosen | rx::compactMap([](const std::optional<NextEvent>& next) -> std::optional<Color> {
+            if (!next) return std::nullopt;
+            return next->isInProgress ? withOpacity(next->event.calendar.color, 0.2) : Color::rgba(0, 0, 0, 0);
+        }) |
+        rx::distinctUntilChanged();
+    const auto presentEvent =
+        event_.asObservable() | rx::compactMap([](const std::optional<EventModel>& e) { return e; });
+    barColor_ =
+        presentEvent | rx::map([](const EventModel& e) { return e.calendar.color; }) | rx::distinctUntilChanged();
     barStyle_ = presentEvent | rx::map([](const EventModel& e) {
                     return e.type.isEvent() && e.type.status() == EventStatus::maybe ? EventBarStyle::bordered
-                                                                                      : EventBarStyle::filled;
+                                                                                     : EventBarStyle::filled;
                 }) |
                 rx::distinctUntilChanged();
 
@@ -104,10 +107,9 @@ NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions p
     const auto length = rx::combineLatest(notch, settings.eventStatusItemLength(), [](bool flag, int chosenLength) {
         return flag ? std::min(chosenLength, notchTitleLength) : chosenLength;
     });
-    title_ = rx::combineLatest(presentEvent | rx::map([](const EventModel& e) { return std::string(e.title.str()); }), length, notch,
-                               [](const std::string& text, int limit, bool flag) {
-                                   return shortenTitle(text, limit, flag);
-                               }) |
+    title_ = rx::combineLatest(
+                 presentEvent | rx::map([](const EventModel& e) { return std::string(e.title.str()); }), length, notch,
+                 [](const std::string& text, int limit, bool flag) { return shortenTitle(text, limit, flag); }) |
              rx::distinctUntilChanged();
 
     // 6. The countdown, with one duration formatter for the model. The choice comes every
@@ -155,18 +157,16 @@ NextEventViewModel::~NextEventViewModel() {
 }
 
 void NextEventViewModel::bindSkipAction(const std::shared_ptr<NextItemContextMenu>& menu) {
-    const auto state = rx::combineLatest(event_.asObservable(), skippedEvents_.asObservable(),
-                                         [](const std::optional<EventModel>& e, const std::vector<Skipped>& list) {
-                                             return std::make_pair(e, list);
-                                         });
-    const auto newLists =
-        menu->skipActions() | rx::withLatestFrom(state) |
-        rx::compactMap([](const std::pair<std::optional<EventModel>, std::vector<Skipped>>& latest)
-                           -> std::optional<std::vector<Skipped>> {
-            const auto& [e, list] = latest;
-            if (!e) return std::nullopt;
-            return appendSkipped(list, Skipped{e->id, e->start});
-        });
+    const auto state = rx::combineLatest(
+        event_.asObservable(), skippedEvents_.asObservable(),
+        [](const std::optional<EventModel>& e, const std::vector<Skipped>& list) { return std::make_pair(e, list); });
+    const auto newLists = menu->skipActions() | rx::withLatestFrom(state) |
+                          rx::compactMap([](const std::pair<std::optional<EventModel>, std::vector<Skipped>>& latest)
+                                             -> std::optional<std::vector<Skipped>> {
+                              const auto& [e, list] = latest;
+                              if (!e) return std::nullopt;
+                              return appendSkipped(list, Skipped{e->id, e->start});
+                          });
     // A failed action of the menu (an invitation answer the store refused) is the menu's to
     // report; it ends only this binding and reaches no stream of the item.
     newLists
@@ -181,9 +181,7 @@ std::shared_ptr<EventDetailsViewModel> NextEventViewModel::makeDetailsViewModel(
     return makeDetails_(*current, inProgressForDetails_);
 }
 
-std::string NextEventViewModel::statusItemPositionKey() const {
-    return StatusItemPositions::key(autosaveName(type_));
-}
+std::string NextEventViewModel::statusItemPositionKey() const { return StatusItemPositions::key(autosaveName(type_)); }
 
 void NextEventViewModel::savePosition() const { positions_.save(autosaveName(type_)); }
 

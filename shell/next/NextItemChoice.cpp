@@ -62,9 +62,8 @@ std::vector<EventModel> filterNextItemCandidates(const std::vector<EventModel>& 
             (item.type.status() == EventStatus::pending || item.type.status() == EventStatus::declined)) {
             continue;
         }
-        const bool isSkipped = std::any_of(skipped.begin(), skipped.end(), [&](const Skipped& s) {
-            return s.id == item.id && s.start == item.start;
-        });
+        const bool isSkipped = std::any_of(skipped.begin(), skipped.end(),
+                                           [&](const Skipped& s) { return s.id == item.id && s.start == item.start; });
         if (isSkipped) continue;
         candidates.push_back(item);
     }
@@ -112,7 +111,8 @@ std::string relativeTimeText(const NextEvent& next, TimePoint now, const Calenda
     }
     formatter.setAllowedUnits(units);
 
-    if (next.isInProgress && isReminder) return texts::formatterDateRelativeAgo(formatter.string(target, now).value_or(""));
+    if (next.isInProgress && isReminder)
+        return texts::formatterDateRelativeAgo(formatter.string(target, now).value_or(""));
     if (next.isInProgress) return texts::formatterDateRelativeLeft(formatter.string(now, target).value_or(""));
     return texts::formatterDateRelativeIn(formatter.string(now, target).value_or(""));
 }

@@ -26,7 +26,7 @@ using NextItemMenuFactory = std::function<std::shared_ptr<NextItemContextMenu>(c
 
 // Makes the details model of an item; the shell binds the date provider, calendar service,
 // workspace, popover settings and its isShowingDetails observer into it.
-using NextItemDetailsFactory = std::function<std::shared_ptr<EventDetailsViewModel>(
-    const EventModel& item, rx::Observable<bool> isInProgress)>;
+using NextItemDetailsFactory =
+    std::function<std::shared_ptr<EventDetailsViewModel>(const EventModel& item, rx::Observable<bool> isInProgress)>;
 
 } // namespace vantor

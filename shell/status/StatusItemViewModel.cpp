@@ -59,9 +59,7 @@ QFont statusItemFont(bool background) {
     return font;
 }
 
-bool dateFormatTicks(std::string_view format) {
-    return format.find_first_of("HhkKms") != std::string_view::npos;
-}
+bool dateFormatTicks(std::string_view format) { return format.find_first_of("HhkKms") != std::string_view::npos; }
 
 double DateTextWidth::next(const std::string& text, double measured, const std::string& format) {
     if (text.empty()) {
@@ -94,8 +92,8 @@ TemplateImage composeStatusItemImage(const IconsAndText& iconsAndText, bool back
     if (text.empty() && !images.empty()) contentWidth -= iconSpacing;
 
     const QSizeF contentSize(contentWidth, contentHeight);
-    TemplateImage content{contentSize, [images, text = QString::fromStdString(text), background,
-                                        contentHeight](QPainter& painter) {
+    TemplateImage content{contentSize,
+                          [images, text = QString::fromStdString(text), background, contentHeight](QPainter& painter) {
                               double x = 0;
                               painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
                               painter.setOpacity(1);
@@ -144,8 +142,8 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
                                          const NotificationCenter& notificationCenter, rx::SchedulerPtr mainScheduler,
                                          rx::Observable<rx::Unit> secondTicks, GiftSymbol giftSymbol) {
     // Birthday test: again on every identifier list, refresh and store change.
-    const auto lists = reemitOnTrigger(reemitOnTrigger(calendarIdentifiers, refreshDate),
-                                       calendarService->changeObservable());
+    const auto lists =
+        reemitOnTrigger(reemitOnTrigger(calendarIdentifiers, refreshDate), calendarService->changeObservable());
     hasBirthdayToday_ =
         lists | rx::flatMapLatest([dateProvider, calendarService](const std::vector<Text>& identifiers) {
             const TimePoint now = dateProvider->now();
@@ -171,15 +169,16 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
     };
     const auto localeChanged = notificationCenter.notifications(notifications::currentLocaleDidChange) |
                                rx::map([](const Notification&) { return rx::unit; });
-    const auto dateSettings = rx::combineLatest(settings.showStatusItemDate(), settings.statusItemDateStyle(),
-                                                settings.statusItemDateFormat(),
-                                                [](bool show, FormatStyle style, const std::string& format) {
-                                                    return DateSettings{show, style, format};
-                                                });
+    const auto dateSettings =
+        rx::combineLatest(settings.showStatusItemDate(), settings.statusItemDateStyle(),
+                          settings.statusItemDateFormat(), [](bool show, FormatStyle style, const std::string& format) {
+                              return DateSettings{show, style, format};
+                          });
     dateText_ = reemitOnTrigger(dateSettings, localeChanged) |
                 rx::flatMapLatest([refreshDate, dateProvider, secondTicks](const DateSettings& s) {
                     if (!s.show) return rx::just(std::string());
-                    auto formatter = std::make_shared<DateFormatter>(makeFormatter<DateFormatter>(dateProvider->calendar()));
+                    auto formatter =
+                        std::make_shared<DateFormatter>(makeFormatter<DateFormatter>(dateProvider->calendar()));
                     // Both tick at once.
                     rx::Observable<rx::Unit> ticks = refreshDate | rx::startWith(rx::unit);
                     if (isStandardStyle(s.style)) {
@@ -206,7 +205,8 @@ StatusItemViewModel::StatusItemViewModel(rx::Observable<rx::Unit> refreshDate,
                               if (birthday && giftSymbol) result.images.push_back(giftSymbol(h - 2));
                               const bool wanted = showIcon || (text.empty() && !birthday);
                               const bool giftReplacesIcon = style == StatusItemIconStyle::calendar && birthday;
-                              if (wanted && !giftReplacesIcon) result.images.push_back(calendarIcon(style, dateProvider, h));
+                              if (wanted && !giftReplacesIcon)
+                                  result.images.push_back(calendarIcon(style, dateProvider, h));
                               return result;
                           }) |
         rx::shareReplay();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,7 +56,9 @@ class UnusedCalendarService final : public CalendarServiceProviding {
 public:
     rx::Observable<rx::Unit> changeObservable() const override { return rx::never<rx::Unit>(); }
     void requestAccess() const override {}
-    rx::Observable<std::vector<CalendarModel>> calendars() const override { return rx::never<std::vector<CalendarModel>>(); }
+    rx::Observable<std::vector<CalendarModel>> calendars() const override {
+        return rx::never<std::vector<CalendarModel>>();
+    }
     rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override {
         return rx::never<std::vector<EventModel>>();
     }
@@ -69,8 +71,8 @@ public:
 template <class Action>
 class ResultCollector {
 public:
-    explicit ResultCollector(const ContextMenuViewModel<Action>& model)
-        : subscription_(model.actionCallback().subscribe(
+    explicit ResultCollector(const ContextMenuViewModel<Action>& model) :
+          subscription_(model.actionCallback().subscribe(
               [this](const ContextMenuResult<Action>& result) {
                   const std::lock_guard lock(mutex_);
                   results_.push_back(result);

@@ -36,8 +36,7 @@ std::vector<std::string> titlesOf(const ContextMenuViewModel<Action>& model) {
 std::optional<AnyContextMenuViewModel> menuOf(EventType type, ContextMenuSource source) {
     return makeContextMenuViewModel(itemOf(type),
                                     std::make_shared<FixedDateProvider>(
-                                        Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"}),
-                                        TimePoint{}),
+                                        Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"}), TimePoint{}),
                                     std::make_shared<UnusedCalendarService>(), std::make_shared<RecordingWorkspace>(),
                                     source);
 }
@@ -115,7 +114,8 @@ TEST(ContextMenuEntriesTest, AnswersShowTheirSymbolsInTheAnswerColours) {
               (ContextMenuImage{ContextMenuSymbol::checkmarkCircle, ContextMenuSystemTint::green}));
     EXPECT_EQ(items[1].actionValue()->image(),
               (ContextMenuImage{ContextMenuSymbol::questionmarkCircle, ContextMenuSystemTint::orange}));
-    EXPECT_EQ(items[2].actionValue()->image(), (ContextMenuImage{ContextMenuSymbol::xCircle, ContextMenuSystemTint::red}));
+    EXPECT_EQ(items[2].actionValue()->image(),
+              (ContextMenuImage{ContextMenuSymbol::xCircle, ContextMenuSystemTint::red}));
 }
 
 TEST(ContextMenuEntriesTest, CompleteCarriesTheCalendarColourTheItemHadWhenTheMenuWasBuilt) {

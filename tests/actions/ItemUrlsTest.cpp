@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ItemUrlsTest, ReminderUrlEncodesTheIdentifier) {
     EventModel reminder;
     reminder.id = "lists/home/buy milk.ics";
-    EXPECT_EQ(reminderUrl(reminder).absoluteString(), "x-apple-reminderkit://remcdreminder/lists%2Fhome%2Fbuy%20milk.ics");
+    EXPECT_EQ(reminderUrl(reminder).absoluteString(),
+              "x-apple-reminderkit://remcdreminder/lists%2Fhome%2Fbuy%20milk.ics");
     reminder.id = "ABC";
     EXPECT_EQ(reminderUrl(reminder).absoluteString(), "x-apple-reminderkit://remcdreminder/ABC");
 }
@@ -87,7 +88,8 @@ TEST_P(StampInLocale, IsGregorianWithAsciiDigits) {
                                ContextMenuSource::list);
     menu.triggerAction(EventAction::open());
     ASSERT_EQ(workspace->opened.size(), 1U);
-    EXPECT_EQ(workspace->opened[0].url.absoluteString(), "ical://ekevent/20261213T083000Z/ABC?method=show&options=more");
+    EXPECT_EQ(workspace->opened[0].url.absoluteString(),
+              "ical://ekevent/20261213T083000Z/ABC?method=show&options=more");
     ASSERT_TRUE(workspace->opened[0].item);
     EXPECT_EQ(workspace->opened[0].item->day, "2026-12-13");
     EXPECT_EQ(workspace->opened[0].item->identifier, "ABC");
@@ -98,7 +100,8 @@ TEST_P(StampInLocale, IsGregorianWithAsciiDigits) {
                                  ContextMenuSource::list);
     allDay.triggerAction(EventAction::open());
     ASSERT_EQ(workspace->opened.size(), 2U);
-    EXPECT_EQ(workspace->opened[1].url.absoluteString(), "ical://ekevent/20261213T000000Z/ABC?method=show&options=more");
+    EXPECT_EQ(workspace->opened[1].url.absoluteString(),
+              "ical://ekevent/20261213T000000Z/ABC?method=show&options=more");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, StampInLocale, ::testing::Values("th_TH", "ar_EG", "fa_IR", "en_US"),

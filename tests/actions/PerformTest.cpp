@@ -64,8 +64,7 @@ const Text plantsId = "home/todo/plants.ics";
 // service over it.
 class PerformTest : public ::testing::Test {
 protected:
-    PerformTest()
-        : root_(writeRoot(folder_)), fixture_(root_) {}
+    PerformTest() : root_(writeRoot(folder_)), fixture_(root_) {}
 
     static std::filesystem::path writeRoot(const TemporaryFolder& folder) {
         folder.write("calendars/home/meetings/weekly.ics", weekly);
@@ -76,8 +75,8 @@ protected:
 
     // The item as the service hands it out, found in the weeks around the fixtures' dates.
     std::vector<EventModel> items(const Text& id) {
-        const auto outcome = awaitResult(fixture_.service()->calendarItems(
-            utc(2026, 10, 1), utc(2026, 12, 1), {"home/meetings", "home/todo"}));
+        const auto outcome = awaitResult(
+            fixture_.service()->calendarItems(utc(2026, 10, 1), utc(2026, 12, 1), {"home/meetings", "home/todo"}));
         std::vector<EventModel> found;
         for (const EventModel& model : outcome.values.at(0)) {
             if (model.id == id) {
@@ -89,9 +88,9 @@ protected:
 
     template <class Action>
     std::shared_ptr<ContextMenuViewModel<Action>> menuFor(const EventModel& item, ContextMenuSource source,
-                                                         TimePoint now = utc(2026, 10, 20)) {
-        auto menu = makeContextMenuViewModel(
-            item, std::make_shared<FixedDateProvider>(berlinCalendar(), now), fixture_.service(), workspace_, source);
+                                                          TimePoint now = utc(2026, 10, 20)) {
+        auto menu = makeContextMenuViewModel(item, std::make_shared<FixedDateProvider>(berlinCalendar(), now),
+                                             fixture_.service(), workspace_, source);
         EXPECT_TRUE(menu);
         return std::get<std::shared_ptr<ContextMenuViewModel<Action>>>(*menu);
     }
@@ -243,7 +242,8 @@ TEST_F(PerformTest, OpenAndSkipAnswerAtOnceOnTheCallingThread) {
     ASSERT_EQ(workspace_->opened.size(), 1U);
     EXPECT_EQ(workspace_->opened[0].url.absoluteString(),
               "ical://ekevent/20261026T090000Z/home%2Fmeetings%2Fweekly.ics?method=show&options=more");
-    EXPECT_EQ(workspace_->opened[0].item, (ApplicationItem{"2026-10-26", "Monday, October 26, 2026", "day", "home/meetings/weekly.ics"}));
+    EXPECT_EQ(workspace_->opened[0].item,
+              (ApplicationItem{"2026-10-26", "Monday, October 26, 2026", "day", "home/meetings/weekly.ics"}));
     subscription.dispose();
 }
 

@@ -2,9 +2,9 @@
 // xdotool like a user, looked at through its windows, screenshots and what it tells the
 // accessibility bus.
 #include <algorithm>
-#include <functional>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QGuiApplication>
-#include <QList>
-#include <QLocale>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QList>
+#include <QLocale>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -37,8 +37,7 @@ constexpr int screenWidth = 1280;
 
 // Writes one event into the calendar folder: `properties` are the VEVENT's lines without
 // the line ends.
-void writeEvent(const QString& folder, const QString& fileName, const std::vector<std::string>& properties)
-{
+void writeEvent(const QString& folder, const QString& fileName, const std::vector<std::string>& properties) {
     std::ofstream file((folder + QLatin1Char('/') + fileName).toStdString(), std::ios::binary);
     file << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n";
     for (const std::string& property : properties) {
@@ -47,28 +46,20 @@ void writeEvent(const QString& folder, const QString& fileName, const std::vecto
     file << "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
-std::string today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
-}
+std::string today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString(); }
 
 // An event of today from `start` to `end` (local times, "hhmmss").
 std::vector<std::string> eventToday(const std::string& uid, const std::string& start, const std::string& end,
-                                    const std::string& title)
-{
+                                    const std::string& title) {
     return {"UID:" + uid, "DTSTAMP:" + today() + "T080000Z", "DTSTART:" + today() + "T" + start,
             "DTEND:" + today() + "T" + end, "SUMMARY:" + title};
 }
 
 // The calendar folder of the fixture.
-QString workFolder(const QString& root)
-{
-    return root + QStringLiteral("/home/work");
-}
+QString workFolder(const QString& root) { return root + QStringLiteral("/home/work"); }
 
 // A calendar folder with a meeting late today, so the grid marks today.
-void writeFixture(const QString& root)
-{
+void writeFixture(const QString& root) {
     const QString folder = workFolder(root);
     ASSERT_TRUE(QDir().mkpath(folder));
     std::vector<std::string> meeting = eventToday("meeting-1", "233000", "235500", "Team meeting");
@@ -81,18 +72,16 @@ class AppOnDesktop : public ::testing::Test {
 protected:
     explicit AppOnDesktop(DesktopBench::Options options = {.panel = false}) : bench_(options) {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(calendars_.isValid());
         writeFixture(calendars_.path());
         // The About tab's update check asks a closed port on this machine, never the network.
-        const QString settings = bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")) +
-                                 QStringLiteral("/vantor-calendar");
+        const QString settings =
+            bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/vantor-calendar");
         ASSERT_TRUE(QDir().mkpath(settings));
         writeSettings({});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         saveScreenshotOnFailure(bench_);
         if (HasFailure() && app_ != nullptr) {
             std::cerr << "The application's own output:\n"
@@ -101,8 +90,7 @@ protected:
     }
 
     // The settings file, with these entries (JSON members) besides the update service's address.
-    void writeSettings(const std::vector<std::string>& entries) const
-    {
+    void writeSettings(const std::vector<std::string>& entries) const {
         const QString file = bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")) +
                              QStringLiteral("/vantor-calendar/settings.json");
         std::ofstream settings(file.toStdString());
@@ -114,8 +102,7 @@ protected:
     }
 
     // Starts the application; its widgets are on the accessibility bus (see showing()).
-    QProcess& startApp(const QStringList& variables = {})
-    {
+    QProcess& startApp(const QStringList& variables = {}) {
         QStringList arguments{QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
                               QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
         arguments.append(extraEnvironment_);
@@ -126,14 +113,13 @@ protected:
     }
 
     // What the application shows now, as the accessibility bus says.
-    std::vector<DesktopBench::Accessible> showing() const
-    {
+    std::vector<DesktopBench::Accessible> showing() const {
         return bench_.showingAccessibles(QStringLiteral("vantor-calendar"));
     }
 
     // The frame of the first shown object of the role and name, waiting up to the timeout.
-    std::optional<QRect> shown(const QString& role, const QString& name, std::chrono::milliseconds timeout = 15s) const
-    {
+    std::optional<QRect> shown(const QString& role, const QString& name,
+                               std::chrono::milliseconds timeout = 15s) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
             for (const DesktopBench::Accessible& object : showing()) {
@@ -147,8 +133,7 @@ protected:
     }
 
     // Of the texts, those that a shown label carries.
-    QStringList shownLabels(const QStringList& texts) const
-    {
+    QStringList shownLabels(const QStringList& texts) const {
         QStringList found;
         const std::vector<DesktopBench::Accessible> objects = showing();
         for (const QString& text : texts) {
@@ -164,8 +149,7 @@ protected:
 
     // Waits until, of the texts, exactly `expected` are shown as labels; returns the last ones found.
     QStringList waitForLabels(const QStringList& texts, const QStringList& expected,
-                              std::chrono::milliseconds timeout = 15s) const
-    {
+                              std::chrono::milliseconds timeout = 15s) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         QStringList found;
         do {
@@ -184,8 +168,7 @@ protected:
     };
 
     // The frame of the window, none once it is gone.
-    std::optional<QRect> frameOf(const QString& id) const
-    {
+    std::optional<QRect> frameOf(const QString& id) const {
         QString shell;
         try {
             shell = bench_.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
@@ -208,8 +191,7 @@ protected:
     }
 
     // The visible windows of the application.
-    std::vector<Window> visibleWindows() const
-    {
+    std::vector<Window> visibleWindows() const {
         std::vector<Window> found;
         QString ids;
         try {
@@ -228,8 +210,7 @@ protected:
     }
 
     // The frame of a visible window that was not among `before`, waiting up to the timeout.
-    std::optional<QRect> newWindow(const std::vector<Window>& before, std::chrono::milliseconds timeout = 15s) const
-    {
+    std::optional<QRect> newWindow(const std::vector<Window>& before, std::chrono::milliseconds timeout = 15s) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
             for (const Window& window : visibleWindows()) {
@@ -243,8 +224,7 @@ protected:
         return std::nullopt;
     }
 
-    std::vector<QRect> windows() const
-    {
+    std::vector<QRect> windows() const {
         std::vector<QRect> frames;
         for (const Window& window : visibleWindows()) {
             frames.push_back(window.frame);
@@ -253,8 +233,7 @@ protected:
     }
 
     // The popover: the visible window below the top edge, waiting up to the timeout.
-    std::optional<QRect> popover(std::chrono::milliseconds timeout = 15s) const
-    {
+    std::optional<QRect> popover(std::chrono::milliseconds timeout = 15s) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
             for (const Window& window : visibleWindows()) {
@@ -270,8 +249,7 @@ protected:
 
     // Waits until the popover last found is closed and released (its window destroyed): the
     // item takes the next click only then, one popover per click.
-    bool popoverGone(std::chrono::milliseconds timeout = 15s) const
-    {
+    bool popoverGone(std::chrono::milliseconds timeout = 15s) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
             if (!popover(0ms) && (popoverId_.isEmpty() || !frameOf(popoverId_))) {
@@ -287,8 +265,7 @@ protected:
 
     // Waits until the area of the screen looks different from `before` (a still screenshot
     // of the same area) and stands still again.
-    bool changes(const QRect& area, const QImage& before, std::chrono::milliseconds timeout = 15s) const
-    {
+    bool changes(const QRect& area, const QImage& before, std::chrono::milliseconds timeout = 15s) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         do {
             if (bench_.stillScreenshot().copy(area) != before) {
@@ -299,8 +276,7 @@ protected:
     }
 
     // Proves an absence as far as a test can: the screen has stood still for a while.
-    void letItSettle() const
-    {
+    void letItSettle() const {
         bench_.stillScreenshot();
         std::this_thread::sleep_for(1s);
         bench_.stillScreenshot();
@@ -309,13 +285,12 @@ protected:
     DesktopBench bench_;
     QTemporaryDir calendars_;
     mutable QString popoverId_;
-    QProcess* app_ = nullptr; // owned by the bench
+    QProcess* app_ = nullptr;      // owned by the bench
     QStringList extraEnvironment_; // NAME=value entries for the application
 };
 
 // The bar window along the top edge holds the main item; it shows the date's text.
-std::optional<QRect> waitForBar(const AppOnDesktop& test, const std::function<std::vector<QRect>()>& windows)
-{
+std::optional<QRect> waitForBar(const AppOnDesktop& test, const std::function<std::vector<QRect>()>& windows) {
     (void)test;
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     do {
@@ -329,8 +304,7 @@ std::optional<QRect> waitForBar(const AppOnDesktop& test, const std::function<st
     return std::nullopt;
 }
 
-bool hasInk(const QImage& image, const QRect& area)
-{
+bool hasInk(const QImage& image, const QRect& area) {
     const QRgb background = image.pixel(area.topLeft());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -342,8 +316,7 @@ bool hasInk(const QImage& image, const QRect& area)
     return false;
 }
 
-TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
-{
+TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits) {
     QProcess& app = startApp();
     const std::optional<QRect> bar = waitForBar(*this, [this] { return windows(); });
     ASSERT_TRUE(bar) << "no bar window at the top edge";
@@ -398,8 +371,7 @@ TEST_F(AppOnDesktop, MainItemOpensThePopoverThatKeysSteerAndCtrlQQuits)
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-TEST_F(AppOnDesktop, ASecondClickOnTheBarsItemClosesThePopoverAndSoDoesCtrlW)
-{
+TEST_F(AppOnDesktop, ASecondClickOnTheBarsItemClosesThePopoverAndSoDoesCtrlW) {
     startApp();
     const std::optional<QRect> bar = waitForBar(*this, [this] { return windows(); });
     ASSERT_TRUE(bar) << "no bar window at the top edge";
@@ -426,8 +398,7 @@ protected:
 
     // Starts the application, waits for its item in the panel and opens the popover with a
     // left click on it; the popover's frame, none when a step failed (reported).
-    std::optional<QRect> startAndOpenPopover(const QStringList& variables = {})
-    {
+    std::optional<QRect> startAndOpenPopover(const QStringList& variables = {}) {
         const QImage before = bench_.stillScreenshot();
         startApp(variables);
         const std::optional<QRect> icon = bench_.newTrayItems(before);
@@ -445,8 +416,7 @@ protected:
 
     // Right-clicks the popover's row of that title and chooses "Open", the first entry of its
     // menu, with the keys (Qt leaves menus out of the accessibility tree).
-    void openFromRowMenu(const QString& title)
-    {
+    void openFromRowMenu(const QString& title) {
         const std::optional<QRect> row = shown(QStringLiteral("label"), title);
         ASSERT_TRUE(row) << "the popover does not list " << title.toStdString();
         const std::vector<Window> before = visibleWindows();
@@ -461,8 +431,7 @@ protected:
 };
 
 // The item's service and object path on the bus, as the watcher lists it.
-std::pair<QString, QString> serviceAndPath(const QString& registered)
-{
+std::pair<QString, QString> serviceAndPath(const QString& registered) {
     const qsizetype slash = registered.indexOf(QLatin1Char('/'));
     if (slash < 0) {
         return {registered, QStringLiteral("/StatusNotifierItem")};
@@ -472,8 +441,7 @@ std::pair<QString, QString> serviceAndPath(const QString& registered)
 
 // The strings of a status item's property as dbus-send prints them, one per line: the text
 // of XAyatanaLabel, the title and text of ToolTip.
-QString itemProperty(const DesktopBench& bench, const QString& registered, const QString& property)
-{
+QString itemProperty(const DesktopBench& bench, const QString& registered, const QString& property) {
     const auto [service, path] = serviceAndPath(registered);
     const QString reply =
         bench.busCall({QStringLiteral("--dest=") + service, path, QStringLiteral("org.freedesktop.DBus.Properties.Get"),
@@ -486,8 +454,7 @@ QString itemProperty(const DesktopBench& bench, const QString& registered, const
     return strings.join(QLatin1Char('\n'));
 }
 
-TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits)
-{
+TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits) {
     const QImage before = bench_.stillScreenshot();
     QProcess& app = startApp();
     const std::optional<QRect> icon = bench_.newTrayItems(before);
@@ -497,9 +464,9 @@ TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits)
     const auto [service, path] = serviceAndPath(items.front());
 
     // Its label (and tool tip) is today's date.
-    const QString label =
-        bench_.busCall({QStringLiteral("--dest=") + service, path, QStringLiteral("org.freedesktop.DBus.Properties.Get"),
-                        QStringLiteral("string:org.kde.StatusNotifierItem"), QStringLiteral("string:XAyatanaLabel")});
+    const QString label = bench_.busCall(
+        {QStringLiteral("--dest=") + service, path, QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+         QStringLiteral("string:org.kde.StatusNotifierItem"), QStringLiteral("string:XAyatanaLabel")});
     const QString day = QString::number(QDate::currentDate().day());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(day)).match(label).hasMatch())
         << "the label shows no " << day.toStdString() << ": " << label.toStdString();
@@ -538,9 +505,10 @@ TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits)
     ASSERT_TRUE(popoverGone()) << "a click elsewhere left the popover open";
 
     // A right click shows the menu with "Preferences" and "Quit", drawn by the panel.
-    const QString layout = bench_.busCall({QStringLiteral("--dest=") + service, QStringLiteral("/MenuBar"),
-                                           QStringLiteral("com.canonical.dbusmenu.GetLayout"), QStringLiteral("int32:0"),
-                                           QStringLiteral("int32:-1"), QStringLiteral("array:string:label,type")});
+    const QString layout =
+        bench_.busCall({QStringLiteral("--dest=") + service, QStringLiteral("/MenuBar"),
+                        QStringLiteral("com.canonical.dbusmenu.GetLayout"), QStringLiteral("int32:0"),
+                        QStringLiteral("int32:-1"), QStringLiteral("array:string:label,type")});
     EXPECT_TRUE(layout.contains(QStringLiteral("\"Preferences\""))) << layout.toStdString();
     EXPECT_TRUE(layout.contains(QStringLiteral("\"Quit\""))) << layout.toStdString();
     EXPECT_LT(layout.indexOf(QStringLiteral("\"Preferences\"")), layout.indexOf(QStringLiteral("\"Quit\"")));
@@ -561,8 +529,7 @@ TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits)
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-TEST_F(AppInPanel, SearchKeepsTheMatchingRowsAndEscapeBringsAllBack)
-{
+TEST_F(AppInPanel, SearchKeepsTheMatchingRowsAndEscapeBringsAllBack) {
     const QString folder = workFolder(calendars_.path());
     writeEvent(folder, QStringLiteral("coffee.ics"), eventToday("coffee-1", "120000", "121500", "Coffee chat"));
     writeEvent(folder, QStringLiteral("budget.ics"), eventToday("budget-1", "150000", "153000", "Budget review"));
@@ -586,8 +553,7 @@ TEST_F(AppInPanel, SearchKeepsTheMatchingRowsAndEscapeBringsAllBack)
 
 // A click on a day of the next month, shown faded at the end of the grid, selects that day:
 // the grid moves to its month and the list shows its item.
-TEST_F(AppInPanel, AClickOnADayOfTheNextMonthShowsThatDaysList)
-{
+TEST_F(AppInPanel, AClickOnADayOfTheNextMonthShowsThatDaysList) {
     const QDate first = QDate::currentDate().addMonths(1).addDays(1 - QDate::currentDate().addMonths(1).day());
     const std::string day = first.toString(QStringLiteral("yyyyMMdd")).toStdString();
     writeEvent(workFolder(calendars_.path()), QStringLiteral("next-month.ics"),
@@ -629,8 +595,7 @@ TEST_F(AppInPanel, AClickOnADayOfTheNextMonthShowsThatDaysList)
     EXPECT_TRUE(titled()) << "the grid did not move to " << month.toStdString();
 }
 
-TEST_F(AppInPanel, EventItemShowsTheComingEventsTitleAndCountdown)
-{
+TEST_F(AppInPanel, EventItemShowsTheComingEventsTitleAndCountdown) {
     writeSettings({R"("show_event_status_item": true)"});
     const QString folder = workFolder(calendars_.path());
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/meeting.ics"))); // the one coming event is ours
@@ -671,8 +636,7 @@ TEST_F(AppInPanel, EventItemShowsTheComingEventsTitleAndCountdown)
 }
 
 // The lines of a calendar file, folded lines joined.
-QStringList unfoldedLines(const QString& path)
-{
+QStringList unfoldedLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -683,8 +647,7 @@ QStringList unfoldedLines(const QString& path)
 }
 
 // The ATTENDEE line of the address, empty when there is none.
-QString attendeeLine(const QStringList& lines, const QString& address)
-{
+QString attendeeLine(const QStringList& lines, const QString& address) {
     for (const QString& line : lines) {
         if (line.startsWith(QStringLiteral("ATTENDEE"), Qt::CaseInsensitive) &&
             line.endsWith(QStringLiteral(":mailto:") + address, Qt::CaseInsensitive)) {
@@ -694,8 +657,7 @@ QString attendeeLine(const QStringList& lines, const QString& address)
     return {};
 }
 
-TEST_F(AppInPanel, AcceptInARowsMenuAnswersTheInvitationInItsFile)
-{
+TEST_F(AppInPanel, AcceptInARowsMenuAnswersTheInvitationInItsFile) {
     const QString folder = workFolder(calendars_.path());
     std::ofstream((folder + QStringLiteral("/addresses")).toStdString()) << "me@example.com\n";
     std::vector<std::string> invitation = eventToday("planning-1", "100000", "110000", "Roadmap planning");
@@ -747,8 +709,7 @@ TEST_F(AppInPanel, AcceptInARowsMenuAnswersTheInvitationInItsFile)
 // The journey of a user through the popover, at the bench's scale and at twice it.
 class PopoverJourney : public AppInPanel, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         AppInPanel::SetUp();
         extraEnvironment_.append(QStringLiteral("QT_SCALE_FACTOR=%1").arg(GetParam()));
         writeSettings({R"("global_shortcut_showMainPopover": "Ctrl+Alt+K")"});
@@ -765,8 +726,7 @@ protected:
 
     // Accessible frames are in the units of the screen (device pixels) or logical ones: the
     // point to click for a frame, on the screen.
-    QPoint onScreen(const QRect& frame, const QRect& window) const
-    {
+    QPoint onScreen(const QRect& frame, const QRect& window) const {
         // A frame inside the window's screen rectangle is in device pixels already.
         if (window.contains(frame.center())) {
             return frame.center();
@@ -775,8 +735,7 @@ protected:
     }
 
     // The label of the next month's first day in the grid: the last "1" among the day cells.
-    std::optional<QRect> nextMonthsFirst() const
-    {
+    std::optional<QRect> nextMonthsFirst() const {
         std::optional<QRect> found;
         for (const DesktopBench::Accessible& object : showing()) {
             if (object.role == QLatin1String("label") && object.name == QLatin1String("1") &&
@@ -790,8 +749,7 @@ protected:
     // The window last found as the popover is still shown where it was: found by its id, as a
     // menu or a details popover opened from it is a window of the same size class, listed
     // before it at times.
-    bool stillOpen(const QRect& frame) const
-    {
+    bool stillOpen(const QRect& frame) const {
         letItSettle();
         const std::vector<Window> shownNow = visibleWindows();
         const auto it = std::find_if(shownNow.begin(), shownNow.end(),
@@ -800,8 +758,7 @@ protected:
     }
 };
 
-TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesEachAndAHeldShortcutOpensOnce)
-{
+TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesEachAndAHeldShortcutOpensOnce) {
     const std::optional<QRect> opened = startAndOpenPopover();
     ASSERT_TRUE(opened);
     ASSERT_TRUE(shown(QStringLiteral("label"), QStringLiteral("Team meeting"))) << "the list shows no meeting today";
@@ -925,8 +882,7 @@ TEST_P(PopoverJourney, NextMonthsDayDetailsAndItsMenuKeepThePopoverEscapeClosesE
 
 class ScaledPanel : public AppInPanel, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ScaledPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnTheItemCloses)
-{
+TEST_P(ScaledPanel, TheShortcutBeforeAnyClickOpensAtThePanelsCornerAndAClickOnTheItemCloses) {
     writeSettings({R"("global_shortcut_showMainPopover": "Ctrl+Alt+K")"});
     extraEnvironment_.append(QStringLiteral("QT_SCALE_FACTOR=%1").arg(GetParam()));
     const QImage before = bench_.stillScreenshot();
@@ -963,8 +919,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, PopoverJourney, ::testing::Values(1, 2),
 // panel draws, and the bar window standing in while no tray is there.
 
 // The fonts of this process for drawing the pictures the tray is compared with.
-void ensureGuiApplication()
-{
+void ensureGuiApplication() {
     static int argc = 1;
     static char name[] = "app_desktop_tests";
     static char* argv[] = {name, nullptr};
@@ -974,8 +929,7 @@ void ensureGuiApplication()
 }
 
 // Which cells of a `cells` x `cells` grid over the ink's bounding box hold ink.
-std::vector<bool> inkGrid(const std::function<bool(int, int)>& isInk, const QRect& area, int cells = 20)
-{
+std::vector<bool> inkGrid(const std::function<bool(int, int)>& isInk, const QRect& area, int cells = 20) {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -998,8 +952,7 @@ std::vector<bool> inkGrid(const std::function<bool(int, int)>& isInk, const QRec
     return grid;
 }
 
-double mismatch(const std::vector<bool>& a, const std::vector<bool>& b)
-{
+double mismatch(const std::vector<bool>& a, const std::vector<bool>& b) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         differing += a[i] != b[i] ? 1 : 0;
@@ -1008,8 +961,7 @@ double mismatch(const std::vector<bool>& a, const std::vector<bool>& b)
 }
 
 // The ink of a drawn square picture of the day number.
-std::vector<bool> drawnDay(int day, int side, DateSquareFrame frame)
-{
+std::vector<bool> drawnDay(int day, int side, DateSquareFrame frame) {
     const QImage square = drawDateSquare(side, frame, std::to_string(day), "MON");
     return inkGrid([&square](int x, int y) { return qAlpha(square.pixel(x, y)) > 110; }, square.rect());
 }
@@ -1023,18 +975,15 @@ struct TrayCase {
 
 class AppInIconOnlyTray : public AppOnDesktop, public ::testing::WithParamInterface<TrayCase> {
 protected:
-    AppInIconOnlyTray()
-        : AppOnDesktop(DesktopBench::Options{.panelAtBottom = GetParam().bottom,
+    AppInIconOnlyTray() :
+          AppOnDesktop(DesktopBench::Options{.panelAtBottom = GetParam().bottom,
                                              .panelSize = std::max(28, GetParam().iconSize + 8),
-                                             .trayIconSize = GetParam().iconSize})
-    {
-    }
+                                             .trayIconSize = GetParam().iconSize}) {}
 };
 
 // What the panel shows is read back from the screen, not from what the program publishes: its
 // ink must be today's day number as the item draws it, not another day's.
-TEST_P(AppInIconOnlyTray, TheTrayShowsTodaysDayNumber)
-{
+TEST_P(AppInIconOnlyTray, TheTrayShowsTodaysDayNumber) {
     const TrayCase& c = GetParam();
     writeSettings({std::string(R"("status_item_icon_enabled": )") + (c.showIcon ? "true" : "false")});
     const QImage before = bench_.stillScreenshot();
@@ -1042,9 +991,11 @@ TEST_P(AppInIconOnlyTray, TheTrayShowsTodaysDayNumber)
     const std::optional<QRect> icon = bench_.newTrayItems(before);
     ASSERT_TRUE(icon) << "the main item never appeared in the panel";
     const QImage after = bench_.stillScreenshot();
-    const QString shot = QStringLiteral("%1/tray-%2.png")
-                             .arg(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")), c.name);
-    after.copy(bench_.panelArea().adjusted(bench_.panelArea().width() - 200, 0, 0, 0)).scaled(800, 4 * bench_.panelArea().height()).save(shot);
+    const QString shot =
+        QStringLiteral("%1/tray-%2.png").arg(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")), c.name);
+    after.copy(bench_.panelArea().adjusted(bench_.panelArea().width() - 200, 0, 0, 0))
+        .scaled(800, 4 * bench_.panelArea().height())
+        .save(shot);
     EXPECT_GE(std::max(icon->width(), icon->height()), c.iconSize * 2 / 3) << "the date fills the tray's icon size";
 
     const auto isInk = [&](int x, int y) {
@@ -1064,19 +1015,16 @@ TEST_P(AppInIconOnlyTray, TheTrayShowsTodaysDayNumber)
     EXPECT_LT(toToday, 0.2) << "the tray's picture is not today's date; see " << shot.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesAndEdges, AppInIconOnlyTray,
-                         ::testing::Values(TrayCase{"top16icon", 16, false, true},
-                                           TrayCase{"bottom16plain", 16, true, false},
-                                           TrayCase{"top22plain", 22, false, false},
-                                           TrayCase{"bottom22icon", 22, true, true},
-                                           TrayCase{"top32plain", 32, false, false},
-                                           TrayCase{"bottom32icon", 32, true, true}),
-                         [](const ::testing::TestParamInfo<TrayCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SizesAndEdges, AppInIconOnlyTray,
+    ::testing::Values(TrayCase{"top16icon", 16, false, true}, TrayCase{"bottom16plain", 16, true, false},
+                      TrayCase{"top22plain", 22, false, false}, TrayCase{"bottom22icon", 22, true, true},
+                      TrayCase{"top32plain", 32, false, false}, TrayCase{"bottom32icon", 32, true, true}),
+    [](const ::testing::TestParamInfo<TrayCase>& param) { return std::string(param.param.name); });
 
 // The labels of a dbusmenu layout's entries that a keyboard reaches, in order: no separators,
 // nothing disabled.
-QStringList reachableEntries(const QString& layout)
-{
+QStringList reachableEntries(const QString& layout) {
     QStringList entries;
     const QStringList chunks = layout.split(QRegularExpression(QStringLiteral("\n\\s*int32 \\d+\n")));
     const QRegularExpression label(QStringLiteral("string \"label\"\\s*variant\\s*string \"([^\"]*)\""));
@@ -1095,8 +1043,7 @@ QStringList reachableEntries(const QString& layout)
 }
 
 // Where the panel shows pixels of a strong colour (the next items' squares).
-QRect colouredArea(const QImage& screen, const QRect& area)
-{
+QRect colouredArea(const QImage& screen, const QRect& area) {
     QRect found;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -1109,8 +1056,7 @@ QRect colouredArea(const QImage& screen, const QRect& area)
     return found;
 }
 
-TEST_F(AppInPanel, NextItemsMapNoWindowAndTheirMenuInThePanelSkipsToTheNextCandidate)
-{
+TEST_F(AppInPanel, NextItemsMapNoWindowAndTheirMenuInThePanelSkipsToTheNextCandidate) {
     writeSettings({R"("show_event_status_item": true)"});
     const QString folder = workFolder(calendars_.path());
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/meeting.ics")));
@@ -1150,13 +1096,14 @@ TEST_F(AppInPanel, NextItemsMapNoWindowAndTheirMenuInThePanelSkipsToTheNextCandi
     ASSERT_GE(square.width(), 12) << "no square of the calendar's colour in the tray";
     shown.copy(bench_.panelArea().adjusted(bench_.panelArea().width() - 200, 0, 0, 0))
         .scaled(800, 4 * DesktopBench::panelHeight)
-        .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) + QStringLiteral("/tray-next-items.png"));
+        .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) +
+              QStringLiteral("/tray-next-items.png"));
 
     const auto [service, path] = serviceAndPath(eventItem);
-    const QString layout = bench_.busCall({QStringLiteral("--dest=") + service, QStringLiteral("/MenuBar"),
-                                           QStringLiteral("com.canonical.dbusmenu.GetLayout"), QStringLiteral("int32:0"),
-                                           QStringLiteral("int32:-1"),
-                                           QStringLiteral("array:string:label,type,enabled")});
+    const QString layout =
+        bench_.busCall({QStringLiteral("--dest=") + service, QStringLiteral("/MenuBar"),
+                        QStringLiteral("com.canonical.dbusmenu.GetLayout"), QStringLiteral("int32:0"),
+                        QStringLiteral("int32:-1"), QStringLiteral("array:string:label,type,enabled")});
     const QStringList entries = reachableEntries(layout);
     EXPECT_TRUE(entries.contains(QStringLiteral("Open"))) << entries.join(QLatin1Char(',')).toStdString();
     const qsizetype skip = entries.indexOf(QStringLiteral("Skip"));
@@ -1165,7 +1112,7 @@ TEST_F(AppInPanel, NextItemsMapNoWindowAndTheirMenuInThePanelSkipsToTheNextCandi
     // A right click: the panel shows our menu; its Skip moves the item to the next event.
     click(square.center().x(), square.center().y(), 3);
     const QRect below = bench_.panelArea().bottom() < 400 ? QRect(0, bench_.panelArea().bottom() + 1, screenWidth, 500)
-                                                           : QRect(0, 0, screenWidth, bench_.panelArea().top());
+                                                          : QRect(0, 0, screenWidth, bench_.panelArea().top());
     QRect menu;
     for (int attempt = 0; attempt < 20 && menu.height() < 40; ++attempt) {
         menu = changedArea(shown, bench_.stillScreenshot(), below);
@@ -1188,8 +1135,7 @@ TEST_F(AppInPanel, NextItemsMapNoWindowAndTheirMenuInThePanelSkipsToTheNextCandi
     EXPECT_TRUE(windows().empty()) << "a window of ours is mapped besides the tray's items";
 }
 
-TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturns)
-{
+TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturns) {
     const QImage before = bench_.stillScreenshot();
     startApp();
     ASSERT_TRUE(bench_.newTrayItems(before)) << "the main item never appeared in the panel";
@@ -1212,16 +1158,18 @@ TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturn
         if (window.frame == *bar) {
             QProcess xprop;
             xprop.setProcessEnvironment(bench_.environment());
-            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window.id, QStringLiteral("_NET_WM_STRUT_PARTIAL")});
+            xprop.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-id"), window.id, QStringLiteral("_NET_WM_STRUT_PARTIAL")});
             ASSERT_TRUE(xprop.waitForFinished(10000));
             const QString strut = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
-            EXPECT_TRUE(strut.contains(QStringLiteral("= 0, 0, %1, 0, 0, 0, 0, 0, 0, %2, 0, 0")
-                                           .arg(bar->height())
-                                           .arg(screenWidth - 1)))
+            EXPECT_TRUE(strut.contains(
+                QStringLiteral("= 0, 0, %1, 0, 0, 0, 0, 0, 0, %2, 0, 0").arg(bar->height()).arg(screenWidth - 1)))
                 << strut.toStdString();
         }
     }
-    bench_.stillScreenshot().copy(QRect(screenWidth - 300, 0, 300, 30)).scaled(1200, 120)
+    bench_.stillScreenshot()
+        .copy(QRect(screenWidth - 300, 0, 300, 30))
+        .scaled(1200, 120)
         .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) + QStringLiteral("/bar-window.png"));
 
     bench_.startPanel();
@@ -1235,8 +1183,7 @@ TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturn
 }
 
 // A tray that shows no text: the user asks for the bar window, and the items stay out of the tray.
-TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray)
-{
+TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray) {
     writeSettings({R"("status_bar": "bar")"});
     startApp();
     std::optional<QRect> bar;
@@ -1255,8 +1202,7 @@ TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray)
 
 // A program that writes each of its arguments on a line of its own into the log file, once
 // it has them all.
-QString writeLoggingProgram(const QString& folder, const QString& log)
-{
+QString writeLoggingProgram(const QString& folder, const QString& log) {
     const QString program = folder + QStringLiteral("/log-arguments");
     {
         std::ofstream script(program.toStdString());
@@ -1268,8 +1214,7 @@ QString writeLoggingProgram(const QString& folder, const QString& log)
 }
 
 // The lines of the file once it is there, waiting up to the timeout; empty when it never came.
-QStringList linesOnceWritten(const QString& path, std::chrono::milliseconds timeout = 15s)
-{
+QStringList linesOnceWritten(const QString& path, std::chrono::milliseconds timeout = 15s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
         QFile file(path);
@@ -1281,8 +1226,7 @@ QStringList linesOnceWritten(const QString& path, std::chrono::milliseconds time
     return {};
 }
 
-TEST_F(AppInPanel, OpenInARowsMenuRunsTheConfiguredCalendarCommandWithTheItem)
-{
+TEST_F(AppInPanel, OpenInARowsMenuRunsTheConfiguredCalendarCommandWithTheItem) {
     QTemporaryDir programs;
     ASSERT_TRUE(programs.isValid());
     const QString log = programs.filePath(QStringLiteral("arguments.log"));
@@ -1303,8 +1247,7 @@ TEST_F(AppInPanel, OpenInARowsMenuRunsTheConfiguredCalendarCommandWithTheItem)
                                 QStringLiteral("?method=show&options=more"));
 }
 
-TEST_F(AppInPanel, OpenInAReminderRowsMenuRunsTheConfiguredRemindersCommandWithTheItem)
-{
+TEST_F(AppInPanel, OpenInAReminderRowsMenuRunsTheConfiguredRemindersCommandWithTheItem) {
     const QString folder = workFolder(calendars_.path());
     {
         std::ofstream file((folder + QStringLiteral("/call.ics")).toStdString(), std::ios::binary);
@@ -1330,8 +1273,7 @@ TEST_F(AppInPanel, OpenInAReminderRowsMenuRunsTheConfiguredRemindersCommandWithT
 }
 
 // Runs a program on the bench's desktop and returns its standard output, empty when it failed.
-QString runOnDesktop(const DesktopBench& bench, const QString& program, const QStringList& arguments)
-{
+QString runOnDesktop(const DesktopBench& bench, const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessEnvironment(bench.environment());
     process.start(program, arguments);
@@ -1342,8 +1284,7 @@ QString runOnDesktop(const DesktopBench& bench, const QString& program, const QS
 }
 
 // The numbers of an X property as xprop prints it ("_NET_WORKAREA(CARDINAL) = 0, 28, 1280, 772").
-QList<int> cardinals(const QString& printed)
-{
+QList<int> cardinals(const QString& printed) {
     QList<int> numbers;
     const qsizetype equals = printed.indexOf(QLatin1Char('='));
     if (equals < 0) {
@@ -1361,8 +1302,7 @@ QList<int> cardinals(const QString& printed)
 
 // The window's frame on the screen: its own area, from xwininfo, widened by the frame the
 // window manager put around it (_NET_FRAME_EXTENTS: left, right, top, bottom).
-std::optional<QRect> windowFrame(const DesktopBench& bench, const QString& id)
-{
+std::optional<QRect> windowFrame(const DesktopBench& bench, const QString& id) {
     const QString info = runOnDesktop(bench, QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
     const auto field = [&info](const QString& name) {
         const QRegularExpressionMatch match =
@@ -1373,8 +1313,8 @@ std::optional<QRect> windowFrame(const DesktopBench& bench, const QString& id)
     const auto y = field(QStringLiteral("Absolute upper-left Y"));
     const auto width = field(QStringLiteral("Width"));
     const auto height = field(QStringLiteral("Height"));
-    const QList<int> extents = cardinals(
-        runOnDesktop(bench, QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    const QList<int> extents = cardinals(runOnDesktop(
+        bench, QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
     if (!x || !y || !width || !height || extents.size() != 4) {
         return std::nullopt;
     }
@@ -1383,10 +1323,9 @@ std::optional<QRect> windowFrame(const DesktopBench& bench, const QString& id)
 }
 
 // The area the window manager leaves to windows (_NET_WORKAREA of the first desktop).
-std::optional<QRect> workArea(const DesktopBench& bench)
-{
-    const QList<int> area =
-        cardinals(runOnDesktop(bench, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+std::optional<QRect> workArea(const DesktopBench& bench) {
+    const QList<int> area = cardinals(
+        runOnDesktop(bench, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
     if (area.size() < 4) {
         return std::nullopt;
     }
@@ -1401,14 +1340,11 @@ struct ScreenCase {
 
 class SettingsWindowOnScreen : public AppInPanel, public ::testing::WithParamInterface<ScreenCase> {
 protected:
-    SettingsWindowOnScreen()
-        : AppInPanel(DesktopBench::Options{.panel = true, .width = GetParam().width, .height = GetParam().height})
-    {
-    }
+    SettingsWindowOnScreen() :
+          AppInPanel(DesktopBench::Options{.panel = true, .width = GetParam().width, .height = GetParam().height}) {}
 };
 
-TEST_P(SettingsWindowOnScreen, OpensWithItsWholeFrameInsideTheUsableArea)
-{
+TEST_P(SettingsWindowOnScreen, OpensWithItsWholeFrameInsideTheUsableArea) {
     const ScreenCase screen = GetParam();
     QStringList variables;
     if (screen.scale != 1) {
@@ -1442,10 +1378,9 @@ TEST_P(SettingsWindowOnScreen, OpensWithItsWholeFrameInsideTheUsableArea)
                               .arg(screen.width)
                               .arg(screen.height)
                               .arg(screen.scale));
-    EXPECT_TRUE(usable->contains(*frame))
-        << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height()
-        << " reaches out of the usable area " << usable->x() << "," << usable->y() << " " << usable->width() << "x"
-        << usable->height();
+    EXPECT_TRUE(usable->contains(*frame)) << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                          << frame->height() << " reaches out of the usable area " << usable->x() << ","
+                                          << usable->y() << " " << usable->width() << "x" << usable->height();
     // Its title is empty, as the window has none of its own.
     const QString title =
         runOnDesktop(bench_, QStringLiteral("xprop"), {QStringLiteral("-id"), settings, QStringLiteral("_NET_WM_NAME")})

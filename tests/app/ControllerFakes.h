@@ -12,9 +12,9 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QString>
-#include <QPointer>
 #include <QWidget>
 
 #include "core/calendar/CalendarServiceProviding.h"
@@ -32,8 +32,7 @@ namespace vantor::shell::testfakes {
 class FakeStatusItem final : public statusbar::StatusItem {
 public:
     FakeStatusItem(QString name, QRect rect) : StatusItem(std::move(name)), rect_(rect) {}
-    ~FakeStatusItem() override
-    {
+    ~FakeStatusItem() override {
         if (view_) {
             view_->setParent(nullptr);
         }
@@ -44,8 +43,7 @@ public:
     void setVisible(bool visible) override { visible_ = visible; }
     bool isVisible() const override { return visible_; }
     QRect screenRect() const override { return rect_; }
-    void setCustomView(QWidget* view) override
-    {
+    void setCustomView(QWidget* view) override {
         view_ = view;
         if (view != nullptr) {
             view->setParent(&holder_);
@@ -81,8 +79,7 @@ private:
 
 class FakeStatusBar final : public statusbar::StatusBar {
 public:
-    std::unique_ptr<statusbar::StatusItem> makeItem(const QString& autosaveName) override
-    {
+    std::unique_ptr<statusbar::StatusItem> makeItem(const QString& autosaveName) override {
         // Side by side from the right edge leftwards: main, event, reminder.
         const int x = rightEdge - 90 - 100 * static_cast<int>(items.size());
         auto item = std::make_unique<FakeStatusItem>(autosaveName, QRect(x, 0, 90, 24));
@@ -99,12 +96,11 @@ class FakeCalendarService final : public CalendarServiceProviding {
 public:
     rx::Observable<rx::Unit> changeObservable() const override { return changes.asObservable(); }
     void requestAccess() const override {}
-    rx::Observable<std::vector<CalendarModel>> calendars() const override
-    {
+    rx::Observable<std::vector<CalendarModel>> calendars() const override {
         return rx::just(std::vector<CalendarModel>{vantor::testing::workCalendar()});
     }
-    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to, std::vector<Text>) const override
-    {
+    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to,
+                                                          std::vector<Text>) const override {
         std::vector<EventModel> found;
         std::copy_if(items.begin(), items.end(), std::back_inserter(found),
                      [&](const EventModel& item) { return item.start < to && item.end > from; });

@@ -19,21 +19,21 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTemporaryDir>
 #include <QVariantAnimation>
 #include <QWidgetAction>
 
 #include "controls/PopoverBackground.h"
 #include "core/services/AutoLauncher.h"
-#include "core/settings/UserDefaults.h"
 #include "core/services/ScreenProviding.h"
+#include "core/settings/UserDefaults.h"
 #include "events/view/EventView.h"
 #include "platform/rx/operators/Creation.h"
 #include "shell/app/MainViewController.h"
-#include "tests/events/EventsFixture.h"
 #include "tests/app/ControllerFakes.h"
+#include "tests/events/EventsFixture.h"
 #include "tests/events/NotesGeometry.h"
 #include "tests/support/StripedBackdrop.h"
 
@@ -41,18 +41,20 @@ namespace vantor::shell {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::timed;
-using testing::VirtualDay;
 using testfakes::FakeCalendarService;
 using testfakes::FakeStatusBar;
 using testfakes::FakeStatusItem;
 using testfakes::FixedScreens;
+using testing::timed;
+using testing::VirtualDay;
 
 // The paints of the widgets of one window, as "class" or "class: text" for a label, in the
 // order they came.
 class WindowPaints final : public QObject {
 public:
-    explicit WindowPaints(const QWidget& window) : window_(&window) { QApplication::instance()->installEventFilter(this); }
+    explicit WindowPaints(const QWidget& window) : window_(&window) {
+        QApplication::instance()->installEventFilter(this);
+    }
     ~WindowPaints() override { QApplication::instance()->removeEventFilter(this); }
     WindowPaints(const WindowPaints&) = delete;
     WindowPaints& operator=(const WindowPaints&) = delete;
@@ -60,8 +62,7 @@ public:
     std::vector<std::string> painted;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             const auto* widget = static_cast<const QWidget*>(watched);
             if (widget->window() == window_) {
@@ -81,14 +82,12 @@ private:
 
 // The test run's application object; it ends after the last test, before the process's
 // exit handlers, while the platform state it uses is still there.
-std::unique_ptr<QApplication>& applicationSlot()
-{
+std::unique_ptr<QApplication>& applicationSlot() {
     static std::unique_ptr<QApplication> app;
     return app;
 }
 
-QApplication& application()
-{
+QApplication& application() {
     static int argc = 1;
     static char name[] = "app_controller_tests";
     static char* argv[] = {name, nullptr};
@@ -109,15 +108,13 @@ class MainViewControllerTest : public ::testing::Test {
 protected:
     MainViewControllerTest() { application(); }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         controller.reset();
         settle();
     }
 
     // Builds the controller over the items given so far, with the next items switched on.
-    void start(bool showNextItems = true)
-    {
+    void start(bool showNextItems = true) {
         store = std::make_shared<SettingsStore>(std::filesystem::path(folder.path().toStdString()) / "settings.json");
         store->set("show_event_status_item", showNextItems);
         ShellPlatform platform;
@@ -136,8 +133,7 @@ protected:
     }
 
     // Lets virtual time run a little and the event loop deliver what was posted.
-    void settle(std::chrono::milliseconds by = 200ms)
-    {
+    void settle(std::chrono::milliseconds by = 200ms) {
         for (int i = 0; i < 3; ++i) {
             day.scheduler->advanceBy(by / 3);
             QApplication::sendPostedEvents();
@@ -149,8 +145,7 @@ protected:
     FakeStatusItem& item(const std::string& name) { return *bar.items.at(name); }
 
     // Runs the clock on in steps of 100 ms, the event loop delivering everything after each.
-    void runClock(std::chrono::milliseconds span)
-    {
+    void runClock(std::chrono::milliseconds span) {
         for (auto run = 0ms; run < span; run += 100ms) {
             day.scheduler->advanceBy(100ms);
             QApplication::sendPostedEvents();
@@ -159,30 +154,26 @@ protected:
     }
 
     // Steps the open popover's change of height, if one is still under way, to its end.
-    void finishResizing() const
-    {
+    void finishResizing() const {
         QVariantAnimation& animation = controller->popover()->resizeAnimation();
         if (animation.state() == QAbstractAnimation::Running) {
             animation.setCurrentTime(animation.duration());
         }
     }
 
-    void openPopover()
-    {
+    void openPopover() {
         item("main_status_item").leftClick();
         settle();
         ASSERT_NE(controller->popover(), nullptr);
     }
 
-    std::vector<eventviews::EventView*> rows() const
-    {
+    std::vector<eventviews::EventView*> rows() const {
         const auto found = controller->eventListView().findChildren<eventviews::EventView*>();
         return {found.begin(), found.end()};
     }
 
     // A picture of the open popover for a person to look at, when VANTOR_RENDER_DIR is set.
-    void render(const char* name) const
-    {
+    void render(const char* name) const {
         if (const char* dir = std::getenv("VANTOR_RENDER_DIR"); dir != nullptr && controller->popover() != nullptr) {
             controller->popover()->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
         }
@@ -190,8 +181,7 @@ protected:
 
     // The open popover over a striped backdrop, as a desktop would show it through the
     // window, when VANTOR_RENDER_DIR is set.
-    void renderOverABackdrop(const char* name) const
-    {
+    void renderOverABackdrop(const char* name) const {
         const char* dir = std::getenv("VANTOR_RENDER_DIR");
         if (dir == nullptr || controller->popover() == nullptr) {
             return;
@@ -210,8 +200,7 @@ protected:
     std::unique_ptr<MainViewController> controller;
 };
 
-TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeight)
-{
+TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeight) {
     service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
                       timed("Design review with the whole team", day.today(11), day.today(12)),
                       timed("Dentist", day.today(16), day.today(17))};
@@ -235,8 +224,7 @@ TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeigh
     EXPECT_EQ(controller->popover()->height(), controller->mainStackView()->height() + 2 * 8);
 }
 
-TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopover)
-{
+TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopover) {
     for (int i = 0; i < 40; ++i) {
         service->items.push_back(timed("Item " + std::to_string(i), day.today(10) + std::chrono::minutes(i * 5),
                                        day.today(10) + std::chrono::minutes(i * 5 + 5)));
@@ -252,8 +240,7 @@ TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopo
     EXPECT_EQ(controller->eventListScrollView().verticalScrollBar()->value(), 0) << "opened at its top";
 }
 
-TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheListThatShows)
-{
+TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheListThatShows) {
     // German titles with words wider than the popover, and enough of them that the list
     // scrolls and its scroll bar takes a part of the width.
     for (int i = 0; i < 8; ++i) {
@@ -284,8 +271,7 @@ TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheL
     }
 }
 
-TEST_F(MainViewControllerTest, ARowsNotesWrapInsideItsDetailsPopoverAtEveryCalendarScaling)
-{
+TEST_F(MainViewControllerTest, ARowsNotesWrapInsideItsDetailsPopoverAtEveryCalendarScaling) {
     auto planning = timed("Planning", day.today(14), day.today(15));
     planning.notes = Text(testing::longNotes());
     service->items = {planning};
@@ -312,8 +298,7 @@ TEST_F(MainViewControllerTest, ARowsNotesWrapInsideItsDetailsPopoverAtEveryCalen
     }
 }
 
-TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList)
-{
+TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList) {
     service->items = {timed("Standup", day.today(9, 30), day.today(9, 45))};
     start(false);
     openPopover();
@@ -339,8 +324,7 @@ TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList)
     EXPECT_LT(controller->popover()->height(), oneItem) << "an empty list takes no room";
 }
 
-TEST_F(MainViewControllerTest, ThePopoverTakesTheTransparencyLevelOfTheSettingsAlsoWhileOpen)
-{
+TEST_F(MainViewControllerTest, ThePopoverTakesTheTransparencyLevelOfTheSettingsAlsoWhileOpen) {
     // A desktop whose compositing manager shows the popover's alpha.
     const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return true; });
     service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
@@ -353,8 +337,8 @@ TEST_F(MainViewControllerTest, ThePopoverTakesTheTransparencyLevelOfTheSettingsA
     renderOverABackdrop("popover-level-2.png");
 
     const UserDefaults defaults(store);
-    for (const auto& [level, material] : {std::pair{5, PopoverMaterial::hudWindow},
-                                          std::pair{0, PopoverMaterial::contentBackground}}) {
+    for (const auto& [level, material] :
+         {std::pair{5, PopoverMaterial::hudWindow}, std::pair{0, PopoverMaterial::contentBackground}}) {
         store->set(defaults.transparencyLevel.key(), level);
         settle();
         EXPECT_EQ(popover.material(), material) << "level " << level;
@@ -364,8 +348,7 @@ TEST_F(MainViewControllerTest, ThePopoverTakesTheTransparencyLevelOfTheSettingsA
     controls::setSeeThroughCheck(previous);
 }
 
-TEST_F(MainViewControllerTest, WithoutACompositorThePopoverIsOpaqueAtEveryLevel)
-{
+TEST_F(MainViewControllerTest, WithoutACompositorThePopoverIsOpaqueAtEveryLevel) {
     const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return false; });
     start(false);
     const UserDefaults defaults(store);
@@ -378,8 +361,7 @@ TEST_F(MainViewControllerTest, WithoutACompositorThePopoverIsOpaqueAtEveryLevel)
     controls::setSeeThroughCheck(previous);
 }
 
-TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown)
-{
+TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
     struct Case {
         const char* name;
         bool pinned;
@@ -416,8 +398,7 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown)
     }
 }
 
-TEST_F(MainViewControllerTest, TheSettingsMenusCalendarsSubmenuHoldsThePicker)
-{
+TEST_F(MainViewControllerTest, TheSettingsMenusCalendarsSubmenuHoldsThePicker) {
     start(false);
     QMenu* calendars = nullptr;
     for (QAction* action : controller->settingsMenu().actions()) {
@@ -434,8 +415,7 @@ TEST_F(MainViewControllerTest, TheSettingsMenusCalendarsSubmenuHoldsThePicker)
     EXPECT_EQ(controller->calendarPicker()->configuration(), settings::CalendarPickerConfiguration::picker);
 }
 
-TEST_F(MainViewControllerTest, ANextItemShowsWhileSwitchedOnAndKeepsItsPlace)
-{
+TEST_F(MainViewControllerTest, ANextItemShowsWhileSwitchedOnAndKeepsItsPlace) {
     service->items = {timed("Standup", day.today(9, 30), day.today(9, 45))};
     start(true);
     FakeStatusItem& event = item("event_status_item");
@@ -458,8 +438,7 @@ TEST_F(MainViewControllerTest, ANextItemShowsWhileSwitchedOnAndKeepsItsPlace)
     EXPECT_EQ(store->integer("NSStatusItem Preferred Position event_status_item"), 7) << "restored before shown";
 }
 
-TEST_F(MainViewControllerTest, ANextItemsLeftClickOpensOneDetailsPopoverBelowIt)
-{
+TEST_F(MainViewControllerTest, ANextItemsLeftClickOpensOneDetailsPopoverBelowIt) {
     service->items = {timed("Standup", day.today(9, 30), day.today(9, 45))};
     start(true);
     FakeStatusItem& event = item("event_status_item");
@@ -490,8 +469,7 @@ TEST_F(MainViewControllerTest, ANextItemsLeftClickOpensOneDetailsPopoverBelowIt)
     controller->nextItemDetails(event)->close();
 }
 
-TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem)
-{
+TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem) {
     service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
                       timed("Lunch", day.today(12), day.today(13))};
     start(true);
@@ -521,8 +499,7 @@ TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem)
 
 // A tray that draws menus itself reads the item's exported menu: it is there before any
 // click, is the shown item's, and its Skip moves the item on like the popped-up one.
-TEST_F(MainViewControllerTest, ANextItemExportsTheShownItemsMenuAndPicturesItsCountdown)
-{
+TEST_F(MainViewControllerTest, ANextItemExportsTheShownItemsMenuAndPicturesItsCountdown) {
     service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
                       timed("Lunch", day.today(12), day.today(13))};
     start(true);
@@ -552,8 +529,7 @@ TEST_F(MainViewControllerTest, ANextItemExportsTheShownItemsMenuAndPicturesItsCo
     EXPECT_NE(event.iconSquares().back(), before) << "the countdown to lunch is another";
 }
 
-TEST_F(MainViewControllerTest, TheMainItemOffersItsWholeImageToTheBarAndTodayDrawnSquareToTrays)
-{
+TEST_F(MainViewControllerTest, TheMainItemOffersItsWholeImageToTheBarAndTodayDrawnSquareToTrays) {
     start(false);
     FakeStatusItem& main = item("main_status_item");
     EXPECT_FALSE(main.wideImage().isNull()) << "the date shows at once";
@@ -567,22 +543,19 @@ TEST_F(MainViewControllerTest, TheMainItemOffersItsWholeImageToTheBarAndTodayDra
     EXPECT_NE(main.menu(), nullptr);
 }
 
-TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing)
-{
+TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing) {
     start(true);
     item("event_status_item").rightClick();
     settle();
     EXPECT_EQ(controller->nextItemMenu(item("event_status_item")), nullptr);
 }
 
-TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsStill)
-{
+TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsStill) {
     // A workshop under way (its progress ticks each second, its line moves a point only every
     // few minutes), a standup that starts at 9:00:30, an item later and a reminder.
-    service->items = {timed("Workshop", day.today(8), day.today(12)),
-                      timed("Standup", day.today(9, 0, 30), day.today(9, 15)),
-                      timed("Dentist", day.today(16), day.today(17)),
-                      testing::reminder(day, "Send invoices", day.today(12))};
+    service->items = {
+        timed("Workshop", day.today(8), day.today(12)), timed("Standup", day.today(9, 0, 30), day.today(9, 15)),
+        timed("Dentist", day.today(16), day.today(17)), testing::reminder(day, "Send invoices", day.today(12))};
     start(true);
     openPopover();
     finishResizing();
@@ -600,8 +573,7 @@ TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsSt
               paints.painted.end());
 }
 
-TEST_F(MainViewControllerTest, ANextItemsDetailsPopoverPaintsNothingWhileItsItemStandsStill)
-{
+TEST_F(MainViewControllerTest, ANextItemsDetailsPopoverPaintsNothingWhileItsItemStandsStill) {
     // A meeting ahead whose details show a link button, the only view that follows the time.
     auto meeting = timed("Standup", day.today(9, 0, 20), day.today(9, 15));
     meeting.url = Url::parse("https://meet.google.com/abc-defg-hij");
@@ -629,8 +601,7 @@ TEST_F(MainViewControllerTest, ANextItemsDetailsPopoverPaintsNothingWhileItsItem
     details->close();
 }
 
-TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven)
-{
+TEST(BarWindow, AnItemWithAViewOfItsOwnIsAsWideAsTheViewWhateverLengthItIsGiven) {
     application();
     auto view = std::make_unique<QWidget>(); // outlives the item, which hands it back
     auto bar = statusbar::makeBarWindowStatusBar({});

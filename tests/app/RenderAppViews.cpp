@@ -47,8 +47,7 @@ struct Options {
 };
 
 // A dark palette, as a desktop in dark mode gives its applications.
-QPalette darkPalette()
-{
+QPalette darkPalette() {
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
     palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
@@ -65,8 +64,7 @@ QPalette darkPalette()
 }
 
 // The offscreen platform with one screen of the given size.
-void pinPlatform(const Options& options, const QTemporaryDir& scratch)
-{
+void pinPlatform(const Options& options, const QTemporaryDir& scratch) {
     const QString config = scratch.filePath(QStringLiteral("screens.json"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -86,16 +84,14 @@ void pinPlatform(const Options& options, const QTemporaryDir& scratch)
     ::tzset();
 }
 
-void save(const QImage& image, const Options& options, const char* name)
-{
+void save(const QImage& image, const Options& options, const char* name) {
     const QString path = options.out.filePath(QString::fromUtf8(name));
     if (!image.save(path)) {
         std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
     }
 }
 
-QImage onBar(QWidget& view)
-{
+QImage onBar(QWidget& view) {
     QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(QColor(236, 236, 236));
@@ -103,8 +99,7 @@ QImage onBar(QWidget& view)
     return image;
 }
 
-void report(const char* what, const QWidget& window, QRect screen)
-{
+void report(const char* what, const QWidget& window, QRect screen) {
     const QRect frame = window.frameGeometry();
     std::printf("%-10s %4dx%-4d at %4d,%-4d %s\n", what, window.width(), window.height(), frame.x(), frame.y(),
                 screen.contains(frame) ? "on the screen" : "OFF THE SCREEN");
@@ -112,8 +107,7 @@ void report(const char* what, const QWidget& window, QRect screen)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: app_render <folder> <locale> <width>x<height> <scaling> [<month>] [dark]\n");
         return 2;
@@ -142,7 +136,6 @@ int main(int argc, char** argv)
     const Calendar calendar = Calendar::forLocale(options.locale, berlin);
     const Calendar gregorian = Calendar::make("gregorian", options.locale, berlin);
     const auto at = [&](int day, int hour, int minute = 0) { // in the month of 2026
-
         DateComponents c;
         c.year = 2026;
         c.month = options.month;
@@ -164,15 +157,20 @@ int main(int argc, char** argv)
     holiday.isAllDay = true;
     auto reminder = timed("Steuererklärung abschicken", at(2, 11, 30), at(2, 23, 59));
     reminder.type = EventType::reminder();
-    service->items = {holiday, planning, timed("会議 — 設計レビュー", at(2, 11), at(2, 12)),
-                      timed("اجتماع الفريق الأسبوعي", at(2, 13), at(2, 14)), reminder,
-                      timed("Dentist", at(2, 16), at(2, 17)), timed("Standup", at(3, 9, 30), at(3, 9, 45))};
+    service->items = {holiday,
+                      planning,
+                      timed("会議 — 設計レビュー", at(2, 11), at(2, 12)),
+                      timed("اجتماع الفريق الأسبوعي", at(2, 13), at(2, 14)),
+                      reminder,
+                      timed("Dentist", at(2, 16), at(2, 17)),
+                      timed("Standup", at(3, 9, 30), at(3, 9, 45))};
     // A crowded day: items from twelve calendars on the 5th, eight on the 6th.
     for (int n = 0; n < 20; ++n) {
         const std::string id = "crowded" + std::to_string(n % 12);
         const double hue = (n % 12) / 12.0;
         const CalendarModel crowded{Text(id), Text("Crowd"), Text(id), Color::rgba(hue, 1.0 - hue, 0.4 + hue / 2)};
-        service->items.push_back(timed("Crowd " + std::to_string(n), at(n < 12 ? 5 : 6, 8 + n % 8), at(n < 12 ? 5 : 6, 9 + n % 8), crowded));
+        service->items.push_back(
+            timed("Crowd " + std::to_string(n), at(n < 12 ? 5 : 6, 8 + n % 8), at(n < 12 ? 5 : 6, 9 + n % 8), crowded));
     }
 
     auto screens = std::make_shared<testfakes::FixedScreens>();

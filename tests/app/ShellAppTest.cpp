@@ -27,14 +27,12 @@ int argc = 1;
 char name[] = "app_tests";
 char* argv[] = {name, nullptr};
 
-QApplication& application()
-{
+QApplication& application() {
     static auto* app = new QApplication(argc, argv); // lives for the whole test run
     return *app;
 }
 
-TEST(OnePopoverPerClick, TakesASecondClickOnlyOnceTheFirstPopoverIsGone)
-{
+TEST(OnePopoverPerClick, TakesASecondClickOnlyOnceTheFirstPopoverIsGone) {
     application();
     OnePopoverPerClick gate;
     ASSERT_TRUE(gate.tryAccept());
@@ -47,8 +45,7 @@ TEST(OnePopoverPerClick, TakesASecondClickOnlyOnceTheFirstPopoverIsGone)
     EXPECT_TRUE(gate.tryAccept()) << "the popover is gone, even though nobody reported its release";
 }
 
-TEST(OnePopoverPerClick, AClickThatOpensNothingLeavesTheGateOpen)
-{
+TEST(OnePopoverPerClick, AClickThatOpensNothingLeavesTheGateOpen) {
     OnePopoverPerClick gate;
     ASSERT_TRUE(gate.tryAccept());
     EXPECT_FALSE(gate.tryAccept()) << "a click while the first is still deciding";
@@ -63,14 +60,14 @@ public:
 
     rx::Observable<rx::Unit> changeObservable() const override { return rx::never<rx::Unit>(); }
     void requestAccess() const override {}
-    rx::Observable<std::vector<CalendarModel>> calendars() const override { return rx::empty<std::vector<CalendarModel>>(); }
-    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override
-    {
+    rx::Observable<std::vector<CalendarModel>> calendars() const override {
+        return rx::empty<std::vector<CalendarModel>>();
+    }
+    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override {
         return rx::empty<std::vector<EventModel>>();
     }
-    rx::Observable<std::shared_ptr<const std::vector<EventModel>>> sharedCalendarItems(TimePoint, TimePoint,
-                                                                                      std::vector<Text>) const override
-    {
+    rx::Observable<std::shared_ptr<const std::vector<EventModel>>>
+    sharedCalendarItems(TimePoint, TimePoint, std::vector<Text>) const override {
         return rx::just(sharedItems);
     }
     rx::Observable<rx::Unit> completeReminder(Text) const override { return finish.asObservable(); }
@@ -82,8 +79,7 @@ public:
 };
 
 // A month's items reach the grid as the service's own shared list, not as a copy of it.
-TEST(WritesInFlight, ReadsOfASharedListPassTheListItself)
-{
+TEST(WritesInFlight, ReadsOfASharedListPassTheListItself) {
     auto inner = std::make_shared<HeldWrites>();
     const CountedCalendarService service(inner, std::make_shared<WritesInFlight>());
     std::shared_ptr<const std::vector<EventModel>> received;
@@ -93,8 +89,7 @@ TEST(WritesInFlight, ReadsOfASharedListPassTheListItself)
     EXPECT_EQ(received, inner->sharedItems);
 }
 
-TEST(WritesInFlight, AWriteCountsFromSubscriptionToItsEnd)
-{
+TEST(WritesInFlight, AWriteCountsFromSubscriptionToItsEnd) {
     auto inner = std::make_shared<HeldWrites>();
     auto writes = std::make_shared<WritesInFlight>();
     const CountedCalendarService service(inner, writes);
@@ -106,19 +101,18 @@ TEST(WritesInFlight, AWriteCountsFromSubscriptionToItsEnd)
     EXPECT_EQ(writes->count(), 0U) << "the end is counted once";
 }
 
-TEST(WritesInFlight, AWriteGivenUpByItsSubscriberNoLongerCounts)
-{
+TEST(WritesInFlight, AWriteGivenUpByItsSubscriberNoLongerCounts) {
     auto inner = std::make_shared<HeldWrites>();
     auto writes = std::make_shared<WritesInFlight>();
     const CountedCalendarService service(inner, writes);
-    const auto subscription = service.changeStatus(Text("e"), TimePoint(), EventStatus::accepted).subscribe([](const rx::Unit&) {});
+    const auto subscription =
+        service.changeStatus(Text("e"), TimePoint(), EventStatus::accepted).subscribe([](const rx::Unit&) {});
     EXPECT_EQ(writes->count(), 1U);
     subscription.dispose();
     EXPECT_EQ(writes->count(), 0U);
 }
 
-TEST(WritesInFlight, QuittingWaitsForAWriteThatEndsInTime)
-{
+TEST(WritesInFlight, QuittingWaitsForAWriteThatEndsInTime) {
     auto inner = std::make_shared<HeldWrites>();
     auto writes = std::make_shared<WritesInFlight>();
     const CountedCalendarService service(inner, writes);
@@ -130,16 +124,14 @@ TEST(WritesInFlight, QuittingWaitsForAWriteThatEndsInTime)
     EXPECT_TRUE(writes->waitUntilIdle(5s));
 }
 
-TEST(WritesInFlight, QuittingGivesUpOnAWriteThatNeverEnds)
-{
+TEST(WritesInFlight, QuittingGivesUpOnAWriteThatNeverEnds) {
     auto writes = std::make_shared<WritesInFlight>();
     writes->begin();
     EXPECT_FALSE(writes->waitUntilIdle(10ms));
     EXPECT_EQ(writes->count(), 1U);
 }
 
-TEST(StartUp, APreviewIsRecognisedByItsVariableWhateverItsValue)
-{
+TEST(StartUp, APreviewIsRecognisedByItsVariableWhateverItsValue) {
     struct Case {
         const char* name;
         std::optional<std::string> value;
@@ -160,8 +152,7 @@ TEST(StartUp, APreviewIsRecognisedByItsVariableWhateverItsValue)
     EXPECT_FALSE(isRunningForPreviews({})) << "no environment";
 }
 
-TEST(StartUp, InATestHostNothingIsBuilt)
-{
+TEST(StartUp, InATestHostNothingIsBuilt) {
     AppDelegate::Options options;
     options.runningTests = true;
     AppDelegate delegate(options);
@@ -169,8 +160,7 @@ TEST(StartUp, InATestHostNothingIsBuilt)
     EXPECT_EQ(delegate.viewController(), nullptr);
 }
 
-TEST(StartUp, InAPreviewNothingIsBuilt)
-{
+TEST(StartUp, InAPreviewNothingIsBuilt) {
     AppDelegate::Options options;
     options.environment = [](const std::string& variable) -> std::optional<std::string> {
         return variable == "XCODE_RUNNING_FOR_PREVIEWS" ? std::optional<std::string>("") : std::nullopt;
@@ -180,13 +170,12 @@ TEST(StartUp, InAPreviewNothingIsBuilt)
     EXPECT_EQ(delegate.viewController(), nullptr);
 }
 
-TEST(StandardKeys, AWindowGetsTheSevenEditingKeysInOrder)
-{
+TEST(StandardKeys, AWindowGetsTheSevenEditingKeysInOrder) {
     application();
     QWidget window;
     addStandardKeyActions(window);
     const QStringList expected{QStringLiteral("Close Window"), QStringLiteral("Undo"), QStringLiteral("Redo"),
-                               QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+                               QStringLiteral("Cut"),          QStringLiteral("Copy"), QStringLiteral("Paste"),
                                QStringLiteral("Select All")};
     ASSERT_EQ(window.actions().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

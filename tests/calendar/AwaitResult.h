@@ -40,16 +40,16 @@ Outcome<T> awaitResult(const rx::Observable<T>& stream, std::chrono::seconds bou
     auto outcome = std::make_shared<Outcome<T>>();
     auto ended = std::make_shared<std::promise<void>>();
     std::future<void> done = ended->get_future();
-    const rx::Disposable subscription = stream.subscribe(
-        [outcome](const T& value) { outcome->values.push_back(value); },
-        [outcome, ended](std::exception_ptr error) {
-            outcome->error = std::move(error);
-            ended->set_value();
-        },
-        [outcome, ended] {
-            outcome->completed = true;
-            ended->set_value();
-        });
+    const rx::Disposable subscription =
+        stream.subscribe([outcome](const T& value) { outcome->values.push_back(value); },
+                         [outcome, ended](std::exception_ptr error) {
+                             outcome->error = std::move(error);
+                             ended->set_value();
+                         },
+                         [outcome, ended] {
+                             outcome->completed = true;
+                             ended->set_value();
+                         });
     if (done.wait_for(bound) != std::future_status::ready) {
         subscription.dispose();
         ADD_FAILURE() << "the stream did not end";

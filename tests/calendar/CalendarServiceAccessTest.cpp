@@ -15,8 +15,8 @@ using ::testing::HasSubstr;
 // Counts the change signals and lets the test wait for the first one.
 class ChangeCounter {
 public:
-    explicit ChangeCounter(const rx::Observable<rx::Unit>& changes)
-        : subscription_(changes.subscribe([this](rx::Unit) {
+    explicit ChangeCounter(const rx::Observable<rx::Unit>& changes) :
+          subscription_(changes.subscribe([this](rx::Unit) {
               if (++count == 1) {
                   first_.set_value();
               }

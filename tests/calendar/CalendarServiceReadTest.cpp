@@ -39,7 +39,8 @@ TEST(CalendarServiceReadTest, ListsEventCalendarsThenReminderCalendarsWithTheMix
     ASSERT_EQ(outcome.values.size(), 1U);
     EXPECT_TRUE(outcome.completed);
     const std::vector<CalendarModel>& calendars = outcome.values.front();
-    EXPECT_THAT(idsOf(calendars), ElementsAre("personal/events", "personal/mixed", "shared/holidays", "personal/mixed"));
+    EXPECT_THAT(idsOf(calendars),
+                ElementsAre("personal/events", "personal/mixed", "shared/holidays", "personal/mixed"));
     EXPECT_EQ(calendars.front(), (CalendarModel{"personal/events", "personal", "Events", Color::rgba(0.2, 0.4, 0.8)}));
 }
 
@@ -87,7 +88,8 @@ TEST(CalendarServiceReadTest, TheSharedItemsAreTheItemsInTheirOrder) {
 // own calendar system.
 TEST(CalendarServiceReadTest, ADueDateIsTheSameDayInEveryCalendarSystem) {
     for (const std::string locale : {"th_TH", "fa_IR", "ar_SA", "ja_JP@calendar=japanese"}) {
-        ServiceFixture fixture(std::nullopt, [locale] { return Calendar::forLocale(locale, TimeZone{"Europe/Berlin"}); });
+        ServiceFixture fixture(std::nullopt,
+                               [locale] { return Calendar::forLocale(locale, TimeZone{"Europe/Berlin"}); });
         const auto items = itemsOf(fixture, {"personal/mixed"});
         ASSERT_EQ(titlesOf(items).back(), "Water the plants") << locale;
         EXPECT_EQ(items.back().start, utc(2024, 4, 12, 22)) << locale;

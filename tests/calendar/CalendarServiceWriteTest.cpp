@@ -44,8 +44,8 @@ std::size_t occurrencesOf(const std::string& text, const std::string& part) {
 
 TEST(CalendarServiceWriteTest, AnsweringOneOccurrenceOfASeriesChangesThatOccurrenceOnly) {
     ServiceFixture fixture;
-    const auto outcome = awaitResult(
-        fixture.service()->changeStatus(standup, utc(2024, 4, 10, 7, 30), EventStatus::accepted));
+    const auto outcome =
+        awaitResult(fixture.service()->changeStatus(standup, utc(2024, 4, 10, 7, 30), EventStatus::accepted));
     ASSERT_EQ(outcome.values.size(), 1U) << outcome.errorMessage();
     const auto pending = EventType::event(EventStatus::pending);
     EXPECT_EQ(answersOf(fixture, standup),
@@ -56,8 +56,8 @@ TEST(CalendarServiceWriteTest, AnsweringOneOccurrenceOfASeriesChangesThatOccurre
 TEST(CalendarServiceWriteTest, OfOverlappingOccurrencesTheOneStartingAtTheGivenTimeIsAnswered) {
     ServiceFixture fixture;
     // The first day's run lasts until 14:00 on the second day, past the second run's start.
-    const auto outcome = awaitResult(
-        fixture.service()->changeStatus(marathon, utc(2024, 4, 9, 12), EventStatus::declined));
+    const auto outcome =
+        awaitResult(fixture.service()->changeStatus(marathon, utc(2024, 4, 9, 12), EventStatus::declined));
     ASSERT_EQ(outcome.values.size(), 1U) << outcome.errorMessage();
     const auto accepted = EventType::event(EventStatus::accepted);
     EXPECT_EQ(answersOf(fixture, marathon), (std::vector{accepted, EventType::event(EventStatus::declined), accepted}));
@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalendarServiceWriteTest, AStoreRefusalIsPassedOnUnchanged) {
     ServiceFixture fixture;
-    ASSERT_EQ(fixture.store().item(std::string(taxes.str())), store::EventStore::ItemKind::reminder); // read before the change
+    ASSERT_EQ(fixture.store().item(std::string(taxes.str())),
+              store::EventStore::ItemKind::reminder); // read before the change
     std::string edited = fixture.read(std::string(taxes.str()));
     edited.replace(edited.find("SUMMARY:Taxes"), 13, "SUMMARY:Taxes 2024");
     std::ofstream(fixture.root() / taxes.str(), std::ios::binary | std::ios::trunc) << edited;
@@ -168,8 +169,8 @@ TEST(CalendarServiceWriteTest, ReschedulingKeepsTheInstantInTheDuesFormAndLeaves
     EXPECT_EQ(occurrencesOf(text, "BEGIN:VALARM"), 1U);
     EXPECT_THAT(text, HasSubstr("TRIGGER;VALUE=DATE-TIME:20240413T081500Z"));
     EXPECT_THAT(text, HasSubstr("DUE;TZID=Europe/Berlin:20240413T101500"));
-    const auto items = awaitResult(fixture.service()->calendarItems(ServiceFixture::weekStart(),
-                                                                    ServiceFixture::weekEnd(), {"personal/mixed"}));
+    const auto items = awaitResult(
+        fixture.service()->calendarItems(ServiceFixture::weekStart(), ServiceFixture::weekEnd(), {"personal/mixed"}));
     ASSERT_EQ(items.values.size(), 1U);
     bool found = false;
     for (const EventModel& item : items.values.front()) {
@@ -192,8 +193,8 @@ TEST(CalendarServiceWriteTest, ADateOnlyReminderMadeDueAgainGetsItsTime) {
     const auto outcome = awaitResult(fixture.service()->rescheduleReminder(taxes, due));
     ASSERT_EQ(outcome.values.size(), 1U) << outcome.errorMessage();
 
-    const auto items = awaitResult(fixture.service()->calendarItems(ServiceFixture::weekStart(),
-                                                                    ServiceFixture::weekEnd(), {"personal/mixed"}));
+    const auto items = awaitResult(
+        fixture.service()->calendarItems(ServiceFixture::weekStart(), ServiceFixture::weekEnd(), {"personal/mixed"}));
     ASSERT_EQ(items.values.size(), 1U);
     const auto& models = items.values.front();
     const auto reminder = std::find_if(models.begin(), models.end(), [](const EventModel& m) { return m.id == taxes; });
@@ -228,9 +229,9 @@ TEST(CalendarServiceWriteTest, TheChangeStreamFiresAfterEachWriteThroughTheStore
     fixture.changes().runPending();
     EXPECT_EQ(changes, 1);
 
-    ASSERT_EQ(awaitResult(fixture.service()->changeStatus(review, utc(2024, 4, 11, 14), EventStatus::declined))
-                  .values.size(),
-              1U);
+    ASSERT_EQ(
+        awaitResult(fixture.service()->changeStatus(review, utc(2024, 4, 11, 14), EventStatus::declined)).values.size(),
+        1U);
     fixture.changes().runPending();
     EXPECT_EQ(changes, 2);
     subscription.dispose();

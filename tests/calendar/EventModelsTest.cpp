@@ -20,22 +20,24 @@ std::string calendarFile(const std::string& events) {
 // repeats across the clock changes, zones of their own and floating times, in two calendars.
 void writeRepeats(const TemporaryFolder& folder) {
     folder.write("calendars/work/team/addresses", "me@example.com\n");
-    folder.write("calendars/work/team/standup.ics",
-                 calendarFile("BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:20240101T000000Z\r\n"
-                              "DTSTART;TZID=Europe/Berlin:20240304T100000\r\nDTEND;TZID=Europe/Berlin:20240304T103000\r\n"
-                              "RRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20240429T080000Z\r\n"
-                              "EXDATE;TZID=Europe/Berlin:20240401T100000\r\nSUMMARY:Stand-up\r\n"
-                              "ORGANIZER;CN=Boss:mailto:boss@example.com\r\n"
-                              "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\nEND:VEVENT\r\n"
-                              "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:20240101T000000Z\r\n"
-                              "RECURRENCE-ID;TZID=Europe/Berlin:20240415T100000\r\n"
-                              "DTSTART;TZID=Europe/Berlin:20240416T143000\r\nDTEND;TZID=Europe/Berlin:20240416T150000\r\n"
-                              "SUMMARY:Stand-up (moved)\r\nATTENDEE;CN=Me;PARTSTAT=DECLINED:mailto:me@example.com\r\n"
-                              "END:VEVENT\r\n"));
-    folder.write("calendars/work/team/retreat.ics",
-                 calendarFile("BEGIN:VEVENT\r\nUID:retreat\r\nDTSTAMP:20240101T000000Z\r\n"
-                              "DTSTART;TZID=Europe/Berlin:20240325T000000\r\nDTEND;TZID=Europe/Berlin:20240327T000000\r\n"
-                              "RRULE:FREQ=WEEKLY;COUNT=4\r\nSUMMARY:Retreat\r\nEND:VEVENT\r\n"));
+    folder.write(
+        "calendars/work/team/standup.ics",
+        calendarFile("BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:20240101T000000Z\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20240304T100000\r\nDTEND;TZID=Europe/Berlin:20240304T103000\r\n"
+                     "RRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20240429T080000Z\r\n"
+                     "EXDATE;TZID=Europe/Berlin:20240401T100000\r\nSUMMARY:Stand-up\r\n"
+                     "ORGANIZER;CN=Boss:mailto:boss@example.com\r\n"
+                     "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION:mailto:me@example.com\r\nEND:VEVENT\r\n"
+                     "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:20240101T000000Z\r\n"
+                     "RECURRENCE-ID;TZID=Europe/Berlin:20240415T100000\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20240416T143000\r\nDTEND;TZID=Europe/Berlin:20240416T150000\r\n"
+                     "SUMMARY:Stand-up (moved)\r\nATTENDEE;CN=Me;PARTSTAT=DECLINED:mailto:me@example.com\r\n"
+                     "END:VEVENT\r\n"));
+    folder.write(
+        "calendars/work/team/retreat.ics",
+        calendarFile("BEGIN:VEVENT\r\nUID:retreat\r\nDTSTAMP:20240101T000000Z\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20240325T000000\r\nDTEND;TZID=Europe/Berlin:20240327T000000\r\n"
+                     "RRULE:FREQ=WEEKLY;COUNT=4\r\nSUMMARY:Retreat\r\nEND:VEVENT\r\n"));
     folder.write("calendars/work/team/new-york.ics",
                  calendarFile("BEGIN:VEVENT\r\nUID:new-york\r\nDTSTAMP:20240101T000000Z\r\n"
                               "DTSTART;TZID=America/New_York:20240308T180000\r\n"
@@ -45,13 +47,15 @@ void writeRepeats(const TemporaryFolder& folder) {
                  calendarFile("BEGIN:VEVENT\r\nUID:floating\r\nDTSTAMP:20240101T000000Z\r\n"
                               "DTSTART:20240330T000000\r\nDTEND:20240331T000000\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
                               "SUMMARY:Floating\r\nEND:VEVENT\r\n"));
-    folder.write("calendars/home/days/holiday.ics",
-                 calendarFile("BEGIN:VEVENT\r\nUID:holiday\r\nDTSTAMP:20240101T000000Z\r\n"
-                              "DTSTART;VALUE=DATE:20240301\r\nDTEND;VALUE=DATE:20240302\r\nRRULE:FREQ=WEEKLY;COUNT=9\r\n"
-                              "SUMMARY:Free day\r\nEND:VEVENT\r\n"));
-    folder.write("calendars/home/days/once.ics",
-                 calendarFile("BEGIN:VEVENT\r\nUID:once\r\nDTSTAMP:20240101T000000Z\r\n"
-                              "DTSTART;VALUE=DATE:20240331\r\nDTEND;VALUE=DATE:20240402\r\nSUMMARY:Easter\r\nEND:VEVENT\r\n"));
+    folder.write(
+        "calendars/home/days/holiday.ics",
+        calendarFile("BEGIN:VEVENT\r\nUID:holiday\r\nDTSTAMP:20240101T000000Z\r\n"
+                     "DTSTART;VALUE=DATE:20240301\r\nDTEND;VALUE=DATE:20240302\r\nRRULE:FREQ=WEEKLY;COUNT=9\r\n"
+                     "SUMMARY:Free day\r\nEND:VEVENT\r\n"));
+    folder.write(
+        "calendars/home/days/once.ics",
+        calendarFile("BEGIN:VEVENT\r\nUID:once\r\nDTSTAMP:20240101T000000Z\r\n"
+                     "DTSTART;VALUE=DATE:20240331\r\nDTEND;VALUE=DATE:20240402\r\nSUMMARY:Easter\r\nEND:VEVENT\r\n"));
 }
 
 // What converting every occurrence on its own gives.
@@ -98,19 +102,25 @@ INSTANTIATE_TEST_SUITE_P(Zones, EventModelsInZoneTest,
 // them move their own value: each keeps its place, its own times and its own all-day reading.
 TEST(EventModelsTest, ManyOccurrencesKeepTheirOrderAndTheirOwnTimes) {
     TemporaryFolder folder;
-    folder.write("calendars/home/days/daily.ics",
-                 calendarFile("BEGIN:VEVENT\r\nUID:daily\r\nDTSTAMP:20240101T000000Z\r\n"
-                              "DTSTART;TZID=Europe/Berlin:20240101T090000\r\nDTEND;TZID=Europe/Berlin:20240101T100000\r\n"
-                              "RRULE:FREQ=DAILY;COUNT=700\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"));
-    folder.write("calendars/home/days/nights.ics",
-                 calendarFile("BEGIN:VEVENT\r\nUID:nights\r\nDTSTAMP:20240101T000000Z\r\n"
-                              "DTSTART;TZID=Europe/Berlin:20240101T000000\r\nDTEND;TZID=Europe/Berlin:20240103T000000\r\n"
-                              "RRULE:FREQ=DAILY;INTERVAL=3;COUNT=240\r\nSUMMARY:Nights\r\nEND:VEVENT\r\n"));
+    folder.write(
+        "calendars/home/days/daily.ics",
+        calendarFile("BEGIN:VEVENT\r\nUID:daily\r\nDTSTAMP:20240101T000000Z\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20240101T090000\r\nDTEND;TZID=Europe/Berlin:20240101T100000\r\n"
+                     "RRULE:FREQ=DAILY;COUNT=700\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"));
+    folder.write(
+        "calendars/home/days/nights.ics",
+        calendarFile("BEGIN:VEVENT\r\nUID:nights\r\nDTSTAMP:20240101T000000Z\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20240101T000000\r\nDTEND;TZID=Europe/Berlin:20240103T000000\r\n"
+                     "RRULE:FREQ=DAILY;INTERVAL=3;COUNT=240\r\nSUMMARY:Nights\r\nEND:VEVENT\r\n"));
     for (const std::string date : {"20240214", "20240331", "20241027", "20250601", "20251224"}) {
         folder.write("calendars/home/days/once-" + date + ".ics",
-                     calendarFile("BEGIN:VEVENT\r\nUID:once-" + date + "\r\nDTSTAMP:20240101T000000Z\r\n"
-                                  "DTSTART;TZID=Europe/Berlin:" + date + "T000000\r\n"
-                                  "DTEND;TZID=Europe/Berlin:" + date + "T230000\r\nSUMMARY:Once\r\nEND:VEVENT\r\n"));
+                     calendarFile("BEGIN:VEVENT\r\nUID:once-" + date +
+                                  "\r\nDTSTAMP:20240101T000000Z\r\n"
+                                  "DTSTART;TZID=Europe/Berlin:" +
+                                  date +
+                                  "T000000\r\n"
+                                  "DTEND;TZID=Europe/Berlin:" +
+                                  date + "T230000\r\nSUMMARY:Once\r\nEND:VEVENT\r\n"));
     }
     ServiceFixture fixture(folder.path() / "calendars");
     const Calendar calendar = berlinCalendar();
@@ -133,9 +143,14 @@ TEST(EventModelsTest, ManyEventsInSeveralCalendarsKeepTheirOwnValues) {
                 const std::string uid = calendar + "-" + date + "-" + std::to_string(hour);
                 const std::string time = (hour < 10 ? "0" : "") + std::to_string(hour) + "0000";
                 folder.write("calendars/" + calendar + "/days/" + uid + ".ics",
-                             calendarFile("BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\n"
-                                          "DTSTART;TZID=Europe/Berlin:" + date + "T" + time + "\r\n"
-                                          "DURATION:PT1H\r\nSUMMARY:Meeting " + std::to_string(hour) + "\r\n"
+                             calendarFile("BEGIN:VEVENT\r\nUID:" + uid +
+                                          "\r\nDTSTAMP:20240101T000000Z\r\n"
+                                          "DTSTART;TZID=Europe/Berlin:" +
+                                          date + "T" + time +
+                                          "\r\n"
+                                          "DURATION:PT1H\r\nSUMMARY:Meeting " +
+                                          std::to_string(hour) +
+                                          "\r\n"
                                           "END:VEVENT\r\n"));
             }
         }
@@ -153,9 +168,7 @@ TEST(EventModelsTest, ManyEventsInSeveralCalendarsKeepTheirOwnValues) {
     EXPECT_EQ(eventModels(std::move(events), calendar), expected);
 }
 
-TEST(EventModelsTest, NoOccurrencesGiveNoModels) {
-    EXPECT_TRUE(eventModels({}, berlinCalendar()).empty());
-}
+TEST(EventModelsTest, NoOccurrencesGiveNoModels) { EXPECT_TRUE(eventModels({}, berlinCalendar()).empty()); }
 
 } // namespace
 } // namespace vantor::testing

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParticipantNameTest, EveryMailtoIsTakenOutOfAnAddressUsedAsName) {
     const store::StoreEvent event = eventWith({});
     const auto nameOf = [&](const std::string& url) {
-        return StoreRecordMapping::participant(StoreAttendee{url, std::nullopt, ParticipantStatus::unknown, false}, event)
+        return StoreRecordMapping::participant(StoreAttendee{url, std::nullopt, ParticipantStatus::unknown, false},
+                                               event)
             .name;
     };
     EXPECT_EQ(nameOf("mailto:a@b.org"), Text("a@b.org"));
@@ -101,18 +102,19 @@ TEST(ParticipantNameTest, MailtosAreTakenOutLeftToRightWithoutJoiningNewOnes) {
         {"mailto:", ""},
     };
     for (const auto& [url, name] : cases) {
-        EXPECT_EQ(StoreRecordMapping::participant(StoreAttendee{url, std::nullopt, ParticipantStatus::unknown, false}, event)
-                      .name.str(),
-                  name)
+        EXPECT_EQ(
+            StoreRecordMapping::participant(StoreAttendee{url, std::nullopt, ParticipantStatus::unknown, false}, event)
+                .name.str(),
+            name)
             << url;
     }
 }
 
 TEST(StatusMappingTest, TheStoresAnswersMapByTheTable) {
     const std::vector<std::pair<int, EventStatus>> table = {
-        {0, EventStatus::unknown}, {1, EventStatus::pending}, {2, EventStatus::accepted}, {3, EventStatus::declined},
-        {4, EventStatus::maybe},   {5, EventStatus::unknown}, {6, EventStatus::unknown},  {7, EventStatus::unknown},
-        {42, EventStatus::unknown},
+        {0, EventStatus::unknown},  {1, EventStatus::pending}, {2, EventStatus::accepted},
+        {3, EventStatus::declined}, {4, EventStatus::maybe},   {5, EventStatus::unknown},
+        {6, EventStatus::unknown},  {7, EventStatus::unknown}, {42, EventStatus::unknown},
     };
     for (const auto& [number, status] : table) {
         EXPECT_EQ(eventStatus(static_cast<ParticipantStatus>(number)), status) << number;
@@ -151,22 +153,21 @@ TEST_P(AllDayRuleTest, SpansOfWholeDaysCountAsAllDay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AllDayRuleTest,
-    ::testing::Values(AllDayCase{"tagged", utc(2024, 4, 8, 10), utc(2024, 4, 8, 11), true, true},
-                      AllDayCase{"mondayToWednesdayMidnight", utc(2024, 4, 7, 22), utc(2024, 4, 9, 22), false, true},
-                      AllDayCase{"mondayToTuesday2359", utc(2024, 4, 7, 22), utc(2024, 4, 9, 21, 59), false, true},
-                      AllDayCase{"oneDayMidnightToMidnight", utc(2024, 4, 7, 22), utc(2024, 4, 8, 22), false, false},
-                      AllDayCase{"sameDay0000To2359", utc(2024, 4, 7, 22), utc(2024, 4, 8, 21, 59), false, false},
-                      AllDayCase{"twoDaysNotFromMidnight", utc(2024, 4, 8, 8), utc(2024, 4, 10, 22), false, false},
-                      AllDayCase{"twoDaysNotToMidnight", utc(2024, 4, 7, 22), utc(2024, 4, 9, 10), false, false},
-                      // Midnight in UTC is 02:00 in Berlin: the rule reads the user's calendar.
-                      AllDayCase{"utcMidnights", utc(2024, 4, 8), utc(2024, 4, 10), false, false},
-                      // Sunday 31 March 2024 has 23 hours in Berlin.
-                      AllDayCase{"overTheSpringChange", utc(2024, 3, 30, 23), utc(2024, 4, 1, 22), false, true},
-                      // Havana turns 01:00 back to 00:00 on 3 November 2024: midnight comes twice.
-                      AllDayCase{"fromTheSecondMidnight", utc(2024, 11, 3, 5), utc(2024, 11, 5, 5), false, true,
-                                 "America/Havana"},
-                      AllDayCase{"fromTheFirstMidnight", utc(2024, 11, 3, 4), utc(2024, 11, 5, 5), false, true,
-                                 "America/Havana"}),
+    ::testing::Values(
+        AllDayCase{"tagged", utc(2024, 4, 8, 10), utc(2024, 4, 8, 11), true, true},
+        AllDayCase{"mondayToWednesdayMidnight", utc(2024, 4, 7, 22), utc(2024, 4, 9, 22), false, true},
+        AllDayCase{"mondayToTuesday2359", utc(2024, 4, 7, 22), utc(2024, 4, 9, 21, 59), false, true},
+        AllDayCase{"oneDayMidnightToMidnight", utc(2024, 4, 7, 22), utc(2024, 4, 8, 22), false, false},
+        AllDayCase{"sameDay0000To2359", utc(2024, 4, 7, 22), utc(2024, 4, 8, 21, 59), false, false},
+        AllDayCase{"twoDaysNotFromMidnight", utc(2024, 4, 8, 8), utc(2024, 4, 10, 22), false, false},
+        AllDayCase{"twoDaysNotToMidnight", utc(2024, 4, 7, 22), utc(2024, 4, 9, 10), false, false},
+        // Midnight in UTC is 02:00 in Berlin: the rule reads the user's calendar.
+        AllDayCase{"utcMidnights", utc(2024, 4, 8), utc(2024, 4, 10), false, false},
+        // Sunday 31 March 2024 has 23 hours in Berlin.
+        AllDayCase{"overTheSpringChange", utc(2024, 3, 30, 23), utc(2024, 4, 1, 22), false, true},
+        // Havana turns 01:00 back to 00:00 on 3 November 2024: midnight comes twice.
+        AllDayCase{"fromTheSecondMidnight", utc(2024, 11, 3, 5), utc(2024, 11, 5, 5), false, true, "America/Havana"},
+        AllDayCase{"fromTheFirstMidnight", utc(2024, 11, 3, 4), utc(2024, 11, 5, 5), false, true, "America/Havana"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(EventModelTest, CarriesTheRecordsFieldsAndItsCalendar) {
@@ -237,14 +238,25 @@ TEST_P(ReminderMappingTest, RunsFromItsDueDateToTheEndOfThatDay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReminderMappingTest,
-    ::testing::Values(
-        ReminderCase{"dateOnly", {2024, 3, 5, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-                     utc(2024, 3, 4, 23), utc(2024, 3, 4, 23), utc(2024, 3, 5, 22, 59) + std::chrono::seconds(59), true},
-        ReminderCase{"floatingTime", {2024, 3, 5, 14, 30, 0, std::nullopt}, utc(2024, 3, 5, 13, 30),
-                     utc(2024, 3, 5, 13, 30), utc(2024, 3, 5, 22, 59) + std::chrono::seconds(59), false},
-        // A time in its own zone keeps its instant; its day is read in the user's calendar.
-        ReminderCase{"ownZone", {2024, 3, 5, 20, 0, 0, "America/New_York"}, utc(2024, 3, 6, 1),
-                     utc(2024, 3, 6, 1), utc(2024, 3, 6, 22, 59) + std::chrono::seconds(59), false}),
+    ::testing::Values(ReminderCase{"dateOnly",
+                                   {2024, 3, 5, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                                   utc(2024, 3, 4, 23),
+                                   utc(2024, 3, 4, 23),
+                                   utc(2024, 3, 5, 22, 59) + std::chrono::seconds(59),
+                                   true},
+                      ReminderCase{"floatingTime",
+                                   {2024, 3, 5, 14, 30, 0, std::nullopt},
+                                   utc(2024, 3, 5, 13, 30),
+                                   utc(2024, 3, 5, 13, 30),
+                                   utc(2024, 3, 5, 22, 59) + std::chrono::seconds(59),
+                                   false},
+                      // A time in its own zone keeps its instant; its day is read in the user's calendar.
+                      ReminderCase{"ownZone",
+                                   {2024, 3, 5, 20, 0, 0, "America/New_York"},
+                                   utc(2024, 3, 6, 1),
+                                   utc(2024, 3, 6, 1),
+                                   utc(2024, 3, 6, 22, 59) + std::chrono::seconds(59),
+                                   false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -53,11 +53,11 @@ EventModel itemOf(EventType type) {
 
 AnyContextMenuViewModel modelOf(EventType type, ContextMenuSource source,
                                 const std::shared_ptr<RecordingWorkspace>& workspace) {
-    auto model = makeContextMenuViewModel(
-        itemOf(type),
-        std::make_shared<FixedDateProvider>(Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"}),
-                                            TimePoint{}),
-        std::make_shared<UnusedCalendarService>(), workspace, source);
+    auto model =
+        makeContextMenuViewModel(itemOf(type),
+                                 std::make_shared<FixedDateProvider>(
+                                     Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"}), TimePoint{}),
+                                 std::make_shared<UnusedCalendarService>(), workspace, source);
     EXPECT_TRUE(model);
     return *model;
 }
@@ -74,7 +74,8 @@ std::vector<std::string> titlesOf(const QMenu& menu) {
 TEST(ContextMenuTest, HasOneItemPerActionAndTheSeparatorsBetween) {
     qtApp();
     const auto workspace = std::make_shared<RecordingWorkspace>();
-    const auto menu = makeContextMenu(modelOf(EventType::event(EventStatus::pending), ContextMenuSource::menubar, workspace));
+    const auto menu =
+        makeContextMenu(modelOf(EventType::event(EventStatus::pending), ContextMenuSource::menubar, workspace));
     EXPECT_EQ(titlesOf(*menu), (std::vector<std::string>{"Open", "-", "Skip", "-", "Accept", "Maybe", "Decline"}));
     EXPECT_TRUE(menu->title().isEmpty());
     for (const QAction* action : menu->actions()) {
@@ -112,7 +113,8 @@ TEST(ContextMenuTest, ReminderMenuRendersWithItsImages) {
     menu->adjustSize();
     QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
     EXPECT_TRUE(menu->grab().save(QStringLiteral(VANTOR_RENDER_DIR "/reminder-menu.png")));
-    const auto eventMenu = makeContextMenu(modelOf(EventType::event(EventStatus::pending), ContextMenuSource::list, workspace));
+    const auto eventMenu =
+        makeContextMenu(modelOf(EventType::event(EventStatus::pending), ContextMenuSource::list, workspace));
     eventMenu->adjustSize();
     EXPECT_TRUE(eventMenu->grab().save(QStringLiteral(VANTOR_RENDER_DIR "/event-menu.png")));
 }

@@ -16,8 +16,7 @@ namespace vantor::rx::qt {
 namespace {
 
 template <class T>
-std::vector<T> collect(const Observable<T>& stream, const std::function<void()>& act)
-{
+std::vector<T> collect(const Observable<T>& stream, const std::function<void()>& act) {
     std::vector<T> seen;
     auto subscription = stream.subscribe([&](const T& value) { seen.push_back(value); });
     act();
@@ -25,8 +24,7 @@ std::vector<T> collect(const Observable<T>& stream, const std::function<void()>&
     return seen;
 }
 
-TEST(ControlEvents, CheckedValuesCarryTheStartValueAndUserTogglesButNoChangeByCode)
-{
+TEST(ControlEvents, CheckedValuesCarryTheStartValueAndUserTogglesButNoChangeByCode) {
     tests::qtApp();
     QCheckBox box;
     box.show();
@@ -37,8 +35,7 @@ TEST(ControlEvents, CheckedValuesCarryTheStartValueAndUserTogglesButNoChangeByCo
     EXPECT_EQ(seen, (std::vector<bool>{false, false}));
 }
 
-TEST(ControlEvents, TextValuesCarryEditsButNotSetText)
-{
+TEST(ControlEvents, TextValuesCarryEditsButNotSetText) {
     tests::qtApp();
     QLineEdit field(QStringLiteral("a"));
     field.show();
@@ -50,8 +47,7 @@ TEST(ControlEvents, TextValuesCarryEditsButNotSetText)
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("h"), QStringLiteral("hi")}));
 }
 
-TEST(ControlEvents, IndexValuesCarryThePicksOnly)
-{
+TEST(ControlEvents, IndexValuesCarryThePicksOnly) {
     tests::qtApp();
     QComboBox box;
     box.addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
@@ -63,8 +59,7 @@ TEST(ControlEvents, IndexValuesCarryThePicksOnly)
     EXPECT_EQ(seen, (std::vector<int>{0, 2}));
 }
 
-TEST(ControlEvents, SliderValuesCarryTheUsersSteps)
-{
+TEST(ControlEvents, SliderValuesCarryTheUsersSteps) {
     tests::qtApp();
     QSlider slider(Qt::Horizontal);
     slider.setRange(0, 10);
@@ -76,8 +71,7 @@ TEST(ControlEvents, SliderValuesCarryTheUsersSteps)
     EXPECT_EQ(seen, (std::vector<int>{0, 6}));
 }
 
-TEST(ControlEvents, ClicksEndWhenTheButtonIsDestroyed)
-{
+TEST(ControlEvents, ClicksEndWhenTheButtonIsDestroyed) {
     tests::qtApp();
     auto button = std::make_unique<QPushButton>(QStringLiteral("Go"));
     int count = 0;
@@ -90,8 +84,7 @@ TEST(ControlEvents, ClicksEndWhenTheButtonIsDestroyed)
     subscription.dispose();
 }
 
-TEST(TwoWayBinding, ATextFieldShowsTheStreamAndSendsOnlyTheUsersEdits)
-{
+TEST(TwoWayBinding, ATextFieldShowsTheStreamAndSendsOnlyTheUsersEdits) {
     tests::qtApp();
     QLineEdit field;
     field.show();

@@ -17,20 +17,17 @@
 namespace vantor::controls {
 namespace {
 
-void enter(QWidget& widget)
-{
+void enter(QWidget& widget) {
     QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(&widget, &event);
 }
 
-void leave(QWidget& widget)
-{
+void leave(QWidget& widget) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&widget, &event);
 }
 
-TEST(ImageButton, BorderShowsOnlyWhileThePointerIsInside)
-{
+TEST(ImageButton, BorderShowsOnlyWhileThePointerIsInside) {
     tests::qtApp();
     ImageButton button(QImage(16, 16, QImage::Format_Alpha8));
     EXPECT_FALSE(button.showsBorder());
@@ -40,8 +37,7 @@ TEST(ImageButton, BorderShowsOnlyWhileThePointerIsInside)
     EXPECT_FALSE(button.showsBorder());
 }
 
-TEST(ImageButton, ShowsThePointingHandAndAClickLeavesKeyboardFocusWhereItWas)
-{
+TEST(ImageButton, ShowsThePointingHandAndAClickLeavesKeyboardFocusWhereItWas) {
     tests::qtApp();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -62,8 +58,7 @@ TEST(ImageButton, ShowsThePointingHandAndAClickLeavesKeyboardFocusWhereItWas)
     EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST(ImageButton, WithoutACursorItStillReportsHoverButNeverSetsTheCursor)
-{
+TEST(ImageButton, WithoutACursorItStillReportsHoverButNeverSetsTheCursor) {
     tests::qtApp();
     ImageButton button(QImage(), std::nullopt);
     QSignalSpy hover(&button, &CursorButton::hoverChanged);
@@ -75,8 +70,7 @@ TEST(ImageButton, WithoutACursorItStillReportsHoverButNeverSetsTheCursor)
     EXPECT_FALSE(button.testAttribute(Qt::WA_SetCursor));
 }
 
-TEST(ImageButton, IsNeverSqueezedBelowItsImage)
-{
+TEST(ImageButton, IsNeverSqueezedBelowItsImage) {
     tests::qtApp();
     QWidget row;
     auto* layout = new QHBoxLayout(&row);
@@ -89,8 +83,7 @@ TEST(ImageButton, IsNeverSqueezedBelowItsImage)
     EXPECT_GE(button->width(), button->imageSize().width());
 }
 
-TEST(Checkbox, IsACheckableBoxThatTakesNoFocusAndStretches)
-{
+TEST(Checkbox, IsACheckableBoxThatTakesNoFocusAndStretches) {
     tests::qtApp();
     Checkbox box(QStringLiteral("Show week numbers"));
     EXPECT_TRUE(box.isCheckable());
@@ -101,8 +94,7 @@ TEST(Checkbox, IsACheckableBoxThatTakesNoFocusAndStretches)
     EXPECT_TRUE(box.isChecked());
 }
 
-TEST(Label, NewLabelIsEmptyLeftAlignedReadOnlyInTheDefaultFontAndColour)
-{
+TEST(Label, NewLabelIsEmptyLeftAlignedReadOnlyInTheDefaultFontAndColour) {
     tests::qtApp();
     Label label;
     EXPECT_TRUE(label.isEmpty());
@@ -118,8 +110,7 @@ TEST(Label, NewLabelIsEmptyLeftAlignedReadOnlyInTheDefaultFontAndColour)
     EXPECT_FALSE(label.isEmpty());
 }
 
-TEST(TruncatingLabel, ANarrowLabelKeepsBothEndsOfItsTextAndFitsItsWidth)
-{
+TEST(TruncatingLabel, ANarrowLabelKeepsBothEndsOfItsTextAndFitsItsWidth) {
     tests::qtApp();
     const QString name = QStringLiteral("Alexandra Konstantinopoulou-Vandenberghe (organizer)");
     TruncatingLabel label(name, Qt::ElideMiddle);
@@ -139,8 +130,7 @@ TEST(TruncatingLabel, ANarrowLabelKeepsBothEndsOfItsTextAndFitsItsWidth)
     EXPECT_EQ(label.text(), name) << "widened again, the whole text is back";
 }
 
-TEST(Tinted, TemplateImageBecomesAnOpaqueColourInItsShapeAndIsNoTemplate)
-{
+TEST(Tinted, TemplateImageBecomesAnOpaqueColourInItsShapeAndIsNoTemplate) {
     QImage argb(8, 4, QImage::Format_ARGB32_Premultiplied);
     argb.fill(Qt::transparent);
     argb.setPixelColor(1, 1, QColor(0, 0, 0, 255));
@@ -158,8 +148,7 @@ TEST(Tinted, TemplateImageBecomesAnOpaqueColourInItsShapeAndIsNoTemplate)
     EXPECT_TRUE(isTemplate(templ)) << "the image itself is unchanged";
 }
 
-TEST(SetTitleColor, NoneGivesTheButtonThePalettesColourBack)
-{
+TEST(SetTitleColor, NoneGivesTheButtonThePalettesColourBack) {
     tests::qtApp();
     ImageButton button;
     const QColor standard = button.palette().color(QPalette::ButtonText);

@@ -23,8 +23,7 @@ struct DisplayCase {
     QString kept; // displayText
 };
 
-TEST(DisplayText, DirectionControlsGoLineBreaksFollowTheCallAndLengthIsBounded)
-{
+TEST(DisplayText, DirectionControlsGoLineBreaksFollowTheCallAndLengthIsBounded) {
     const std::string emoji = "\xF0\x9F\x8E\x82"; // U+1F382, two UTF-16 units
     std::string manyEmoji;
     for (int i = 0; i < 10; ++i) {
@@ -38,7 +37,8 @@ TEST(DisplayText, DirectionControlsGoLineBreaksFollowTheCallAndLengthIsBounded)
         {"lineFeed", "Team\nmeeting", 100, "Team meeting", "Team\nmeeting"},
         {"carriageReturnLineFeed", "a\r\nb", 100, "a b", "a\r\nb"},
         {"lineAndParagraphSeparators", "a\u2028b\u2029c", 100, "a b c", "a\u2028b\u2029c"},
-        {"rightToLeftTextStays", "\u05E9\u05DC\u05D5\u05DD", 100, "\u05E9\u05DC\u05D5\u05DD", "\u05E9\u05DC\u05D5\u05DD"},
+        {"rightToLeftTextStays", "\u05E9\u05DC\u05D5\u05DD", 100, "\u05E9\u05DC\u05D5\u05DD",
+         "\u05E9\u05DC\u05D5\u05DD"},
         {"cutWithAnEllipsis", std::string(100'000, 'x'), 1'000, QString(1'000, 'x') + QChar(0x2026),
          QString(1'000, 'x') + QChar(0x2026)},
         {"exactlyTheMaximum", "abcd", 4, "abcd", "abcd"},
@@ -51,8 +51,7 @@ TEST(DisplayText, DirectionControlsGoLineBreaksFollowTheCallAndLengthIsBounded)
     }
 }
 
-TEST(Fonts, SizesAreLogicalPixelsWholeOrFractional)
-{
+TEST(Fonts, SizesAreLogicalPixelsWholeOrFractional) {
     tests::qtApp();
     QFont base("Sans");
     base.setBold(true);

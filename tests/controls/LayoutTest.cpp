@@ -11,8 +11,7 @@
 namespace vantor::controls {
 namespace {
 
-std::unique_ptr<QWidget> fixedBox(QSize size)
-{
+std::unique_ptr<QWidget> fixedBox(QSize size) {
     auto box = std::make_unique<QWidget>();
     box->setFixedSize(size);
     return box;
@@ -26,8 +25,7 @@ struct PinCase {
 
 class PinSubview : public ::testing::TestWithParam<PinCase> {};
 
-TEST_P(PinSubview, SubviewFillsTheContainerLessTheInset)
-{
+TEST_P(PinSubview, SubviewFillsTheContainerLessTheInset) {
     tests::qtApp();
     QWidget container;
     auto* subview = new QWidget(&container);
@@ -43,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Insets, PinSubview,
                                            PinCase{"eight", 8, QRect(8, 8, 84, 44)}),
                          [](const auto& named) { return std::string(named.param.name); });
 
-TEST(PinSubviewRules, ContainerSizeFollowsTheSubviewAndASecondLayoutIsRefused)
-{
+TEST(PinSubviewRules, ContainerSizeFollowsTheSubviewAndASecondLayoutIsRefused) {
     tests::qtApp();
     QWidget container;
     auto box = fixedBox(QSize(40, 20));
@@ -54,8 +51,7 @@ TEST(PinSubviewRules, ContainerSizeFollowsTheSubviewAndASecondLayoutIsRefused)
     EXPECT_THROW(pinSubview(container, subview, 0), std::logic_error);
 }
 
-TEST(CenterConstraints, KeepsTheSubviewCentredWithTheOffsetAcrossResizes)
-{
+TEST(CenterConstraints, KeepsTheSubviewCentredWithTheOffsetAcrossResizes) {
     tests::qtApp();
     QWidget container;
     auto* subview = fixedBox(QSize(20, 10)).release();
@@ -67,8 +63,7 @@ TEST(CenterConstraints, KeepsTheSubviewCentredWithTheOffsetAcrossResizes)
     EXPECT_EQ(subview->geometry(), QRect(95, 33, 20, 10));
 }
 
-TEST(Spacers, FixedSpacersHoldTheirSizeOnOneAxisOnly)
-{
+TEST(Spacers, FixedSpacersHoldTheirSizeOnOneAxisOnly) {
     tests::qtApp();
     const auto wide = makeFixedWidthSpacer(5);
     EXPECT_EQ(wide->minimumWidth(), 5);
@@ -80,8 +75,7 @@ TEST(Spacers, FixedSpacersHoldTheirSizeOnOneAxisOnly)
     EXPECT_EQ(tall->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
-TEST(Spacers, FlexibleSpacersAtBothEndsAddOnlyTheLayoutsSpacing)
-{
+TEST(Spacers, FlexibleSpacersAtBothEndsAddOnlyTheLayoutsSpacing) {
     tests::qtApp();
     QWidget stack;
     auto* layout = new QHBoxLayout(&stack);
@@ -101,8 +95,7 @@ TEST(Spacers, FlexibleSpacersAtBothEndsAddOnlyTheLayoutsSpacing)
     EXPECT_EQ(stack.width(), 4 + 30 + 4 + 20 + 4);
 }
 
-TEST(ReplaceArrangedSubviews, EmptyListLeavesAnEmptyStackAndDropsTheOldViews)
-{
+TEST(ReplaceArrangedSubviews, EmptyListLeavesAnEmptyStackAndDropsTheOldViews) {
     tests::qtApp();
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
@@ -115,8 +108,7 @@ TEST(ReplaceArrangedSubviews, EmptyListLeavesAnEmptyStackAndDropsTheOldViews)
     EXPECT_TRUE(old.isNull());
 }
 
-TEST(ReplaceArrangedSubviews, SameViewsAgainComeBackInTheNewOrder)
-{
+TEST(ReplaceArrangedSubviews, SameViewsAgainComeBackInTheNewOrder) {
     tests::qtApp();
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
@@ -132,8 +124,7 @@ TEST(ReplaceArrangedSubviews, SameViewsAgainComeBackInTheNewOrder)
     EXPECT_EQ(layout->itemAt(1)->widget(), a.data());
 }
 
-TEST(AllArrangedSubviewsHidden, FollowsEveryHiddenFlagAndIsTrueForNoViews)
-{
+TEST(AllArrangedSubviewsHidden, FollowsEveryHiddenFlagAndIsTrueForNoViews) {
     tests::qtApp();
     QWidget host;
     auto* layout = new QVBoxLayout(&host);

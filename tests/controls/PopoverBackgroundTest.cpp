@@ -22,8 +22,7 @@ struct SeeThroughDesktop {
     SeeThroughCheck previous;
 };
 
-QPalette palette()
-{
+QPalette palette() {
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(236, 236, 236));
     palette.setColor(QPalette::Base, QColor(255, 255, 255));
@@ -39,8 +38,7 @@ struct BackgroundCase {
 
 class PopoverBackgroundTable : public ::testing::TestWithParam<BackgroundCase> {};
 
-TEST_P(PopoverBackgroundTable, EachLevelHasItsToneAndCoverAndTheToneOpaqueWithoutACompositor)
-{
+TEST_P(PopoverBackgroundTable, EachLevelHasItsToneAndCoverAndTheToneOpaqueWithoutACompositor) {
     const BackgroundCase& c = GetParam();
     EXPECT_EQ(popoverMaterial(c.level), c.material);
     EXPECT_EQ(popoverBackground(c.material, palette(), true), c.seeThrough);
@@ -51,16 +49,16 @@ TEST_P(PopoverBackgroundTable, EachLevelHasItsToneAndCoverAndTheToneOpaqueWithou
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, PopoverBackgroundTable,
-    ::testing::Values(BackgroundCase{"level0ContentColourOpaque", 0, PopoverMaterial::contentBackground, QColor(255, 255, 255, 255)},
-                      BackgroundCase{"level1Sheet", 1, PopoverMaterial::sheet, QColor(236, 236, 236, 245)},
-                      BackgroundCase{"level2HeaderViewTheDefault", 2, PopoverMaterial::headerView, QColor(236, 236, 236, 232)},
-                      BackgroundCase{"level3Menu", 3, PopoverMaterial::menu, QColor(236, 236, 236, 214)},
-                      BackgroundCase{"level4Popover", 4, PopoverMaterial::popover, QColor(236, 236, 236, 192)},
-                      BackgroundCase{"level5HudWindowMostSeeThrough", 5, PopoverMaterial::hudWindow, QColor(236, 236, 236, 166)}),
+    ::testing::Values(
+        BackgroundCase{"level0ContentColourOpaque", 0, PopoverMaterial::contentBackground, QColor(255, 255, 255, 255)},
+        BackgroundCase{"level1Sheet", 1, PopoverMaterial::sheet, QColor(236, 236, 236, 245)},
+        BackgroundCase{"level2HeaderViewTheDefault", 2, PopoverMaterial::headerView, QColor(236, 236, 236, 232)},
+        BackgroundCase{"level3Menu", 3, PopoverMaterial::menu, QColor(236, 236, 236, 214)},
+        BackgroundCase{"level4Popover", 4, PopoverMaterial::popover, QColor(236, 236, 236, 192)},
+        BackgroundCase{"level5HudWindowMostSeeThrough", 5, PopoverMaterial::hudWindow, QColor(236, 236, 236, 166)}),
     test::CaseName{});
 
-TEST(PopoverBackground, LevelsGoFromTheMostOpaqueToTheMostSeeThroughWithLevelTwoTheDefault)
-{
+TEST(PopoverBackground, LevelsGoFromTheMostOpaqueToTheMostSeeThroughWithLevelTwoTheDefault) {
     int previous = 256;
     for (int level = 0; level <= 5; ++level) {
         const int alpha = popoverBackgroundAlpha(popoverMaterial(level));
@@ -74,22 +72,17 @@ TEST(PopoverBackground, LevelsGoFromTheMostOpaqueToTheMostSeeThroughWithLevelTwo
     popover->close();
 }
 
-std::unique_ptr<QWidget> blank()
-{
+std::unique_ptr<QWidget> blank() {
     auto content = std::make_unique<QWidget>();
     content->setMinimumSize(120, 80);
     return content;
 }
 
 // The colour the window paints in its corner, alpha included.
-QColor paintedCorner(Popover& popover)
-{
-    return popover.grab().toImage().pixelColor(2, 2);
-}
+QColor paintedCorner(Popover& popover) { return popover.grab().toImage().pixelColor(2, 2); }
 
 // Alike up to the rounding of premultiplied alpha.
-::testing::AssertionResult alike(const QColor& painted, const QColor& expected)
-{
+::testing::AssertionResult alike(const QColor& painted, const QColor& expected) {
     const bool close = painted.alpha() == expected.alpha() && std::abs(painted.red() - expected.red()) <= 2 &&
                        std::abs(painted.green() - expected.green()) <= 2 &&
                        std::abs(painted.blue() - expected.blue()) <= 2;
@@ -100,8 +93,7 @@ QColor paintedCorner(Popover& popover)
                                          << expected.name(QColor::HexArgb).toStdString();
 }
 
-TEST(PopoverBackground, WithACompositorTheWindowIsSeeThroughAndPaintsTheMaterialsAlpha)
-{
+TEST(PopoverBackground, WithACompositorTheWindowIsSeeThroughAndPaintsTheMaterialsAlpha) {
     tests::qtApp();
     const SeeThroughDesktop desktop(true);
     auto popover = Popover::create(blank(), PopoverBehavior::applicationDefined);
@@ -116,8 +108,7 @@ TEST(PopoverBackground, WithACompositorTheWindowIsSeeThroughAndPaintsTheMaterial
     popover->close();
 }
 
-TEST(PopoverBackground, WithoutACompositorTheWindowIsOpaqueInTheSameTone)
-{
+TEST(PopoverBackground, WithoutACompositorTheWindowIsOpaqueInTheSameTone) {
     tests::qtApp();
     const SeeThroughDesktop desktop(false);
     auto popover = Popover::create(blank(), PopoverBehavior::applicationDefined);
@@ -134,8 +125,7 @@ TEST(PopoverBackground, WithoutACompositorTheWindowIsOpaqueInTheSameTone)
     popover->close();
 }
 
-TEST(PopoverBackground, WithNoCheckPutInPopoversAreOpaque)
-{
+TEST(PopoverBackground, WithNoCheckPutInPopoversAreOpaque) {
     tests::qtApp();
     const SeeThroughCheck previous = setSeeThroughCheck(nullptr);
     EXPECT_FALSE(canBeSeeThrough());

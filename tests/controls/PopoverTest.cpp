@@ -23,8 +23,7 @@ struct PlacementCase {
 
 class PopoverPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(PopoverPlacement, HangsCentredBelowTheAnchorInsideTheAvailableArea)
-{
+TEST_P(PopoverPlacement, HangsCentredBelowTheAnchorInsideTheAvailableArea) {
     const QRect available(0, 28, 1000, 672);
     EXPECT_EQ(popoverFrame(GetParam().anchor, GetParam().size, available), GetParam().expected);
 }
@@ -49,22 +48,19 @@ struct CornerCase {
 
 class PanelCornerAnchor : public ::testing::TestWithParam<CornerCase> {};
 
-TEST_P(PanelCornerAnchor, IsAtTheCornerOfTheScreenWhereThePanelIs)
-{
+TEST_P(PanelCornerAnchor, IsAtTheCornerOfTheScreenWhereThePanelIs) {
     EXPECT_EQ(panelCornerAnchor(QRect(0, 0, 1000, 700), GetParam().available), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, PanelCornerAnchor,
-    ::testing::Values(CornerCase{"atTheTop", QRect(0, 28, 1000, 672), QRect(999, 27, 1, 1)},
-                      CornerCase{"atTheBottom", QRect(0, 0, 1000, 672), QRect(999, 671, 1, 1)},
-                      CornerCase{"atTheLeft", QRect(40, 0, 960, 700), QRect(40, -1, 1, 1)},
-                      CornerCase{"atTheRight", QRect(0, 0, 960, 700), QRect(959, -1, 1, 1)},
-                      CornerCase{"none", QRect(0, 0, 1000, 700), QRect(999, -1, 1, 1)}),
-    [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, PanelCornerAnchor,
+                         ::testing::Values(CornerCase{"atTheTop", QRect(0, 28, 1000, 672), QRect(999, 27, 1, 1)},
+                                           CornerCase{"atTheBottom", QRect(0, 0, 1000, 672), QRect(999, 671, 1, 1)},
+                                           CornerCase{"atTheLeft", QRect(40, 0, 960, 700), QRect(40, -1, 1, 1)},
+                                           CornerCase{"atTheRight", QRect(0, 0, 960, 700), QRect(959, -1, 1, 1)},
+                                           CornerCase{"none", QRect(0, 0, 1000, 700), QRect(999, -1, 1, 1)}),
+                         [](const auto& named) { return std::string(named.param.name); });
 
-TEST(PanelCornerAnchor, APopoverBelowItHangsInsideTheAvailableAreaNotAtTheTopLeft)
-{
+TEST(PanelCornerAnchor, APopoverBelowItHangsInsideTheAvailableAreaNotAtTheTopLeft) {
     const QRect available(0, 28, 1000, 672);
     const QRect frame = popoverFrame(panelCornerAnchor(QRect(0, 0, 1000, 700), available), QSize(240, 300), available);
     EXPECT_EQ(frame, QRect(760, 28, 240, 300));
@@ -80,25 +76,22 @@ class LogicalScreenPoint : public ::testing::TestWithParam<DevicePointCase> {};
 
 // Two screens side by side at twice the density: 640 x 400 logical points each, the second
 // with its origin at device pixel 1280.
-TEST_P(LogicalScreenPoint, IsTheDevicePixelsOffsetFromTheScreensOriginOverItsRatio)
-{
+TEST_P(LogicalScreenPoint, IsTheDevicePixelsOffsetFromTheScreensOriginOverItsRatio) {
     const std::vector<ScreenScale> screens{{QRect(0, 0, 640, 400), 2.0}, {QRect(1280, 0, 640, 400), 2.0}};
     EXPECT_EQ(logicalScreenPoint(GetParam().device, screens), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, LogicalScreenPoint,
-    ::testing::Values(DevicePointCase{"origin", QPoint(0, 0), QPoint(0, 0)},
-                      DevicePointCase{"insideTheFirst", QPoint(1001, 501), QPoint(500, 250)},
-                      DevicePointCase{"lastPixelOfTheFirst", QPoint(1279, 799), QPoint(639, 399)},
-                      DevicePointCase{"insideTheSecond", QPoint(1380, 100), QPoint(1330, 50)},
-                      DevicePointCase{"onNoScreen", QPoint(5000, 5000), QPoint(5000, 5000)}),
-    [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, LogicalScreenPoint,
+                         ::testing::Values(DevicePointCase{"origin", QPoint(0, 0), QPoint(0, 0)},
+                                           DevicePointCase{"insideTheFirst", QPoint(1001, 501), QPoint(500, 250)},
+                                           DevicePointCase{"lastPixelOfTheFirst", QPoint(1279, 799), QPoint(639, 399)},
+                                           DevicePointCase{"insideTheSecond", QPoint(1380, 100), QPoint(1330, 50)},
+                                           DevicePointCase{"onNoScreen", QPoint(5000, 5000), QPoint(5000, 5000)}),
+                         [](const auto& named) { return std::string(named.param.name); });
 
 class PopoverPlacementBeside : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(PopoverPlacementBeside, StandsBesideTheAnchorInsideTheAvailableArea)
-{
+TEST_P(PopoverPlacementBeside, StandsBesideTheAnchorInsideTheAvailableArea) {
     const QRect available(0, 28, 1000, 672);
     EXPECT_EQ(popoverFrameBeside(GetParam().anchor, GetParam().size, available), GetParam().expected);
 }
@@ -119,23 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"tallerThanTheScreen", QRect(600, 300, 300, 40), QSize(200, 900), QRect(400, 28, 200, 900)}),
     [](const auto& named) { return std::string(named.param.name); });
 
-std::unique_ptr<QLabel> content()
-{
+std::unique_ptr<QLabel> content() {
     auto label = std::make_unique<QLabel>(QStringLiteral("content"));
     label->setMinimumSize(180, 90);
     return label;
 }
 
-TEST(Popover, IsShownAtTheSizeOfItsContentsLayoutWithoutAJump)
-{
+TEST(Popover, IsShownAtTheSizeOfItsContentsLayoutWithoutAJump) {
     tests::qtApp();
     auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
     const QSize hinted = popover->content().sizeHint().expandedTo(QSize(180, 90));
     QSize sizeAtShow;
     struct ShowSpy : QObject {
         QSize* seen;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
+        bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Show) {
                 *seen = static_cast<QWidget*>(watched)->size();
             }
@@ -154,8 +144,7 @@ TEST(Popover, IsShownAtTheSizeOfItsContentsLayoutWithoutAJump)
     popover->close();
 }
 
-TEST(Popover, ShownBesideARowStaysBesideItWhenItsContentGrows)
-{
+TEST(Popover, ShownBesideARowStaysBesideItWhenItsContentGrows) {
     tests::qtApp();
     auto label = content();
     QLabel* text = label.get();
@@ -171,8 +160,7 @@ TEST(Popover, ShownBesideARowStaysBesideItWhenItsContentGrows)
     popover->close();
 }
 
-TEST(Popover, ReleasedRunsInALaterTurnAfterTheWindowIsDeleted)
-{
+TEST(Popover, ReleasedRunsInALaterTurnAfterTheWindowIsDeleted) {
     tests::qtApp();
     QObject owner;
     auto popover = Popover::create(content(), PopoverBehavior::transient);
@@ -189,8 +177,7 @@ TEST(Popover, ReleasedRunsInALaterTurnAfterTheWindowIsDeleted)
     EXPECT_TRUE(deletedFirst);
 }
 
-TEST(Popover, TransientClosesOnAClickInThePopoverItWasOpenedFromApplicationDefinedStays)
-{
+TEST(Popover, TransientClosesOnAClickInThePopoverItWasOpenedFromApplicationDefinedStays) {
     tests::qtApp();
     auto older = Popover::create(content(), PopoverBehavior::applicationDefined);
     older->showBelow(QRect(600, 300, 10, 10));
@@ -215,8 +202,7 @@ TEST(Popover, TransientClosesOnAClickInThePopoverItWasOpenedFromApplicationDefin
     delete older.data();
 }
 
-TEST(Popover, AClickInOurOtherWindowsOrInAPopoverOpenedFromItKeepsATransientOneOpen)
-{
+TEST(Popover, AClickInOurOtherWindowsOrInAPopoverOpenedFromItKeepsATransientOneOpen) {
     tests::qtApp();
     auto main = Popover::create(content(), PopoverBehavior::transient);
     main->showBelow(QRect(10, 0, 10, 10));
@@ -261,8 +247,7 @@ struct EscapeCase {
 
 class PopoverEscape : public ::testing::TestWithParam<EscapeCase> {};
 
-TEST_P(PopoverEscape, ClosesATransientPopoverWhenNoViewInsideTookIt)
-{
+TEST_P(PopoverEscape, ClosesATransientPopoverWhenNoViewInsideTookIt) {
     tests::qtApp();
     const EscapeCase& param = GetParam();
     std::unique_ptr<QLabel> inside = param.contentTakesEscape ? std::make_unique<TakesEscape>() : content();
@@ -277,15 +262,14 @@ TEST_P(PopoverEscape, ClosesATransientPopoverWhenNoViewInsideTookIt)
     delete popover.data();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Behaviors, PopoverEscape,
-    ::testing::Values(EscapeCase{"transient", PopoverBehavior::transient, false, true},
-                      EscapeCase{"applicationDefinedStays", PopoverBehavior::applicationDefined, false, false},
-                      EscapeCase{"takenInsideStays", PopoverBehavior::transient, true, false}),
-    [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(Behaviors, PopoverEscape,
+                         ::testing::Values(EscapeCase{"transient", PopoverBehavior::transient, false, true},
+                                           EscapeCase{"applicationDefinedStays", PopoverBehavior::applicationDefined,
+                                                      false, false},
+                                           EscapeCase{"takenInsideStays", PopoverBehavior::transient, true, false}),
+                         [](const auto& named) { return std::string(named.param.name); });
 
-TEST(Popover, FollowsItsContentsSizeWhileOpen)
-{
+TEST(Popover, FollowsItsContentsSizeWhileOpen) {
     tests::qtApp();
     auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
     popover->showBelow(QRect(300, 0, 20, 20));
@@ -297,15 +281,13 @@ TEST(Popover, FollowsItsContentsSizeWhileOpen)
 
 // Delivers the layout requests that a change of the content's size posts, and nothing else:
 // no timer runs, so the height animation stays where the test steps it.
-void deliverLayoutRequests()
-{
+void deliverLayoutRequests() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 }
 
-TEST(PopoverResize, ANewHeightWhileOpenIsAnimatedWithTheTopStayingBelowTheAnchor)
-{
+TEST(PopoverResize, ANewHeightWhileOpenIsAnimatedWithTheTopStayingBelowTheAnchor) {
     tests::qtApp();
     auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
     popover->showBelow(QRect(300, 0, 20, 20));
@@ -334,8 +316,7 @@ TEST(PopoverResize, ANewHeightWhileOpenIsAnimatedWithTheTopStayingBelowTheAnchor
     popover->close();
 }
 
-TEST(PopoverResize, ANewHeightDuringTheAnimationCarriesOnFromWhereItStands)
-{
+TEST(PopoverResize, ANewHeightDuringTheAnimationCarriesOnFromWhereItStands) {
     tests::qtApp();
     auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
     popover->showBelow(QRect(300, 0, 20, 20));
@@ -360,8 +341,7 @@ TEST(PopoverResize, ANewHeightDuringTheAnimationCarriesOnFromWhereItStands)
     popover->close();
 }
 
-TEST(PopoverResize, GrowingNearTheBottomOfTheScreenStaysInsideItsAvailableArea)
-{
+TEST(PopoverResize, GrowingNearTheBottomOfTheScreenStaysInsideItsAvailableArea) {
     tests::qtApp();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
@@ -386,8 +366,7 @@ TEST(PopoverResize, GrowingNearTheBottomOfTheScreenStaysInsideItsAvailableArea)
     popover->close();
 }
 
-TEST(PopoverResize, AHiddenPopoverTakesTheNewSizeAtOnce)
-{
+TEST(PopoverResize, AHiddenPopoverTakesTheNewSizeAtOnce) {
     tests::qtApp();
     auto popover = Popover::create(content(), PopoverBehavior::applicationDefined);
     popover->showBelow(QRect(300, 0, 20, 20));

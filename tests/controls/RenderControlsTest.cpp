@@ -17,14 +17,12 @@
 namespace vantor::controls {
 namespace {
 
-void save(QWidget& widget, const char* name)
-{
+void save(QWidget& widget, const char* name) {
     QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
     widget.grab().save(QStringLiteral(VANTOR_RENDER_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
-TEST(RenderControls, HeaderRowAndSettingsRows)
-{
+TEST(RenderControls, HeaderRowAndSettingsRows) {
     tests::qtApp();
     QWidget panel;
     panel.setAutoFillBackground(true);
@@ -55,7 +53,8 @@ TEST(RenderControls, HeaderRowAndSettingsRows)
     pin->setChecked(true);
     toolbar->addWidget(pin);
     toolbar->addStretch();
-    for (const QImage* image : {&SymbolImages::listBullet(), &SymbolImages::calendar(), &SymbolImages::ellipsisCircle()}) {
+    for (const QImage* image :
+         {&SymbolImages::listBullet(), &SymbolImages::calendar(), &SymbolImages::ellipsisCircle()}) {
         auto* button = new ImageButton(*image);
         button->setFixedSize(22, 22);
         toolbar->addWidget(button);

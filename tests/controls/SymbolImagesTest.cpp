@@ -57,16 +57,14 @@ const Entry entries[] = {
 
 class SymbolEntry : public ::testing::TestWithParam<Entry> {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         tests::qtApp();
         // A desktop theme that does not exist: every icon must come from the fallback.
         QIcon::setThemeName(QStringLiteral("no-such-theme"));
     }
 };
 
-TEST_P(SymbolEntry, IsADrawnTemplateFromTheFallbackThemeAndTheSameObjectOnEveryRead)
-{
+TEST_P(SymbolEntry, IsADrawnTemplateFromTheFallbackThemeAndTheSameObjectOnEveryRead) {
     const QImage& image = GetParam().read();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(isTemplate(image));
@@ -84,18 +82,15 @@ TEST_P(SymbolEntry, IsADrawnTemplateFromTheFallbackThemeAndTheSameObjectOnEveryR
 INSTANTIATE_TEST_SUITE_P(Catalogue, SymbolEntry, ::testing::ValuesIn(entries),
                          [](const auto& named) { return std::string(named.param.name); });
 
-TEST(SymbolImagesSharing, BothOpenEntriesAreOneImageAndTheTwoQuestionMarksAreTwo)
-{
+TEST(SymbolImagesSharing, BothOpenEntriesAreOneImageAndTheTwoQuestionMarksAreTwo) {
     tests::qtApp();
     EXPECT_EQ(&SymbolImages::squareAndArrowUp(), &SymbolImages::reminderSquareAndArrowUp());
     EXPECT_NE(&SymbolImages::questionmarkCircle(), &SymbolImages::pendingQuestionmarkCircle());
 }
 
-
 // The whole catalogue on a light and on a dark background, at the sizes the views use, for a
 // person to look at: every entry must read as the symbol it is named after.
-TEST(SymbolImagesRender, TheCatalogueLightAndDark)
-{
+TEST(SymbolImagesRender, TheCatalogueLightAndDark) {
     tests::qtApp();
     constexpr int row = 40;
     constexpr int nameWidth = 210;

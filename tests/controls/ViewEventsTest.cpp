@@ -10,20 +10,17 @@
 namespace vantor::controls {
 namespace {
 
-void enter(QWidget& widget)
-{
+void enter(QWidget& widget) {
     QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(&widget, &event);
 }
 
-void leave(QWidget& widget)
-{
+void leave(QWidget& widget) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&widget, &event);
 }
 
-TEST(HoverEvents, EnteringAndLeavingTwiceGivesTrueFalseTrueFalseAndNothingAtSubscription)
-{
+TEST(HoverEvents, EnteringAndLeavingTwiceGivesTrueFalseTrueFalseAndNothingAtSubscription) {
     tests::qtApp();
     QWidget view;
     std::vector<bool> seen;
@@ -37,8 +34,7 @@ TEST(HoverEvents, EnteringAndLeavingTwiceGivesTrueFalseTrueFalseAndNothingAtSubs
     subscription.dispose();
 }
 
-TEST(HoverEvents, EndsWhenTheViewIsDestroyed)
-{
+TEST(HoverEvents, EndsWhenTheViewIsDestroyed) {
     tests::qtApp();
     auto view = std::make_unique<QWidget>();
     bool completed = false;
@@ -49,21 +45,18 @@ TEST(HoverEvents, EndsWhenTheViewIsDestroyed)
 }
 
 // What the window system delivers for one press: a press, or the second press of a double click.
-void press(QWidget& widget, QEvent::Type type = QEvent::MouseButtonPress)
-{
+void press(QWidget& widget, QEvent::Type type = QEvent::MouseButtonPress) {
     QMouseEvent event(type, QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(&widget, &event);
 }
 
-void release(QWidget& widget)
-{
+void release(QWidget& widget) {
     QMouseEvent event(QEvent::MouseButtonRelease, QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                       Qt::NoButton, {});
     QApplication::sendEvent(&widget, &event);
 }
 
-TEST(ClickGestureEvents, DoubleClickFiresOnceAndTheSingleStreamSeesTheFirstClickOfThePair)
-{
+TEST(ClickGestureEvents, DoubleClickFiresOnceAndTheSingleStreamSeesTheFirstClickOfThePair) {
     tests::qtApp();
     QWidget cell;
     cell.resize(40, 40);
@@ -89,8 +82,7 @@ TEST(ClickGestureEvents, DoubleClickFiresOnceAndTheSingleStreamSeesTheFirstClick
     twice.dispose();
 }
 
-TEST(ClickGestureEvents, ARightClickOrAReleaseOutsideIsNoClick)
-{
+TEST(ClickGestureEvents, ARightClickOrAReleaseOutsideIsNoClick) {
     tests::qtApp();
     QWidget cell;
     cell.resize(40, 40);
@@ -104,8 +96,7 @@ TEST(ClickGestureEvents, ARightClickOrAReleaseOutsideIsNoClick)
     subscription.dispose();
 }
 
-TEST(ClickGestureEvents, DisposingAfterTheViewIsGoneDoesNothing)
-{
+TEST(ClickGestureEvents, DisposingAfterTheViewIsGoneDoesNothing) {
     tests::qtApp();
     auto view = std::make_unique<QWidget>();
     auto subscription = clickGestureEvents(*view).subscribe([](rx::Unit) {});

@@ -14,8 +14,7 @@ namespace vantor::controls {
 namespace {
 
 // The columns of the label's rendering that hold ink, as a rectangle in the label.
-QRect inkOf(WrappingLabel& label, QSize size)
-{
+QRect inkOf(WrappingLabel& label, QSize size) {
     label.resize(size);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -31,8 +30,7 @@ QRect inkOf(WrappingLabel& label, QSize size)
     return ink;
 }
 
-TEST(WrappingLabel, AWordWiderThanTheLineBreaksInsideItAndTheLabelGrowsInHeight)
-{
+TEST(WrappingLabel, AWordWiderThanTheLineBreaksInsideItAndTheLabelGrowsInHeight) {
     tests::qtApp();
     struct Case {
         const char* name;
@@ -58,8 +56,7 @@ TEST(WrappingLabel, AWordWiderThanTheLineBreaksInsideItAndTheLabelGrowsInHeight)
     }
 }
 
-TEST(WrappingLabel, ItsLongestWordNeverWidensTheRowItSitsIn)
-{
+TEST(WrappingLabel, ItsLongestWordNeverWidensTheRowItSitsIn) {
     tests::qtApp();
     QWidget row;
     auto* layout = new QHBoxLayout(&row);
@@ -69,8 +66,7 @@ TEST(WrappingLabel, ItsLongestWordNeverWidensTheRowItSitsIn)
     EXPECT_GT(row.sizeHint().width(), 200) << "it still asks for the whole text on one line";
 }
 
-TEST(WrappingLabel, ARightToLeftParagraphStartsAtTheRightEdge)
-{
+TEST(WrappingLabel, ARightToLeftParagraphStartsAtTheRightEdge) {
     tests::qtApp();
     struct Case {
         const char* name;

@@ -47,7 +47,8 @@ TEST(CalendarArithmetic, AddsWithoutWrapping) {
          at(b, 2026, 10, 25, 10)},
         {"day over the spring change keeps the wall time", &ny, at(ny, 2026, 3, 7, 10), CalendarComponent::day, 1,
          at(ny, 2026, 3, 8, 10)},
-        {"second back from midnight", &b, at(b, 2026, 3, 3), CalendarComponent::second, -1, at(b, 2026, 3, 2, 23, 59, 59)},
+        {"second back from midnight", &b, at(b, 2026, 3, 3), CalendarComponent::second, -1,
+         at(b, 2026, 3, 2, 23, 59, 59)},
         {"hours count real time over a change", &b, at(b, 2026, 10, 25), CalendarComponent::hour, 48,
          at(b, 2026, 10, 26, 23)},
     };

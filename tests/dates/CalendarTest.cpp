@@ -32,13 +32,12 @@ TEST_P(CalendarForLocale, TakesSystemFirstWeekdayAndNamesFromTheLocale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CalendarForLocale,
-    ::testing::Values(
-        LocaleCase{"en_US", "gregorian", 1, {"S", "M", "T", "W", "T", "F", "S"}},
-        LocaleCase{"en_GB", "gregorian", 2, {"S", "M", "T", "W", "T", "F", "S"}},
-        LocaleCase{"de_DE", "gregorian", 2, {"S", "M", "D", "M", "D", "F", "S"}},
-        LocaleCase{"th_TH", "buddhist", 1, {"อา", "จ", "อ", "พ", "พฤ", "ศ", "ส"}},
-        LocaleCase{"ar_EG", "gregorian", 7, {"ح", "ن", "ث", "ر", "خ", "ج", "س"}}),
-    [](const ::testing::TestParamInfo<LocaleCase>& row) { return std::string(row.param.locale); });
+                         ::testing::Values(LocaleCase{"en_US", "gregorian", 1, {"S", "M", "T", "W", "T", "F", "S"}},
+                                           LocaleCase{"en_GB", "gregorian", 2, {"S", "M", "T", "W", "T", "F", "S"}},
+                                           LocaleCase{"de_DE", "gregorian", 2, {"S", "M", "D", "M", "D", "F", "S"}},
+                                           LocaleCase{"th_TH", "buddhist", 1, {"อา", "จ", "อ", "พ", "พฤ", "ศ", "ส"}},
+                                           LocaleCase{"ar_EG", "gregorian", 7, {"ح", "ن", "ث", "ر", "خ", "ج", "س"}}),
+                         [](const ::testing::TestParamInfo<LocaleCase>& row) { return std::string(row.param.locale); });
 
 TEST(Calendar, RejectsUnknownZonesAndSystems) {
     EXPECT_THROW(Calendar::forLocale("en_US", TimeZone{"Mars/Olympus"}), std::invalid_argument);

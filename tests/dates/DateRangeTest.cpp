@@ -36,8 +36,8 @@ class DateRangeDays : public ::testing::TestWithParam<std::string> {};
 TEST_P(DateRangeDays, AnswersEveryTestInTheProvidersCalendar) {
     const Calendar c = gregorian("en_US", GetParam());
     const std::vector<Expectation> cases{
-        {"empty range", at(c, 2026, 3, 2, 9), at(c, 2026, 3, 2, 9), at(c, 2026, 3, 2, 12), at(c, 2026, 3, 2, 9),
-         true, true, true, true, false, false, true},
+        {"empty range", at(c, 2026, 3, 2, 9), at(c, 2026, 3, 2, 9), at(c, 2026, 3, 2, 12), at(c, 2026, 3, 2, 9), true,
+         true, true, true, false, false, true},
         {"Monday 22:00 to Tuesday 00:00 seen on Monday", at(c, 2026, 3, 2, 22), at(c, 2026, 3, 3), at(c, 2026, 3, 2, 8),
          at(c, 2026, 3, 2, 23, 59, 59), true, true, true, true, false, true, false},
         {"the same seen on Tuesday", at(c, 2026, 3, 2, 22), at(c, 2026, 3, 3), at(c, 2026, 3, 3, 8),
@@ -46,8 +46,8 @@ TEST_P(DateRangeDays, AnswersEveryTestInTheProvidersCalendar) {
          at(c, 2026, 1, 31, 23, 59, 59), false, false, true, true, false, true, false},
         {"starts 00:00:30, ends 23:59:59", at(c, 2026, 3, 2, 0, 0, 30), at(c, 2026, 3, 2, 23, 59, 59),
          at(c, 2026, 3, 2, 23, 59, 59), at(c, 2026, 3, 2, 23, 59, 58), true, true, true, true, true, true, false},
-        {"ends 23:58", at(c, 2026, 3, 2, 1), at(c, 2026, 3, 2, 23, 58), at(c, 2026, 3, 5), at(c, 2026, 3, 2, 23, 57, 59),
-         false, false, true, true, false, false, true},
+        {"ends 23:58", at(c, 2026, 3, 2, 1), at(c, 2026, 3, 2, 23, 58), at(c, 2026, 3, 5),
+         at(c, 2026, 3, 2, 23, 57, 59), false, false, true, true, false, false, true},
         {"two days over the month end", at(c, 2026, 3, 31), at(c, 2026, 4, 2), at(c, 2026, 4, 1, 12),
          at(c, 2026, 4, 1, 23, 59, 59), false, true, false, false, true, true, false},
         {"all day over the autumn change", at(c, 2026, 10, 25), at(c, 2026, 10, 26), at(c, 2026, 10, 25, 23, 30),

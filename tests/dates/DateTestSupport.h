@@ -14,7 +14,8 @@ inline Calendar gregorian(const std::string& locale, const std::string& zone) {
 }
 
 // The wall time in the calendar's own zone (its own year numbering).
-inline TimePoint at(const Calendar& calendar, int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+inline TimePoint at(const Calendar& calendar, int year, int month, int day, int hour = 0, int minute = 0,
+                    int second = 0) {
     DateComponents c;
     c.year = year;
     c.month = month;

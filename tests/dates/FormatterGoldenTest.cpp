@@ -24,8 +24,10 @@ using Lines = std::vector<std::pair<std::string, std::string>>;
 
 void addDateLines(Lines& lines, const Calendar& calendar) {
     const TimePoint moment = utc(2026, 3, 2, 8, 5, 9); // Monday, 09:05:09 in Berlin
-    const std::vector<std::pair<const char*, FormatStyle>> styles{
-        {"short", FormatStyle::short_}, {"medium", FormatStyle::medium}, {"long", FormatStyle::long_}, {"full", FormatStyle::full}};
+    const std::vector<std::pair<const char*, FormatStyle>> styles{{"short", FormatStyle::short_},
+                                                                  {"medium", FormatStyle::medium},
+                                                                  {"long", FormatStyle::long_},
+                                                                  {"full", FormatStyle::full}};
     for (const auto& [name, style] : styles) {
         auto formatter = makeFormatter<DateFormatter>(calendar);
         formatter.setDateStyle(style);
@@ -126,8 +128,8 @@ TEST_P(FormatterGolden, MatchesTheLocalesGoldenFile) {
     EXPECT_EQ(actual, expected.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, FormatterGolden, ::testing::Values("en_US", "en_GB", "de_DE", "sv_SE", "th_TH", "ar_EG"),
-                         test::TextName());
+INSTANTIATE_TEST_SUITE_P(Locales, FormatterGolden,
+                         ::testing::Values("en_US", "en_GB", "de_DE", "sv_SE", "th_TH", "ar_EG"), test::TextName());
 
 } // namespace
 } // namespace vantor

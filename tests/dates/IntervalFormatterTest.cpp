@@ -83,15 +83,15 @@ TEST(IntervalStringWithTimeZone, ShowsTheItemsOwnZoneOnlyWithoutParticipants) {
         {"zone without a letter abbreviation", TimeZone{"Asia/Kolkata"}, false, "2:30 - 4:00 PM (GMT+5:30)"},
     };
     for (const ZoneCase& c : cases) {
-        EXPECT_EQ(intervalStringWithTimeZone(ten, ten + 90min, c.zone, formatter, c.hasParticipants), c.expected) << c.name;
+        EXPECT_EQ(intervalStringWithTimeZone(ten, ten + 90min, c.zone, formatter, c.hasParticipants), c.expected)
+            << c.name;
     }
     EXPECT_EQ(formatter.timeZone(), TimeZone{"Europe/Berlin"});
 }
 
 TEST(IntervalStringWithTimeZone, AnotherNameOfTheUsersZoneIsTheSameZone) {
-    const std::vector<std::pair<const char*, const char*>> users{{"UTC", "Etc/UTC"}, {"Etc/UTC", "UTC"},
-                                                                 {"Asia/Kolkata", "Asia/Calcutta"},
-                                                                 {"Europe/Berlin", "Europe/Berlin"}};
+    const std::vector<std::pair<const char*, const char*>> users{
+        {"UTC", "Etc/UTC"}, {"Etc/UTC", "UTC"}, {"Asia/Kolkata", "Asia/Calcutta"}, {"Europe/Berlin", "Europe/Berlin"}};
     for (const auto& [user, item] : users) {
         const DateIntervalFormatter formatter = timeRangeFormatter(gregorian("en_US", user));
         const std::string plain = formatter.string(ten, ten + 90min);

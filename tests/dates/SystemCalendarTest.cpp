@@ -11,7 +11,8 @@ namespace {
 
 using Variables = std::map<std::string, std::string>;
 
-SystemEnvironment environmentOf(std::shared_ptr<Variables> variables, std::filesystem::path localtime = "/nonexistent/localtime") {
+SystemEnvironment environmentOf(std::shared_ptr<Variables> variables,
+                                std::filesystem::path localtime = "/nonexistent/localtime") {
     SystemEnvironment environment;
     environment.variable = [variables](const std::string& name) -> std::optional<std::string> {
         const auto found = variables->find(name);

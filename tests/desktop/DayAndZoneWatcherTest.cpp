@@ -61,7 +61,8 @@ protected:
         }
     }
     ~DayAndZoneWatcherTest() override {
-        for (auto& subscription : subscriptions) subscription.dispose();
+        for (auto& subscription : subscriptions)
+            subscription.dispose();
     }
 
     // Points the zone link at the zone as timedatectl does: a new link renamed over the old.

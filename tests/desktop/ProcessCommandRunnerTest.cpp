@@ -14,8 +14,9 @@ namespace {
 TEST(ProcessCommandRunner, ArgumentsReachTheProgramUnchanged) {
     const test::TemporaryFolder dir;
     const std::string marker = (dir.path() / "marker").string();
-    const std::vector<std::string> texts = {"a;b", "$(touch " + marker + ")", "`touch " + marker + "`",
-                                            "; touch " + marker, "two words", "*", "'quoted'", ""};
+    const std::vector<std::string> texts = {
+        "a;b", "$(touch " + marker + ")", "`touch " + marker + "`", "; touch " + marker, "two words", "*", "'quoted'",
+        ""};
     std::vector<std::string> arguments{"%s\\n"};
     std::string expected;
     for (const std::string& text : texts) {

@@ -45,8 +45,10 @@ TEST(WindowScreenChanges, AWindowMovingToAnotherScreenPostsWithItselfAsSender) {
     testing::twoScreenApplication();
     NotificationCenter center;
     std::vector<const void*> senders;
-    const auto subscription = center.notifications(notifications::windowDidChangeScreen)
-                                  .subscribe([&](const Notification& n) { senders.push_back(n.sender); });
+    const auto subscription =
+        center.notifications(notifications::windowDidChangeScreen).subscribe([&](const Notification& n) {
+            senders.push_back(n.sender);
+        });
     QWindow window;
     postScreenChanges(window, center);
     window.setScreen(QGuiApplication::screens().at(1));

@@ -16,8 +16,8 @@ namespace {
 
 // Counts the wake notifications.
 struct WakeCount {
-    explicit WakeCount(const NotificationCenter& center)
-        : subscription(center.notifications(notifications::workspaceDidWake).subscribe([this](const Notification&) {
+    explicit WakeCount(const NotificationCenter& center) :
+          subscription(center.notifications(notifications::workspaceDidWake).subscribe([this](const Notification&) {
               ++count;
           })) {}
     ~WakeCount() { subscription.dispose(); }
@@ -35,7 +35,8 @@ public:
         }
     }
     ~PrivateBus() {
-        for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+        for (const QString& name : names_)
+            QDBusConnection::disconnectFromBus(name);
         daemon_.kill();
         daemon_.waitForFinished();
     }
@@ -64,8 +65,8 @@ TEST(WakeWatcher, PostsOnceTheMachineHasWokenNotBeforeItSleeps) {
     ASSERT_TRUE(logind.isConnected());
     ASSERT_TRUE(logind.registerService("org.freedesktop.login1"));
     for (const bool sleeping : {true, false}) {
-        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                                                         "PrepareForSleep");
+        QDBusMessage signal =
+            QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep");
         signal << sleeping;
         ASSERT_TRUE(logind.send(signal));
     }

@@ -54,7 +54,8 @@ TEST_F(WorkspaceTest, NoHandlerGivesNone) {
 }
 
 TEST_F(WorkspaceTest, DefaultsFollowTheOrderOfTheLists) {
-    root.write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/webcal=missing.desktop;hidden.desktop\n");
+    root.write("config/mimeapps.list",
+               "[Default Applications]\nx-scheme-handler/webcal=missing.desktop;hidden.desktop\n");
     root.write("etc/gnome-mimeapps.list", "[Default Applications]\nx-scheme-handler/webcal=teams.desktop\n");
     root.write("etc/mimeapps.list", "[Default Applications]\nx-scheme-handler/webcal=zoom.desktop\n");
     // Entries that are not installed or are hidden are passed over.
@@ -74,7 +75,8 @@ TEST_F(WorkspaceTest, WithoutDefaultTheFirstAssociationNotRemovedAnswers) {
 
     root.write("data/applications/mimeapps.list",
                "[Added Associations]\nx-scheme-handler/webcal=my calendar.desktop\n");
-    EXPECT_EQ(applicationFor("webcal://"), "file://" + (root.path() / "data/applications/my%20calendar.desktop").string());
+    EXPECT_EQ(applicationFor("webcal://"),
+              "file://" + (root.path() / "data/applications/my%20calendar.desktop").string());
 }
 
 TEST_F(WorkspaceTest, OpeningAUrlHandsItToXdgOpenAsOneArgument) {

@@ -39,30 +39,27 @@ public:
 };
 
 QDBusMessage call(const QDBusConnection& bus, const Reference& object, const char* interface, const char* method,
-                  const QList<QVariant>& arguments = {})
-{
+                  const QList<QVariant>& arguments = {}) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(object.service, object.path, QLatin1String(interface), QLatin1String(method));
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        throw CallFailed(QStringLiteral("%1 %2 on %3 %4: %5")
-                             .arg(QLatin1String(interface), QLatin1String(method), object.service, object.path,
-                                  reply.errorMessage())
-                             .toStdString());
+        throw CallFailed(
+            QStringLiteral("%1 %2 on %3 %4: %5")
+                .arg(QLatin1String(interface), QLatin1String(method), object.service, object.path, reply.errorMessage())
+                .toStdString());
     }
     return reply;
 }
 
-QString name(const QDBusConnection& bus, const Reference& object)
-{
+QString name(const QDBusConnection& bus, const Reference& object) {
     const QDBusMessage reply = call(bus, object, "org.freedesktop.DBus.Properties", "Get",
                                     {QLatin1String(accessibleInterface), QStringLiteral("Name")});
     return qvariant_cast<QDBusVariant>(reply.arguments().front()).variant().toString();
 }
 
-std::vector<Reference> children(const QDBusConnection& bus, const Reference& object)
-{
+std::vector<Reference> children(const QDBusConnection& bus, const Reference& object) {
     const QDBusMessage reply = call(bus, object, accessibleInterface, "GetChildren");
     const auto argument = qvariant_cast<QDBusArgument>(reply.arguments().front());
     std::vector<Reference> found;
@@ -80,8 +77,7 @@ std::vector<Reference> children(const QDBusConnection& bus, const Reference& obj
     return found;
 }
 
-bool isShowing(const QDBusConnection& bus, const Reference& object)
-{
+bool isShowing(const QDBusConnection& bus, const Reference& object) {
     const QDBusMessage reply = call(bus, object, accessibleInterface, "GetState");
     QList<uint> words;
     const QVariant value = reply.arguments().front();
@@ -93,8 +89,7 @@ bool isShowing(const QDBusConnection& bus, const Reference& object)
     return !words.isEmpty() && (words.front() & (1u << showingState)) != 0;
 }
 
-QRect extents(const QDBusConnection& bus, const Reference& object)
-{
+QRect extents(const QDBusConnection& bus, const Reference& object) {
     const QDBusMessage reply = call(bus, object, componentInterface, "GetExtents", {QVariant(screenCoordinates)});
     const auto argument = qvariant_cast<QDBusArgument>(reply.arguments().front());
     int x = 0, y = 0, width = 0, height = 0;
@@ -106,8 +101,7 @@ QRect extents(const QDBusConnection& bus, const Reference& object)
 
 // Prints the object and what it holds, when it is showing; what a hidden object holds is
 // hidden with it.
-void print(const QDBusConnection& bus, const Reference& object)
-{
+void print(const QDBusConnection& bus, const Reference& object) {
     if (!isShowing(bus, object)) {
         return;
     }
@@ -124,8 +118,7 @@ void print(const QDBusConnection& bus, const Reference& object)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: accessible_tree <application name>\n");

@@ -18,8 +18,7 @@ struct Disconnect {
 };
 using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
-Connection connectTo(const DesktopBench& bench)
-{
+Connection connectTo(const DesktopBench& bench) {
     Connection connection(xcb_connect(bench.display().toUtf8().constData(), nullptr));
     if (xcb_connection_has_error(connection.get()) != 0) {
         ADD_FAILURE() << "no connection to " << bench.display().toStdString();
@@ -27,8 +26,7 @@ Connection connectTo(const DesktopBench& bench)
     return connection;
 }
 
-TEST(CompositingOnTheDesktop, AnOwnerOfTheScreensSelectionIsACompositingManager)
-{
+TEST(CompositingOnTheDesktop, AnOwnerOfTheScreensSelectionIsACompositingManager) {
     DesktopBench bench({.panel = false, .notifications = false});
     const Connection asker = connectTo(bench);
     EXPECT_FALSE(compositing::hasCompositingManager(asker.get(), 0)) << "xfwm4 runs with its compositor off";

@@ -28,8 +28,7 @@ constexpr auto startTimeout = 20s;
 
 // Polls the condition every 50 ms until it holds or the timeout passes.
 template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout)
-{
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) {
@@ -41,8 +40,7 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout)
 }
 
 QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-            bool* succeeded = nullptr)
-{
+            bool* succeeded = nullptr) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -62,8 +60,7 @@ QString run(const QString& program, const QStringList& arguments, const QProcess
 
 DesktopBench::DesktopBench() : DesktopBench(Options{}) {}
 
-DesktopBench::DesktopBench(Options options) : options_(options)
-{
+DesktopBench::DesktopBench(Options options) : options_(options) {
     if (!home_.isValid()) {
         throw std::runtime_error("desktop bench: no temporary folder");
     }
@@ -80,8 +77,8 @@ DesktopBench::DesktopBench(Options options) : options_(options)
     if (environment_.contains(QStringLiteral("ASAN_OPTIONS"))) {
         // libxkbcommon-x11, which every X11 client of Qt loads, hands strndup() counted
         // strings without a terminator: the strict check would stop every program at start.
-        environment_.insert(QStringLiteral("ASAN_OPTIONS"),
-                            environment_.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+        environment_.insert(QStringLiteral("ASAN_OPTIONS"), environment_.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                                QStringLiteral(":strict_string_checks=0"));
     }
     environment_.remove(QStringLiteral("SESSION_MANAGER"));
     try {
@@ -98,13 +95,9 @@ DesktopBench::DesktopBench(Options options) : options_(options)
     }
 }
 
-DesktopBench::~DesktopBench()
-{
-    stopAll();
-}
+DesktopBench::~DesktopBench() { stopAll(); }
 
-QProcess& DesktopBench::launch(const QString& program, const QStringList& arguments)
-{
+QProcess& DesktopBench::launch(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment_);
     process->setProgram(program);
@@ -117,13 +110,11 @@ QProcess& DesktopBench::launch(const QString& program, const QStringList& argume
     return *processes_.back();
 }
 
-QProcess& DesktopBench::start(const QString& program, const QStringList& arguments)
-{
+QProcess& DesktopBench::start(const QString& program, const QStringList& arguments) {
     return launch(program, arguments);
 }
 
-void DesktopBench::startX()
-{
+void DesktopBench::startX() {
     // The first free display number from 70 on; Xvfb refuses a number another server holds.
     for (int number = 70; number < 170; ++number) {
         if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
@@ -131,10 +122,10 @@ void DesktopBench::startX()
             continue;
         }
         const QString display = QStringLiteral(":%1").arg(number);
-        QProcess& server = launch(QStringLiteral("Xvfb"),
-                                  {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("%1x%2x24").arg(options_.width).arg(options_.height),
-                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QProcess& server =
+            launch(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("%1x%2x24").arg(options_.width).arg(options_.height),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
         if (waitUntil([&] { return QFileInfo::exists(socket) || server.state() == QProcess::NotRunning; }, 10s) &&
             server.state() == QProcess::Running) {
@@ -149,21 +140,18 @@ void DesktopBench::startX()
     throw std::runtime_error("desktop bench: no X display could be started");
 }
 
-void DesktopBench::startBus()
-{
+void DesktopBench::startBus() {
     const QString socket = home_.filePath(QStringLiteral("bus"));
     busAddress_ = QStringLiteral("unix:path=") + socket;
-    launch(QStringLiteral("dbus-daemon"),
-           {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-            QStringLiteral("--address=") + busAddress_});
+    launch(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                           QStringLiteral("--nopidfile"), QStringLiteral("--address=") + busAddress_});
     if (!waitUntil([&] { return QFileInfo::exists(socket); }, 10s)) {
         throw std::runtime_error("desktop bench: the session bus did not come up");
     }
     environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress_);
 }
 
-void DesktopBench::startDesktop()
-{
+void DesktopBench::startDesktop() {
     launch(QStringLiteral("xfwm4"), {QStringLiteral("--compositor=off")});
     if (options_.notifications) {
         launch(QStringLiteral("/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd"), {});
@@ -174,8 +162,7 @@ void DesktopBench::startDesktop()
     }
 }
 
-void DesktopBench::seedPanelConfiguration()
-{
+void DesktopBench::seedPanelConfiguration() {
     const QString channels = home_.filePath(QStringLiteral("config/xfce4/xfconf/xfce-perchannel-xml"));
     QDir().mkpath(channels);
     QFile source(QStringLiteral(VANTOR_PANEL_CONFIG));
@@ -196,14 +183,12 @@ void DesktopBench::seedPanelConfiguration()
     }
 }
 
-QRect DesktopBench::panelArea() const
-{
+QRect DesktopBench::panelArea() const {
     const int top = options_.panelAtBottom ? options_.height - options_.panelSize : 0;
     return QRect(0, top, options_.width, options_.panelSize);
 }
 
-void DesktopBench::stopPanel()
-{
+void DesktopBench::stopPanel() {
     if (panel_ == nullptr) {
         return;
     }
@@ -214,15 +199,13 @@ void DesktopBench::stopPanel()
     }
 }
 
-void DesktopBench::startPanel()
-{
+void DesktopBench::startPanel() {
     panel_ = &launch(QStringLiteral("xfce4-panel"), {QStringLiteral("--disable-wm-check")});
     waitForTray();
     waitForPanelDrawn();
 }
 
-QString DesktopBench::busCall(const QStringList& arguments) const
-{
+QString DesktopBench::busCall(const QStringList& arguments) const {
     QStringList all{QStringLiteral("--session"), QStringLiteral("--print-reply")};
     all += arguments;
     bool ok = false;
@@ -230,11 +213,10 @@ QString DesktopBench::busCall(const QStringList& arguments) const
     return ok ? reply : QString();
 }
 
-void DesktopBench::waitForTray()
-{
+void DesktopBench::waitForTray() {
     const auto hostRegistered = [this] {
-        return busCall({QStringLiteral("--dest=org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
-                        QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+        return busCall({QStringLiteral("--dest=org.kde.StatusNotifierWatcher"),
+                        QStringLiteral("/StatusNotifierWatcher"), QStringLiteral("org.freedesktop.DBus.Properties.Get"),
                         QStringLiteral("string:org.kde.StatusNotifierWatcher"),
                         QStringLiteral("string:IsStatusNotifierHostRegistered")})
             .contains(QStringLiteral("boolean true"));
@@ -244,8 +226,7 @@ void DesktopBench::waitForTray()
     }
 }
 
-void DesktopBench::waitForPanelDrawn()
-{
+void DesktopBench::waitForPanelDrawn() {
     // The host registers before the panel window is mapped and painted; a test that compares
     // the panel before and after its item came needs the painted one. The bare screen is black.
     const auto drawn = [this] {
@@ -266,13 +247,11 @@ void DesktopBench::waitForPanelDrawn()
     }
 }
 
-QStringList DesktopBench::registeredStatusNotifierItems() const
-{
-    const QString reply = busCall({QStringLiteral("--dest=org.kde.StatusNotifierWatcher"),
-                                   QStringLiteral("/StatusNotifierWatcher"),
-                                   QStringLiteral("org.freedesktop.DBus.Properties.Get"),
-                                   QStringLiteral("string:org.kde.StatusNotifierWatcher"),
-                                   QStringLiteral("string:RegisteredStatusNotifierItems")});
+QStringList DesktopBench::registeredStatusNotifierItems() const {
+    const QString reply = busCall(
+        {QStringLiteral("--dest=org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+         QStringLiteral("org.freedesktop.DBus.Properties.Get"), QStringLiteral("string:org.kde.StatusNotifierWatcher"),
+         QStringLiteral("string:RegisteredStatusNotifierItems")});
     QStringList items;
     for (const QString& line : reply.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
@@ -283,8 +262,7 @@ QStringList DesktopBench::registeredStatusNotifierItems() const
     return items;
 }
 
-std::vector<DesktopBench::Accessible> DesktopBench::showingAccessibles(const QString& application) const
-{
+std::vector<DesktopBench::Accessible> DesktopBench::showingAccessibles(const QString& application) const {
     bool ok = false;
     const QString listed = run(QStringLiteral(VANTOR_ACCESSIBLE_TREE), {application}, environment_, &ok);
     std::vector<Accessible> found;
@@ -296,39 +274,36 @@ std::vector<DesktopBench::Accessible> DesktopBench::showingAccessibles(const QSt
         if (fields.size() != 6) {
             continue;
         }
-        found.push_back({fields[0], fields[5],
-                         QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt())});
+        found.push_back(
+            {fields[0], fields[5], QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt())});
     }
     return found;
 }
 
-QString DesktopBench::xdotool(const QStringList& arguments) const
-{
+QString DesktopBench::xdotool(const QStringList& arguments) const {
     bool ok = false;
     const QString output = run(QStringLiteral("xdotool"), arguments, environment_, &ok);
     if (!ok) {
-        throw std::runtime_error("desktop bench: xdotool " + arguments.join(QLatin1Char(' ')).toStdString() + " failed");
+        throw std::runtime_error("desktop bench: xdotool " + arguments.join(QLatin1Char(' ')).toStdString() +
+                                 " failed");
     }
     return output;
 }
 
-QImage DesktopBench::screenshot() const
-{
+QImage DesktopBench::screenshot() const {
     const QString path = home_.filePath(QStringLiteral("screenshot.png"));
     return saveScreenshot(path) ? QImage(path) : QImage();
 }
 
-void DesktopBench::click(QPoint point, int button) const
-{
+void DesktopBench::click(QPoint point, int button) const {
     // The server handles the move before the press: no wait is needed between them. (xdotool's
     // --sync would wait for ever when the pointer is already there.)
     const QString number = QString::number(button);
-    xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
-             QString::number(point.y()), QStringLiteral("mousedown"), number, QStringLiteral("mouseup"), number});
+    xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+             QStringLiteral("mousedown"), number, QStringLiteral("mouseup"), number});
 }
 
-QImage DesktopBench::stillScreenshot(std::chrono::milliseconds timeout) const
-{
+QImage DesktopBench::stillScreenshot(std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     QImage previous = screenshot();
     while (std::chrono::steady_clock::now() < deadline) {
@@ -341,8 +316,7 @@ QImage DesktopBench::stillScreenshot(std::chrono::milliseconds timeout) const
     return previous;
 }
 
-std::optional<QRect> DesktopBench::newTrayItems(const QImage& before, std::chrono::milliseconds timeout) const
-{
+std::optional<QRect> DesktopBench::newTrayItems(const QImage& before, std::chrono::milliseconds timeout) const {
     const QRect panel = panelArea();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     QRect previous;
@@ -356,15 +330,14 @@ std::optional<QRect> DesktopBench::newTrayItems(const QImage& before, std::chron
     return std::nullopt;
 }
 
-bool DesktopBench::saveScreenshot(const QString& path) const
-{
+bool DesktopBench::saveScreenshot(const QString& path) const {
     bool ok = false;
-    run(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, environment_, &ok);
+    run(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, environment_,
+        &ok);
     return ok && QFileInfo::exists(path);
 }
 
-void DesktopBench::stopAll() noexcept
-{
+void DesktopBench::stopAll() noexcept {
     for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
         QProcess& process = **it;
         if (process.state() != QProcess::NotRunning) {
@@ -378,8 +351,7 @@ void DesktopBench::stopAll() noexcept
     processes_.clear();
 }
 
-QRect changedArea(const QImage& before, const QImage& after, const QRect& area)
-{
+QRect changedArea(const QImage& before, const QImage& after, const QRect& area) {
     QRect changed;
     if (before.size() != after.size()) {
         return area;
@@ -395,8 +367,7 @@ QRect changedArea(const QImage& before, const QImage& after, const QRect& area)
     return changed;
 }
 
-void saveScreenshotOnFailure(const DesktopBench& bench)
-{
+void saveScreenshotOnFailure(const DesktopBench& bench) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (test == nullptr || !::testing::Test::HasFailure()) {
         return;

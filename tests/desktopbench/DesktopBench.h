@@ -32,7 +32,7 @@ public:
     static constexpr int panelHeight = 28; // as the seeded configuration says, by default
 
     struct Options {
-        bool panel = true;        // xfce4-panel and its tray; without it no watcher is on the bus
+        bool panel = true; // xfce4-panel and its tray; without it no watcher is on the bus
         bool notifications = true;
         int width = 1280;
         int height = 800;
@@ -113,7 +113,7 @@ private:
     QString busAddress_;
     QProcessEnvironment environment_;
     std::vector<std::unique_ptr<QProcess>> processes_; // in start order; stopped in reverse
-    QProcess* panel_ = nullptr;                         // one of processes_
+    QProcess* panel_ = nullptr;                        // one of processes_
 };
 
 // The bounding box of the pixels that differ between two screenshots inside the area (all

@@ -26,8 +26,7 @@ public:
     explicit Probe(QProcess& process) : process_(process) {}
 
     // The fields after the word of the next line that starts with it, waiting up to the timeout.
-    std::optional<QStringList> next(const QString& word, std::chrono::milliseconds timeout = 15s)
-    {
+    std::optional<QStringList> next(const QString& word, std::chrono::milliseconds timeout = 15s) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (true) {
             while (process_.canReadLine()) {
@@ -38,7 +37,8 @@ public:
                     return fields.mid(1);
                 }
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || process_.state() == QProcess::NotRunning) {
                 return std::nullopt;
             }
@@ -46,8 +46,7 @@ public:
         }
     }
 
-    std::optional<QPoint> nextPoint(const QString& word)
-    {
+    std::optional<QPoint> nextPoint(const QString& word) {
         const auto fields = next(word);
         if (!fields || fields->size() != 2) {
             return std::nullopt;
@@ -55,8 +54,7 @@ public:
         return QPoint(fields->at(0).toInt(), fields->at(1).toInt());
     }
 
-    std::optional<QRect> nextFrame(const QString& word)
-    {
+    std::optional<QRect> nextFrame(const QString& word) {
         const auto fields = next(word);
         if (!fields || fields->size() != 4) {
             return std::nullopt;
@@ -74,8 +72,7 @@ private:
 
 class DesktopTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         if (bench_) {
             saveScreenshotOnFailure(*bench_);
         }
@@ -87,8 +84,7 @@ protected:
 class TrayTest : public DesktopTest {
 protected:
     // Starts the probe in the tray and finds its icon in the panel.
-    void startProbe(const QStringList& arguments = {})
-    {
+    void startProbe(const QStringList& arguments = {}) {
         bench_.emplace();
         const QImage before = bench_->stillScreenshot();
         QProcess& process = bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE), arguments);
@@ -102,8 +98,7 @@ protected:
         icon_ = *icon;
     }
 
-    std::optional<QPoint> clickIcon(int button, const QString& report)
-    {
+    std::optional<QPoint> clickIcon(int button, const QString& report) {
         bench_->click(icon_.center(), button);
         return probe_->nextPoint(report);
     }
@@ -112,16 +107,14 @@ protected:
     QRect icon_;
 };
 
-TEST_F(TrayTest, ItemRegistersAndItsIconShowsAtThePanelsTrayEnd)
-{
+TEST_F(TrayTest, ItemRegistersAndItsIconShowsAtThePanelsTrayEnd) {
     ASSERT_NO_FATAL_FAILURE(startProbe());
     EXPECT_GT(icon_.left(), screenWidth / 2) << "the tray sits right of the expanding separator";
     EXPECT_GE(icon_.width(), 8);
     EXPECT_GE(icon_.height(), 8);
 }
 
-TEST_F(TrayTest, LeftClickReachesTheProgramWithAPointInsideThePanel)
-{
+TEST_F(TrayTest, LeftClickReachesTheProgramWithAPointInsideThePanel) {
     ASSERT_NO_FATAL_FAILURE(startProbe());
     const auto point = clickIcon(1, QStringLiteral("left"));
     ASSERT_TRUE(point.has_value());
@@ -129,15 +122,15 @@ TEST_F(TrayTest, LeftClickReachesTheProgramWithAPointInsideThePanel)
 }
 
 // The panel draws the menu the item exports over D-Bus; the program hears only the choice.
-TEST_F(TrayTest, RightClickShowsOurMenuInThePanelAndChoosingAnEntryTriggersIt)
-{
+TEST_F(TrayTest, RightClickShowsOurMenuInThePanelAndChoosingAnEntryTriggersIt) {
     ASSERT_NO_FATAL_FAILURE(startProbe());
     const QImage before = bench_->stillScreenshot();
     bench_->click(icon_.center(), 3);
     ASSERT_TRUE(probe_->next(QStringLiteral("about"))) << "the panel did not ask for the menu";
     QRect menu;
     for (int attempt = 0; attempt < 20 && menu.height() < 40; ++attempt) {
-        menu = changedArea(before, bench_->stillScreenshot(), QRect(0, panelHeight, screenWidth, screenHeight - panelHeight));
+        menu = changedArea(before, bench_->stillScreenshot(),
+                           QRect(0, panelHeight, screenWidth, screenHeight - panelHeight));
     }
     ASSERT_GE(menu.height(), 40) << "no menu of two entries below the panel";
     EXPECT_LE(std::abs(menu.center().x() - icon_.center().x()), menu.width()) << "the menu hangs at the item";
@@ -153,8 +146,7 @@ TEST_F(TrayTest, RightClickShowsOurMenuInThePanelAndChoosingAnEntryTriggersIt)
 
 // xfce4-panel's tray sends SecondaryActivate for the middle button: the program pops its
 // menu up itself, as on trays that draw no menus.
-TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick)
-{
+TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick) {
     ASSERT_NO_FATAL_FAILURE(startProbe());
     const auto point = clickIcon(2, QStringLiteral("right"));
     ASSERT_TRUE(point.has_value());
@@ -164,8 +156,7 @@ TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick)
     EXPECT_LE((menu->topLeft() - *point).manhattanLength(), 2 * panelHeight + menu->width());
 }
 
-TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnAClickElsewhere)
-{
+TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnAClickElsewhere) {
     ASSERT_NO_FATAL_FAILURE(startProbe());
     ASSERT_TRUE(clickIcon(1, QStringLiteral("left")).has_value());
     const auto popover = probe_->nextFrame(QStringLiteral("popover"));
@@ -178,8 +169,7 @@ TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnACli
     EXPECT_TRUE(probe_->next(QStringLiteral("released")).has_value());
 }
 
-TEST_F(TrayTest, ApplicationDefinedPopoverStaysOpenOnAClickElsewhere)
-{
+TEST_F(TrayTest, ApplicationDefinedPopoverStaysOpenOnAClickElsewhere) {
     ASSERT_NO_FATAL_FAILURE(startProbe({QStringLiteral("--application-defined")}));
     ASSERT_TRUE(clickIcon(1, QStringLiteral("left")).has_value());
     ASSERT_TRUE(probe_->nextFrame(QStringLiteral("popover")).has_value());
@@ -189,8 +179,7 @@ TEST_F(TrayTest, ApplicationDefinedPopoverStaysOpenOnAClickElsewhere)
 
 class BarWindowTest : public DesktopTest {
 protected:
-    void startProbe()
-    {
+    void startProbe() {
         bench_.emplace(DesktopBench::Options{.panel = false});
         QProcess& process = bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE));
         probe_.emplace(process);
@@ -205,8 +194,7 @@ protected:
     }
 
     // Where the strip along the top edge has pixels unlike its background (its first pixel).
-    static QRect inkInTopStrip(const QImage& screen)
-    {
+    static QRect inkInTopStrip(const QImage& screen) {
         if (screen.isNull()) {
             return {};
         }
@@ -226,8 +214,7 @@ protected:
     QRect item_;
 };
 
-TEST_F(BarWindowTest, WithoutATrayTheItemsShowAtTheTopEdgeAndTakeTheSameClicks)
-{
+TEST_F(BarWindowTest, WithoutATrayTheItemsShowAtTheTopEdgeAndTakeTheSameClicks) {
     ASSERT_NO_FATAL_FAILURE(startProbe());
     EXPECT_GT(item_.left(), screenWidth * 3 / 4) << "items sit at the right end";
     EXPECT_LT(item_.bottom(), 24);

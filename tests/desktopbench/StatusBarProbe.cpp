@@ -28,21 +28,18 @@ using vantor::controls::PopoverBehavior;
 
 namespace {
 
-void report(const QString& line)
-{
+void report(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
-QString frameText(const QRect& frame)
-{
+QString frameText(const QRect& frame) {
     return QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const bool applicationDefined = application.arguments().contains(QStringLiteral("--application-defined"));
 

@@ -7,8 +7,7 @@
 namespace vantor::testing {
 namespace {
 
-EventDetailsViewModel details(VirtualDay& day, const EventModel& event)
-{
+EventDetailsViewModel details(VirtualDay& day, const EventModel& event) {
     return EventDetailsViewModel(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
                                  day.isShowingDetails.asObserver(), rx::just(false));
 }
@@ -21,8 +20,7 @@ struct DetailsDurationCase {
 
 class DetailsDuration : public ::testing::TestWithParam<DetailsDurationCase> {};
 
-TEST_P(DetailsDuration, ShowsTheItemsRealDays)
-{
+TEST_P(DetailsDuration, ShowsTheItemsRealDays) {
     VirtualDay day;
     EXPECT_EQ(details(day, GetParam().event(day)).duration, GetParam().text);
 }
@@ -34,9 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
                             [](const VirtualDay& d) { return allDay("A", d.march(2), d.march(3)); }, "Mar 2, 2026"},
         DetailsDurationCase{"TwoDayAllDayEndsOnItsLastDay",
                             [](const VirtualDay& d) { return allDay("A", d.march(2), d.march(4)); }, "Mar 2 - 3, 2026"},
-        DetailsDurationCase{"ToMidnightIsOneDate", [](const VirtualDay& d) { return timed("T", d.today(22), d.march(3)); },
+        DetailsDurationCase{"ToMidnightIsOneDate",
+                            [](const VirtualDay& d) { return timed("T", d.today(22), d.march(3)); },
                             "Mar 2, 2026, 10:00 PM - 12:00 AM"},
-        DetailsDurationCase{"To2359IsOneDate", [](const VirtualDay& d) { return timed("T", d.today(22), d.today(23, 59)); },
+        DetailsDurationCase{"To2359IsOneDate",
+                            [](const VirtualDay& d) { return timed("T", d.today(22), d.today(23, 59)); },
                             "Mar 2, 2026, 10:00 PM - 12:00 AM"},
         DetailsDurationCase{"PastMidnightHasBothDates",
                             [](const VirtualDay& d) { return timed("T", d.today(22), d.march(3, 1)); },
@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "Mar 2, 2026, 3:00 - 4:00 PM"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(EventDetails, BirthdayHasNoUrlNoLinkAndNoStatus)
-{
+TEST(EventDetails, BirthdayHasNoUrlNoLinkAndNoStatus) {
     VirtualDay day;
     auto event = allDay("Ann", day.march(2), day.march(3));
     event.type = EventType::birthday();
@@ -65,8 +64,7 @@ TEST(EventDetails, BirthdayHasNoUrlNoLinkAndNoStatus)
     EXPECT_EQ(model.status, EventStatus::unknown);
 }
 
-TEST(EventDetails, ParticipantsOrganizerMeAnswerName)
-{
+TEST(EventDetails, ParticipantsOrganizerMeAnswerName) {
     VirtualDay day;
     auto event = timed("T", day.today(9), day.today(10));
     event.participants = {{"zoe", EventStatus::pending, false, false}, {"Bea", EventStatus::accepted, false, false},
@@ -74,12 +72,12 @@ TEST(EventDetails, ParticipantsOrganizerMeAnswerName)
                           {"Org", EventStatus::unknown, true, false},  {"Cy", EventStatus::maybe, false, false},
                           {"Dee", EventStatus::declined, false, false}};
     std::vector<std::string> names;
-    for (const auto& p : details(day, event).participants) names.emplace_back(p.name.str());
+    for (const auto& p : details(day, event).participants)
+        names.emplace_back(p.name.str());
     EXPECT_EQ(names, (std::vector<std::string>{"Org", "Me", "Bea", "Cy", "Dee", "Al", "zoe"}));
 }
 
-TEST(EventDetails, StatusIsTheAnswerOfAnEvent)
-{
+TEST(EventDetails, StatusIsTheAnswerOfAnEvent) {
     VirtualDay day;
     auto event = timed("T", day.today(9), day.today(10));
     event.type = EventType::event(EventStatus::maybe);
@@ -88,8 +86,7 @@ TEST(EventDetails, StatusIsTheAnswerOfAnEvent)
     EXPECT_EQ(details(day, event).status, EventStatus::unknown);
 }
 
-TEST(EventDetails, NotesLinksOpenOnlyWhenCalendarDataMayOpenThem)
-{
+TEST(EventDetails, NotesLinksOpenOnlyWhenCalendarDataMayOpenThem) {
     struct Case {
         const char* name;
         const char* clicked;
@@ -103,8 +100,7 @@ TEST(EventDetails, NotesLinksOpenOnlyWhenCalendarDataMayOpenThem)
     }
 }
 
-TEST(EventDetails, WithoutSettingsTheMaterialSendsNothing)
-{
+TEST(EventDetails, WithoutSettingsTheMaterialSendsNothing) {
     VirtualDay day;
     const EventDetailsViewModel model(timed("T", day.today(9), day.today(10)), day.dateProvider, day.calendarService,
                                       day.workspace, nullptr, day.isShowingDetails.asObserver(), rx::just(false));

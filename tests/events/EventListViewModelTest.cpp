@@ -16,17 +16,17 @@ using Rows = std::vector<std::string>;
 
 // A list model fed by hand, as the shell feeds it the grid's focused day.
 struct ListFixture {
-    explicit ListFixture(int hour = 8, int minute = 0) : day(hour, minute)
-    {
+    explicit ListFixture(int hour = 8, int minute = 0) : day(hour, minute) {
         model = std::make_unique<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
                                                      day.calendarService, day.workspace, day.settings, day.scheduler);
-        subscription = model->viewModels().subscribe([this](const std::vector<EventListItem>& items) {
-            lists.push_back(items);
-        });
+        subscription =
+            model->viewModels().subscribe([this](const std::vector<EventListItem>& items) { lists.push_back(items); });
     }
     ~ListFixture() { subscription.dispose(); }
 
-    void show(TimePoint date, std::vector<EventModel> events) { focused.onNext(FocusedDay{date, EventList(std::move(events))}); }
+    void show(TimePoint date, std::vector<EventModel> events) {
+        focused.onNext(FocusedDay{date, EventList(std::move(events))});
+    }
     Rows rows() const { return describe(lists.back()); }
 
     VirtualDay day;
@@ -36,8 +36,7 @@ struct ListFixture {
     rx::Disposable subscription;
 };
 
-TEST(EventList, StartsEmptyAndNoItemsGiveNoHeaders)
-{
+TEST(EventList, StartsEmptyAndNoItemsGiveNoHeaders) {
     ListFixture list;
     EXPECT_EQ(list.lists.size(), 1U);
     EXPECT_TRUE(list.lists.back().empty());
@@ -46,21 +45,19 @@ TEST(EventList, StartsEmptyAndNoItemsGiveNoHeaders)
     EXPECT_TRUE(list.lists.back().empty());
 }
 
-TEST(EventList, TodayOrdersOverdueAllDayAndTimedItems)
-{
+TEST(EventList, TodayOrdersOverdueAllDayAndTimedItems) {
     ListFixture list(12);
     auto& d = list.day;
     list.show(d.today(0), {reminder(d, "Pay rent", d.march(1, 9)), reminder(d, "Call Bob", d.at(2026, 2, 27, 18)),
                            reminder(d, "Water plants", d.march(1, 20)), allDay("Holiday", d.march(2), d.march(3)),
                            timed("Lunch", d.today(12), d.today(13)), timed("Review", d.today(14), d.today(15)),
                            reminder(d, "Due today", d.today(16))});
-    EXPECT_EQ(list.rows(), (Rows{"S:2 days ago", "E:Call Bob", "S:Yesterday", "E:Pay rent", "E:Water plants",
-                                 "S:All day", "E:Holiday", "S:Today", "E:Lunch", "G:1h", "E:Review", "G:1h",
-                                 "E:Due today"}));
+    EXPECT_EQ(list.rows(),
+              (Rows{"S:2 days ago", "E:Call Bob", "S:Yesterday", "E:Pay rent", "E:Water plants", "S:All day",
+                    "E:Holiday", "S:Today", "E:Lunch", "G:1h", "E:Review", "G:1h", "E:Due today"}));
 }
 
-TEST(EventList, AnotherDayHasNoOverdueSectionsAndItsDateAsHeader)
-{
+TEST(EventList, AnotherDayHasNoOverdueSectionsAndItsDateAsHeader) {
     ListFixture list(12);
     auto& d = list.day;
     list.show(d.march(1), {reminder(d, "Pay rent", d.march(1, 9)), timed("Brunch", d.march(1, 11), d.march(1, 12))});
@@ -75,8 +72,7 @@ struct GapCase {
 
 class EventListGaps : public ::testing::TestWithParam<GapCase> {};
 
-TEST_P(EventListGaps, StandBetweenItemsAMinuteOrMoreApart)
-{
+TEST_P(EventListGaps, StandBetweenItemsAMinuteOrMoreApart) {
     ListFixture list(6);
     std::vector<EventModel> events;
     int n = 0;
@@ -100,16 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCase{"EqualStartsShorterFirst", {{3600s, 7200s}, {3600s, 5400s}}, {"E:e2", "E:e1"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(EventList, GapOfFiftyNinePointNineSecondsGivesNone)
-{
+TEST(EventList, GapOfFiftyNinePointNineSecondsGivesNone) {
     ListFixture list(6);
     auto& d = list.day;
     list.show(d.today(0), {timed("a", d.today(9), d.today(10)), timed("b", d.today(10) + 59900ms, d.today(11))});
     EXPECT_EQ(list.rows(), (Rows{"S:Today", "E:a", "E:b"}));
 }
 
-TEST(EventList, AllDayItemsStandTogetherByCalendar)
-{
+TEST(EventList, AllDayItemsStandTogetherByCalendar) {
     ListFixture list;
     auto& d = list.day;
     list.show(d.today(0), {allDay("w1", d.march(2), d.march(3), workCalendar()),
@@ -123,8 +117,7 @@ TEST(EventList, AllDayItemsStandTogetherByCalendar)
                               : (Rows{"S:All day", "E:h1", "E:h2", "E:w1", "E:w2"}));
 }
 
-TEST(EventList, HiddenFinishedEventsLeaveAsTheyEnd)
-{
+TEST(EventList, HiddenFinishedEventsLeaveAsTheyEnd) {
     ListFixture list(12);
     auto& d = list.day;
     d.settings->showPast.onNext(false);
@@ -140,8 +133,7 @@ TEST(EventList, HiddenFinishedEventsLeaveAsTheyEnd)
     EXPECT_EQ(list.rows(), (Rows{"S:All day", "E:Holiday", "S:Today", "E:Morning", "E:Late"}));
 }
 
-TEST(EventList, FrozenWhileDetailsAreShownButEndsStillRebuild)
-{
+TEST(EventList, FrozenWhileDetailsAreShownButEndsStillRebuild) {
     ListFixture list(12);
     auto& d = list.day;
     d.settings->showPast.onNext(false);
@@ -158,8 +150,7 @@ TEST(EventList, FrozenWhileDetailsAreShownButEndsStillRebuild)
     EXPECT_EQ(list.rows(), (Rows{"S:3/5/26", "E:Other day"}));
 }
 
-TEST(EventList, SameInputsAfterTheFreezeBuildNothingNew)
-{
+TEST(EventList, SameInputsAfterTheFreezeBuildNothingNew) {
     ListFixture list(12);
     auto& d = list.day;
     list.show(d.today(0), {timed("Lunch", d.today(12), d.today(13))});
@@ -169,8 +160,7 @@ TEST(EventList, SameInputsAfterTheFreezeBuildNothingNew)
     EXPECT_EQ(list.lists.size(), builds);
 }
 
-TEST(EventList, GapRowTurnsOverWhenTheNextItemStarts)
-{
+TEST(EventList, GapRowTurnsOverWhenTheNextItemStarts) {
     ListFixture list(9);
     auto& d = list.day;
     list.show(d.today(0), {timed("a", d.today(9), d.today(10)), timed("b", d.today(11), d.today(12))});
@@ -182,8 +172,7 @@ TEST(EventList, GapRowTurnsOverWhenTheNextItemStarts)
     EXPECT_TRUE(over.completed);
 }
 
-TEST(EventList, AnIdleListHoldsNoTimer)
-{
+TEST(EventList, AnIdleListHoldsNoTimer) {
     ListFixture list(20);
     auto& d = list.day;
     list.show(d.march(3), {timed("Tomorrow", d.march(3, 9), d.march(3, 10)), allDay("Trip", d.march(3), d.march(5))});
@@ -197,8 +186,7 @@ TEST(EventList, AnIdleListHoldsNoTimer)
     EXPECT_EQ(d.scheduler->pendingCount(), 0U);
 }
 
-TEST(EventList, RunningRowsMoveTogetherOnWholeSecondsOnOneTick)
-{
+TEST(EventList, RunningRowsMoveTogetherOnWholeSecondsOnOneTick) {
     // Two items under way, their rows bound at different moments within a second.
     ListFixture list(10);
     auto& d = list.day;
@@ -215,10 +203,13 @@ TEST(EventList, RunningRowsMoveTogetherOnWholeSecondsOnOneTick)
     rx::DisposeBag bindings;
     for (std::size_t n = 0; n < rows.size(); ++n) {
         d.scheduler->advanceBy(n == 0 ? 250ms : 450ms);
-        rows[n]->progress.subscribe([&d, &times = moved[n]](const std::optional<double>&) {
-            const auto sinceTen = d.scheduler->now() - d.today(10);
-            times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(sinceTen).count());
-        }).disposedBy(bindings);
+        rows[n]
+            ->progress
+            .subscribe([&d, &times = moved[n]](const std::optional<double>&) {
+                const auto sinceTen = d.scheduler->now() - d.today(10);
+                times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(sinceTen).count());
+            })
+            .disposedBy(bindings);
     }
     EXPECT_EQ(d.scheduler->pendingCount(), 3U) << "one tick for both rows and each row's end";
 
@@ -229,8 +220,7 @@ TEST(EventList, RunningRowsMoveTogetherOnWholeSecondsOnOneTick)
     }
 }
 
-TEST(EventList, RunningRowsMoveOnTheTicksTheListIsGiven)
-{
+TEST(EventList, RunningRowsMoveOnTheTicksTheListIsGiven) {
     // The shell gives the list the status items' tick, so that one timer wakes them all.
     VirtualDay d(10);
     rx::PublishSubject<FocusedDay> focused;
@@ -239,7 +229,9 @@ TEST(EventList, RunningRowsMoveOnTheTicksTheListIsGiven)
                                    d.workspace, d.settings, d.scheduler, ticks.asObservable());
     std::vector<EventListItem> latest;
     rx::DisposeBag bindings;
-    model.viewModels().subscribe([&latest](const std::vector<EventListItem>& items) { latest = items; }).disposedBy(bindings);
+    model.viewModels()
+        .subscribe([&latest](const std::vector<EventListItem>& items) { latest = items; })
+        .disposedBy(bindings);
     focused.onNext(FocusedDay{d.today(0), EventList({timed("Long", d.today(9), d.today(12))})});
     std::shared_ptr<const EventViewModel> row;
     for (const auto& item : latest) {
@@ -249,9 +241,8 @@ TEST(EventList, RunningRowsMoveOnTheTicksTheListIsGiven)
     }
     ASSERT_TRUE(row);
     std::vector<double> progress;
-    row->progress.subscribe([&progress](const std::optional<double>& value) {
-        progress.push_back(value.value_or(-1));
-    }).disposedBy(bindings);
+    row->progress.subscribe([&progress](const std::optional<double>& value) { progress.push_back(value.value_or(-1)); })
+        .disposedBy(bindings);
     ASSERT_EQ(progress.size(), 1U);
 
     d.advanceTo(d.today(10, 0, 3));

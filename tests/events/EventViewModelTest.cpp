@@ -11,8 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using Progress = std::optional<double>;
 
-std::shared_ptr<EventViewModel> row(VirtualDay& day, const EventModel& event, bool showsToday = true)
-{
+std::shared_ptr<EventViewModel> row(VirtualDay& day, const EventModel& event, bool showsToday = true) {
     return std::make_shared<EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
                                             day.isShowingDetails.asObserver(), showsToday, day.scheduler,
                                             wholeSecondTicks(day.scheduler));
@@ -26,8 +25,7 @@ struct DurationCase {
 
 class RowDurationText : public ::testing::TestWithParam<DurationCase> {};
 
-TEST_P(RowDurationText, IsTheLocalesRendering)
-{
+TEST_P(RowDurationText, IsTheLocalesRendering) {
     VirtualDay day;
     EXPECT_EQ(row(day, GetParam().event(day))->duration, GetParam().text);
 }
@@ -35,14 +33,16 @@ TEST_P(RowDurationText, IsTheLocalesRendering)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RowDurationText,
     ::testing::Values(
-        DurationCase{"OneDayAllDayIsEmpty", [](const VirtualDay& d) { return allDay("A", d.march(2), d.march(3)); }, ""},
+        DurationCase{"OneDayAllDayIsEmpty", [](const VirtualDay& d) { return allDay("A", d.march(2), d.march(3)); },
+                     ""},
         DurationCase{"TimedRange", [](const VirtualDay& d) { return timed("T", d.today(9), d.today(10, 30)); },
                      "9:00 - 10:30 AM"},
         DurationCase{"EndingAtMidnightEndsAtZeroOnItsOwnDay",
                      [](const VirtualDay& d) { return timed("T", d.today(22), d.march(3)); }, "10:00 PM - 12:00 AM"},
         DurationCase{"EndingAt2359ShowsMidnight",
                      [](const VirtualDay& d) { return timed("T", d.today(9), d.today(23, 59)); }, "9:00 - 12:00 AM"},
-        DurationCase{"ReminderIsOneTime", [](const VirtualDay& d) { return reminder(d, "R", d.today(10)); }, "10:00 AM"},
+        DurationCase{"ReminderIsOneTime", [](const VirtualDay& d) { return reminder(d, "R", d.today(10)); },
+                     "10:00 AM"},
         DurationCase{"TwoDayAllDayNamesItsLastDay",
                      [](const VirtualDay& d) { return allDay("A", d.march(2), d.march(4)); }, "March 2 - 3"},
         DurationCase{"AllDayAcrossMonths",
@@ -77,8 +77,7 @@ struct SubtitleCase {
 
 class RowSubtitle : public ::testing::TestWithParam<SubtitleCase> {};
 
-TEST_P(RowSubtitle, TakesTheFirstCandidateThatGivesALine)
-{
+TEST_P(RowSubtitle, TakesTheFirstCandidateThatGivesALine) {
     VirtualDay day;
     auto event = timed("T", day.today(9), day.today(10));
     if (GetParam().location) event.location = Text(*GetParam().location);
@@ -93,12 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SubtitleCase{"LocationFirst", "Room 4", "https://example.org/x", "notes", "Room 4"},
                       SubtitleCase{"SpacesOnlyLocationIsSkipped", "   ", "https://example.org/x", {}, "example.org/x"},
                       SubtitleCase{"BareSchemeLinkIsSkipped", {}, "https://", "first\nsecond", "first"},
-                      SubtitleCase{"NotesGiveTheirFirstLine", {}, {}, "  \n agenda: budget \r\n more", "agenda: budget"},
-                      SubtitleCase{"LineSeparatorEndsTheLine", "Hall\xE2\x80\xA8" "B", {}, {}, "Hall"}),
+                      SubtitleCase{
+                          "NotesGiveTheirFirstLine", {}, {}, "  \n agenda: budget \r\n more", "agenda: budget"},
+                      SubtitleCase{"LineSeparatorEndsTheLine",
+                                   "Hall\xE2\x80\xA8"
+                                   "B",
+                                   {},
+                                   {},
+                                   "Hall"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(EventRowStyle, MaybeIsBorderedDeclinedIsFadedAndStruck)
-{
+TEST(EventRowStyle, MaybeIsBorderedDeclinedIsFadedAndStruck) {
     VirtualDay day;
     auto maybe = timed("M", day.march(3, 9), day.march(3, 10));
     maybe.type = EventType::event(EventStatus::maybe);
@@ -115,8 +119,7 @@ TEST(EventRowStyle, MaybeIsBorderedDeclinedIsFadedAndStruck)
     EXPECT_EQ(faded.values, std::vector<bool>{true});
 }
 
-TEST(EventRowProgress, ClimbsEachSecondAndEndsWithNoneAndAFade)
-{
+TEST(EventRowProgress, ClimbsEachSecondAndEndsWithNoneAndAFade) {
     VirtualDay day(9, 59, 58);
     const auto model = row(day, timed("T", day.today(10), day.today(10, 0, 10)));
     Recorder<Progress> progress(model->progress);
@@ -148,8 +151,7 @@ TEST(EventRowProgress, ClimbsEachSecondAndEndsWithNoneAndAFade)
     EXPECT_EQ(day.scheduler->pendingCount(), 0U);
 }
 
-TEST(EventRowProgress, FadesBetweenOneAndTwoSecondsAfterTheEnd)
-{
+TEST(EventRowProgress, FadesBetweenOneAndTwoSecondsAfterTheEnd) {
     VirtualDay day(13);
     const auto model = row(day, timed("T", day.today(13, 30), day.today(14)));
     Recorder<bool> faded(model->isFaded);
@@ -159,8 +161,7 @@ TEST(EventRowProgress, FadesBetweenOneAndTwoSecondsAfterTheEnd)
     EXPECT_EQ(faded.values, (std::vector<bool>{false, true}));
 }
 
-TEST(EventRowProgress, WithinTheSecondAfterTheEndIsClampedToOne)
-{
+TEST(EventRowProgress, WithinTheSecondAfterTheEndIsClampedToOne) {
     VirtualDay day(11, 0, 0);
     day.advanceTo(day.today(11) + 500ms);
     const auto event = timed("T", day.today(10), day.today(11));
@@ -168,8 +169,7 @@ TEST(EventRowProgress, WithinTheSecondAfterTheEndIsClampedToOne)
     EXPECT_EQ(progressFraction(event, *day.dateProvider, 3600.0 - 1.0), Progress(1.0));
 }
 
-TEST(EventRowProgress, AStartInTenPointSevenSecondsShowsAtTheStartsWholeSecond)
-{
+TEST(EventRowProgress, AStartInTenPointSevenSecondsShowsAtTheStartsWholeSecond) {
     VirtualDay day(9, 59, 49);
     day.advanceTo(day.today(9, 59, 49) + 300ms); // the event starts in 10.7 s
     const auto model = row(day, timed("T", day.today(10), day.today(11)));
@@ -184,19 +184,18 @@ TEST(EventRowProgress, AStartInTenPointSevenSecondsShowsAtTheStartsWholeSecond)
     EXPECT_NEAR(*progress.values[2], 1.0 / 3600, 1e-12);
 }
 
-TEST(EventRowProgress, OnlyATimedOneDayItemOfTodayIsTracked)
-{
+TEST(EventRowProgress, OnlyATimedOneDayItemOfTodayIsTracked) {
     VirtualDay day(10);
-    for (const auto& event : {allDay("A", day.march(2), day.march(3)), timed("Y", day.march(1, 10), day.today(12)),
-                              timed("Z", day.today(10), day.today(10)), timed("O", day.march(3, 10), day.march(3, 11))}) {
+    for (const auto& event :
+         {allDay("A", day.march(2), day.march(3)), timed("Y", day.march(1, 10), day.today(12)),
+          timed("Z", day.today(10), day.today(10)), timed("O", day.march(3, 10), day.march(3, 11))}) {
         Recorder<Progress> progress(row(day, event)->progress);
         EXPECT_EQ(progress.values, std::vector<Progress>{std::nullopt}) << event.title.str();
         EXPECT_TRUE(progress.completed) << event.title.str();
     }
 }
 
-TEST(EventRowFading, RulesByKindAndDay)
-{
+TEST(EventRowFading, RulesByKindAndDay) {
     VirtualDay day(12);
     struct Case {
         const char* name;
@@ -219,8 +218,7 @@ TEST(EventRowFading, RulesByKindAndDay)
     }
 }
 
-TEST(EventRowTimers, ARowWithNothingAheadHoldsNoTimer)
-{
+TEST(EventRowTimers, ARowWithNothingAheadHoldsNoTimer) {
     VirtualDay day(12);
     const auto ended = row(day, timed("E", day.today(9), day.today(10)));
     const auto tomorrow = row(day, timed("T", day.march(3, 9), day.march(3, 10)));
@@ -233,8 +231,7 @@ TEST(EventRowTimers, ARowWithNothingAheadHoldsNoTimer)
     EXPECT_EQ(day.scheduler->pendingCount(), 0U);
 }
 
-TEST(EventRowDetails, CarriesTheItemAndTheSharedInputs)
-{
+TEST(EventRowDetails, CarriesTheItemAndTheSharedInputs) {
     VirtualDay day(12);
     auto event = timed("Review", day.today(13), day.today(14));
     event.url = Url::parse("https://example.org/review");

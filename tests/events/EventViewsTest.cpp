@@ -6,20 +6,20 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFontInfo>
-#include <QDir>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "controls/Popover.h"
 #include "controls/DisplayText.h"
+#include "controls/Popover.h"
 #include "controls/PopoverBackground.h"
 #include "controls/TruncatingLabel.h"
 #include "core/streams/SecondTicks.h"
@@ -38,21 +38,18 @@ namespace {
 
 using eventviews::EventView;
 
-void save(QWidget& widget, const char* name)
-{
+void save(QWidget& widget, const char* name) {
     QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
     widget.grab().save(QStringLiteral(VANTOR_RENDER_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
-std::shared_ptr<const EventViewModel> rowModel(VirtualDay& day, const EventModel& event, bool showsToday = true)
-{
-    return std::make_shared<const EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace, day.settings,
-                                                  day.isShowingDetails.asObserver(), showsToday, day.scheduler,
-                                                  wholeSecondTicks(day.scheduler));
+std::shared_ptr<const EventViewModel> rowModel(VirtualDay& day, const EventModel& event, bool showsToday = true) {
+    return std::make_shared<const EventViewModel>(event, day.dateProvider, day.calendarService, day.workspace,
+                                                  day.settings, day.isShowingDetails.asObserver(), showsToday,
+                                                  day.scheduler, wholeSecondTicks(day.scheduler));
 }
 
-std::unique_ptr<EventView> shownRow(VirtualDay& day, const EventModel& event, int width = 280)
-{
+std::unique_ptr<EventView> shownRow(VirtualDay& day, const EventModel& event, int width = 280) {
     auto view = std::make_unique<EventView>(rowModel(day, event));
     view->setFixedWidth(width);
     view->adjustSize();
@@ -61,8 +58,7 @@ std::unique_ptr<EventView> shownRow(VirtualDay& day, const EventModel& event, in
     return view;
 }
 
-TEST(EventRowView, EmptySubtitleWithoutLinkHidesTheLineAndTheRowIsShorter)
-{
+TEST(EventRowView, EmptySubtitleWithoutLinkHidesTheLineAndTheRowIsShorter) {
     tests::qtApp();
     VirtualDay day(8);
     auto plain = timed("Standup", day.today(9), day.today(10));
@@ -76,8 +72,7 @@ TEST(EventRowView, EmptySubtitleWithoutLinkHidesTheLineAndTheRowIsShorter)
     EXPECT_GE(bare->height(), bare->title().sizeHint().height() + bare->duration().sizeHint().height());
 }
 
-TEST(EventRowView, ColourBarIsBorderedOnlyForMaybe)
-{
+TEST(EventRowView, ColourBarIsBorderedOnlyForMaybe) {
     tests::qtApp();
     VirtualDay day(8);
     auto event = timed("Sync", day.today(9), day.today(10));
@@ -96,8 +91,7 @@ TEST(EventRowView, ColourBarIsBorderedOnlyForMaybe)
     }
 }
 
-TEST(EventRowView, DeclinedIsStruckAndFadedBirthdayNeverFades)
-{
+TEST(EventRowView, DeclinedIsStruckAndFadedBirthdayNeverFades) {
     tests::qtApp();
     VirtualDay day(20);
     auto declined = timed("Offsite", day.today(9), day.today(10));
@@ -113,8 +107,7 @@ TEST(EventRowView, DeclinedIsStruckAndFadedBirthdayNeverFades)
     EXPECT_TRUE(birthdayView->progressLine().isHidden());
 }
 
-TEST(EventRowView, ProgressLineStaysWithinTheRow)
-{
+TEST(EventRowView, ProgressLineStaysWithinTheRow) {
     tests::qtApp();
     VirtualDay day(9, 59, 59);
     const auto view = shownRow(day, timed("Talk", day.today(10), day.today(10, 0, 10)));
@@ -131,8 +124,7 @@ TEST(EventRowView, ProgressLineStaysWithinTheRow)
     EXPECT_TRUE(view->progressLine().isHidden());
 }
 
-TEST(EventRowView, PendingInvitationShowsStripesUntilItsBackgroundChanges)
-{
+TEST(EventRowView, PendingInvitationShowsStripesUntilItsBackgroundChanges) {
     tests::qtApp();
     VirtualDay day(9, 59, 59);
     auto invitation = timed("Invite", day.today(10), day.today(11));
@@ -143,8 +135,7 @@ TEST(EventRowView, PendingInvitationShowsStripesUntilItsBackgroundChanges)
     EXPECT_FALSE(view->showsStripes());
 }
 
-TEST(EventRowView, LinkButtonOpensOnlyCalendarLinks)
-{
+TEST(EventRowView, LinkButtonOpensOnlyCalendarLinks) {
     tests::qtApp();
     VirtualDay day(8);
     auto web = timed("Web", day.today(9), day.today(10));
@@ -160,8 +151,7 @@ TEST(EventRowView, LinkButtonOpensOnlyCalendarLinks)
     EXPECT_EQ(day.workspace->opened, std::vector<std::string>{"https://example.org/agenda"});
 }
 
-TEST(EventRowView, ARowGoneWhileItsDetailsAreOpenIsNotTouched)
-{
+TEST(EventRowView, ARowGoneWhileItsDetailsAreOpenIsNotTouched) {
     tests::qtApp();
     VirtualDay day(8);
     auto row = shownRow(day, timed("Review", day.today(9), day.today(10)));
@@ -184,8 +174,7 @@ TEST(EventRowView, ARowGoneWhileItsDetailsAreOpenIsNotTouched)
 }
 
 // The menu's items as titles, "-" for a separator.
-std::vector<std::string> titlesOf(const QMenu& menu)
-{
+std::vector<std::string> titlesOf(const QMenu& menu) {
     std::vector<std::string> titles;
     for (const QAction* action : menu.actions()) {
         titles.push_back(action->isSeparator() ? "-" : action->text().toStdString());
@@ -193,8 +182,7 @@ std::vector<std::string> titlesOf(const QMenu& menu)
     return titles;
 }
 
-QAction* actionTitled(const QMenu& menu, const char* title)
-{
+QAction* actionTitled(const QMenu& menu, const char* title) {
     for (QAction* action : menu.actions()) {
         if (action->text() == QLatin1String(title)) {
             return action;
@@ -205,26 +193,23 @@ QAction* actionTitled(const QMenu& menu, const char* title)
 }
 
 // Lets posted events (closing, deferred deletion) and the service's answers come through.
-bool settle(const std::function<bool()>& done)
-{
+bool settle(const std::function<bool()>& done) {
     return QTest::qWaitFor([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return done();
     });
 }
 
-void rightClick(QWidget& row, QPoint at)
-{
+void rightClick(QWidget& row, QPoint at) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, row.mapToGlobal(at));
     QCoreApplication::sendEvent(&row, &event);
 }
 
 // Collects the replaceable alert's messages while it lives.
 struct AlertRecorder {
-    AlertRecorder()
-        : previous(eventviews::setActionAlert([this](QWidget*, const std::string& message) { messages.push_back(message); }))
-    {
-    }
+    AlertRecorder() :
+          previous(eventviews::setActionAlert(
+              [this](QWidget*, const std::string& message) { messages.push_back(message); })) {}
     ~AlertRecorder() { eventviews::setActionAlert(previous); }
     AlertRecorder(const AlertRecorder&) = delete;
     AlertRecorder& operator=(const AlertRecorder&) = delete;
@@ -233,16 +218,14 @@ struct AlertRecorder {
     eventviews::ActionAlert previous;
 };
 
-EventModel invitation(const VirtualDay& day)
-{
+EventModel invitation(const VirtualDay& day) {
     auto event = timed("Planning", day.today(14), day.today(15));
     event.id = "work/planning.ics";
     event.type = EventType::event(EventStatus::pending);
     return event;
 }
 
-TEST(EventRowContextMenu, RightClickOpensTheItemsMenuAtThePointer)
-{
+TEST(EventRowContextMenu, RightClickOpensTheItemsMenuAtThePointer) {
     tests::qtApp();
     VirtualDay day(8);
     struct Case {
@@ -252,12 +235,12 @@ TEST(EventRowContextMenu, RightClickOpensTheItemsMenuAtThePointer)
     };
     auto birthday = allDay("Ann", day.march(2), day.march(3));
     birthday.type = EventType::birthday();
-    for (const Case& c :
-         {Case{"invitation", invitation(day), {"Open", "-", "Accept", "Maybe", "Decline"}},
-          Case{"birthday", birthday, {"Open"}},
-          Case{"reminder", reminder(day, "Pay rent", day.today(9)),
-               {"Open", "-", "Complete", "-", "Remind in 5 minutes", "Remind in 15 minutes", "Remind in 30 minutes",
-                "Remind in 1 hour", "Remind tomorrow"}}}) {
+    for (const Case& c : {Case{"invitation", invitation(day), {"Open", "-", "Accept", "Maybe", "Decline"}},
+                          Case{"birthday", birthday, {"Open"}},
+                          Case{"reminder",
+                               reminder(day, "Pay rent", day.today(9)),
+                               {"Open", "-", "Complete", "-", "Remind in 5 minutes", "Remind in 15 minutes",
+                                "Remind in 30 minutes", "Remind in 1 hour", "Remind tomorrow"}}}) {
         const auto row = shownRow(day, c.item);
         row->move(100, 100);
         EXPECT_EQ(row->contextMenu(), nullptr) << c.name; // nothing built before it is needed
@@ -272,8 +255,7 @@ TEST(EventRowContextMenu, RightClickOpensTheItemsMenuAtThePointer)
     }
 }
 
-TEST(EventRowContextMenu, MenuKeyOpensItBelowTheFocusedRow)
-{
+TEST(EventRowContextMenu, MenuKeyOpensItBelowTheFocusedRow) {
     tests::qtApp();
     VirtualDay day(8);
     const auto row = shownRow(day, invitation(day));
@@ -287,8 +269,7 @@ TEST(EventRowContextMenu, MenuKeyOpensItBelowTheFocusedRow)
     row->contextMenu()->hide();
 }
 
-TEST(EventRowContextMenu, AcceptReachesTheCalendarServiceAndOpenIsReported)
-{
+TEST(EventRowContextMenu, AcceptReachesTheCalendarServiceAndOpenIsReported) {
     tests::qtApp();
     VirtualDay day(8);
     const auto row = shownRow(day, invitation(day));
@@ -306,8 +287,7 @@ TEST(EventRowContextMenu, AcceptReachesTheCalendarServiceAndOpenIsReported)
     EXPECT_EQ(day.workspace->opened[0], "ical://ekevent/work%2Fplanning.ics?method=show&options=more");
 }
 
-TEST(EventRowContextMenu, AFailedActionIsShownThroughTheAlert)
-{
+TEST(EventRowContextMenu, AFailedActionIsShownThroughTheAlert) {
     tests::qtApp();
     VirtualDay day(8);
     AlertRecorder alerts;
@@ -320,8 +300,7 @@ TEST(EventRowContextMenu, AFailedActionIsShownThroughTheAlert)
     EXPECT_EQ(alerts.messages, std::vector<std::string>{"Event not found"});
 }
 
-TEST(EventListViewTest, PassesOnARowsOpenedItem)
-{
+TEST(EventListViewTest, PassesOnARowsOpenedItem) {
     tests::qtApp();
     VirtualDay day(8);
     rx::PublishSubject<FocusedDay> focused;
@@ -348,8 +327,7 @@ TEST(EventListViewTest, PassesOnARowsOpenedItem)
 
 // The list scrolls (its scroll area moves it) under a pointer that stays where it was: the row
 // that was under the pointer is not any more, and Qt sends it no leave event.
-TEST(EventListViewTest, AScrollUnderAStillPointerTakesTheHoverOffTheRowItLeft)
-{
+TEST(EventListViewTest, AScrollUnderAStillPointerTakesTheHoverOffTheRowItLeft) {
     tests::qtApp();
     VirtualDay day(8);
     rx::PublishSubject<FocusedDay> focused;
@@ -361,8 +339,8 @@ TEST(EventListViewTest, AScrollUnderAStillPointerTakesTheHoverOffTheRowItLeft)
     panel.resize(280, 400);
     list.setFixedWidth(280);
     panel.show();
-    focused.onNext(FocusedDay{day.today(0), EventList({timed("a", day.today(9), day.today(10)),
-                                                      timed("b", day.today(11), day.today(12))})});
+    focused.onNext(FocusedDay{
+        day.today(0), EventList({timed("a", day.today(9), day.today(10)), timed("b", day.today(11), day.today(12))})});
     list.adjustSize();
     QCoreApplication::processEvents();
     const auto rows = list.findChildren<EventView*>();
@@ -381,8 +359,7 @@ TEST(EventListViewTest, AScrollUnderAStillPointerTakesTheHoverOffTheRowItLeft)
 
 // Focus that comes with opening the popover is not drawn; focus from the keyboard gets a ring,
 // never the hover's fill.
-TEST(EventRowView, KeyboardFocusIsARingAndOpeningFocusShowsNothing)
-{
+TEST(EventRowView, KeyboardFocusIsARingAndOpeningFocusShowsNothing) {
     tests::qtApp();
     VirtualDay day(8);
     QWidget window;
@@ -408,8 +385,7 @@ TEST(EventRowView, KeyboardFocusIsARingAndOpeningFocusShowsNothing)
 }
 
 // Opens the details popover of the row with a click and gives its content.
-eventviews::EventDetailsView* openDetails(EventView& row)
-{
+eventviews::EventDetailsView* openDetails(EventView& row) {
     QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 5));
     QCoreApplication::processEvents();
     if (!row.detailsPopover()) {
@@ -419,8 +395,7 @@ eventviews::EventDetailsView* openDetails(EventView& row)
     return qobject_cast<eventviews::EventDetailsView*>(&row.detailsPopover()->content());
 }
 
-TEST(EventDetailsContextMenu, OptionsButtonOpensTheMenuBelowItAndAcceptClosesThePopover)
-{
+TEST(EventDetailsContextMenu, OptionsButtonOpensTheMenuBelowItAndAcceptClosesThePopover) {
     tests::qtApp();
     VirtualDay day(8);
     const auto row = shownRow(day, invitation(day));
@@ -447,8 +422,7 @@ TEST(EventDetailsContextMenu, OptionsButtonOpensTheMenuBelowItAndAcceptClosesThe
     settle([&] { return !row->detailsPopover(); });
 }
 
-TEST(EventDetailsContextMenu, AFailedActionAlertsAndThePopoverStays)
-{
+TEST(EventDetailsContextMenu, AFailedActionAlertsAndThePopoverStays) {
     tests::qtApp();
     VirtualDay day(8);
     AlertRecorder alerts;
@@ -471,22 +445,21 @@ TEST(EventDetailsContextMenu, AFailedActionAlertsAndThePopoverStays)
 }
 
 // The popover over a striped backdrop, as a desktop shows it through a see-through window.
-void saveOverABackdrop(QWidget& window, const char* name)
-{
+void saveOverABackdrop(QWidget& window, const char* name) {
     QDir().mkpath(QStringLiteral(VANTOR_RENDER_DIR));
     test::overAStripedBackdrop(window.grab().toImage())
         .save(QStringLiteral(VANTOR_RENDER_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
-TEST(EventDetailsPopover, TakesTheMaterialOfTheSettingsAlsoWhileOpen)
-{
+TEST(EventDetailsPopover, TakesTheMaterialOfTheSettingsAlsoWhileOpen) {
     tests::qtApp();
     const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return true; });
     VirtualDay day(8);
     auto event = invitation(day);
     event.location = Text("Room 4.12, second floor");
     event.notes = Text("Agenda: budget, then the design doc.");
-    event.participants = {{"Bea Jones", EventStatus::accepted, true, false}, {"Me Myself", EventStatus::pending, false, true}};
+    event.participants = {{"Bea Jones", EventStatus::accepted, true, false},
+                          {"Me Myself", EventStatus::pending, false, true}};
     const auto row = shownRow(day, event);
     ASSERT_NE(openDetails(*row), nullptr);
     const QPointer<controls::Popover> popover = row->detailsPopover();
@@ -502,8 +475,7 @@ TEST(EventDetailsPopover, TakesTheMaterialOfTheSettingsAlsoWhileOpen)
     controls::setSeeThroughCheck(previous);
 }
 
-TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen)
-{
+TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen) {
     tests::qtApp();
     VirtualDay day(8);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -532,8 +504,7 @@ TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen)
     }
 }
 
-TEST(EventDetailsPopover, NotesWrapInsideTheWidthThatShows)
-{
+TEST(EventDetailsPopover, NotesWrapInsideTheWidthThatShows) {
     tests::qtApp();
     VirtualDay day(8);
     struct Case {
@@ -572,8 +543,7 @@ TEST(EventDetailsPopover, NotesWrapInsideTheWidthThatShows)
 
 // The popover may be up to 400 wide: texts that fit on a line of that width take one line,
 // and names are not cut, rather than the popover picking a narrow width and wrapping them.
-TEST(EventDetailsPopover, GrowsForTextsThatFitRatherThanWrappingOrCuttingThem)
-{
+TEST(EventDetailsPopover, GrowsForTextsThatFitRatherThanWrappingOrCuttingThem) {
     tests::qtApp();
     VirtualDay day(8);
     auto event = invitation(day);
@@ -605,8 +575,7 @@ TEST(EventDetailsPopover, GrowsForTextsThatFitRatherThanWrappingOrCuttingThem)
 
 // Short notes with a link in a popover whose other texts are short: the popover widens for
 // the notes' one line rather than splitting the link and scrolling.
-TEST(EventDetailsPopover, ShortNotesStayOnOneLineWithoutScrolling)
-{
+TEST(EventDetailsPopover, ShortNotesStayOnOneLineWithoutScrolling) {
     tests::qtApp();
     VirtualDay day(8);
     auto event = invitation(day);
@@ -632,8 +601,7 @@ TEST(EventDetailsPopover, ShortNotesStayOnOneLineWithoutScrolling)
 }
 
 // Escape closes the details; so does the pointer going off the screen they are on.
-TEST(EventDetailsPopover, EscapeOrThePointerLeavingTheScreenClosesIt)
-{
+TEST(EventDetailsPopover, EscapeOrThePointerLeavingTheScreenClosesIt) {
     tests::qtApp();
     VirtualDay day(8);
     const auto row = shownRow(day, invitation(day));
@@ -656,8 +624,7 @@ TEST(EventDetailsPopover, EscapeOrThePointerLeavingTheScreenClosesIt)
     EXPECT_TRUE(settle([&] { return !row->detailsPopover(); })) << "the pointer off the screen";
 }
 
-TEST(EventDetailsPopover, AWordWiderThanThePopoverWidensNothing)
-{
+TEST(EventDetailsPopover, AWordWiderThanThePopoverWidensNothing) {
     tests::qtApp();
     VirtualDay day(8);
     const std::string word = "Donaudampfschifffahrtsgesellschaftskapitaensmuetzenabzeichenherstellungsbetrieb";
@@ -667,9 +634,9 @@ TEST(EventDetailsPopover, AWordWiderThanThePopoverWidensNothing)
         std::string location;
         std::string url;
     };
-    for (const Case& c : {Case{"title", word + " Planung", "Room 4.12", ""},
-                          Case{"location", "Planning", word, ""},
-                          Case{"link", "Planning", "Room 4.12", "https://meet.example.com/j/" + word + "?pwd=" + word}}) {
+    for (const Case& c :
+         {Case{"title", word + " Planung", "Room 4.12", ""}, Case{"location", "Planning", word, ""},
+          Case{"link", "Planning", "Room 4.12", "https://meet.example.com/j/" + word + "?pwd=" + word}}) {
         auto event = invitation(day);
         event.title = Text(c.title);
         event.location = Text(c.location);
@@ -699,8 +666,7 @@ TEST(EventDetailsPopover, AWordWiderThanThePopoverWidensNothing)
     }
 }
 
-TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows)
-{
+TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows) {
     tests::qtApp();
     VirtualDay day(8);
     rx::PublishSubject<FocusedDay> focused;
@@ -713,7 +679,8 @@ TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows)
     panel.setFixedWidth(280);
     panel.show();
     EXPECT_TRUE(list.isHidden());
-    const std::vector<EventModel> events{timed("a", day.today(9), day.today(10)), timed("b", day.today(11), day.today(12))};
+    const std::vector<EventModel> events{timed("a", day.today(9), day.today(10)),
+                                         timed("b", day.today(11), day.today(12))};
     focused.onNext(FocusedDay{day.today(0), EventList(events)});
     EXPECT_FALSE(list.isHidden());
     ASSERT_EQ(list.contentStack().count(), 4);
@@ -726,8 +693,7 @@ TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows)
     EXPECT_TRUE(list.isHidden());
 }
 
-TEST(EventListViewTest, GapRowTurnsHalfTransparentWhenTheNextItemStarts)
-{
+TEST(EventListViewTest, GapRowTurnsHalfTransparentWhenTheNextItemStarts) {
     tests::qtApp();
     VirtualDay day(9, 30);
     rx::PublishSubject<FocusedDay> focused;
@@ -735,8 +701,8 @@ TEST(EventListViewTest, GapRowTurnsHalfTransparentWhenTheNextItemStarts)
                                                       day.calendarService, day.workspace, day.settings, day.scheduler);
     EventListView list(model);
     list.show();
-    focused.onNext(FocusedDay{day.today(0), EventList({timed("a", day.today(9), day.today(10)),
-                                                       timed("b", day.today(11), day.today(12))})});
+    focused.onNext(FocusedDay{
+        day.today(0), EventList({timed("a", day.today(9), day.today(10)), timed("b", day.today(11), day.today(12))})});
     auto* gap = qobject_cast<eventviews::EventIntervalView*>(list.contentStack().itemAt(2)->widget());
     ASSERT_NE(gap, nullptr);
     EXPECT_DOUBLE_EQ(gap->opacity(), 1.0);
@@ -744,15 +710,15 @@ TEST(EventListViewTest, GapRowTurnsHalfTransparentWhenTheNextItemStarts)
     EXPECT_DOUBLE_EQ(gap->opacity(), 0.5);
 }
 
-TEST(EventDetailsViewTest, FailedActionGoesThroughTheReplaceableAlert)
-{
+TEST(EventDetailsViewTest, FailedActionGoesThroughTheReplaceableAlert) {
     tests::qtApp();
     VirtualDay day(8);
     std::vector<std::string> alerts;
     const auto previous =
         eventviews::setActionAlert([&alerts](QWidget*, const std::string& message) { alerts.push_back(message); });
     {
-        eventviews::EventDetailsView view(rowModel(day, timed("Sync", day.today(9), day.today(10)))->makeDetailsViewModel());
+        eventviews::EventDetailsView view(
+            rowModel(day, timed("Sync", day.today(9), day.today(10)))->makeDetailsViewModel());
         view.reportActionError("Event not found");
     }
     eventviews::setActionAlert(previous);
@@ -761,8 +727,7 @@ TEST(EventDetailsViewTest, FailedActionGoesThroughTheReplaceableAlert)
 
 // Text sizes are logical pixels in every view: a 12 in the list is 12 pixels, as the grid's
 // day numbers are.
-TEST(EventViewFonts, ListAndDetailsSizesAreLogicalPixels)
-{
+TEST(EventViewFonts, ListAndDetailsSizesAreLogicalPixels) {
     tests::qtApp();
     VirtualDay day(8);
     auto event = timed("Planning", day.today(9), day.today(10));
@@ -787,8 +752,7 @@ TEST(EventViewFonts, ListAndDetailsSizesAreLogicalPixels)
 
 // What a title from a file can do to the list and the details: reverse what follows it, join
 // its lines' words, or be too long to lay out in time.
-TEST(EventViewTexts, TitlesShowWithoutDirectionOverridesOnOneLineAndBounded)
-{
+TEST(EventViewTexts, TitlesShowWithoutDirectionOverridesOnOneLineAndBounded) {
     tests::qtApp();
     VirtualDay day(8);
     struct Case {
@@ -798,7 +762,8 @@ TEST(EventViewTexts, TitlesShowWithoutDirectionOverridesOnOneLineAndBounded)
     };
     for (const Case& c : {Case{"override", "Invoice\u202Efdp.exe", "Invoicefdp.exe"},
                           Case{"lineBreaks", "Team\nmeeting\r\nroom 4", "Team meeting room 4"},
-                          Case{"huge", std::string(100'000, 'w'), QString(controls::rowTitleCharacters, QLatin1Char('w')) + QChar(0x2026)}}) {
+                          Case{"huge", std::string(100'000, 'w'),
+                               QString(controls::rowTitleCharacters, QLatin1Char('w')) + QChar(0x2026)}}) {
         auto event = timed(c.title, day.today(9), day.today(10));
         event.location = Text(c.title);
         event.participants.push_back({Text(c.title), EventStatus::accepted, false, false});
@@ -818,8 +783,7 @@ TEST(EventViewTexts, TitlesShowWithoutDirectionOverridesOnOneLineAndBounded)
     }
 }
 
-TEST(EventDetailsViewTest, NotesLinksOpenOnlyByTheCalendarRule)
-{
+TEST(EventDetailsViewTest, NotesLinksOpenOnlyByTheCalendarRule) {
     tests::qtApp();
     VirtualDay day(8);
     auto event = timed("Sync", day.today(9), day.today(10));
@@ -831,8 +795,7 @@ TEST(EventDetailsViewTest, NotesLinksOpenOnlyByTheCalendarRule)
     EXPECT_EQ(day.workspace->opened, std::vector<std::string>{"https://example.org"});
 }
 
-TEST(EventDetailsViewTest, NoTitleNoHeaderLineAndBirthdayNoOptions)
-{
+TEST(EventDetailsViewTest, NoTitleNoHeaderLineAndBirthdayNoOptions) {
     tests::qtApp();
     VirtualDay day(8);
     auto untitled = timed("", day.today(9), day.today(10));
@@ -848,8 +811,7 @@ TEST(EventDetailsViewTest, NoTitleNoHeaderLineAndBirthdayNoOptions)
     EXPECT_EQ(birthdayView.optionsButton(), nullptr);
 }
 
-TEST(EventDetailsViewTest, ManyParticipantsScrollWithin222)
-{
+TEST(EventDetailsViewTest, ManyParticipantsScrollWithin222) {
     tests::qtApp();
     VirtualDay day(8);
     auto event = timed("All hands", day.today(9), day.today(10));
@@ -861,8 +823,7 @@ TEST(EventDetailsViewTest, ManyParticipantsScrollWithin222)
     EXPECT_EQ(view.participantsView()->height(), 222);
 }
 
-TEST(RenderEvents, ListAndDetailsPopover)
-{
+TEST(RenderEvents, ListAndDetailsPopover) {
     tests::qtApp();
     VirtualDay day(10, 20);
     rx::PublishSubject<FocusedDay> focused;
@@ -887,9 +848,10 @@ TEST(RenderEvents, ListAndDetailsPopover)
     declined.type = EventType::event(EventStatus::declined);
     auto birthday = allDay("Ann", day.march(2), day.march(3), homeCalendar());
     birthday.type = EventType::birthday();
-    focused.onNext(FocusedDay{day.today(0), EventList({reminder(day, "Pay rent", day.march(1, 9)), birthday,
-                                                       allDay("Conference", day.march(2), day.march(4)), standup, talk,
-                                                       maybe, pending, declined, reminder(day, "Call Bob", day.today(16))})});
+    focused.onNext(
+        FocusedDay{day.today(0), EventList({reminder(day, "Pay rent", day.march(1, 9)), birthday,
+                                            allDay("Conference", day.march(2), day.march(4)), standup, talk, maybe,
+                                            pending, declined, reminder(day, "Call Bob", day.today(16))})});
     day.advanceTo(day.today(10, 20, 1));
     panel.show();
     QCoreApplication::processEvents();
@@ -934,7 +896,8 @@ TEST(RenderEvents, ListAndDetailsPopover)
     QCoreApplication::sendEvent(pendingRow, &menuClick);
     QCoreApplication::processEvents();
     ASSERT_NE(pendingRow->contextMenu(), nullptr);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VANTOR_RENDER_DIR "/list_menu_and_details.png"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral(VANTOR_RENDER_DIR "/list_menu_and_details.png"));
     pendingRow->contextMenu()->hide();
     talkRow->detailsPopover()->close();
 }

@@ -4,10 +4,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
-#include <thread>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -18,8 +18,8 @@
 #include "core/settings/SettingsProtocols.h"
 #include "events/model/EventListItem.h"
 #include "platform/rx/BehaviorSubject.h"
-#include "platform/rx/operators/Creation.h"
 #include "platform/rx/VirtualTimeScheduler.h"
+#include "platform/rx/operators/Creation.h"
 
 namespace vantor::testing {
 
@@ -27,8 +27,7 @@ namespace vantor::testing {
 class RecordingWorkspace final : public WorkspaceServiceProviding {
 public:
     std::optional<Url> urlForApplication(const Url&) const override { return std::nullopt; }
-    bool open(const Url& url) override
-    {
+    bool open(const Url& url) override {
         opened.emplace_back(url.absoluteString());
         return true;
     }
@@ -45,8 +44,7 @@ public:
         EventStatus status;
     };
 
-    ~FakeCalendarService() override
-    {
+    ~FakeCalendarService() override {
         const std::lock_guard lock(mutex_);
         for (auto& worker : workers_) {
             worker.join();
@@ -55,21 +53,19 @@ public:
 
     rx::Observable<rx::Unit> changeObservable() const override { return rx::never<rx::Unit>(); }
     void requestAccess() const override {}
-    rx::Observable<std::vector<CalendarModel>> calendars() const override { return rx::never<std::vector<CalendarModel>>(); }
-    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override
-    {
+    rx::Observable<std::vector<CalendarModel>> calendars() const override {
+        return rx::never<std::vector<CalendarModel>>();
+    }
+    rx::Observable<std::vector<EventModel>> calendarItems(TimePoint, TimePoint, std::vector<Text>) const override {
         return rx::never<std::vector<EventModel>>();
     }
-    rx::Observable<rx::Unit> completeReminder(Text id) const override
-    {
+    rx::Observable<rx::Unit> completeReminder(Text id) const override {
         return answered([this, id] { completed.emplace_back(id.str()); });
     }
-    rx::Observable<rx::Unit> rescheduleReminder(Text id, TimePoint) const override
-    {
+    rx::Observable<rx::Unit> rescheduleReminder(Text id, TimePoint) const override {
         return answered([this, id] { rescheduled.emplace_back(id.str()); });
     }
-    rx::Observable<rx::Unit> changeStatus(Text id, TimePoint start, EventStatus status) const override
-    {
+    rx::Observable<rx::Unit> changeStatus(Text id, TimePoint start, EventStatus status) const override {
         return answered([this, id, start, status] { statusChanges.push_back({std::string(id.str()), start, status}); });
     }
 
@@ -80,8 +76,7 @@ public:
 
 private:
     template <class Record>
-    rx::Observable<rx::Unit> answered(Record record) const
-    {
+    rx::Observable<rx::Unit> answered(Record record) const {
         return rx::create<rx::Unit>([this, record](const rx::Observer<rx::Unit>& observer) {
             record();
             const std::lock_guard lock(mutex_);
@@ -113,17 +108,13 @@ public:
 // Virtual time in Berlin, en_US, starting on Monday 2 March 2026 at the given wall time; the
 // date provider reads the virtual clock.
 struct VirtualDay {
-    explicit VirtualDay(int hour = 8, int minute = 0, int second = 0)
-        : calendar(Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"})),
+    explicit VirtualDay(int hour = 8, int minute = 0, int second = 0) :
+          calendar(Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"})),
           scheduler(std::make_shared<rx::VirtualTimeScheduler>(at(2026, 3, 2, hour, minute, second))),
-          dateProvider(std::make_shared<DateProvider>(calendar, [s = scheduler] {
-              return std::chrono::time_point_cast<std::chrono::milliseconds>(s->now());
-          })),
-          workspace(std::make_shared<RecordingWorkspace>()),
-          calendarService(std::make_shared<FakeCalendarService>()),
-          settings(std::make_shared<StubListSettings>())
-    {
-    }
+          dateProvider(std::make_shared<DateProvider>(
+              calendar, [s = scheduler] { return std::chrono::time_point_cast<std::chrono::milliseconds>(s->now()); })),
+          workspace(std::make_shared<RecordingWorkspace>()), calendarService(std::make_shared<FakeCalendarService>()),
+          settings(std::make_shared<StubListSettings>()) {}
 
     // Cancelled timers stay queued, holding the scheduler, until their time comes; running
     // past them lets the queue go with the test (the rows that used them are gone by now).
@@ -132,8 +123,7 @@ struct VirtualDay {
     VirtualDay& operator=(const VirtualDay&) = delete;
 
     // The wall time in Berlin.
-    TimePoint at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const
-    {
+    TimePoint at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const {
         DateComponents c;
         c.year = year;
         c.month = month;
@@ -161,8 +151,7 @@ struct VirtualDay {
 inline CalendarModel workCalendar() { return {"work", "local", "Work", Color::rgba(0.2, 0.4, 0.8)}; }
 inline CalendarModel homeCalendar() { return {"home", "local", "Home", Color::rgba(0.9, 0.3, 0.1)}; }
 
-inline EventModel timed(std::string title, TimePoint start, TimePoint end, CalendarModel calendar = workCalendar())
-{
+inline EventModel timed(std::string title, TimePoint start, TimePoint end, CalendarModel calendar = workCalendar()) {
     EventModel event;
     event.id = title;
     event.title = title;
@@ -173,26 +162,22 @@ inline EventModel timed(std::string title, TimePoint start, TimePoint end, Calen
 }
 
 inline EventModel allDay(std::string title, TimePoint firstMidnight, TimePoint lastMidnight,
-                         CalendarModel calendar = workCalendar())
-{
+                         CalendarModel calendar = workCalendar()) {
     auto event = timed(std::move(title), firstMidnight, lastMidnight, std::move(calendar));
     event.isAllDay = true;
     return event;
 }
 
 // A reminder due at the time; its end is 23:59:59 of that day.
-inline EventModel reminder(const VirtualDay& day, std::string title, TimePoint due, bool isAllDay = false)
-{
-    auto event = timed(std::move(title), due,
-                       *day.calendar.dateBySettingTime(23, 59, 59, due));
+inline EventModel reminder(const VirtualDay& day, std::string title, TimePoint due, bool isAllDay = false) {
+    auto event = timed(std::move(title), due, *day.calendar.dateBySettingTime(23, 59, 59, due));
     event.type = EventType::reminder();
     event.isAllDay = isAllDay;
     return event;
 }
 
 // The list as short texts: "S:Today", "G:1m", "E:Standup".
-inline std::vector<std::string> describe(const std::vector<EventListItem>& items)
-{
+inline std::vector<std::string> describe(const std::vector<EventListItem>& items) {
     std::vector<std::string> out;
     for (const auto& item : items) {
         std::visit(
@@ -215,11 +200,9 @@ inline std::vector<std::string> describe(const std::vector<EventListItem>& items
 template <class T>
 class Recorder {
 public:
-    explicit Recorder(const rx::Observable<T>& stream)
-        : subscription_(stream.subscribe([this](const T& value) { values.push_back(value); }, {},
-                                         [this] { completed = true; }))
-    {
-    }
+    explicit Recorder(const rx::Observable<T>& stream) :
+          subscription_(stream.subscribe([this](const T& value) { values.push_back(value); }, {},
+                                         [this] { completed = true; })) {}
     ~Recorder() { subscription_.dispose(); }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -28,8 +28,7 @@ struct Fragments {
     std::set<QRgb> colors;
 };
 
-Fragments fragmentsOf(const QTextDocument& document)
-{
+Fragments fragmentsOf(const QTextDocument& document) {
     Fragments out;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -43,8 +42,7 @@ Fragments fragmentsOf(const QTextDocument& document)
     return out;
 }
 
-QFont notesFont()
-{
+QFont notesFont() {
     QFont font("Sans");
     font.setPointSizeF(13);
     return font;
@@ -53,8 +51,7 @@ QFont notesFont()
 QColor linkColor() { return QGuiApplication::palette().color(QPalette::Link); }
 
 // Records every resource the document is asked for.
-TEST(NotesDocument, HostileHtmlLoadsNothingAndKeepsOnlyCalendarLinks)
-{
+TEST(NotesDocument, HostileHtmlLoadsNothingAndKeepsOnlyCalendarLinks) {
     tests::qtApp();
     const std::string hostile =
         "<style>@import url(http://tracker.example/a.css); p { background: url(file:///etc/passwd) }</style>"
@@ -77,20 +74,20 @@ TEST(NotesDocument, HostileHtmlLoadsNothingAndKeepsOnlyCalendarLinks)
 // Links keep their look through the notes' one font and colour, and web addresses written
 // out inside HTML notes become links as in plain notes; an address that is the text of the
 // HTML's own link keeps that link's address.
-TEST(NotesDocument, LinksAreDrawnAsLinksAndBareAddressesInHtmlAreLinks)
-{
+TEST(NotesDocument, LinksAreDrawnAsLinksAndBareAddressesInHtmlAreLinks) {
     tests::qtApp();
     struct Case {
         const char* name;
         std::string notes;
         std::vector<QString> anchors;
     };
-    for (const Case& c : {Case{"plain", "see https://example.org/a today", {"https://example.org/a"}},
-                          Case{"htmlBare", "<p>Agenda</p><p>Doc: https://example.org/doc</p>", {"https://example.org/doc"}},
-                          Case{"htmlInTable", "<table><tr><td>https://example.org/t</td></tr></table>", {"https://example.org/t"}},
-                          Case{"htmlOwnLink",
-                               "<a href=\"https://meet.example/j/1\">https://other.example/x</a> and https://example.org/b",
-                               {"https://meet.example/j/1", "https://example.org/b"}}}) {
+    for (const Case& c :
+         {Case{"plain", "see https://example.org/a today", {"https://example.org/a"}},
+          Case{"htmlBare", "<p>Agenda</p><p>Doc: https://example.org/doc</p>", {"https://example.org/doc"}},
+          Case{"htmlInTable", "<table><tr><td>https://example.org/t</td></tr></table>", {"https://example.org/t"}},
+          Case{"htmlOwnLink",
+               "<a href=\"https://meet.example/j/1\">https://other.example/x</a> and https://example.org/b",
+               {"https://meet.example/j/1", "https://example.org/b"}}}) {
         NotesDocument document(c.notes, notesFont(), Qt::black);
         std::vector<QString> anchors;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -112,22 +109,19 @@ TEST(NotesDocument, LinksAreDrawnAsLinksAndBareAddressesInHtmlAreLinks)
     }
 }
 
-TEST(NotesDocument, PlainTextLinksOnlyOpenableSchemes)
-{
+TEST(NotesDocument, PlainTextLinksOnlyOpenableSchemes) {
     tests::qtApp();
     NotesDocument document("see https://example.org/a and file:///etc/passwd or ftp://host/x", notesFont(), Qt::black);
     EXPECT_EQ(fragmentsOf(document).anchors, std::vector<QString>{"https://example.org/a"});
 }
 
-TEST(NotesDocument, LessThanWithoutGreaterThanIsPlainText)
-{
+TEST(NotesDocument, LessThanWithoutGreaterThanIsPlainText) {
     tests::qtApp();
     NotesDocument document("a < b and <b", notesFont(), Qt::black);
     EXPECT_EQ(document.toPlainText(), "a < b and <b");
 }
 
-TEST(NotesDocument, EveryLineWrapsAtTheTextWidth)
-{
+TEST(NotesDocument, EveryLineWrapsAtTheTextWidth) {
     tests::qtApp();
     constexpr int textWidth = 200;
     struct Case {
@@ -135,7 +129,8 @@ TEST(NotesDocument, EveryLineWrapsAtTheTextWidth)
         std::string notes;
     };
     for (const Case& c :
-         {Case{"aLongLinkInPlainText", "Join: https://meet.example.com/j/8423984723984723?pwd=aHR0cHM6Ly9leGFtcGxlLmNvbS9sb25n"},
+         {Case{"aLongLinkInPlainText",
+               "Join: https://meet.example.com/j/8423984723984723?pwd=aHR0cHM6Ly9leGFtcGxlLmNvbS9sb25n"},
           Case{"aLongLinkInHtml", "<a href=\"https://meet.example.com/j/8423984723984723?pwd=aHR0cHM6Ly9leGFtcGxl\">"
                                   "https://meet.example.com/j/8423984723984723?pwd=aHR0cHM6Ly9leGFtcGxl</a>"},
           Case{"preformatted", "<pre>preformatted text that is much longer than the text width, on one line</pre>"},
@@ -157,11 +152,11 @@ TEST(NotesDocument, EveryLineWrapsAtTheTextWidth)
     }
 }
 
-TEST(NotesDocument, AVeryLargeNoteIsCut)
-{
+TEST(NotesDocument, AVeryLargeNoteIsCut) {
     tests::qtApp();
     std::string huge;
-    for (int i = 0; i < 200'000; ++i) huge += "<p>row</p>";
+    for (int i = 0; i < 200'000; ++i)
+        huge += "<p>row</p>";
     NotesDocument document(huge, notesFont(), Qt::black);
     EXPECT_TRUE(document.isCut());
     EXPECT_LE(document.characterCount(), NotesDocument::maximumNotesLength);
@@ -169,8 +164,7 @@ TEST(NotesDocument, AVeryLargeNoteIsCut)
 
 // The links an item's row offers from its notes are links that the notes view shows: the
 // target of a live link, or a link written in the shown text.
-TEST(NotesDocument, EveryLinkFoundInTheNotesIsOneTheViewShows)
-{
+TEST(NotesDocument, EveryLinkFoundInTheNotesIsOneTheViewShows) {
     tests::qtApp();
     const std::vector<std::string> notes = {
         R"(<p>Agenda</p><img src="https://track.example/p.gif"> and https://b.org/2)",
@@ -199,7 +193,8 @@ TEST(NotesDocument, EveryLinkFoundInTheNotesIsOneTheViewShows)
             shown.insert(href.toStdString());
         }
         const QByteArray plain = document.toPlainText().toUtf8();
-        for (const auto& link : detectLinks(std::string_view(plain.constData(), static_cast<std::size_t>(plain.size())))) {
+        for (const auto& link :
+             detectLinks(std::string_view(plain.constData(), static_cast<std::size_t>(plain.size())))) {
             shown.insert(std::string(link.url.absoluteString()));
         }
         for (const Url& url : linksInShownNotes(text)) {

@@ -28,8 +28,7 @@ namespace {
 constexpr QSize smallScreen{800, 600};
 
 // The application on one offscreen screen of smallScreen's size.
-void smallScreenApp()
-{
+void smallScreenApp() {
     static const bool configured = [] {
         test::useOffscreenScreens(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" +
                                   std::to_string(smallScreen.width()) + R"(, "height": )" +
@@ -41,8 +40,7 @@ void smallScreenApp()
     tests::qtApp();
 }
 
-TEST(EventDetailsOnASmallScreen, LongNotesScrollInsideAPopoverThatStaysOnTheScreen)
-{
+TEST(EventDetailsOnASmallScreen, LongNotesScrollInsideAPopoverThatStaysOnTheScreen) {
     smallScreenApp();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(screen.size(), smallScreen);
@@ -72,8 +70,8 @@ TEST(EventDetailsOnASmallScreen, LongNotesScrollInsideAPopoverThatStaysOnTheScre
     EXPECT_TRUE(screen.contains(popover->geometry())) << "on the screen";
     auto& details = static_cast<eventviews::EventDetailsView&>(popover->content());
     ASSERT_NE(details.optionsButton(), nullptr);
-    EXPECT_TRUE(popover->rect().contains(QRect(details.optionsButton()->mapTo(popover, QPoint(0, 0)),
-                                               details.optionsButton()->size())))
+    EXPECT_TRUE(popover->rect().contains(
+        QRect(details.optionsButton()->mapTo(popover, QPoint(0, 0)), details.optionsButton()->size())))
         << "the answer stays in reach";
     QTextBrowser& notesView = *details.notesView();
     const QScrollArea* column = nullptr; // the details column's, around the notes

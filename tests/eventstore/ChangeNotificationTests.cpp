@@ -72,8 +72,8 @@ TEST(EventStoreChangeTest, NewAndRemovedCalendarsAndFilesAreSeenAfterTheAnnounce
     fixture.write("work/new/x.ics", eventText("x", "X"));
     std::filesystem::remove(fixture.root() / "home/mixed/dinner.ics");
     // The write and the removal may come in two batches, each announced after its quiet period.
-    for (int batch = 0; batch < 2 && (eventsIn(fixture.store(), "work/new") != 1U ||
-                                      eventsIn(fixture.store(), "home/mixed") != 0U);
+    for (int batch = 0;
+         batch < 2 && (eventsIn(fixture.store(), "work/new") != 1U || eventsIn(fixture.store(), "home/mixed") != 0U);
          ++batch) {
         ASSERT_TRUE(fixture.scheduler().waitForPending());
         fixture.scheduler().advance(quiet);
@@ -141,13 +141,19 @@ TEST(EventStoreChangeTest, WindowsMadeBeforeAChangeShowWhatAFreshReadShows) {
     };
     const std::vector<Step> steps{
         {"a repeating event repeats differently",
-         [&] { placeWhole(fixture, "work/team/weekly.ics", weeklyText("weekly", "Weekly now", "FREQ=WEEKLY;COUNT=20")); }},
+         [&] {
+             placeWhole(fixture, "work/team/weekly.ics", weeklyText("weekly", "Weekly now", "FREQ=WEEKLY;COUNT=20"));
+         }},
         {"a new file starts when another does, in a calendar that sorts first",
-         [&] { placeWhole(fixture, "home/mixed/same-start.ics", weeklyText("same", "Same start", "FREQ=WEEKLY;COUNT=3")); }},
+         [&] {
+             placeWhole(fixture, "home/mixed/same-start.ics", weeklyText("same", "Same start", "FREQ=WEEKLY;COUNT=3"));
+         }},
         {"a file is removed", [&] { std::filesystem::remove(fixture.root() / "home/mixed/dinner.ics"); }},
         {"a file becomes unreadable", [&] { placeWhole(fixture, "work/team/review.ics", "BEGIN:VCALENDAR\r\n"); }},
-        {"a file says what it said before", [&] { placeWhole(fixture, "home/mixed/same-start.ics",
-                                                               weeklyText("same", "Same start", "FREQ=WEEKLY;COUNT=3")); }},
+        {"a file says what it said before",
+         [&] {
+             placeWhole(fixture, "home/mixed/same-start.ics", weeklyText("same", "Same start", "FREQ=WEEKLY;COUNT=3"));
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

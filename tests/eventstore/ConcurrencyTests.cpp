@@ -34,7 +34,8 @@ TEST(EventStoreConcurrencyTest, QueriesAndWritesFromSeveralThreads) {
         const std::vector<TimePoint> starts{utc(2024, 3, 25, 9), utc(2024, 4, 8, 8), utc(2024, 4, 22, 8)};
         for (int i = 0; i < 12; ++i) {
             const auto status = i % 2 == 0 ? ParticipantStatus::accepted : ParticipantStatus::declined;
-            store.setParticipantStatus("work/team/weekly.ics", starts[static_cast<std::size_t>(i) % starts.size()], status);
+            store.setParticipantStatus("work/team/weekly.ics", starts[static_cast<std::size_t>(i) % starts.size()],
+                                       status);
         }
     });
     threads.emplace_back([&] {

@@ -92,7 +92,8 @@ void expectTheReferenceOccurrences(StoreFixture& fixture) {
         const Reference expected = reference(files, windowStart(), windowEnd(), zone);
         std::map<std::string, std::multiset<Span>> ours;
         for (const StoreEvent& event : fixture.store().events(windowStart(), windowEnd())) {
-            ours[(fixture.root() / event.itemIdentifier().str()).string()].insert({seconds(event.start()), seconds(event.end())});
+            ours[(fixture.root() / event.itemIdentifier().str()).string()].insert(
+                {seconds(event.start()), seconds(event.end())});
         }
         for (const std::string& file : files) {
             const std::string relative = std::filesystem::path(file).lexically_relative(fixture.root()).string();
@@ -106,9 +107,9 @@ void expectTheReferenceOccurrences(StoreFixture& fixture) {
             if (const auto accepted = acceptedDifferences.find(relative); accepted != acceptedDifferences.end()) {
                 wantWithAccepted.insert(accepted->second.onlyOurs.begin(), accepted->second.onlyOurs.end());
             }
-            EXPECT_EQ(got, wantWithAccepted) << relative << " in " << zone << ": only ours "
-                                             << differenceText(got, wantWithAccepted) << ", only the package's "
-                                             << differenceText(wantWithAccepted, got);
+            EXPECT_EQ(got, wantWithAccepted)
+                << relative << " in " << zone << ": only ours " << differenceText(got, wantWithAccepted)
+                << ", only the package's " << differenceText(wantWithAccepted, got);
         }
     }
 }
@@ -128,8 +129,8 @@ void writeRules(const std::filesystem::path& folder, const std::vector<std::pair
     for (const auto& [name, timing] : rules) {
         std::ofstream(folder / (name + ".ics"), std::ios::binary)
             << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:" << name
-            << "\r\nDTSTAMP:20240101T000000Z\r\n" << timing << "\r\nDURATION:" << duration << "\r\nSUMMARY:" << name
-            << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+            << "\r\nDTSTAMP:20240101T000000Z\r\n"
+            << timing << "\r\nDURATION:" << duration << "\r\nSUMMARY:" << name << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     }
 }
 
@@ -141,16 +142,22 @@ TEST(EventStoreDifferentialTest, RulesOfEveryKindMatchTheReferencePackage) {
         GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
     }
     StoreFixture fixture;
-    writeRules(fixture.root() / "rules", {
-        {"last-workday", "DTSTART;TZID=Europe/Berlin:20240131T170000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
-        {"fortnight-sunday-weeks", "DTSTART;TZID=Europe/Berlin:20240305T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;WKST=SU;BYDAY=TU,TH,SU"},
-        {"month-end", "DTSTART:20240131T120000Z\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1,-2"},
-        {"date-until", "DTSTART;VALUE=DATE:20240401\r\nRRULE:FREQ=DAILY;INTERVAL=2;UNTIL=20240410"},
-        {"second-sunday-twice", "DTSTART;TZID=Europe/Berlin:20240114T093000\r\nRRULE:FREQ=MONTHLY;BYDAY=2SU;BYHOUR=9,17;BYMINUTE=30"},
-        {"week-fifteen", "DTSTART;TZID=Europe/Berlin:20230101T080000\r\nRRULE:FREQ=YEARLY;BYWEEKNO=15;BYDAY=WE"},
-        {"year-days", "DTSTART:20230101T060000Z\r\nRRULE:FREQ=YEARLY;BYYEARDAY=100,120;COUNT=4"},
-        {"yearly-months", "DTSTART;TZID=Europe/Berlin:20230405T100000\r\nRRULE:FREQ=YEARLY;BYMONTH=4,5;BYDAY=1FR,-1MO"},
-    });
+    writeRules(
+        fixture.root() / "rules",
+        {
+            {"last-workday",
+             "DTSTART;TZID=Europe/Berlin:20240131T170000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
+            {"fortnight-sunday-weeks",
+             "DTSTART;TZID=Europe/Berlin:20240305T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;WKST=SU;BYDAY=TU,TH,SU"},
+            {"month-end", "DTSTART:20240131T120000Z\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1,-2"},
+            {"date-until", "DTSTART;VALUE=DATE:20240401\r\nRRULE:FREQ=DAILY;INTERVAL=2;UNTIL=20240410"},
+            {"second-sunday-twice",
+             "DTSTART;TZID=Europe/Berlin:20240114T093000\r\nRRULE:FREQ=MONTHLY;BYDAY=2SU;BYHOUR=9,17;BYMINUTE=30"},
+            {"week-fifteen", "DTSTART;TZID=Europe/Berlin:20230101T080000\r\nRRULE:FREQ=YEARLY;BYWEEKNO=15;BYDAY=WE"},
+            {"year-days", "DTSTART:20230101T060000Z\r\nRRULE:FREQ=YEARLY;BYYEARDAY=100,120;COUNT=4"},
+            {"yearly-months",
+             "DTSTART;TZID=Europe/Berlin:20230405T100000\r\nRRULE:FREQ=YEARLY;BYMONTH=4,5;BYDAY=1FR,-1MO"},
+        });
     expectTheReferenceOccurrences(fixture);
 }
 
@@ -161,26 +168,40 @@ TEST(EventStoreDifferentialTest, DaylightSavingAndStepShapesMatchTheReferencePac
         GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
     }
     StoreFixture fixture;
-    writeRules(fixture.root() / "shapes", {
-        {"daily-in-the-gap", "DTSTART;TZID=Europe/Berlin:20240320T023000\r\nRRULE:FREQ=DAILY"},
-        {"daily-in-the-gap-from-years-ago", "DTSTART;TZID=America/New_York:20200105T023000\r\nRRULE:FREQ=DAILY;INTERVAL=3"},
-        {"start-in-the-gap", "DTSTART;TZID=Europe/Berlin:20240331T021500\r\nRRULE:FREQ=DAILY;COUNT=3"},
-        {"seven-hourly", "DTSTART;TZID=Europe/Berlin:20190101T003000\r\nRRULE:FREQ=HOURLY;INTERVAL=7"},
-        {"ninety-minutes", "DTSTART;TZID=Europe/Berlin:20240301T001000\r\nRRULE:FREQ=MINUTELY;INTERVAL=90"},
-        {"fortnight-sunday-from-thursday", "DTSTART;TZID=Europe/Berlin:20240307T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU"},
-        {"last-of-monday-tuesday", "DTSTART;TZID=Europe/Berlin:20240304T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=-1"},
-        {"three-weekly-sunday-weeks", "DTSTART:20240306T080000Z\r\nRRULE:FREQ=WEEKLY;INTERVAL=3;WKST=SU;BYDAY=MO,SA;COUNT=8"},
-        {"fortnight-first-and-last", "DTSTART:20240311T070000Z\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE,FR;BYHOUR=9,15;BYSETPOS=1,-1"},
-        {"fortnight-in-april", "DTSTART;TZID=Europe/Berlin:20240102T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU;BYMONTH=4"},
-        {"every-25-hours-at-three-hours", "DTSTART:20240301T090000Z\r\nRRULE:FREQ=HOURLY;INTERVAL=25;BYHOUR=9,13,17"},
-        {"three-hourly-on-weekdays", "DTSTART;TZID=Europe/Berlin:20240320T080000\r\nRRULE:FREQ=HOURLY;INTERVAL=3;BYDAY=MO,WE;BYHOUR=8,11,14,17"},
-        {"ninety-minutes-in-the-morning", "DTSTART:20240325T090000Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=90;BYHOUR=9,10,11,12"},
-    }, "PT1H");
-    writeRules(fixture.root() / "all-day", {
-        {"all-day-zoned-exceptions", "DTSTART;VALUE=DATE:20240401\r\nRRULE:FREQ=DAILY;COUNT=10\r\n"
-                                     "EXDATE;TZID=Europe/Berlin:20240403T000000\r\n"
-                                     "RDATE:20240420T000000Z\r\nRDATE;TZID=Asia/Tokyo:20240422T000000"},
-    });
+    writeRules(
+        fixture.root() / "shapes",
+        {
+            {"daily-in-the-gap", "DTSTART;TZID=Europe/Berlin:20240320T023000\r\nRRULE:FREQ=DAILY"},
+            {"daily-in-the-gap-from-years-ago",
+             "DTSTART;TZID=America/New_York:20200105T023000\r\nRRULE:FREQ=DAILY;INTERVAL=3"},
+            {"start-in-the-gap", "DTSTART;TZID=Europe/Berlin:20240331T021500\r\nRRULE:FREQ=DAILY;COUNT=3"},
+            {"seven-hourly", "DTSTART;TZID=Europe/Berlin:20190101T003000\r\nRRULE:FREQ=HOURLY;INTERVAL=7"},
+            {"ninety-minutes", "DTSTART;TZID=Europe/Berlin:20240301T001000\r\nRRULE:FREQ=MINUTELY;INTERVAL=90"},
+            {"fortnight-sunday-from-thursday",
+             "DTSTART;TZID=Europe/Berlin:20240307T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU"},
+            {"last-of-monday-tuesday",
+             "DTSTART;TZID=Europe/Berlin:20240304T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=-1"},
+            {"three-weekly-sunday-weeks",
+             "DTSTART:20240306T080000Z\r\nRRULE:FREQ=WEEKLY;INTERVAL=3;WKST=SU;BYDAY=MO,SA;COUNT=8"},
+            {"fortnight-first-and-last",
+             "DTSTART:20240311T070000Z\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE,FR;BYHOUR=9,15;BYSETPOS=1,-1"},
+            {"fortnight-in-april",
+             "DTSTART;TZID=Europe/Berlin:20240102T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU;BYMONTH=4"},
+            {"every-25-hours-at-three-hours",
+             "DTSTART:20240301T090000Z\r\nRRULE:FREQ=HOURLY;INTERVAL=25;BYHOUR=9,13,17"},
+            {"three-hourly-on-weekdays",
+             "DTSTART;TZID=Europe/"
+             "Berlin:20240320T080000\r\nRRULE:FREQ=HOURLY;INTERVAL=3;BYDAY=MO,WE;BYHOUR=8,11,14,17"},
+            {"ninety-minutes-in-the-morning",
+             "DTSTART:20240325T090000Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=90;BYHOUR=9,10,11,12"},
+        },
+        "PT1H");
+    writeRules(fixture.root() / "all-day",
+               {
+                   {"all-day-zoned-exceptions", "DTSTART;VALUE=DATE:20240401\r\nRRULE:FREQ=DAILY;COUNT=10\r\n"
+                                                "EXDATE;TZID=Europe/Berlin:20240403T000000\r\n"
+                                                "RDATE:20240420T000000Z\r\nRDATE;TZID=Asia/Tokyo:20240422T000000"},
+               });
     expectTheReferenceOccurrences(fixture);
 }
 

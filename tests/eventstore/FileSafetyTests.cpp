@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"Participant", "BEGIN:PARTICIPANT\r\nUID:p-1\r\nPARTICIPANT-TYPE:ACTIVE\r\nEND:PARTICIPANT\r\n", ""},
         LossCase{"RuleWithUnknownPart", "RRULE:FREQ=WEEKLY;X-EXTRA=1\r\n", ""},
         LossCase{"UnreadableStart", "DTSTART:notadate\r\n", ""},
-        LossCase{"DeeplyNested", [] {
+        LossCase{"DeeplyNested",
+                 [] {
                      std::string nested;
                      for (int level = 0; level < 40; ++level) {
                          nested = "BEGIN:X-LEVEL\r\n" + nested + "END:X-LEVEL\r\n";

@@ -80,8 +80,8 @@ TEST(EventStoreInteropTest, TodomanReadsWhatTheStoreWrote) {
     EXPECT_THAT(open, HasSubstr("\"summary\": \"Call the New York office\""));
     EXPECT_THAT(open, HasSubstr("\"due\": 1712931300")) << open;
     EXPECT_THAT(open, ::testing::Not(HasSubstr("Taxes")));
-    const std::string all = runProgram(
-        {"/usr/bin/todoman", "--config", config.string(), "--porcelain", "list", "--status", "COMPLETED"});
+    const std::string all =
+        runProgram({"/usr/bin/todoman", "--config", config.string(), "--porcelain", "list", "--status", "COMPLETED"});
     EXPECT_THAT(all, HasSubstr("\"summary\": \"Taxes\""));
     EXPECT_THAT(all, HasSubstr("\"percent\": 100"));
 }

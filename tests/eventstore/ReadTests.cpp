@@ -275,7 +275,8 @@ TEST(EventStoreReadTest, IncompleteRemindersDueInTheWindow) {
     const StoreReminder& taxes = reminders[1];
     EXPECT_EQ(taxes.due, (DueDate{2024, 4, 15, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_EQ(taxes.dueTime, utc(2024, 4, 14, 22));
-    EXPECT_TRUE(fixture.store().incompleteReminders(windowStart(), windowEnd(), std::vector<std::string>{"work/team"}).empty());
+    EXPECT_TRUE(
+        fixture.store().incompleteReminders(windowStart(), windowEnd(), std::vector<std::string>{"work/team"}).empty());
 }
 
 TEST(EventStoreReadTest, ADueDateIsReadAgainInTheUsersNewZone) {

@@ -59,7 +59,8 @@ TEST(EventStoreWatchTest, AnInPlaceRewriteIsReadAgainWithoutTheOtherFiles) {
     fixture.write("home/mixed/one.ics", eventText("one"));
     announce(fixture);
     ASSERT_EQ(eventsIn(fixture.store(), "home/mixed"), 2U);
-    fixture.write("home/mixed/one.ics", eventText("one").replace(eventText("one").find("20240410T10"), 11, "20240601T10"));
+    fixture.write("home/mixed/one.ics",
+                  eventText("one").replace(eventText("one").find("20240410T10"), 11, "20240601T10"));
     announce(fixture);
     EXPECT_EQ(eventsIn(fixture.store(), "home/mixed"), 1U) << "the rewritten event moved out of the window";
 }
@@ -90,8 +91,8 @@ TEST(EventStoreWatchTest, ASameSizeRewriteWithinOneTickOfTheClockIsRead) {
 struct BlindingCase {
     std::string name;
     std::function<void(StoreFixture&, const std::filesystem::path& outside)> change;
-    std::string newItem;  // relative to the root
-    std::string calendar; // the calendar that shows it
+    std::string newItem;    // relative to the root
+    std::string calendar;   // the calendar that shows it
     std::size_t events = 1; // in that calendar then
 };
 
@@ -113,48 +114,47 @@ TEST_P(EventStoreBlindnessTest, ChangesAreAnnouncedAgainAndTheStoreReloads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventStoreBlindnessTest,
-    ::testing::Values(
-        BlindingCase{"CalendarMovedAwayAndMadeAgain",
-                     [](StoreFixture& fixture, const std::filesystem::path& outside) {
-                         std::filesystem::rename(fixture.root() / "home/mixed", outside / "mixed");
-                         announce(fixture);
-                         std::filesystem::create_directories(fixture.root() / "home/mixed");
-                         announce(fixture);
-                     },
-                     "home/mixed/new.ics", "home/mixed"},
-        BlindingCase{"FolderRenamedWithinTheRoot",
-                     [](StoreFixture& fixture, const std::filesystem::path&) {
-                         std::filesystem::rename(fixture.root() / "home", fixture.root() / "house");
-                         announce(fixture);
-                         ASSERT_EQ(eventsIn(fixture.store(), "house/mixed"), 1U);
-                         std::filesystem::create_directories(fixture.root() / "home/mixed");
-                         announce(fixture);
-                     },
-                     "home/mixed/new.ics", "home/mixed"},
-        BlindingCase{"FolderRenamedWithinTheRootKeepsWatchingUnderItsNewName",
-                     [](StoreFixture& fixture, const std::filesystem::path&) {
-                         std::filesystem::rename(fixture.root() / "home", fixture.root() / "house");
-                         announce(fixture);
-                     },
-                     "house/mixed/new.ics", "house/mixed", 2},
-        BlindingCase{"RootDeletedAndMadeAgain",
-                     [](StoreFixture& fixture, const std::filesystem::path&) {
-                         std::filesystem::remove_all(fixture.root());
-                         announce(fixture);
-                         ASSERT_TRUE(fixture.store().calendars(EntityType::event).empty());
-                         std::filesystem::create_directories(fixture.root() / "fresh");
-                         announce(fixture);
-                     },
-                     "fresh/new.ics", "fresh"},
-        BlindingCase{"RootMadeAfterTheStart",
-                     [](StoreFixture& fixture, const std::filesystem::path&) {
-                         std::filesystem::remove_all(fixture.root());
-                         fixture.remake([](EventStore::Options&) {});
-                         ASSERT_TRUE(fixture.store().calendars(EntityType::event).empty());
-                         std::filesystem::create_directories(fixture.root() / "first-sync");
-                         announce(fixture);
-                     },
-                     "first-sync/new.ics", "first-sync"}),
+    ::testing::Values(BlindingCase{"CalendarMovedAwayAndMadeAgain",
+                                   [](StoreFixture& fixture, const std::filesystem::path& outside) {
+                                       std::filesystem::rename(fixture.root() / "home/mixed", outside / "mixed");
+                                       announce(fixture);
+                                       std::filesystem::create_directories(fixture.root() / "home/mixed");
+                                       announce(fixture);
+                                   },
+                                   "home/mixed/new.ics", "home/mixed"},
+                      BlindingCase{"FolderRenamedWithinTheRoot",
+                                   [](StoreFixture& fixture, const std::filesystem::path&) {
+                                       std::filesystem::rename(fixture.root() / "home", fixture.root() / "house");
+                                       announce(fixture);
+                                       ASSERT_EQ(eventsIn(fixture.store(), "house/mixed"), 1U);
+                                       std::filesystem::create_directories(fixture.root() / "home/mixed");
+                                       announce(fixture);
+                                   },
+                                   "home/mixed/new.ics", "home/mixed"},
+                      BlindingCase{"FolderRenamedWithinTheRootKeepsWatchingUnderItsNewName",
+                                   [](StoreFixture& fixture, const std::filesystem::path&) {
+                                       std::filesystem::rename(fixture.root() / "home", fixture.root() / "house");
+                                       announce(fixture);
+                                   },
+                                   "house/mixed/new.ics", "house/mixed", 2},
+                      BlindingCase{"RootDeletedAndMadeAgain",
+                                   [](StoreFixture& fixture, const std::filesystem::path&) {
+                                       std::filesystem::remove_all(fixture.root());
+                                       announce(fixture);
+                                       ASSERT_TRUE(fixture.store().calendars(EntityType::event).empty());
+                                       std::filesystem::create_directories(fixture.root() / "fresh");
+                                       announce(fixture);
+                                   },
+                                   "fresh/new.ics", "fresh"},
+                      BlindingCase{"RootMadeAfterTheStart",
+                                   [](StoreFixture& fixture, const std::filesystem::path&) {
+                                       std::filesystem::remove_all(fixture.root());
+                                       fixture.remake([](EventStore::Options&) {});
+                                       ASSERT_TRUE(fixture.store().calendars(EntityType::event).empty());
+                                       std::filesystem::create_directories(fixture.root() / "first-sync");
+                                       announce(fixture);
+                                   },
+                                   "first-sync/new.ics", "first-sync"}),
     [](const ::testing::TestParamInfo<BlindingCase>& row) { return row.param.name; });
 
 // Collects what a watcher reports.

@@ -105,21 +105,29 @@ TEST(EventStoreWriteTest, AWriteThatCannotBeMadeChangesNothing) {
     };
     const std::vector<Case> cases{
         {"unknown answer", "work/team/weekly.ics",
-         [](EventStore& s) { s.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 8, 8), ParticipantStatus::unknown); },
+         [](EventStore& s) {
+             s.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 8, 8), ParticipantStatus::unknown);
+         },
          StoreError::Code::invalidArgument},
         {"no occurrence then", "work/team/weekly.ics",
-         [](EventStore& s) { s.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 8, 9), ParticipantStatus::accepted); },
+         [](EventStore& s) {
+             s.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 8, 9), ParticipantStatus::accepted);
+         },
          StoreError::Code::notFound},
         {"excluded occurrence", "work/team/weekly.ics",
-         [](EventStore& s) { s.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 1, 8), ParticipantStatus::accepted); },
+         [](EventStore& s) {
+             s.setParticipantStatus("work/team/weekly.ics", utc(2024, 4, 1, 8), ParticipantStatus::accepted);
+         },
          StoreError::Code::notFound},
         {"user not invited", "home/mixed/dinner.ics",
-         [](EventStore& s) { s.setParticipantStatus("home/mixed/dinner.ics", utc(2024, 4, 5, 17), ParticipantStatus::accepted); },
+         [](EventStore& s) {
+             s.setParticipantStatus("home/mixed/dinner.ics", utc(2024, 4, 5, 17), ParticipantStatus::accepted);
+         },
          StoreError::Code::noCurrentUser},
         {"complete an event", "work/team/review.ics", [](EventStore& s) { s.completeReminder("work/team/review.ics"); },
          StoreError::Code::notAReminder},
-        {"no such item", "work/team/review.ics", [](EventStore& s) { s.completeReminder("work/team/../team/review.ics"); },
-         StoreError::Code::notFound},
+        {"no such item", "work/team/review.ics",
+         [](EventStore& s) { s.completeReminder("work/team/../team/review.ics"); }, StoreError::Code::notFound},
         {"malformed item", "work/team/broken.ics", [](EventStore& s) { s.completeReminder("work/team/broken.ics"); },
          StoreError::Code::notFound},
     };

@@ -91,8 +91,8 @@ TEST_F(AtomicReplaceTest, AFileWhoseNameIsNearTheLengthLimitCanBeReplaced) {
 // Another program's change must survive, wherever in the replacement it lands.
 struct RaceCase {
     const char* name;
-    bool changeWhileWritten;   // lands before the new file is put in place
-    bool changeWhileChecked;   // lands while the displaced file is looked at
+    bool changeWhileWritten; // lands before the new file is put in place
+    bool changeWhileChecked; // lands while the displaced file is looked at
     bool refused;
 };
 

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AbandonedCase{"WriterEnded", endedWriter, std::chrono::minutes(5), true},
         AbandonedCase{"WriterEndedJustNow", endedWriter, std::chrono::seconds(0), false},
-        AbandonedCase{"WriterRunning", ".vantor-tmp-" + std::to_string(::getpid()) + "-AbC123",
-                      std::chrono::hours(5), false},
+        AbandonedCase{"WriterRunning", ".vantor-tmp-" + std::to_string(::getpid()) + "-AbC123", std::chrono::hours(5),
+                      false},
         AbandonedCase{"EarlierVersionLongAgo", ".taxes.ics.vantor-tmp-AbC123", std::chrono::hours(2), true},
         AbandonedCase{"EarlierVersionRecently", ".taxes.ics.vantor-tmp-AbC123", std::chrono::minutes(5), false},
         AbandonedCase{"NoTemporaryFile", ".hidden.ics", std::chrono::hours(5), false},

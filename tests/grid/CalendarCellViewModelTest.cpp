@@ -9,7 +9,8 @@ namespace vantor::testing {
 namespace {
 
 CalendarCellViewModel cellWith(std::vector<EventModel> events) {
-    return CalendarCellViewModel{day(2026, 3, 20), true, false, false, false, EventList(std::move(events)), usCalendar()};
+    return CalendarCellViewModel{day(2026, 3, 20), true, false, false, false, EventList(std::move(events)),
+                                 usCalendar()};
 }
 
 EventModel from(const CalendarModel& calendar) {
@@ -66,13 +67,13 @@ TEST_P(BorderColorTest, TodayWinsOverSelectionWhichWinsOverHover) {
     EXPECT_EQ(cell.borderColor(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, BorderColorTest,
-    ::testing::Values(BorderCase{"Plain", false, false, false, CellBorderColor::clear},
-                      BorderCase{"Hovered", false, false, true, CellBorderColor::tertiaryLabel},
-                      BorderCase{"Selected", false, true, true, CellBorderColor::secondaryLabel},
-                      BorderCase{"TodaySelectedAndHovered", true, true, true, CellBorderColor::accent}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Marks, BorderColorTest,
+                         ::testing::Values(BorderCase{"Plain", false, false, false, CellBorderColor::clear},
+                                           BorderCase{"Hovered", false, false, true, CellBorderColor::tertiaryLabel},
+                                           BorderCase{"Selected", false, true, true, CellBorderColor::secondaryLabel},
+                                           BorderCase{"TodaySelectedAndHovered", true, true, true,
+                                                      CellBorderColor::accent}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace vantor::testing

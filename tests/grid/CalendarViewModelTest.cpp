@@ -102,18 +102,17 @@ TEST_P(GridStartTest, CellZeroIsTheFirstWeekdayOnOrBeforeTheFirstOfTheMonth) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Months, GridStartTest,
-    ::testing::Values(
-        GridStartCase{"FebruaryStartingOnSundayWithSundayFirst", "en_US", day(2026, 2, 10), day(2026, 2, 1),
-                      day(2026, 3, 1), 28},
-        GridStartCase{"MarchStartingOnSundayWithMondayFirstShowsSixLeadingDays", "de_DE", day(2026, 3, 20),
-                      day(2026, 2, 23), day(2026, 4, 1), 37},
-        GridStartCase{"MarchStartingOnSundayWithSundayFirst", "en_US", day(2026, 3, 20), day(2026, 3, 1),
-                      day(2026, 4, 1), 31},
-        GridStartCase{"FebruaryStartingOnSundayWithMondayFirst", "de_DE", day(2026, 2, 28), day(2026, 1, 26),
-                      day(2026, 3, 1), 34}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Months, GridStartTest,
+                         ::testing::Values(GridStartCase{"FebruaryStartingOnSundayWithSundayFirst", "en_US",
+                                                         day(2026, 2, 10), day(2026, 2, 1), day(2026, 3, 1), 28},
+                                           GridStartCase{"MarchStartingOnSundayWithMondayFirstShowsSixLeadingDays",
+                                                         "de_DE", day(2026, 3, 20), day(2026, 2, 23), day(2026, 4, 1),
+                                                         37},
+                                           GridStartCase{"MarchStartingOnSundayWithSundayFirst", "en_US",
+                                                         day(2026, 3, 20), day(2026, 3, 1), day(2026, 4, 1), 31},
+                                           GridStartCase{"FebruaryStartingOnSundayWithMondayFirst", "de_DE",
+                                                         day(2026, 2, 28), day(2026, 1, 26), day(2026, 3, 1), 34}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CalendarViewModelTest, WeekNumbersAreReadFromTheFirstCellOfEachRow) {
     Recorder numbers(model().weekNumbers());
@@ -159,14 +158,13 @@ TEST_P(YearEndWeekNumbersTest, TheRowsAcrossNewYearTakeTheNumbersOfTheirFirstCel
     EXPECT_EQ(numbers.last(), GetParam().numbers);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    December2026, YearEndWeekNumbersTest,
-    ::testing::Values(
-        // Sunday 27 December 2026 begins the week that holds 1 January 2027: week 1.
-        YearEndCase{"SundayFirst", "en_US", {49, 50, 51, 52, 1, 2}},
-        // 2026 has 53 ISO weeks: Monday 28 December begins week 53, Monday 4 January week 1.
-        YearEndCase{"MondayFirst", "de_DE", {49, 50, 51, 52, 53, 1}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(December2026, YearEndWeekNumbersTest,
+                         ::testing::Values(
+                             // Sunday 27 December 2026 begins the week that holds 1 January 2027: week 1.
+                             YearEndCase{"SundayFirst", "en_US", {49, 50, 51, 52, 1, 2}},
+                             // 2026 has 53 ISO weeks: Monday 28 December begins week 53, Monday 4 January week 1.
+                             YearEndCase{"MondayFirst", "de_DE", {49, 50, 51, 52, 53, 1}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CalendarViewModelTest, ALocaleChangeRebuildsTitleHeadersCellsAndWeekNumbersForTheSameSelection) {
     settings_.weekNumbers.onNext(true);
@@ -268,7 +266,7 @@ TEST_F(CalendarViewModelTest, TheFocusIsTheHoveredDayElseTheSelectedDayAndIsNotD
     const auto delivered = focus.values.size();
 
     hover(day(2026, 3, 5, 13)); // the same day again
-    storeChanged();              // the same items again
+    storeChanged();             // the same items again
     EXPECT_EQ(focus.values.size(), delivered);
 
     hover(std::nullopt);
@@ -362,18 +360,22 @@ TEST_P(GridFilterTest, KeepsTheItemsTheDeclinedFilterAndTheSearchLetThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridFilterTest,
-    ::testing::Values(
-        FilterCase{"DeclinedDroppedBirthdaysAndRemindersKept", "", false,
-                   {"birthday", "task", "spaced", "located", "linked", "noted", "single", "pair"}},
-        FilterCase{"DeclinedShownWhenTheSettingIsOn", "", true,
-                   {"declined", "birthday", "task", "spaced", "located", "linked", "noted", "single", "pair"}},
-        // Two participants' names are joined with a space, so they hold one.
-        FilterCase{"OneSpaceIsARealSearch", " ", false, {"spaced", "located", "noted", "pair"}},
-        FilterCase{"CaseIsIgnored", "MEETING", false, {"spaced"}},
-        FilterCase{"UrlIsSearched", "example.org/zoom", false, {"linked"}},
-        FilterCase{"NotesAreSearchedWithCaseFolding", "STRASSE", false, {"noted"}},
-        FilterCase{"AParticipantsNameKeepsTheItem", "bob", false, {"pair"}},
-        FilterCase{"NothingMatches", "xyz", true, {}}),
+    ::testing::Values(FilterCase{"DeclinedDroppedBirthdaysAndRemindersKept",
+                                 "",
+                                 false,
+                                 {"birthday", "task", "spaced", "located", "linked", "noted", "single", "pair"}},
+                      FilterCase{
+                          "DeclinedShownWhenTheSettingIsOn",
+                          "",
+                          true,
+                          {"declined", "birthday", "task", "spaced", "located", "linked", "noted", "single", "pair"}},
+                      // Two participants' names are joined with a space, so they hold one.
+                      FilterCase{"OneSpaceIsARealSearch", " ", false, {"spaced", "located", "noted", "pair"}},
+                      FilterCase{"CaseIsIgnored", "MEETING", false, {"spaced"}},
+                      FilterCase{"UrlIsSearched", "example.org/zoom", false, {"linked"}},
+                      FilterCase{"NotesAreSearchedWithCaseFolding", "STRASSE", false, {"noted"}},
+                      FilterCase{"AParticipantsNameKeepsTheItem", "bob", false, {"pair"}},
+                      FilterCase{"NothingMatches", "xyz", true, {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CalendarViewModelTest, ItemsSpanningDaysAreOnEachOfTheirDays) {
@@ -384,9 +386,10 @@ TEST_F(CalendarViewModelTest, ItemsSpanningDaysAreOnEachOfTheirDays) {
     select(day(2026, 3, 20));
     const auto& grid = cells.last();
     for (std::size_t i = 0; i < grid.size(); ++i) {
-        const bool expected = grid[i].calendar.isDateInRange(grid[i].date, service_->items[0].start, service_->items[0].end) ||
-                              grid[i].calendar.isDateInRange(grid[i].date, service_->items[1].start, service_->items[1].end) ||
-                              grid[i].calendar.isDateInRange(grid[i].date, service_->items[2].start, service_->items[2].end);
+        const bool expected =
+            grid[i].calendar.isDateInRange(grid[i].date, service_->items[0].start, service_->items[0].end) ||
+            grid[i].calendar.isDateInRange(grid[i].date, service_->items[1].start, service_->items[1].end) ||
+            grid[i].calendar.isDateInRange(grid[i].date, service_->items[2].start, service_->items[2].end);
         EXPECT_EQ(!grid[i].events.empty(), expected) << i;
     }
     EXPECT_EQ(ids(cellOn(grid, day(2026, 3, 23)).events), (std::vector<std::string>{"allday"}));

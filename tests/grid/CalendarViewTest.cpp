@@ -58,7 +58,8 @@ protected:
     void answer() { service_->storeQueue->advanceBy(rx::Duration::zero()); }
 
     static void enter(QWidget* widget) {
-        QEnterEvent event(QPointF(2, 2), widget->mapTo(widget->window(), QPointF(2, 2)), widget->mapToGlobal(QPointF(2, 2)));
+        QEnterEvent event(QPointF(2, 2), widget->mapTo(widget->window(), QPointF(2, 2)),
+                          widget->mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(widget, &event);
     }
     static void mouse(QWidget* widget, QEvent::Type type) {
@@ -195,8 +196,7 @@ TEST_F(CalendarViewTest, ThePointerMovesTheHoverAndLeavingTheDayAreaClearsIt) {
     build();
     enter(view_->dayCell(3));
     enter(view_->dayCell(4));
-    EXPECT_EQ(hoverSeen_->values,
-              (std::vector<std::optional<TimePoint>>{day(2026, 3, 4), day(2026, 3, 5)}))
+    EXPECT_EQ(hoverSeen_->values, (std::vector<std::optional<TimePoint>>{day(2026, 3, 4), day(2026, 3, 5)}))
         << "from cell to cell only the new day";
     enter(view_->header(2));
     EXPECT_EQ(hoverSeen_->last(), std::nullopt);
@@ -276,15 +276,13 @@ TEST_P(CrowdedDayTest, EveryCalendarShowsUpToTenThenAPlus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CrowdedDayTest,
-                         ::testing::Values(CrowdedDayCase{"one", 1, 1.0, 1, false},
-                                           CrowdedDayCase{"four", 4, 1.0, 4, false},
-                                           CrowdedDayCase{"five", 5, 1.0, 5, false},
-                                           CrowdedDayCase{"eight", 8, 1.0, 8, false},
-                                           CrowdedDayCase{"ten", 10, 1.0, 10, false},
-                                           CrowdedDayCase{"twelve", 12, 1.0, 9, true},
-                                           CrowdedDayCase{"eightLarger", 8, 1.2, 8, false}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CrowdedDayTest,
+    ::testing::Values(CrowdedDayCase{"one", 1, 1.0, 1, false}, CrowdedDayCase{"four", 4, 1.0, 4, false},
+                      CrowdedDayCase{"five", 5, 1.0, 5, false}, CrowdedDayCase{"eight", 8, 1.0, 8, false},
+                      CrowdedDayCase{"ten", 10, 1.0, 10, false}, CrowdedDayCase{"twelve", 12, 1.0, 9, true},
+                      CrowdedDayCase{"eightLarger", 8, 1.2, 8, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CalendarViewTest, DaysOfOtherMonthsAreFadedAndTodayHasTheAccentBorder) {
     build();
@@ -301,13 +299,13 @@ TEST_F(CalendarViewTest, DaysOfOtherMonthsAreFadedAndTodayHasTheAccentBorder) {
 TEST_F(CalendarViewTest, DayAndWeekNumbersAreWrittenInTheDigitsOfTheLocale) {
     struct Case {
         const char* locale;
-        const char* today;  // the number of 15 March
-        char16_t zero;      // the locale's digit zero
+        const char* today; // the number of 15 March
+        char16_t zero;     // the locale's digit zero
     };
     const Case cases[] = {
         {"de_DE", "15", u'0'},
-        {"ar_EG", "\u0661\u0665", u'\u0660'},  // Arabic-Indic digits, as in the month's title
-        {"fa_IR", "\u06F1\u06F5", u'\u06F0'},  // Extended Arabic-Indic digits
+        {"ar_EG", "\u0661\u0665", u'\u0660'}, // Arabic-Indic digits, as in the month's title
+        {"fa_IR", "\u06F1\u06F5", u'\u06F0'}, // Extended Arabic-Indic digits
     };
     settings_.weekNumbers.onNext(true);
     for (const Case& c : cases) {

@@ -20,7 +20,8 @@ std::vector<std::string> ids(const EventList& list) {
 }
 
 EventList threeItems() {
-    return EventList({item("a", day(2026, 3, 1, 9), day(2026, 3, 1, 10)), item("b", day(2026, 3, 2, 9), day(2026, 3, 2, 10)),
+    return EventList({item("a", day(2026, 3, 1, 9), day(2026, 3, 1, 10)),
+                      item("b", day(2026, 3, 2, 9), day(2026, 3, 2, 10)),
                       item("c", day(2026, 3, 3, 9), day(2026, 3, 3, 10))});
 }
 

@@ -24,7 +24,7 @@ namespace vantor::testing {
 using namespace std::chrono;
 
 inline TimeZone berlin() { return TimeZone{"Europe/Berlin"}; }
-inline Calendar usCalendar() { return Calendar::make("gregorian", "en_US", berlin()); }  // Sunday first
+inline Calendar usCalendar() { return Calendar::make("gregorian", "en_US", berlin()); }     // Sunday first
 inline Calendar germanCalendar() { return Calendar::make("gregorian", "de_DE", berlin()); } // Monday first
 
 // Midnight (or the given time) of a day in Berlin.
@@ -97,33 +97,32 @@ public:
     }
     rx::Observable<std::vector<EventModel>> calendarItems(TimePoint from, TimePoint to,
                                                           std::vector<Text> ids) const override {
-        return rx::create<std::vector<EventModel>>([this, from, to, ids](const rx::Observer<std::vector<EventModel>>& o) {
-                   rx::Duration delay = rx::Duration::zero();
-                   {
-                       const std::lock_guard lock(mutex_);
-                       queries.push_back({from, to, ids});
-                       if (!answerDelays.empty()) {
-                           delay = answerDelays.front();
-                           answerDelays.pop_front();
+        return rx::create<std::vector<EventModel>>(
+                   [this, from, to, ids](const rx::Observer<std::vector<EventModel>>& o) {
+                       rx::Duration delay = rx::Duration::zero();
+                       {
+                           const std::lock_guard lock(mutex_);
+                           queries.push_back({from, to, ids});
+                           if (!answerDelays.empty()) {
+                               delay = answerDelays.front();
+                               answerDelays.pop_front();
+                           }
                        }
-                   }
-                   if (delay == rx::Duration::zero()) {
-                       o.onNext(items);
-                       o.onCompleted();
-                       return rx::Disposable();
-                   }
-                   return storeQueue->scheduleAfter(delay, [o, answer = items] {
-                       o.onNext(answer);
-                       o.onCompleted();
-                   });
-               }) |
+                       if (delay == rx::Duration::zero()) {
+                           o.onNext(items);
+                           o.onCompleted();
+                           return rx::Disposable();
+                       }
+                       return storeQueue->scheduleAfter(delay, [o, answer = items] {
+                           o.onNext(answer);
+                           o.onCompleted();
+                       });
+                   }) |
                rx::subscribeOn(storeQueue);
     }
     rx::Observable<rx::Unit> completeReminder(Text) const override { return rx::empty<rx::Unit>(); }
     rx::Observable<rx::Unit> rescheduleReminder(Text, TimePoint) const override { return rx::empty<rx::Unit>(); }
-    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override {
-        return rx::empty<rx::Unit>();
-    }
+    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override { return rx::empty<rx::Unit>(); }
 
     std::size_t queryCount() const {
         const std::lock_guard lock(mutex_);
@@ -158,7 +157,8 @@ inline CalendarModel calendarModel(const char* id, const char* account, const ch
     return CalendarModel{id, account, title, color};
 }
 
-inline EventModel item(const char* id, TimePoint start, TimePoint end, EventType type = EventType::event(EventStatus::accepted),
+inline EventModel item(const char* id, TimePoint start, TimePoint end,
+                       EventType type = EventType::event(EventStatus::accepted),
                        CalendarModel calendar = calendarModel("c", "Account", "Calendar", Color::rgba(1, 0, 0))) {
     EventModel event;
     event.id = id;

@@ -33,8 +33,8 @@ constexpr double scale = 10; // device pixels per drawing unit
 // The icon drawn at ten times its size into a transparent image of `canvas` units.
 class Drawing {
 public:
-    Drawing(StatusItemIconStyle style, const DateProviding& provider, QRectF rect, QSizeF canvas = {20, 18})
-        : image_(qRound(canvas.width() * scale), qRound(canvas.height() * scale), QImage::Format_ARGB32_Premultiplied) {
+    Drawing(StatusItemIconStyle style, const DateProviding& provider, QRectF rect, QSizeF canvas = {20, 18}) :
+          image_(qRound(canvas.width() * scale), qRound(canvas.height() * scale), QImage::Format_ARGB32_Premultiplied) {
         ensureGuiApplication();
         image_.fill(Qt::transparent);
         QPainter painter(&image_);
@@ -83,7 +83,7 @@ TEST(StatusItemIcon, CalendarStyleDrawsTenDotsWhereTheGridPlacesThem) {
     const Drawing drawing(StatusItemIconStyle::calendar, provider, iconRect);
     EXPECT_TRUE(drawing.result());
 
-    const std::vector<QPointF> dots = {{3.5525, 8.05},   {3.5525, 10.5475}, {6.4675, 5.5525}, {6.4675, 8.05},
+    const std::vector<QPointF> dots = {{3.5525, 8.05},    {3.5525, 10.5475}, {6.4675, 5.5525}, {6.4675, 8.05},
                                        {6.4675, 10.5475}, {9.3825, 5.5525},  {9.3825, 8.05},   {9.3825, 10.5475},
                                        {12.2975, 5.5525}, {12.2975, 8.05}};
     for (const QPointF& dot : dots) {

@@ -18,8 +18,7 @@ namespace {
 // Qt's own statics do.
 class ApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int argc = 1;
         static char name[] = "keys_tests";
         static char* argv[] = {name, nullptr};
@@ -35,8 +34,7 @@ const auto* const environment = testing::AddGlobalTestEnvironment(new Applicatio
 
 class KeyboardTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
         field = new QLineEdit;
         layout->addWidget(field);
@@ -44,8 +42,7 @@ protected:
         field->setFocus();
     }
 
-    void press(int qtKey, const QString& text = {})
-    {
+    void press(int qtKey, const QString& text = {}) {
         QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
         QApplication::sendEvent(field, &event);
     }
@@ -54,8 +51,7 @@ protected:
     QLineEdit* field = nullptr;
 };
 
-TEST_F(KeyboardTest, ConsumedKeysNeverReachTheFocusedField)
-{
+TEST_F(KeyboardTest, ConsumedKeysNeverReachTheFocusedField) {
     Keyboard keyboard;
     keyboard.handler = [](const QKeyEvent& event) {
         return event.key() == Qt::Key_X ? Keyboard::Disposition::consume : Keyboard::Disposition::passOn;
@@ -66,8 +62,7 @@ TEST_F(KeyboardTest, ConsumedKeysNeverReachTheFocusedField)
     EXPECT_EQ(field->text(), "y");
 }
 
-TEST_F(KeyboardTest, HandlerSeesAPressOnceAlsoWhenItTravelsToTheParents)
-{
+TEST_F(KeyboardTest, HandlerSeesAPressOnceAlsoWhenItTravelsToTheParents) {
     int seen = 0;
     Keyboard keyboard;
     keyboard.handler = [&](const QKeyEvent&) {
@@ -75,12 +70,11 @@ TEST_F(KeyboardTest, HandlerSeesAPressOnceAlsoWhenItTravelsToTheParents)
         return Keyboard::Disposition::passOn;
     };
     keyboard.installEventMonitor();
-    press(Qt::Key_F5);  // the field ignores it, so it goes on to the window
+    press(Qt::Key_F5); // the field ignores it, so it goes on to the window
     EXPECT_EQ(seen, 1);
 }
 
-TEST_F(KeyboardTest, KeysForAnOpenMenuAreTheMenus)
-{
+TEST_F(KeyboardTest, KeysForAnOpenMenuAreTheMenus) {
     int seen = 0;
     Keyboard keyboard;
     keyboard.handler = [&](const QKeyEvent&) {
@@ -104,8 +98,7 @@ TEST_F(KeyboardTest, KeysForAnOpenMenuAreTheMenus)
     EXPECT_EQ(seen, 1) << "with the menu closed the handler sees keys again";
 }
 
-TEST_F(KeyboardTest, RemovedOrEmptyMonitorSeesNothing)
-{
+TEST_F(KeyboardTest, RemovedOrEmptyMonitorSeesNothing) {
     int seen = 0;
     Keyboard keyboard;
     keyboard.installEventMonitor();

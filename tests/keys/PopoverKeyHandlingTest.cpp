@@ -16,8 +16,7 @@ struct DecisionCase {
 
 class PopoverKeyTable : public testing::TestWithParam<DecisionCase> {};
 
-TEST_P(PopoverKeyTable, DecidesByTheFirstRuleThatApplies)
-{
+TEST_P(PopoverKeyTable, DecidesByTheFirstRuleThatApplies) {
     const DecisionCase& c = GetParam();
     EXPECT_EQ(decidePopoverKey(c.state, c.key), c.expected);
 }
@@ -40,29 +39,29 @@ Key command(char c) { return Key::makeCommand(QChar(c)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PopoverKeyTable,
-    testing::Values(
-        DecisionCase{"ControllerGonePassesOn", gone, command('q'), passed},
-        DecisionCase{"UnreadableDetailsStatePassesOn", unreadable, left, passed},
-        DecisionCase{"DetailsShownPassesQuitOn", details, command('q'), passed},
-        DecisionCase{"DetailsShownPassesArrowOn", details, left, passed},
-        DecisionCase{"DetailsShownPassesEscapeOn", details, escape, passed},
-        DecisionCase{"UnknownKeyPassesOn", idle, std::nullopt, passed},
-        DecisionCase{"EscapeClosesSettingsWindow", settings, escape, consumed(Action::dismissSettingsWindow)},
-        DecisionCase{"EscapeClosesSettingsWindowBeforeSearch", settingsOverSearch, escape,
-                     consumed(Action::dismissSettingsWindow)},
-        DecisionCase{"QuitIgnoredWhileSettingsShown", settings, command('q'), passed},
-        DecisionCase{"SearchIgnoredWhileSettingsShown", settings, command('f'), passed},
-        DecisionCase{"ArrowWhileTypingMovesCaret", searching, left, passed},
-        DecisionCase{"ArrowMovesSelection", idle, left, consumed(Action::moveSelection, Key::Arrow::left)},
-        DecisionCase{"UpArrowMovesSelection", idle, up, consumed(Action::moveSelection, Key::Arrow::up)},
-        DecisionCase{"CommandQQuits", idle, command('q'), consumed(Action::quit)},
-        DecisionCase{"CommandQQuitsWhileTyping", searching, command('q'), consumed(Action::quit)},
-        DecisionCase{"CapitalQIsNotQuit", idle, command('Q'), passed},
-        DecisionCase{"CommandFShowsSearch", idle, command('f'), consumed(Action::showSearchField)},
-        DecisionCase{"CommandCommaOpensSettings", idle, command(','), consumed(Action::openSettingsWindow)},
-        DecisionCase{"OtherCommandPassesOn", idle, command('c'), passed},
-        DecisionCase{"EscapeWhileTypingEndsSearch", searching, escape, consumed(Action::endSearch)},
-        DecisionCase{"EscapeOtherwisePassesOn", idle, escape, passed}),
+    testing::Values(DecisionCase{"ControllerGonePassesOn", gone, command('q'), passed},
+                    DecisionCase{"UnreadableDetailsStatePassesOn", unreadable, left, passed},
+                    DecisionCase{"DetailsShownPassesQuitOn", details, command('q'), passed},
+                    DecisionCase{"DetailsShownPassesArrowOn", details, left, passed},
+                    DecisionCase{"DetailsShownPassesEscapeOn", details, escape, passed},
+                    DecisionCase{"UnknownKeyPassesOn", idle, std::nullopt, passed},
+                    DecisionCase{"EscapeClosesSettingsWindow", settings, escape,
+                                 consumed(Action::dismissSettingsWindow)},
+                    DecisionCase{"EscapeClosesSettingsWindowBeforeSearch", settingsOverSearch, escape,
+                                 consumed(Action::dismissSettingsWindow)},
+                    DecisionCase{"QuitIgnoredWhileSettingsShown", settings, command('q'), passed},
+                    DecisionCase{"SearchIgnoredWhileSettingsShown", settings, command('f'), passed},
+                    DecisionCase{"ArrowWhileTypingMovesCaret", searching, left, passed},
+                    DecisionCase{"ArrowMovesSelection", idle, left, consumed(Action::moveSelection, Key::Arrow::left)},
+                    DecisionCase{"UpArrowMovesSelection", idle, up, consumed(Action::moveSelection, Key::Arrow::up)},
+                    DecisionCase{"CommandQQuits", idle, command('q'), consumed(Action::quit)},
+                    DecisionCase{"CommandQQuitsWhileTyping", searching, command('q'), consumed(Action::quit)},
+                    DecisionCase{"CapitalQIsNotQuit", idle, command('Q'), passed},
+                    DecisionCase{"CommandFShowsSearch", idle, command('f'), consumed(Action::showSearchField)},
+                    DecisionCase{"CommandCommaOpensSettings", idle, command(','), consumed(Action::openSettingsWindow)},
+                    DecisionCase{"OtherCommandPassesOn", idle, command('c'), passed},
+                    DecisionCase{"EscapeWhileTypingEndsSearch", searching, escape, consumed(Action::endSearch)},
+                    DecisionCase{"EscapeOtherwisePassesOn", idle, escape, passed}),
     [](const testing::TestParamInfo<DecisionCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -57,14 +57,12 @@ TEST(OpenCalendarLink, AMailLinkLosesItsAttachments) {
         const char* opened;
     };
     const std::vector<Case> cases{
-        {"a file to attach", "mailto:ann@example.com?attach=/home/ann/.ssh/id_rsa",
-         "mailto:ann@example.com"},
+        {"a file to attach", "mailto:ann@example.com?attach=/home/ann/.ssh/id_rsa", "mailto:ann@example.com"},
         {"attachments among other fields", "mailto:ann@example.com?subject=Hi&attachment=file:///etc/passwd&body=x",
          "mailto:ann@example.com?subject=Hi&body=x"},
         {"a name in capitals", "mailto:ann@example.com?ATTACH=/etc/passwd&cc=bob@example.com",
          "mailto:ann@example.com?cc=bob@example.com"},
-        {"a name written with escapes", "mailto:ann@example.com?%61ttach=/etc/passwd",
-         "mailto:ann@example.com"},
+        {"a name written with escapes", "mailto:ann@example.com?%61ttach=/etc/passwd", "mailto:ann@example.com"},
         {"no attachment", "mailto:ann@example.com?subject=attach", "mailto:ann@example.com?subject=attach"},
         {"a web link keeps its query", "https://example.com/?attach=1", "https://example.com/?attach=1"},
     };

@@ -30,7 +30,8 @@ TEST(LinkDetector, FindsLinksInFreeText) {
         {"Join: https://zoom.us/j/123?pwd=abc.", {{"https://zoom.us/j/123?pwd=abc", "https://zoom.us/j/123?pwd=abc"}}},
         {"(see https://example.com/a_(b)) and <http://x.org/y>, ok",
          {{"https://example.com/a_(b)", "https://example.com/a_(b)"}, {"http://x.org/y", "http://x.org/y"}}},
-        {"a https://a.com b webcal://b.org/c!", {{"https://a.com", "https://a.com"}, {"webcal://b.org/c", "webcal://b.org/c"}}},
+        {"a https://a.com b webcal://b.org/c!",
+         {{"https://a.com", "https://a.com"}, {"webcal://b.org/c", "webcal://b.org/c"}}},
         {"https://example.com/go?to=https://zoom.us/j/1",
          {{"https://example.com/go?to=https://zoom.us/j/1", "https://example.com/go?to=https://zoom.us/j/1"}}},
         {"example.com/go?to=https://zoom.us/j/1 x",
@@ -38,8 +39,7 @@ TEST(LinkDetector, FindsLinksInFreeText) {
         {"note:https://a.org", {{"https://a.org", "https://a.org"}}},
         {"zoom.us/j/123 mail@example.com mailto:a@b.c", {}},
         {"nothing after https:// here", {}},
-        {"https://münchen.de and https://a.org/x🎉 — https://b.org/ü",
-         {{"https://a.org/x", "https://a.org/x"}}},
+        {"https://münchen.de and https://a.org/x🎉 — https://b.org/ü", {{"https://a.org/x", "https://a.org/x"}}},
     };
     for (const DetectCase& c : cases) {
         EXPECT_EQ(find(c.text), c.links) << c.text;
@@ -49,7 +49,8 @@ TEST(LinkDetector, FindsLinksInFreeText) {
 TEST(LinkDetector, EndsALinkAtTextOfAnotherScript) {
     const std::vector<DetectCase> cases = {
         {"会議 https://zoom.us/j/123会議の詳細", {{"https://zoom.us/j/123", "https://zoom.us/j/123"}}},
-        {"https://meet.google.com/abc-defg-hij（参加）", {{"https://meet.google.com/abc-defg-hij", "https://meet.google.com/abc-defg-hij"}}},
+        {"https://meet.google.com/abc-defg-hij（参加）",
+         {{"https://meet.google.com/abc-defg-hij", "https://meet.google.com/abc-defg-hij"}}},
         {"Ссылка:https://example.com/aВстреча", {{"https://example.com/a", "https://example.com/a"}}},
     };
     for (const DetectCase& c : cases) {
@@ -59,7 +60,8 @@ TEST(LinkDetector, EndsALinkAtTextOfAnotherScript) {
 
 TEST(LinkDetector, TakesAStrayPercentAsAnEscapedOne) {
     const std::vector<DetectCase> cases = {
-        {"Sale: https://shop.example/?off=50% today", {{"https://shop.example/?off=50%", "https://shop.example/?off=50%25"}}},
+        {"Sale: https://shop.example/?off=50% today",
+         {{"https://shop.example/?off=50%", "https://shop.example/?off=50%25"}}},
         {"https://a.org/%zz%41", {{"https://a.org/%zz%41", "https://a.org/%25zz%41"}}},
         {"https://a.org/x%4", {{"https://a.org/x%4", "https://a.org/x%254"}}},
     };

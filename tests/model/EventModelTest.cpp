@@ -85,7 +85,8 @@ TEST(EventModel, AChangedCalendarColourMakesListsUnequal) {
     after[1].calendar.color = Color::rgba(0.9, 0.1, 0.1);
     EXPECT_NE(before, after);
     const std::vector<CalendarModel> calendars{work};
-    EXPECT_NE(calendars, (std::vector<CalendarModel>{CalendarModel{"work", "Company", "Work", Color::rgba(0.2, 0.4, 0.81)}}));
+    EXPECT_NE(calendars,
+              (std::vector<CalendarModel>{CalendarModel{"work", "Company", "Work", Color::rgba(0.2, 0.4, 0.81)}}));
     EXPECT_EQ(std::vector<EventModel>{}, std::vector<EventModel>{});
 }
 
@@ -95,7 +96,8 @@ TEST(Participant, HashAgreesWithEquality) {
     const Participant decomposed{"Jose\u0301", EventStatus::maybe, false, true};
     EXPECT_EQ(composed, decomposed);
     EXPECT_EQ(hash(composed), hash(decomposed));
-    const std::unordered_set<Participant> people{composed, decomposed, Participant{"Jos\u00e9", EventStatus::maybe, false, false},
+    const std::unordered_set<Participant> people{composed, decomposed,
+                                                 Participant{"Jos\u00e9", EventStatus::maybe, false, false},
                                                  Participant{"Jos\u00e9", EventStatus::accepted, false, true}};
     EXPECT_EQ(people.size(), 3u);
 }

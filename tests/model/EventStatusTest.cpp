@@ -27,14 +27,15 @@ TEST(EventStatus, ComparisonsFollowTheSortKeysNotTheDeclarationOrder) {
 }
 
 TEST(EventStatus, HashesByCase) {
-    const std::unordered_set<EventStatus> statuses{EventStatus::accepted, EventStatus::maybe, EventStatus::pending,
+    const std::unordered_set<EventStatus> statuses{EventStatus::accepted, EventStatus::maybe,   EventStatus::pending,
                                                    EventStatus::declined, EventStatus::unknown, EventStatus::maybe};
     EXPECT_EQ(statuses.size(), 5u);
 }
 
 TEST(EventType, EqualOnlyForTheSameKindAndForEventsTheSameStatus) {
     const std::vector<EventType> all{EventType::event(EventStatus::accepted), EventType::event(EventStatus::maybe),
-                                     EventType::event(EventStatus::unknown), EventType::birthday(), EventType::reminder()};
+                                     EventType::event(EventStatus::unknown), EventType::birthday(),
+                                     EventType::reminder()};
     for (std::size_t i = 0; i < all.size(); ++i) {
         for (std::size_t j = 0; j < all.size(); ++j) {
             EXPECT_EQ(all[i] == all[j], i == j) << i << " vs " << j;

@@ -17,10 +17,12 @@ TEST(NotificationCenterTest, DeliversOnlyTheNameAndSenderAsked) {
     const int otherStore = 0;
     std::vector<std::string> anySender;
     std::vector<const void*> fromStore;
-    auto a = center.notifications(notifications::calendarDayChanged)
-                 .subscribe([&](const Notification& n) { anySender.emplace_back(n.name); });
-    auto b = center.notifications(notifications::eventStoreChanged, &store)
-                 .subscribe([&](const Notification& n) { fromStore.push_back(n.sender); });
+    auto a = center.notifications(notifications::calendarDayChanged).subscribe([&](const Notification& n) {
+        anySender.emplace_back(n.name);
+    });
+    auto b = center.notifications(notifications::eventStoreChanged, &store).subscribe([&](const Notification& n) {
+        fromStore.push_back(n.sender);
+    });
 
     center.post({notifications::calendarDayChanged, &otherStore});
     center.post({notifications::eventStoreChanged, &otherStore});
@@ -35,7 +37,8 @@ TEST(NotificationCenterTest, ObserversSeeOnlyWhatIsPostedAfterTheySubscribed) {
     const NotificationCenter center;
     center.post({notifications::currentLocaleDidChange});
     int seen = 0;
-    auto s = center.notifications(notifications::currentLocaleDidChange).subscribe([&](const Notification&) { ++seen; });
+    auto s =
+        center.notifications(notifications::currentLocaleDidChange).subscribe([&](const Notification&) { ++seen; });
     center.post({notifications::currentLocaleDidChange});
     s.dispose();
     center.post({notifications::currentLocaleDidChange});

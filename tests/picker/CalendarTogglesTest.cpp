@@ -22,8 +22,8 @@ TEST(ToggledIdsTest, RemovesEveryOccurrenceOrAppendsOnce) {
 }
 
 TEST(CalendarIdsTest, CanonicallyEqualSpellingsAreDifferentCalendars) {
-    const Text composed = "Caf\xc3\xa9";      // "é" as one code point
-    const Text decomposed = "Cafe\xcc\x81";   // "e" and a combining acute accent
+    const Text composed = "Caf\xc3\xa9";    // "é" as one code point
+    const Text decomposed = "Cafe\xcc\x81"; // "e" and a combining acute accent
     EXPECT_EQ(effectiveIds(Ids{decomposed}, Ids{composed}), Ids{}) << "the stored folder is gone";
     const Ids toggled = toggledIds(decomposed, Ids{composed});
     ASSERT_EQ(toggled.size(), 2U) << "switching on the renamed folder keeps the other";

@@ -31,9 +31,7 @@ public:
     }
     rx::Observable<rx::Unit> completeReminder(Text) const override { return rx::empty<rx::Unit>(); }
     rx::Observable<rx::Unit> rescheduleReminder(Text, TimePoint) const override { return rx::empty<rx::Unit>(); }
-    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override {
-        return rx::empty<rx::Unit>();
-    }
+    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override { return rx::empty<rx::Unit>(); }
 
     // Answers the held request at `index` with `calendars`.
     void answer(std::size_t index, const std::vector<CalendarModel>& calendars) const {

@@ -11,16 +11,16 @@
 namespace vantor::rx {
 namespace {
 
-using testing::Recorder;
 using testing::failure;
+using testing::Recorder;
 
-TEST(CombineLatest, sendsOnceEverySourceHasAValueThenOnEachChange)
-{
+TEST(CombineLatest, sendsOnceEverySourceHasAValueThenOnEachChange) {
     PublishSubject<int> a;
     PublishSubject<std::string> b;
     Recorder<std::string> recorder;
-    const auto subscription =
-        combineLatest(a, b, [](int n, const std::string& s) { return s + std::to_string(n); }).subscribe(recorder.observer());
+    const auto subscription = combineLatest(a, b, [](int n, const std::string& s) {
+                                  return s + std::to_string(n);
+                              }).subscribe(recorder.observer());
     a.onNext(1);
     a.onNext(2);
     b.onNext("x");
@@ -30,8 +30,7 @@ TEST(CombineLatest, sendsOnceEverySourceHasAValueThenOnEachChange)
     subscription.dispose();
 }
 
-TEST(CombineLatest, completesWhenAllCompleteOrOneCompletesEmpty)
-{
+TEST(CombineLatest, completesWhenAllCompleteOrOneCompletesEmpty) {
     PublishSubject<int> a;
     PublishSubject<int> b;
     Recorder<std::tuple<int, int>> both;
@@ -52,13 +51,13 @@ TEST(CombineLatest, completesWhenAllCompleteOrOneCompletesEmpty)
     EXPECT_TRUE(early.completed());
 }
 
-TEST(CombineLatest, failsWhenAnySourceFails)
-{
+TEST(CombineLatest, failsWhenAnySourceFails) {
     PublishSubject<int> a;
     BehaviorSubject<int> b(0);
     BehaviorSubject<int> c(0);
     Recorder<int> recorder;
-    const auto subscription = combineLatest(a, b, c, [](int x, int y, int z) { return x + y + z; }).subscribe(recorder.observer());
+    const auto subscription =
+        combineLatest(a, b, c, [](int x, int y, int z) { return x + y + z; }).subscribe(recorder.observer());
     a.onNext(1);
     c.onError(failure("c failed"));
     a.onNext(2);
@@ -68,11 +67,11 @@ TEST(CombineLatest, failsWhenAnySourceFails)
     EXPECT_FALSE(b.hasObservers());
 }
 
-TEST(CombineLatest, fourSourcesAndVectorForm)
-{
+TEST(CombineLatest, fourSourcesAndVectorForm) {
     Recorder<int> four;
-    std::ignore = combineLatest(just(1), just(2), just(3), just(4), [](int a, int b, int c, int d) { return a * 1000 + b * 100 + c * 10 + d; })
-        .subscribe(four.observer());
+    std::ignore = combineLatest(just(1), just(2), just(3), just(4), [](int a, int b, int c, int d) {
+                      return a * 1000 + b * 100 + c * 10 + d;
+                  }).subscribe(four.observer());
     EXPECT_EQ(four.values(), (std::vector{1234}));
     EXPECT_TRUE(four.completed());
 
@@ -89,13 +88,13 @@ TEST(CombineLatest, fourSourcesAndVectorForm)
     EXPECT_TRUE(none.completed());
 }
 
-TEST(WithLatestFrom, pairsEachSourceValueWithTheOthersLatest)
-{
+TEST(WithLatestFrom, pairsEachSourceValueWithTheOthersLatest) {
     PublishSubject<int> source;
     PublishSubject<std::string> other;
     Recorder<std::string> recorder;
-    const auto subscription =
-        (source | withLatestFrom(other, [](int n, const std::string& s) { return s + std::to_string(n); })).subscribe(recorder.observer());
+    const auto subscription = (source | withLatestFrom(other, [](int n, const std::string& s) {
+                                   return s + std::to_string(n);
+                               })).subscribe(recorder.observer());
     source.onNext(1); // dropped: no other value yet
     other.onNext("a");
     other.onNext("b");
@@ -108,8 +107,7 @@ TEST(WithLatestFrom, pairsEachSourceValueWithTheOthersLatest)
     EXPECT_TRUE(recorder.completed());
 }
 
-TEST(WithLatestFrom, withoutFunctionSendsTheOthersValue)
-{
+TEST(WithLatestFrom, withoutFunctionSendsTheOthersValue) {
     PublishSubject<Unit> taps;
     BehaviorSubject<int> state(7);
     Recorder<int> recorder;
@@ -119,8 +117,7 @@ TEST(WithLatestFrom, withoutFunctionSendsTheOthersValue)
     subscription.dispose();
 }
 
-TEST(Zip, pairsInOrderAndEndsWhenAnEndedSourceIsUsedUp)
-{
+TEST(Zip, pairsInOrderAndEndsWhenAnEndedSourceIsUsedUp) {
     PublishSubject<int> a;
     PublishSubject<char> b;
     Recorder<std::tuple<int, char>> recorder;
@@ -137,8 +134,7 @@ TEST(Zip, pairsInOrderAndEndsWhenAnEndedSourceIsUsedUp)
     EXPECT_TRUE(recorder.completed());
 }
 
-TEST(Merge, interleavesAndCompletesWhenAllComplete)
-{
+TEST(Merge, interleavesAndCompletesWhenAllComplete) {
     PublishSubject<int> a;
     PublishSubject<int> b;
     Recorder<int> recorder;
@@ -153,8 +149,7 @@ TEST(Merge, interleavesAndCompletesWhenAllComplete)
     EXPECT_TRUE(recorder.completed());
 }
 
-TEST(Concat, subscribesTheNextOnlyAfterTheOneBeforeCompletes)
-{
+TEST(Concat, subscribesTheNextOnlyAfterTheOneBeforeCompletes) {
     PublishSubject<int> a;
     PublishSubject<int> b;
     Recorder<int> recorder;
@@ -169,8 +164,7 @@ TEST(Concat, subscribesTheNextOnlyAfterTheOneBeforeCompletes)
     EXPECT_TRUE(recorder.completed());
 }
 
-TEST(TakeUntil, completesWhenTheTriggerFiresNotWhenItCompletes)
-{
+TEST(TakeUntil, completesWhenTheTriggerFiresNotWhenItCompletes) {
     PublishSubject<int> source;
     PublishSubject<Unit> trigger;
     Recorder<int> recorder;
@@ -193,8 +187,7 @@ TEST(TakeUntil, completesWhenTheTriggerFiresNotWhenItCompletes)
     second.dispose();
 }
 
-TEST(FlatMapLatest, disposesThePreviousInnerBeforeTheNextStarts)
-{
+TEST(FlatMapLatest, disposesThePreviousInnerBeforeTheNextStarts) {
     PublishSubject<int> outer;
     PublishSubject<std::string> first;
     PublishSubject<std::string> second;
@@ -222,8 +215,7 @@ TEST(FlatMapLatest, disposesThePreviousInnerBeforeTheNextStarts)
     EXPECT_FALSE(first.hasObservers());
 }
 
-TEST(FlatMapLatest, innerErrorFailsTheResult)
-{
+TEST(FlatMapLatest, innerErrorFailsTheResult) {
     PublishSubject<int> outer;
     Recorder<int> recorder;
     const auto subscription =
@@ -233,13 +225,13 @@ TEST(FlatMapLatest, innerErrorFailsTheResult)
     EXPECT_FALSE(outer.hasObservers());
 }
 
-TEST(FlatMapFirst, dropsOuterValuesWhileAnInnerRuns)
-{
+TEST(FlatMapFirst, dropsOuterValuesWhileAnInnerRuns) {
     PublishSubject<int> outer;
     PublishSubject<int> inner;
     Recorder<int> recorder;
-    const auto subscription = (outer | flatMapFirst([&](int v) { return inner | map([v](int x) { return v * 10 + x; }); }))
-                                  .subscribe(recorder.observer());
+    const auto subscription = (outer | flatMapFirst([&](int v) {
+                                   return inner | map([v](int x) { return v * 10 + x; });
+                               })).subscribe(recorder.observer());
     outer.onNext(1);
     outer.onNext(2); // dropped
     inner.onNext(1);
@@ -263,8 +255,7 @@ struct FailureCase {
 
 class FailingSecondSource : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailingSecondSource, failsTheResultAndReleasesBothSources)
-{
+TEST_P(FailingSecondSource, failsTheResultAndReleasesBothSources) {
     PublishSubject<int> first;
     PublishSubject<int> second;
     Recorder<int> recorder;
@@ -280,14 +271,14 @@ TEST_P(FailingSecondSource, failsTheResultAndReleasesBothSources)
 
 INSTANTIATE_TEST_SUITE_P(
     MergingOperators, FailingSecondSource,
-    ::testing::Values(FailureCase{"merge", [](Observable<int> a, Observable<int> b) { return merge(a, b); }},
-                      FailureCase{"zip", [](Observable<int> a, Observable<int> b) { return zip(a, b, std::plus<>()); }},
-                      FailureCase{"withLatestFrom", [](Observable<int> a, Observable<int> b) { return a | withLatestFrom(b); }},
-                      FailureCase{"takeUntil", [](Observable<int> a, Observable<int> b) { return a | takeUntil(b); }},
-                      FailureCase{"concatAfterFirst",
-                                  [](Observable<int> a, Observable<int> b) { return concat(a | take(1), b); }},
-                      FailureCase{"flatMapLatestInner",
-                                  [](Observable<int> a, Observable<int> b) { return a | flatMapLatest([b](int) { return b; }); }}),
+    ::testing::Values(
+        FailureCase{"merge", [](Observable<int> a, Observable<int> b) { return merge(a, b); }},
+        FailureCase{"zip", [](Observable<int> a, Observable<int> b) { return zip(a, b, std::plus<>()); }},
+        FailureCase{"withLatestFrom", [](Observable<int> a, Observable<int> b) { return a | withLatestFrom(b); }},
+        FailureCase{"takeUntil", [](Observable<int> a, Observable<int> b) { return a | takeUntil(b); }},
+        FailureCase{"concatAfterFirst", [](Observable<int> a, Observable<int> b) { return concat(a | take(1), b); }},
+        FailureCase{"flatMapLatestInner",
+                    [](Observable<int> a, Observable<int> b) { return a | flatMapLatest([b](int) { return b; }); }}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 } // namespace

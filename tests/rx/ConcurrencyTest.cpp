@@ -26,8 +26,7 @@ struct Tagged {
 // order that thread sent them.
 class SerialChecker {
 public:
-    void receive(const Tagged& value)
-    {
+    void receive(const Tagged& value) {
         if (inside_.fetch_add(1) != 0) {
             overlaps_.fetch_add(1);
         }
@@ -53,8 +52,7 @@ private:
 
 // Runs the feeders at the same moment, one per thread.
 template <class Feed>
-void runFeeders(Feed feed)
-{
+void runFeeders(Feed feed) {
     std::latch start(threadCount);
     std::vector<std::thread> threads;
     for (int thread = 0; thread < threadCount; ++thread) {
@@ -70,14 +68,15 @@ void runFeeders(Feed feed)
     }
 }
 
-TEST(Concurrency, subjectFedFromSeveralThreadsDeliversEverythingSerially)
-{
+TEST(Concurrency, subjectFedFromSeveralThreadsDeliversEverythingSerially) {
     PublishSubject<Tagged> subject;
     SerialChecker first;
     SerialChecker second;
     DisposeBag bag;
     subject.subscribe([&](const Tagged& v) { first.receive(v); }).disposedBy(bag);
-    (subject | map([](const Tagged& v) { return v; })).subscribe([&](const Tagged& v) { second.receive(v); }).disposedBy(bag);
+    (subject | map([](const Tagged& v) { return v; }))
+        .subscribe([&](const Tagged& v) { second.receive(v); })
+        .disposedBy(bag);
 
     runFeeders([&](int thread, int sequence) { subject.onNext(Tagged{thread, sequence}); });
 
@@ -88,14 +87,15 @@ TEST(Concurrency, subjectFedFromSeveralThreadsDeliversEverythingSerially)
     }
 }
 
-TEST(Concurrency, mergeOfSourcesFedOnSeveralThreadsDeliversEverythingSerially)
-{
+TEST(Concurrency, mergeOfSourcesFedOnSeveralThreadsDeliversEverythingSerially) {
     std::vector<PublishSubject<Tagged>> subjects(threadCount);
     std::vector<Observable<Tagged>> sources(subjects.begin(), subjects.end());
     SerialChecker checker;
     const auto subscription = merge(sources).subscribe([&](const Tagged& v) { checker.receive(v); });
 
-    runFeeders([&](int thread, int sequence) { subjects[static_cast<std::size_t>(thread)].onNext(Tagged{thread, sequence}); });
+    runFeeders([&](int thread, int sequence) {
+        subjects[static_cast<std::size_t>(thread)].onNext(Tagged{thread, sequence});
+    });
 
     EXPECT_EQ(checker.received(), threadCount * valuesPerThread);
     EXPECT_EQ(checker.overlaps(), 0);
@@ -103,8 +103,7 @@ TEST(Concurrency, mergeOfSourcesFedOnSeveralThreadsDeliversEverythingSerially)
     subscription.dispose();
 }
 
-TEST(Concurrency, combineLatestFedOnSeveralThreadsKeepsEachSourcesOrder)
-{
+TEST(Concurrency, combineLatestFedOnSeveralThreadsKeepsEachSourcesOrder) {
     std::vector<BehaviorSubject<int>> subjects;
     for (int index = 0; index < threadCount; ++index) {
         subjects.emplace_back(-1);
@@ -134,8 +133,7 @@ TEST(Concurrency, combineLatestFedOnSeveralThreadsKeepsEachSourcesOrder)
     subscription.dispose();
 }
 
-TEST(Concurrency, feedbackLoopWhileOtherThreadsFeedDoesNotDeadlock)
-{
+TEST(Concurrency, feedbackLoopWhileOtherThreadsFeedDoesNotDeadlock) {
     PublishSubject<int> subject;
     std::atomic<int> received{0};
     const auto subscription = subject.subscribe([&](int value) {
@@ -151,20 +149,20 @@ TEST(Concurrency, feedbackLoopWhileOtherThreadsFeedDoesNotDeadlock)
     subscription.dispose();
 }
 
-TEST(Concurrency, observeOnABackgroundQueueDeliversSeriallyInOrder)
-{
+TEST(Concurrency, observeOnABackgroundQueueDeliversSeriallyInOrder) {
     PublishSubject<Tagged> subject;
     SerialChecker checker;
     std::mutex mutex;
     std::condition_variable done;
     int count = 0;
-    const auto subscription = (subject | observeOn(std::make_shared<BackgroundScheduler>())).subscribe([&](const Tagged& v) {
-        checker.receive(v);
-        const std::lock_guard lock(mutex);
-        if (++count == threadCount * valuesPerThread) {
-            done.notify_one();
-        }
-    });
+    const auto subscription =
+        (subject | observeOn(std::make_shared<BackgroundScheduler>())).subscribe([&](const Tagged& v) {
+            checker.receive(v);
+            const std::lock_guard lock(mutex);
+            if (++count == threadCount * valuesPerThread) {
+                done.notify_one();
+            }
+        });
 
     runFeeders([&](int thread, int sequence) { subject.onNext(Tagged{thread, sequence}); });
 
@@ -175,8 +173,7 @@ TEST(Concurrency, observeOnABackgroundQueueDeliversSeriallyInOrder)
     subscription.dispose();
 }
 
-TEST(Concurrency, backgroundSchedulerRunsDelayedWorkAndCancels)
-{
+TEST(Concurrency, backgroundSchedulerRunsDelayedWorkAndCancels) {
     const auto scheduler = std::make_shared<BackgroundScheduler>();
     std::mutex mutex;
     std::condition_variable done;

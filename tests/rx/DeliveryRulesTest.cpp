@@ -33,8 +33,7 @@ private:
 struct OverlapCheck {
     std::atomic<int> inside{0};
     std::atomic<int> overlaps{0};
-    void enter()
-    {
+    void enter() {
         if (inside.fetch_add(1) != 0) {
             overlaps.fetch_add(1);
         }
@@ -42,8 +41,7 @@ struct OverlapCheck {
     void leave() { inside.fetch_sub(1); }
 };
 
-TEST(DeliveryRules, throwingSelectorFailsTheStreamOnlyAfterTheInnerValueBeingDelivered)
-{
+TEST(DeliveryRules, throwingSelectorFailsTheStreamOnlyAfterTheInnerValueBeingDelivered) {
     PublishSubject<int> outer;
     PublishSubject<int> inner;
     OverlapCheck check;
@@ -78,8 +76,7 @@ TEST(DeliveryRules, throwingSelectorFailsTheStreamOnlyAfterTheInnerValueBeingDel
     EXPECT_EQ(check.overlaps.load(), 0);
 }
 
-TEST(DeliveryRules, concatSubscribesEverySourceWhenTheyCompleteOnOtherThreads)
-{
+TEST(DeliveryRules, concatSubscribesEverySourceWhenTheyCompleteOnOtherThreads) {
     const auto background = std::make_shared<BackgroundScheduler>();
     for (int round = 0; round < 50; ++round) {
         std::vector<Observable<int>> sources;
@@ -88,16 +85,14 @@ TEST(DeliveryRules, concatSubscribesEverySourceWhenTheyCompleteOnOtherThreads)
         }
         std::promise<void> done;
         testing::Recorder<int> recorder;
-        const auto subscription =
-            concat(sources).subscribe(Observer<int>::make([&](int v) { recorder.observer().onNext(v); }, {},
-                                                          [&] { done.set_value(); }));
+        const auto subscription = concat(sources).subscribe(
+            Observer<int>::make([&](int v) { recorder.observer().onNext(v); }, {}, [&] { done.set_value(); }));
         ASSERT_EQ(done.get_future().wait_for(30s), std::future_status::ready) << "round " << round;
         EXPECT_EQ(recorder.values(), (std::vector<int>{0, 1, 2, 3}));
     }
 }
 
-TEST(DeliveryRules, newBehaviorSubscriberHasTheCurrentValueWhileAnotherThreadDelivers)
-{
+TEST(DeliveryRules, newBehaviorSubscriberHasTheCurrentValueWhileAnotherThreadDelivers) {
     BehaviorSubject<int> subject(0);
     Signal delivering;
     Signal subscribed;
@@ -118,8 +113,7 @@ TEST(DeliveryRules, newBehaviorSubscriberHasTheCurrentValueWhileAnotherThreadDel
     EXPECT_EQ(late.values(), (std::vector<int>{1}));
 }
 
-TEST(DeliveryRules, withLatestFromSubscribedDuringAnotherThreadsDeliveryUsesTheCurrentState)
-{
+TEST(DeliveryRules, withLatestFromSubscribedDuringAnotherThreadsDeliveryUsesTheCurrentState) {
     BehaviorSubject<int> state(0);
     PublishSubject<int> taps;
     Signal delivering;
@@ -142,16 +136,14 @@ TEST(DeliveryRules, withLatestFromSubscribedDuringAnotherThreadsDeliveryUsesTheC
 
 // Runs the body on another thread and reports whether it finished in time (a deadlock
 // otherwise; the stuck thread is left behind).
-bool finishes(std::function<void()> body)
-{
+bool finishes(std::function<void()> body) {
     auto task = std::make_shared<std::packaged_task<void()>>(std::move(body));
     auto future = task->get_future();
     std::thread([task] { (*task)(); }).detach();
     return future.wait_for(30s) == std::future_status::ready;
 }
 
-TEST(DeliveryRules, combineFunctionMayFeedAnotherInputOfTheSameOperator)
-{
+TEST(DeliveryRules, combineFunctionMayFeedAnotherInputOfTheSameOperator) {
     PublishSubject<int> a;
     PublishSubject<int> b;
     testing::Recorder<int> combined;
@@ -175,8 +167,7 @@ TEST(DeliveryRules, combineFunctionMayFeedAnotherInputOfTheSameOperator)
                                     b.onNext(50);
                                 }
                                 return x + y;
-                            }))
-                               .subscribe(fromLatest.observer());
+                            })).subscribe(fromLatest.observer());
         b.onNext(0);
         a.onNext(1);
         a.onNext(2);
@@ -186,8 +177,7 @@ TEST(DeliveryRules, combineFunctionMayFeedAnotherInputOfTheSameOperator)
     EXPECT_EQ(fromLatest.values(), (std::vector<int>{8, 102, 103}));
 }
 
-TEST(DeliveryRules, createSerialisesAProducerThatSendsFromTwoThreads)
-{
+TEST(DeliveryRules, createSerialisesAProducerThatSendsFromTwoThreads) {
     OverlapCheck check;
     int received = 0; // unguarded on purpose: ThreadSanitizer sees overlapping calls
     const auto stream = create<int>([](const Observer<int>& observer) {
@@ -219,8 +209,7 @@ TEST(DeliveryRules, createSerialisesAProducerThatSendsFromTwoThreads)
     EXPECT_EQ(check.overlaps.load(), 0);
 }
 
-TEST(DeliveryRules, cancelledDelayedBackgroundWorkLeavesThePoolAtOnce)
-{
+TEST(DeliveryRules, cancelledDelayedBackgroundWorkLeavesThePoolAtOnce) {
     auto& pool = detail::ThreadPool::shared();
     const auto before = pool.delayedCount();
     BackgroundScheduler scheduler;

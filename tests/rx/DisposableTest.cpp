@@ -6,8 +6,7 @@
 namespace vantor::rx {
 namespace {
 
-TEST(Disposable, runsItsActionOnce)
-{
+TEST(Disposable, runsItsActionOnce) {
     int runs = 0;
     const auto disposable = Disposable::create([&] { ++runs; });
     EXPECT_FALSE(disposable.isDisposed());
@@ -17,8 +16,7 @@ TEST(Disposable, runsItsActionOnce)
     EXPECT_TRUE(disposable.isDisposed());
 }
 
-TEST(CompositeDisposable, disposesHeldAndLaterAdded)
-{
+TEST(CompositeDisposable, disposesHeldAndLaterAdded) {
     int runs = 0;
     const CompositeDisposable composite;
     composite.add(Disposable::create([&] { ++runs; }));

@@ -19,8 +19,7 @@ struct Owner {
     PublishSubject<int> taps;
 };
 
-TEST(Lifetime, subjectOutlivesItsDeliveryWhenAnObserverDestroysItsOwner)
-{
+TEST(Lifetime, subjectOutlivesItsDeliveryWhenAnObserverDestroysItsOwner) {
     auto owner = std::make_unique<Owner>();
     int laterCalls = 0;
     const auto closes = owner->taps.subscribe([&](int) { owner.reset(); });
@@ -30,8 +29,7 @@ TEST(Lifetime, subjectOutlivesItsDeliveryWhenAnObserverDestroysItsOwner)
     EXPECT_EQ(laterCalls, 1);
 }
 
-TEST(Lifetime, subjectOutlivesItsCompletionWhenAnObserverDestroysItsOwner)
-{
+TEST(Lifetime, subjectOutlivesItsCompletionWhenAnObserverDestroysItsOwner) {
     auto owner = std::make_unique<Owner>();
     const auto closes = owner->taps.subscribe([](int) {}, {}, [&] { owner.reset(); });
     owner->taps.onCompleted();
@@ -48,8 +46,7 @@ struct EndingCase {
 
 class SubscriptionEnding : public ::testing::TestWithParam<EndingCase> {};
 
-TEST_P(SubscriptionEnding, releasesTheObserversStateAlthoughTheHandleIsKept)
-{
+TEST_P(SubscriptionEnding, releasesTheObserversStateAlthoughTheHandleIsKept) {
     PublishSubject<int> subject;
     auto token = std::make_shared<Token>();
     const std::weak_ptr<Token> watch = token;
@@ -60,40 +57,42 @@ TEST_P(SubscriptionEnding, releasesTheObserversStateAlthoughTheHandleIsKept)
 
 INSTANTIATE_TEST_SUITE_P(
     Rx, SubscriptionEnding,
-    ::testing::Values(
-        EndingCase{"completedChain",
-                   [](PublishSubject<int>&, std::shared_ptr<Token> token) {
-                       return (just(1) | map([](int v) { return v + 1; })).subscribe([token](int) {});
-                   }},
-        EndingCase{"disposedChain",
-                   [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
-                       auto handle = (subject | map([](int v) { return v; })).subscribe([token](int) {});
-                       handle.dispose();
-                       return handle;
-                   }},
-        EndingCase{"disposedSubjectSubscription",
-                   [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
-                       auto handle = subject.subscribe([token](int) {});
-                       handle.dispose();
-                       return handle;
-                   }},
-        EndingCase{"observerThatDisposesItself",
-                   [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
-                       auto self = std::make_shared<Disposable>();
-                       *self = (subject | filter([](int) { return true; })).subscribe([token, self](int) { self->dispose(); });
-                       subject.onNext(1);
-                       return *self;
-                   }},
-        EndingCase{"failedChain",
-                   [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
-                       auto handle = (subject | map([](int v) { return v; })).subscribe([token](int) {}, [](std::exception_ptr) {});
-                       subject.onError(testing::failure("gone"));
-                       return handle;
-                   }}),
+    ::testing::Values(EndingCase{"completedChain",
+                                 [](PublishSubject<int>&, std::shared_ptr<Token> token) {
+                                     return (just(1) | map([](int v) { return v + 1; })).subscribe([token](int) {});
+                                 }},
+                      EndingCase{"disposedChain",
+                                 [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
+                                     auto handle = (subject | map([](int v) { return v; })).subscribe([token](int) {});
+                                     handle.dispose();
+                                     return handle;
+                                 }},
+                      EndingCase{"disposedSubjectSubscription",
+                                 [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
+                                     auto handle = subject.subscribe([token](int) {});
+                                     handle.dispose();
+                                     return handle;
+                                 }},
+                      EndingCase{"observerThatDisposesItself",
+                                 [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
+                                     auto self = std::make_shared<Disposable>();
+                                     *self = (subject | filter([](int) { return true; })).subscribe([token, self](int) {
+                                         self->dispose();
+                                     });
+                                     subject.onNext(1);
+                                     return *self;
+                                 }},
+                      EndingCase{"failedChain",
+                                 [](PublishSubject<int>& subject, std::shared_ptr<Token> token) {
+                                     auto handle = (subject | map([](int v) {
+                                                        return v;
+                                                    })).subscribe([token](int) {}, [](std::exception_ptr) {});
+                                     subject.onError(testing::failure("gone"));
+                                     return handle;
+                                 }}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
-TEST(Lifetime, manyCompletedSubscriptionsInABagKeepNoCallbacks)
-{
+TEST(Lifetime, manyCompletedSubscriptionsInABagKeepNoCallbacks) {
     auto token = std::make_shared<Token>();
     DisposeBag bag;
     for (int index = 0; index < 1000; ++index) {
@@ -102,8 +101,7 @@ TEST(Lifetime, manyCompletedSubscriptionsInABagKeepNoCallbacks)
     EXPECT_EQ(token.use_count(), 1);
 }
 
-TEST(Lifetime, sharedStreamFollowedByAnOperatorIsReleasedWithItsSource)
-{
+TEST(Lifetime, sharedStreamFollowedByAnOperatorIsReleasedWithItsSource) {
     auto token = std::make_shared<Token>();
     const std::weak_ptr<Token> watch = token;
     {
@@ -126,41 +124,40 @@ struct ThrowCase {
 
 class SubscriberThrow : public ::testing::TestWithParam<ThrowCase> {};
 
-TEST_P(SubscriberThrow, goesBackToTheSenderAndIsNotTheStreamsError)
-{
+TEST_P(SubscriberThrow, goesBackToTheSenderAndIsNotTheStreamsError) {
     PublishSubject<int> subject;
     bool gotError = false;
     const auto subscription = GetParam().stream(subject).subscribe([](int) { throw std::runtime_error("subscriber"); },
-                                                                  [&](std::exception_ptr) { gotError = true; });
+                                                                   [&](std::exception_ptr) { gotError = true; });
     EXPECT_THROW(subject.onNext(1), std::runtime_error);
     EXPECT_FALSE(gotError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rx, SubscriberThrow,
-    ::testing::Values(ThrowCase{"subject", [](const PublishSubject<int>& s) { return s.asObservable(); }},
-                      ThrowCase{"map", [](const PublishSubject<int>& s) { return s | map([](int v) { return v; }); }},
-                      ThrowCase{"filter", [](const PublishSubject<int>& s) { return s | filter([](int) { return true; }); }},
-                      ThrowCase{"distinct", [](const PublishSubject<int>& s) { return s | distinctUntilChanged(); }},
-                      ThrowCase{"scan", [](const PublishSubject<int>& s) { return s | scan(0, [](int a, int v) { return a + v; }); }},
-                      ThrowCase{"compactMap",
-                                [](const PublishSubject<int>& s) { return s | compactMap([](int v) { return std::optional<int>(v); }); }},
-                      ThrowCase{"combineLatest",
-                                [](const PublishSubject<int>& s) {
-                                    return combineLatest(s, just(1), [](int a, int b) { return a + b; });
-                                }}),
+    ::testing::Values(
+        ThrowCase{"subject", [](const PublishSubject<int>& s) { return s.asObservable(); }},
+        ThrowCase{"map", [](const PublishSubject<int>& s) { return s | map([](int v) { return v; }); }},
+        ThrowCase{"filter", [](const PublishSubject<int>& s) { return s | filter([](int) { return true; }); }},
+        ThrowCase{"distinct", [](const PublishSubject<int>& s) { return s | distinctUntilChanged(); }},
+        ThrowCase{"scan", [](const PublishSubject<int>& s) { return s | scan(0, [](int a, int v) { return a + v; }); }},
+        ThrowCase{
+            "compactMap",
+            [](const PublishSubject<int>& s) { return s | compactMap([](int v) { return std::optional<int>(v); }); }},
+        ThrowCase{"combineLatest",
+                  [](const PublishSubject<int>& s) {
+                      return combineLatest(s, just(1), [](int a, int b) { return a + b; });
+                  }}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
-TEST(FlatMapFirst, makesNoStreamForAValueItDrops)
-{
+TEST(FlatMapFirst, makesNoStreamForAValueItDrops) {
     PublishSubject<int> outer;
     PublishSubject<int> inner;
     std::vector<int> selected;
     const auto subscription = (outer | flatMapFirst([&](int v) {
                                    selected.push_back(v);
                                    return inner.asObservable();
-                               }))
-                                  .subscribe([](int) {});
+                               })).subscribe([](int) {});
     outer.onNext(1);
     outer.onNext(2);
     outer.onNext(3);

@@ -15,26 +15,22 @@ namespace vantor::rx::testing {
 template <class T>
 class Recorder {
 public:
-    Observer<T> observer()
-    {
+    Observer<T> observer() {
         return Observer<T>::make([state = state_](const T& value) { state->add(value); },
                                  [state = state_](std::exception_ptr error) { state->fail(error); },
                                  [state = state_] { state->complete(); });
     }
 
-    std::vector<T> values() const
-    {
+    std::vector<T> values() const {
         const std::lock_guard lock(state_->mutex);
         return state_->values;
     }
-    bool completed() const
-    {
+    bool completed() const {
         const std::lock_guard lock(state_->mutex);
         return state_->completions > 0;
     }
     // The message of the error received, or empty when none came.
-    std::string errorMessage() const
-    {
+    std::string errorMessage() const {
         const std::lock_guard lock(state_->mutex);
         if (!state_->error) {
             return {};
@@ -46,8 +42,7 @@ public:
         }
     }
     // Events after an error or completion, or a second ending: each breaks the stream's rules.
-    int violations() const
-    {
+    int violations() const {
         const std::lock_guard lock(state_->mutex);
         return state_->violations;
     }
@@ -61,20 +56,17 @@ private:
         int violations = 0;
 
         bool ended() const { return error || completions > 0; }
-        void add(const T& value)
-        {
+        void add(const T& value) {
             const std::lock_guard lock(mutex);
             violations += ended() ? 1 : 0;
             values.push_back(value);
         }
-        void fail(std::exception_ptr failure)
-        {
+        void fail(std::exception_ptr failure) {
             const std::lock_guard lock(mutex);
             violations += ended() ? 1 : 0;
             error = failure;
         }
-        void complete()
-        {
+        void complete() {
             const std::lock_guard lock(mutex);
             violations += ended() ? 1 : 0;
             ++completions;
@@ -84,8 +76,7 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-inline std::exception_ptr failure(const std::string& message)
-{
+inline std::exception_ptr failure(const std::string& message) {
     return std::make_exception_ptr(std::runtime_error(message));
 }
 

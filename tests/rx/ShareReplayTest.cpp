@@ -18,14 +18,13 @@ struct CountedSource {
     int subscriptions = 0;
     int disposals = 0;
 
-    Observable<int> observable()
-    {
-        return subject | doOn(DoCallbacks<int>{.onSubscribe = [this] { ++subscriptions; }, .onDispose = [this] { ++disposals; }});
+    Observable<int> observable() {
+        return subject |
+               doOn(DoCallbacks<int>{.onSubscribe = [this] { ++subscriptions; }, .onDispose = [this] { ++disposals; }});
     }
 };
 
-TEST(ShareReplay, sharesOneSubscriptionAndReplaysTheLatest)
-{
+TEST(ShareReplay, sharesOneSubscriptionAndReplaysTheLatest) {
     CountedSource source;
     const auto shared = source.observable() | shareReplay();
     Recorder<int> first;
@@ -42,8 +41,7 @@ TEST(ShareReplay, sharesOneSubscriptionAndReplaysTheLatest)
     b.dispose();
 }
 
-TEST(ShareReplay, lastSubscriberLeavingDisconnectsAndALaterOneStartsAfresh)
-{
+TEST(ShareReplay, lastSubscriberLeavingDisconnectsAndALaterOneStartsAfresh) {
     CountedSource source;
     const auto shared = source.observable() | shareReplay();
     Recorder<int> first;
@@ -66,8 +64,7 @@ TEST(ShareReplay, lastSubscriberLeavingDisconnectsAndALaterOneStartsAfresh)
     c.dispose();
 }
 
-TEST(ShareReplay, lastSubscriberLeavingDisconnectsEvenAfterTheSharedObservableIsGone)
-{
+TEST(ShareReplay, lastSubscriberLeavingDisconnectsEvenAfterTheSharedObservableIsGone) {
     CountedSource source;
     auto token = std::make_shared<int>(0);
     const std::weak_ptr<int> watch = token;
@@ -85,16 +82,15 @@ TEST(ShareReplay, lastSubscriberLeavingDisconnectsEvenAfterTheSharedObservableIs
     EXPECT_TRUE(watch.expired());
 }
 
-TEST(ShareReplay, completionEndsSubscribersAndTheNextSubscriptionReconnects)
-{
+TEST(ShareReplay, completionEndsSubscribersAndTheNextSubscriptionReconnects) {
     int subscriptions = 0;
     const auto shared = create<int>([&](const Observer<int>& observer) {
                             ++subscriptions;
                             observer.onNext(subscriptions);
                             observer.onCompleted();
                             return Disposable();
-                        })
-                        | shareReplay();
+                        }) |
+                        shareReplay();
     Recorder<int> first;
     std::ignore = shared.subscribe(first.observer());
     Recorder<int> second;

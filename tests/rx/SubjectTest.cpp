@@ -14,11 +14,10 @@
 namespace vantor::rx {
 namespace {
 
-using testing::Recorder;
 using testing::failure;
+using testing::Recorder;
 
-TEST(PublishSubject, sendsOnlyWhatComesAfterSubscription)
-{
+TEST(PublishSubject, sendsOnlyWhatComesAfterSubscription) {
     PublishSubject<int> subject;
     subject.onNext(1);
     Recorder<int> recorder;
@@ -29,8 +28,7 @@ TEST(PublishSubject, sendsOnlyWhatComesAfterSubscription)
     subscription.dispose();
 }
 
-TEST(PublishSubject, endsPresentAndLaterSubscribers)
-{
+TEST(PublishSubject, endsPresentAndLaterSubscribers) {
     PublishSubject<int> subject;
     Recorder<int> early;
     const auto subscription = subject.subscribe(early.observer());
@@ -47,8 +45,7 @@ TEST(PublishSubject, endsPresentAndLaterSubscribers)
     EXPECT_FALSE(subject.hasObservers());
 }
 
-TEST(PublishSubject, disposalStopsDeliveryEvenDuringAnotherSubscribersCall)
-{
+TEST(PublishSubject, disposalStopsDeliveryEvenDuringAnotherSubscribersCall) {
     PublishSubject<int> subject;
     Recorder<int> second;
     Disposable secondSubscription;
@@ -61,8 +58,7 @@ TEST(PublishSubject, disposalStopsDeliveryEvenDuringAnotherSubscribersCall)
     EXPECT_FALSE(subject.hasObservers());
 }
 
-TEST(PublishSubject, feedbackFromItsOwnObserverIsQueuedNotNested)
-{
+TEST(PublishSubject, feedbackFromItsOwnObserverIsQueuedNotNested) {
     PublishSubject<int> subject;
     std::vector<int> seen;
     const auto subscription = subject.subscribe([&](int value) {
@@ -80,18 +76,19 @@ TEST(PublishSubject, feedbackFromItsOwnObserverIsQueuedNotNested)
 // The sender passes its own state; the first subscriber's reaction changes that state (as a
 // grid cell's date changes when a click moves the month). Every subscriber still gets the
 // value that was sent.
-TEST(Subjects, everySubscriberGetsTheValueAsSentThoughAnEarlierOneChangesTheSendersState)
-{
+TEST(Subjects, everySubscriberGetsTheValueAsSentThoughAnEarlierOneChangesTheSendersState) {
     struct Case {
         const char* name;
         std::function<std::pair<Observer<std::vector<int>>, Observable<std::vector<int>>>()> make;
     };
     const std::vector<Case> cases{
-        {"publish", [] {
+        {"publish",
+         [] {
              PublishSubject<std::vector<int>> subject;
              return std::pair(subject.asObserver(), subject.asObservable());
          }},
-        {"behavior", [] {
+        {"behavior",
+         [] {
              BehaviorSubject<std::vector<int>> subject(std::vector<int>{});
              return std::pair(subject.asObserver(), subject.asObservable());
          }},
@@ -101,26 +98,27 @@ TEST(Subjects, everySubscriberGetsTheValueAsSentThoughAnEarlierOneChangesTheSend
         std::vector<int> state{1, 2, 3};
         std::vector<std::vector<int>> seen;
         DisposeBag bag;
-        output.subscribe([&](const std::vector<int>& value) {
-                  if (!value.empty()) {
-                      seen.push_back(value);
-                      state.assign(100, 7); // reallocates: a kept reference would dangle
-                  }
-              })
+        output
+            .subscribe([&](const std::vector<int>& value) {
+                if (!value.empty()) {
+                    seen.push_back(value);
+                    state.assign(100, 7); // reallocates: a kept reference would dangle
+                }
+            })
             .disposedBy(bag);
-        output.subscribe([&](const std::vector<int>& value) {
-                  if (!value.empty()) {
-                      seen.push_back(value);
-                  }
-              })
+        output
+            .subscribe([&](const std::vector<int>& value) {
+                if (!value.empty()) {
+                    seen.push_back(value);
+                }
+            })
             .disposedBy(bag);
         input.onNext(state);
         EXPECT_EQ(seen, (std::vector<std::vector<int>>{{1, 2, 3}, {1, 2, 3}})) << c.name;
     }
 }
 
-TEST(PublishSubject, observerSideFeedsTheSubject)
-{
+TEST(PublishSubject, observerSideFeedsTheSubject) {
     PublishSubject<int> subject;
     Recorder<int> recorder;
     const auto subscription = subject.subscribe(recorder.observer());
@@ -131,8 +129,7 @@ TEST(PublishSubject, observerSideFeedsTheSubject)
     EXPECT_TRUE(recorder.completed());
 }
 
-TEST(BehaviorSubject, replaysCurrentValueThenFollowsChanges)
-{
+TEST(BehaviorSubject, replaysCurrentValueThenFollowsChanges) {
     BehaviorSubject<int> subject(1);
     subject.onNext(2);
     Recorder<int> recorder;
@@ -143,8 +140,7 @@ TEST(BehaviorSubject, replaysCurrentValueThenFollowsChanges)
     subscription.dispose();
 }
 
-TEST(BehaviorSubject, subscribingFromInsideDeliveryGetsCurrentValueOnce)
-{
+TEST(BehaviorSubject, subscribingFromInsideDeliveryGetsCurrentValueOnce) {
     BehaviorSubject<int> subject(0);
     Recorder<int> inner;
     DisposeBag bag;
@@ -159,8 +155,7 @@ TEST(BehaviorSubject, subscribingFromInsideDeliveryGetsCurrentValueOnce)
     outer.dispose();
 }
 
-TEST(BehaviorSubject, valueRethrowsTheError)
-{
+TEST(BehaviorSubject, valueRethrowsTheError) {
     BehaviorSubject<int> subject(1);
     subject.onError(failure("gone"));
     EXPECT_THROW(subject.value(), std::runtime_error);
@@ -170,8 +165,7 @@ TEST(BehaviorSubject, valueRethrowsTheError)
     EXPECT_TRUE(late.values().empty());
 }
 
-TEST(DisposeBag, disposesOnDestructionAndOnReplacement)
-{
+TEST(DisposeBag, disposesOnDestructionAndOnReplacement) {
     PublishSubject<int> subject;
     Recorder<int> recorder;
     {

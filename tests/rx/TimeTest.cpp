@@ -14,8 +14,8 @@ namespace vantor::rx {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::Recorder;
 using testing::failure;
+using testing::Recorder;
 
 class OnVirtualTime : public ::testing::Test {
 protected:
@@ -23,8 +23,7 @@ protected:
     std::shared_ptr<VirtualTimeScheduler> scheduler = std::make_shared<VirtualTimeScheduler>(start);
 };
 
-TEST_F(OnVirtualTime, runsDueActionsInTimeOrderAtTheirTimes)
-{
+TEST_F(OnVirtualTime, runsDueActionsInTimeOrderAtTheirTimes) {
     std::vector<std::string> log;
     const auto stamp = [&](const std::string& name) {
         return [&, name] { log.push_back(name + "@" + std::to_string((scheduler->now() - start) / 1ms)); };
@@ -45,8 +44,7 @@ TEST_F(OnVirtualTime, runsDueActionsInTimeOrderAtTheirTimes)
     EXPECT_EQ(scheduler->clock()(), start + 30ms);
 }
 
-TEST_F(OnVirtualTime, scheduleNowWaitsForTheNextAdvance)
-{
+TEST_F(OnVirtualTime, scheduleNowWaitsForTheNextAdvance) {
     int runs = 0;
     scheduler->scheduleNow([&] { ++runs; });
     EXPECT_EQ(runs, 0);
@@ -54,8 +52,7 @@ TEST_F(OnVirtualTime, scheduleNowWaitsForTheNextAdvance)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(OnVirtualTime, periodicSchedulingPassesItsStateAlong)
-{
+TEST_F(OnVirtualTime, periodicSchedulingPassesItsStateAlong) {
     std::vector<int> states;
     const auto periodic = scheduler->schedulePeriodic(1, 5ms, 10ms, [&](int state) {
         states.push_back(state);
@@ -67,8 +64,7 @@ TEST_F(OnVirtualTime, periodicSchedulingPassesItsStateAlong)
     EXPECT_EQ(states, (std::vector{1, 2, 4, 8}));
 }
 
-TEST_F(OnVirtualTime, timerAndInterval)
-{
+TEST_F(OnVirtualTime, timerAndInterval) {
     Recorder<std::int64_t> once;
     std::ignore = timer(2s, scheduler).subscribe(once.observer());
     Recorder<std::int64_t> ticks;
@@ -85,8 +81,7 @@ TEST_F(OnVirtualTime, timerAndInterval)
     EXPECT_EQ(scheduler->pendingCount(), 0U);
 }
 
-TEST_F(OnVirtualTime, disposedTimerNeverFires)
-{
+TEST_F(OnVirtualTime, disposedTimerNeverFires) {
     Recorder<std::int64_t> recorder;
     const auto subscription = timer(1s, scheduler).subscribe(recorder.observer());
     subscription.dispose();
@@ -95,8 +90,7 @@ TEST_F(OnVirtualTime, disposedTimerNeverFires)
     EXPECT_FALSE(recorder.completed());
 }
 
-TEST_F(OnVirtualTime, debounceSendsAfterQuietAndFlushesOnCompletion)
-{
+TEST_F(OnVirtualTime, debounceSendsAfterQuietAndFlushesOnCompletion) {
     PublishSubject<int> source;
     Recorder<int> recorder;
     const auto subscription = (source | debounce(50ms, scheduler)).subscribe(recorder.observer());
@@ -115,8 +109,7 @@ TEST_F(OnVirtualTime, debounceSendsAfterQuietAndFlushesOnCompletion)
     EXPECT_EQ(recorder.violations(), 0);
 }
 
-TEST_F(OnVirtualTime, debounceErrorDropsThePendingValue)
-{
+TEST_F(OnVirtualTime, debounceErrorDropsThePendingValue) {
     PublishSubject<int> source;
     Recorder<int> recorder;
     const auto subscription = (source | debounce(1ns, scheduler)).subscribe(recorder.observer());
@@ -127,8 +120,7 @@ TEST_F(OnVirtualTime, debounceErrorDropsThePendingValue)
     EXPECT_EQ(recorder.errorMessage(), "e");
 }
 
-TEST_F(OnVirtualTime, observeOnDeliversOnTheSchedulerInOrder)
-{
+TEST_F(OnVirtualTime, observeOnDeliversOnTheSchedulerInOrder) {
     PublishSubject<int> source;
     Recorder<int> recorder;
     const auto subscription = (source | observeOn(scheduler)).subscribe(recorder.observer());
@@ -141,8 +133,7 @@ TEST_F(OnVirtualTime, observeOnDeliversOnTheSchedulerInOrder)
     EXPECT_TRUE(recorder.completed());
 }
 
-TEST_F(OnVirtualTime, subscribeOnSubscribesOnTheSchedulerAndDisposalCancels)
-{
+TEST_F(OnVirtualTime, subscribeOnSubscribesOnTheSchedulerAndDisposalCancels) {
     PublishSubject<int> source;
     Recorder<int> recorder;
     const auto subscription = (source | subscribeOn(scheduler)).subscribe(recorder.observer());

@@ -14,8 +14,8 @@
 namespace vantor::rx {
 namespace {
 
-using testing::Recorder;
 using testing::failure;
+using testing::Recorder;
 
 // One single-source operator: what it makes of the inputs, sent one by one and then
 // completed.
@@ -29,8 +29,7 @@ struct OperatorCase {
 
 class SingleSourceOperator : public ::testing::TestWithParam<OperatorCase> {};
 
-TEST_P(SingleSourceOperator, sendsExpectedValuesAndCompletes)
-{
+TEST_P(SingleSourceOperator, sendsExpectedValuesAndCompletes) {
     const auto& param = GetParam();
     PublishSubject<int> source;
     Recorder<int> recorder;
@@ -48,25 +47,37 @@ INSTANTIATE_TEST_SUITE_P(
     Operators, SingleSourceOperator,
     ::testing::Values(
         OperatorCase{"map", [](Observable<int> s) { return s | map([](int v) { return v * 10; }); }, {1, 2}, {10, 20}},
-        OperatorCase{"filter", [](Observable<int> s) { return s | filter([](int v) { return v % 2 == 0; }); }, {1, 2, 3, 4}, {2, 4}},
+        OperatorCase{"filter",
+                     [](Observable<int> s) { return s | filter([](int v) { return v % 2 == 0; }); },
+                     {1, 2, 3, 4},
+                     {2, 4}},
         OperatorCase{"compactMap",
                      [](Observable<int> s) {
                          return s | compactMap([](int v) { return v > 1 ? std::optional(v) : std::nullopt; });
                      },
                      {1, 2, 0, 3},
                      {2, 3}},
-        OperatorCase{"scan", [](Observable<int> s) { return s | scan(100, [](int a, int v) { return a + v; }); }, {1, 2, 3}, {101, 103, 106}},
+        OperatorCase{"scan",
+                     [](Observable<int> s) { return s | scan(100, [](int a, int v) { return a + v; }); },
+                     {1, 2, 3},
+                     {101, 103, 106}},
         OperatorCase{"enumerated",
                      [](Observable<int> s) {
-                         return s | enumerated() | map([](const Enumerated<int>& e) { return static_cast<int>(e.index) * 100 + e.element; });
+                         return s | enumerated() | map([](const Enumerated<int>& e) {
+                                    return static_cast<int>(e.index) * 100 + e.element;
+                                });
                      },
                      {7, 8},
                      {7, 108}},
-        OperatorCase{"distinctUntilChanged", [](Observable<int> s) { return s | distinctUntilChanged(); }, {1, 1, 2, 1, 1}, {1, 2, 1}},
-        OperatorCase{"distinctUntilChangedCustom",
-                     [](Observable<int> s) { return s | distinctUntilChanged([](int a, int b) { return a / 10 == b / 10; }); },
-                     {1, 5, 12, 19, 3},
-                     {1, 12, 3}},
+        OperatorCase{"distinctUntilChanged",
+                     [](Observable<int> s) { return s | distinctUntilChanged(); },
+                     {1, 1, 2, 1, 1},
+                     {1, 2, 1}},
+        OperatorCase{
+            "distinctUntilChangedCustom",
+            [](Observable<int> s) { return s | distinctUntilChanged([](int a, int b) { return a / 10 == b / 10; }); },
+            {1, 5, 12, 19, 3},
+            {1, 12, 3}},
         OperatorCase{"skip", [](Observable<int> s) { return s | skip(2); }, {1, 2, 3, 4}, {3, 4}},
         OperatorCase{"skipMoreThanSent", [](Observable<int> s) { return s | skip(5); }, {1, 2}, {}},
         OperatorCase{"take", [](Observable<int> s) { return s | take(2); }, {1, 2, 3}, {1, 2}},
@@ -74,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"startWith", [](Observable<int> s) { return s | startWith(8, 9); }, {1}, {8, 9, 1}},
         OperatorCase{"concat", [](Observable<int> s) { return concat(just(0), s, just(9)); }, {1, 2}, {0, 1, 2, 9}},
         OperatorCase{"merge", [](Observable<int> s) { return merge(s, just(5)); }, {1}, {5, 1}},
-        OperatorCase{"flatMapLatestSync",
-                     [](Observable<int> s) { return s | flatMapLatest([](int v) { return concat(just(v), just(-v)); }); },
-                     {1, 2},
-                     {1, -1, 2, -2}}),
+        OperatorCase{
+            "flatMapLatestSync",
+            [](Observable<int> s) { return s | flatMapLatest([](int v) { return concat(just(v), just(-v)); }); },
+            {1, 2},
+            {1, -1, 2, -2}}),
     [](const ::testing::TestParamInfo<OperatorCase>& param) { return param.param.name; });
 
-TEST(Operators, aThrowingFunctionBecomesTheErrorAndStopsTheSource)
-{
+TEST(Operators, aThrowingFunctionBecomesTheErrorAndStopsTheSource) {
     PublishSubject<int> source;
     Recorder<int> recorder;
     const auto subscription = (source | map([](int v) {
@@ -98,8 +109,7 @@ TEST(Operators, aThrowingFunctionBecomesTheErrorAndStopsTheSource)
     EXPECT_FALSE(source.hasObservers());
 }
 
-TEST(Operators, errorPassesThroughAChainAndReleasesTheSource)
-{
+TEST(Operators, errorPassesThroughAChainAndReleasesTheSource) {
     PublishSubject<int> source;
     Recorder<int> recorder;
     const auto subscription =
@@ -111,8 +121,7 @@ TEST(Operators, errorPassesThroughAChainAndReleasesTheSource)
     EXPECT_EQ(recorder.violations(), 0);
 }
 
-TEST(Operators, takeDisposesTheSourceOnceDone)
-{
+TEST(Operators, takeDisposesTheSourceOnceDone) {
     PublishSubject<int> source;
     Recorder<int> recorder;
     const auto subscription = (source | take(1)).subscribe(recorder.observer());
@@ -121,11 +130,11 @@ TEST(Operators, takeDisposesTheSourceOnceDone)
     EXPECT_FALSE(source.hasObservers());
 }
 
-TEST(Operators, disposingAChainStopsDeliveryAndUnsubscribes)
-{
+TEST(Operators, disposingAChainStopsDeliveryAndUnsubscribes) {
     PublishSubject<int> source;
     Recorder<int> recorder;
-    const auto subscription = (source | map([](int v) { return v; }) | filter([](int) { return true; })).subscribe(recorder.observer());
+    const auto subscription =
+        (source | map([](int v) { return v; }) | filter([](int) { return true; })).subscribe(recorder.observer());
     source.onNext(1);
     subscription.dispose();
     source.onNext(2);
@@ -133,8 +142,7 @@ TEST(Operators, disposingAChainStopsDeliveryAndUnsubscribes)
     EXPECT_FALSE(source.hasObservers());
 }
 
-TEST(Creation, justEmptyErrorNever)
-{
+TEST(Creation, justEmptyErrorNever) {
     Recorder<int> one;
     std::ignore = just(4).subscribe(one.observer());
     EXPECT_EQ(one.values(), (std::vector{4}));
@@ -154,8 +162,7 @@ TEST(Creation, justEmptyErrorNever)
     EXPECT_TRUE(silent.values().empty());
 }
 
-TEST(Creation, createKeepsTheRulesAndDisposesItsWork)
-{
+TEST(Creation, createKeepsTheRulesAndDisposesItsWork) {
     bool workDisposed = false;
     const auto source = create<int>([&](const Observer<int>& observer) {
         observer.onNext(1);
@@ -171,8 +178,7 @@ TEST(Creation, createKeepsTheRulesAndDisposesItsWork)
     EXPECT_TRUE(workDisposed);
 }
 
-TEST(Do, runsSideEffectsInOrderAndReportsDisposalOnce)
-{
+TEST(Do, runsSideEffectsInOrderAndReportsDisposalOnce) {
     PublishSubject<int> source;
     std::vector<std::string> log;
     const auto observable = source | doOn(DoCallbacks<int>{

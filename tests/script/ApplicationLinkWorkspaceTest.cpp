@@ -52,7 +52,8 @@ protected:
             task();
         }
         std::string written;
-        for (const auto& line : log.warnings()) written += line + '\n';
+        for (const auto& line : log.warnings())
+            written += line + '\n';
         return written;
     }
 
@@ -73,11 +74,10 @@ TEST_F(ApplicationLinkWorkspaceTest, EachApplicationsLinkGoesToItsCommandWithThe
     EXPECT_TRUE(runner->ran.empty()); // nothing runs on the caller's thread
     EXPECT_EQ(runTasks(), "");
 
-    EXPECT_EQ(runner->ran,
-              (std::vector<Command>{{"gnome-calendar",
-                                     {"--date", "2026-12-13", "Sunday, December 13, 2026", "--view=day", "work/weekly.ics",
-                                      std::string(eventLink.absoluteString())}},
-                                    {"todo", {"show", "home/buy milk.ics"}}}));
+    EXPECT_EQ(runner->ran, (std::vector<Command>{{"gnome-calendar",
+                                                  {"--date", "2026-12-13", "Sunday, December 13, 2026", "--view=day",
+                                                   "work/weekly.ics", std::string(eventLink.absoluteString())}},
+                                                 {"todo", {"show", "home/buy milk.ics"}}}));
     EXPECT_TRUE(desktop->opened.empty());
 }
 

@@ -121,7 +121,8 @@ TEST_F(CalendarScriptTest, FailureWarnsOncePerCallAndOpensTheWebcalHandler) {
 
         EXPECT_EQ(runTasks(), fallbackWarning + fallbackWarning) << c.name;
         EXPECT_EQ(workspace->asked, (std::vector<std::string>{"webcal://", "webcal://"})) << c.name;
-        EXPECT_EQ(workspace->opened, std::vector<std::string>(2, std::string(workspace->handler->absoluteString()))) << c.name;
+        EXPECT_EQ(workspace->opened, std::vector<std::string>(2, std::string(workspace->handler->absoluteString())))
+            << c.name;
     }
 }
 
@@ -136,8 +137,9 @@ TEST_F(CalendarScriptTest, WithoutACommandTheFallbackOpensWithoutAWarning) {
 
 TEST_F(CalendarScriptTest, TheDateTextIsTheFormattersFullDate) {
     configured = {"calendar-app", "--date", "{date_text}"};
-    const CalendarScript script(workspace, fullDateFormatter("de_DE"), [this] { return configured; }, runner,
-                                [](std::function<void()> task) { task(); });
+    const CalendarScript script(
+        workspace, fullDateFormatter("de_DE"), [this] { return configured; }, runner,
+        [](std::function<void()> task) { task(); });
     script.open(june3, CalendarViewMode::day);
     ASSERT_EQ(runner->ran.size(), 1U);
     EXPECT_EQ(runner->ran[0].arguments, (std::vector<std::string>{"--date", "Montag, 3. Juni 2024"}));
@@ -156,13 +158,15 @@ TEST_F(CalendarScriptTest, TheDateIsTheIsoDayInTheUsersZone) {
         {"english", "en_US", june3, "2024-06-03"},
         {"buddhist calendar", "th_TH", june3, "2024-06-03"},
         {"persian calendar", "fa_IR", june3, "2024-06-03"},
-        {"late evening in UTC is the next day in Berlin", "en_US", sys_days{year{2024} / June / 3} + hours{23}, "2024-06-04"},
+        {"late evening in UTC is the next day in Berlin", "en_US", sys_days{year{2024} / June / 3} + hours{23},
+         "2024-06-04"},
     };
     for (const IsoDateCase& c : cases) {
         runner->ran.clear();
         configured = {"calendar-app", "{date}"};
-        const CalendarScript script(workspace, fullDateFormatter(c.locale), [this] { return configured; }, runner,
-                                    [](std::function<void()> task) { task(); });
+        const CalendarScript script(
+            workspace, fullDateFormatter(c.locale), [this] { return configured; }, runner,
+            [](std::function<void()> task) { task(); });
         script.open(c.date, CalendarViewMode::day);
         ASSERT_EQ(runner->ran.size(), 1U) << c.name;
         EXPECT_EQ(runner->ran[0].arguments, std::vector<std::string>{c.expected}) << c.name;
@@ -191,9 +195,12 @@ TEST(CalendarScriptOnThreads, FallsBackOffTheCallersThread) {
     };
     const auto workspace = std::make_shared<SignallingWorkspace>();
     auto opened = workspace->opened.get_future();
-    const CalendarScript script(workspace, fullDateFormatter(),
-                                [] { return std::vector<std::string>{"false", "{date}"}; },
-                                std::make_shared<ProcessCommandRunner>());
+    const CalendarScript script(
+        workspace, fullDateFormatter(),
+        [] {
+            return std::vector<std::string>{"false", "{date}"};
+        },
+        std::make_shared<ProcessCommandRunner>());
 
     ::testing::internal::CaptureStderr();
     script.open(june3, CalendarViewMode::day);

@@ -37,8 +37,8 @@ private:
 // later (here: after each input the test sends).
 class DateSelectorTest : public ::testing::Test {
 protected:
-    DateSelectorTest()
-        : provider_(std::make_shared<SwitchableDateProvider>(gregorian("en_GB", "Europe/Berlin"))),
+    DateSelectorTest() :
+          provider_(std::make_shared<SwitchableDateProvider>(gregorian("en_GB", "Europe/Berlin"))),
           selector_(provider_, initial_, selected_, reset_, left_, right_, up_, down_, previous_, next_) {}
 
     void connect() {
@@ -142,8 +142,8 @@ TEST_F(DateSelectorTest, AChangedTimeZoneLetsTheSameDayPassOnce) {
 
 TEST_F(DateSelectorTest, SharesOneConnectionAndReplaysTheLatestDate) {
     int subscriptions = 0;
-    const rx::Observable<TimePoint> counted = rx::detail::makeObservable<TimePoint>(
-        [this, &subscriptions](const rx::Observer<TimePoint>& observer) {
+    const rx::Observable<TimePoint> counted =
+        rx::detail::makeObservable<TimePoint>([this, &subscriptions](const rx::Observer<TimePoint>& observer) {
             ++subscriptions;
             return initial_.subscribe(observer);
         });

@@ -103,12 +103,12 @@ TEST_F(AutoLauncherTest, ASubscriberGetsTheStateOfItsOwnMoment) {
     AutoLauncher launcher(entryPath, executable);
     launcher.setEnabled(true);
     std::vector<bool> seen;
-    const rx::Disposable subscription = launcher.isEnabledObservable().subscribe([&](bool value) { seen.push_back(value); });
+    const rx::Disposable subscription =
+        launcher.isEnabledObservable().subscribe([&](bool value) { seen.push_back(value); });
     subscription.dispose();
     launcher.setEnabled(false);
     EXPECT_EQ(seen, std::vector<bool>{true});
 }
-
 
 TEST_F(AutoLauncherTest, TheEntryKeepsTheCalendarFolderTheProgramWasStartedWith) {
     // Every character the Exec rules quote or escape is in the folder's name.
@@ -131,8 +131,7 @@ TEST_F(AutoLauncherTest, TheWrittenEntryStartsTheProgramOverThatFolder) {
     AutoLauncher launcher(entryPath, program, folder);
     launcher.setEnabled(true);
 
-    const auto arguments =
-        execArguments(KeyFile::read(entryPath).value("Desktop Entry", "Exec").value_or(""), {});
+    const auto arguments = execArguments(KeyFile::read(entryPath).value("Desktop Entry", "Exec").value_or(""), {});
     ASSERT_TRUE(arguments);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

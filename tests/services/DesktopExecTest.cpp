@@ -33,8 +33,8 @@ TEST(DesktopExec, SplitsExecValues) {
 }
 
 TEST(DesktopExec, ExecValueRunsExactlyTheArguments) {
-    const Args arguments = {"/home/a b/vantor", "q\"uote", "$(rm -rf ~)", "`id`", "back\\slash",
-                            "100%u", "new\nline;Exec=evil", "tab\there"};
+    const Args arguments = {"/home/a b/vantor", "q\"uote", "$(rm -rf ~)",         "`id`",
+                            "back\\slash",      "100%u",   "new\nline;Exec=evil", "tab\there"};
     const std::string value = execValue(arguments);
     EXPECT_EQ(value.find('\n'), std::string::npos);
     EXPECT_EQ(execArguments(value, ExecFields{}), arguments);

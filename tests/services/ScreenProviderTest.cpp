@@ -15,10 +15,13 @@ using namespace std::chrono_literals;
 class ScreenProviderTest : public ::testing::Test {
 protected:
     ScreenProviderTest() {
-        provider = std::make_unique<ScreenProvider>(changes.asObservable(), [this] {
-            ++reads;
-            return current;
-        }, scheduler);
+        provider = std::make_unique<ScreenProvider>(
+            changes.asObservable(),
+            [this] {
+                ++reads;
+                return current;
+            },
+            scheduler);
     }
 
     // The screen becomes `screen` and a change is signalled `after` from now.
@@ -49,9 +52,7 @@ protected:
 const Screen laptop{QRectF(0, 27, 1440, 873), false};
 const Screen external{QRectF(1440, 0, 2560, 1400), false};
 
-TEST_F(ScreenProviderTest, TheFirstScreenComesAtSubscription) {
-    EXPECT_EQ(subscribe(), std::vector<Screen>{*current});
-}
+TEST_F(ScreenProviderTest, TheFirstScreenComesAtSubscription) { EXPECT_EQ(subscribe(), std::vector<Screen>{*current}); }
 
 TEST_F(ScreenProviderTest, ABurstWithinAMillisecondGivesOneScreen) {
     subscribe();

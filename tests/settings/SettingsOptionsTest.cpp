@@ -5,15 +5,16 @@
 namespace vantor {
 namespace {
 
-using testing::Recorder;
 using testing::march5;
+using testing::Recorder;
 using Options = std::vector<DateFormatOption>;
 
 class SettingsOptionsTest : public testing::ViewModelFixture {
 protected:
     static std::vector<int> indexes(const std::vector<WeekDay>& days) {
         std::vector<int> result;
-        for (const auto& day : days) result.push_back(day.index);
+        for (const auto& day : days)
+            result.push_back(day.index);
         return result;
     }
 };
@@ -33,7 +34,8 @@ TEST_F(SettingsOptionsTest, StylesThatGiveTheSameTextYieldOneEntry) {
     dateProvider->set(Calendar::forLocale("et_EE", TimeZone{"Europe/Tallinn"}));
     const Recorder options(viewModel->dateFormatOptions());
     std::vector<FormatStyle> styles;
-    for (const auto& option : options.last()) styles.push_back(option.style);
+    for (const auto& option : options.last())
+        styles.push_back(option.style);
     EXPECT_EQ(styles, (std::vector<FormatStyle>{FormatStyle::short_, FormatStyle::medium, FormatStyle::full,
                                                 FormatStyle::none}));
 }
@@ -92,7 +94,8 @@ TEST_F(SettingsOptionsTest, WeekdayOptionsStartOnTheFirstWeekdayOfTheLocale) {
     const auto monday = us.last();
     EXPECT_EQ(indexes(monday), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
     std::vector<bool> highlighted;
-    for (const auto& day : monday) highlighted.push_back(day.isHighlighted);
+    for (const auto& day : monday)
+        highlighted.push_back(day.isHighlighted);
     EXPECT_EQ(highlighted, (std::vector<bool>{false, false, false, false, false, true, true}));
     EXPECT_EQ(monday.front().title, "M");
 }

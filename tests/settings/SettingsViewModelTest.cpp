@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IconAndDateShown,
 
 TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndStaysStored) {
     const Recorder styles(viewModel->statusItemIconStyle());
-    for (const char* raw : {"dayOfWeek", "", "sparkles", "date", "Date"}) store->set(defaults.statusItemIconStyle.key(), raw);
+    for (const char* raw : {"dayOfWeek", "", "sparkles", "date", "Date"})
+        store->set(defaults.statusItemIconStyle.key(), raw);
     const std::vector<StatusItemIconStyle> expected{StatusItemIconStyle::calendar, StatusItemIconStyle::dayOfWeek,
                                                     StatusItemIconStyle::calendar, StatusItemIconStyle::calendar,
                                                     StatusItemIconStyle::date,     StatusItemIconStyle::calendar};
@@ -61,7 +62,8 @@ TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndS
 
 TEST_F(SettingsViewModelTest, StoredDateStylesOutsideOneToFourAreTheCustomStyle) {
     const Recorder styles(viewModel->statusItemDateStyle());
-    for (const std::int64_t stored : {0, 3, 9, -1, 4}) store->set(defaults.statusItemDateStyle.key(), stored);
+    for (const std::int64_t stored : {0, 3, 9, -1, 4})
+        store->set(defaults.statusItemDateStyle.key(), stored);
     const std::vector<FormatStyle> expected{FormatStyle::short_, FormatStyle::none, FormatStyle::long_,
                                             FormatStyle::none,   FormatStyle::none, FormatStyle::full};
     EXPECT_EQ(styles.values, expected);
@@ -151,7 +153,7 @@ TEST_F(SettingsViewModelTest, InputsIgnoreErrorsAndCompletionsAndKeepWorking) {
 }
 
 TEST_F(SettingsViewModelTest, AnInputWhoseWriteFailsReportsItAndKeepsTheOldValue) {
-    std::filesystem::create_directories(store->path());  // a folder where the file should be
+    std::filesystem::create_directories(store->path()); // a folder where the file should be
     ::testing::internal::CaptureStderr();
     viewModel->toggleWeekNumbers.onNext(true);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("not stored"), std::string::npos);
@@ -168,11 +170,13 @@ TEST_F(SettingsViewModelTest, TheLaunchAtLoginSwitchWritesTheAutostartEntry) {
 
 TEST_F(SettingsViewModelTest, MaterialsFollowTheLevelsAndAnUnknownLevelGetsTheDefault) {
     const Recorder materials(viewModel->popoverMaterial());
-    for (const int level : {0, 1, 2, 3, 4, 5, 40, -1}) store->set(defaults.transparencyLevel.key(), level);
-    const std::vector<PopoverMaterial> expected{
-        PopoverMaterial::headerView, PopoverMaterial::contentBackground, PopoverMaterial::sheet,
-        PopoverMaterial::headerView, PopoverMaterial::menu,              PopoverMaterial::popover,
-        PopoverMaterial::hudWindow,  PopoverMaterial::headerView,        PopoverMaterial::headerView};
+    for (const int level : {0, 1, 2, 3, 4, 5, 40, -1})
+        store->set(defaults.transparencyLevel.key(), level);
+    const std::vector<PopoverMaterial> expected{PopoverMaterial::headerView, PopoverMaterial::contentBackground,
+                                                PopoverMaterial::sheet,      PopoverMaterial::headerView,
+                                                PopoverMaterial::menu,       PopoverMaterial::popover,
+                                                PopoverMaterial::hudWindow,  PopoverMaterial::headerView,
+                                                PopoverMaterial::headerView};
     EXPECT_EQ(materials.values, expected);
 }
 

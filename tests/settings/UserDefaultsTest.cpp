@@ -99,7 +99,8 @@ TEST_F(UserDefaultsTest, CalendarIdentifiersKeepTheirBytesThroughARestart) {
     const auto read = UserDefaults(store).enabledCalendars.get();
     ASSERT_TRUE(read.has_value());
     std::vector<std::string> readBytes;
-    for (const Text& id : *read) readBytes.emplace_back(id.str());
+    for (const Text& id : *read)
+        readBytes.emplace_back(id.str());
     EXPECT_EQ(readBytes, bytes);
 }
 

@@ -63,17 +63,16 @@ protected:
     ViewModelFixture() { ensureGuiApplication(); }
 
     std::unique_ptr<SettingsViewModel> makeViewModel() {
-        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(store),
-                                                   notificationCenter);
+        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(store), notificationCenter);
     }
 
     test::TemporaryFolder folder;
     std::shared_ptr<SettingsStore> store = std::make_shared<SettingsStore>(folder.path() / "settings.json");
     UserDefaults defaults{store};
-    std::shared_ptr<AutoLauncher> autoLauncher =
-        std::make_shared<AutoLauncher>(folder.path() / "autostart" / "vantor-calendar.desktop", "/usr/bin/vantor-calendar");
-    std::shared_ptr<FakeDateProvider> dateProvider = std::make_shared<FakeDateProvider>(
-        Calendar::forLocale("en_US", TimeZone{"Europe/Berlin"}), march5());
+    std::shared_ptr<AutoLauncher> autoLauncher = std::make_shared<AutoLauncher>(
+        folder.path() / "autostart" / "vantor-calendar.desktop", "/usr/bin/vantor-calendar");
+    std::shared_ptr<FakeDateProvider> dateProvider =
+        std::make_shared<FakeDateProvider>(Calendar::forLocale("en_US", TimeZone{"Europe/Berlin"}), march5());
     NotificationCenter notificationCenter;
     std::unique_ptr<SettingsViewModel> viewModel = makeViewModel();
 

@@ -41,10 +41,8 @@ TEST_P(CorruptFileTest, IsMovedAsideIntactReportedOnceAndTheDefaultsApply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CorruptFileTest,
-                         ::testing::Values(CorruptCase{"notJson", "{\"level\": 4,"},
-                                           CorruptCase{"empty", ""},
-                                           CorruptCase{"array", "[1, 2, 3]"},
-                                           CorruptCase{"text", "\"level\""},
+                         ::testing::Values(CorruptCase{"notJson", "{\"level\": 4,"}, CorruptCase{"empty", ""},
+                                           CorruptCase{"array", "[1, 2, 3]"}, CorruptCase{"text", "\"level\""},
                                            CorruptCase{"binary", std::string("\0\xff\xfe{", 4)}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -81,7 +79,8 @@ TEST_F(CorruptFileTest, AnUnreadableFileIsMovedAside) {
 TEST_F(CorruptFileTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     writeFile(file, "damaged");
-    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(file.parent_path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const auto store = makeStore();
     EXPECT_EQ(diagnostics.size(), 1u);
     EXPECT_THROW(store->set("level", 1), SettingsWriteError);

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "tests/settingsstore/StoreFixture.h"
@@ -93,7 +93,8 @@ TEST_F(OutsideChangesTest, TwoWritersOfTheSameFileLoseNoKey) {
     const auto second = makeStore();
     constexpr int keys = 300;
     const auto writeKeys = [](SettingsStore& store, const std::string& prefix) {
-        for (int i = 0; i < keys; ++i) store.set(prefix + std::to_string(i), i);
+        for (int i = 0; i < keys; ++i)
+            store.set(prefix + std::to_string(i), i);
     };
     std::thread a(writeKeys, std::ref(*first), "a");
     std::thread b(writeKeys, std::ref(*second), "b");
@@ -133,7 +134,8 @@ TEST_F(OutsideChangesTest, AHugeFileIsRefusedUnreadWithAClearMessage) {
     EXPECT_EQ(store->value("level"), std::nullopt);
     ASSERT_EQ(diagnostics.size(), 1U);
     EXPECT_NE(diagnostics[0].find("larger than 4 MiB"), std::string::npos) << diagnostics[0];
-    EXPECT_EQ(std::filesystem::file_size(file.string() + ".corrupt-20240305T143000Z"), std::uintmax_t{300} * 1024 * 1024);
+    EXPECT_EQ(std::filesystem::file_size(file.string() + ".corrupt-20240305T143000Z"),
+              std::uintmax_t{300} * 1024 * 1024);
 }
 
 TEST_F(OutsideChangesTest, ANumberOutOfRangeSpoilsOnlyItsOwnValue) {

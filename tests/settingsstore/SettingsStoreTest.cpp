@@ -86,9 +86,10 @@ TEST_F(SettingsStoreTest, KeysTheProgramDoesNotKnowSurviveAWrite) {
 
 TEST_F(SettingsStoreTest, WritesLeaveNoTemporaryFilesBehind) {
     const auto store = makeStore();
-    for (int i = 0; i < 5; ++i) store->set("count", i);
-    const auto entries = std::distance(std::filesystem::directory_iterator(file.parent_path()),
-                                       std::filesystem::directory_iterator());
+    for (int i = 0; i < 5; ++i)
+        store->set("count", i);
+    const auto entries =
+        std::distance(std::filesystem::directory_iterator(file.parent_path()), std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1);
 }
 

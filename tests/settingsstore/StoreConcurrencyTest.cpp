@@ -40,14 +40,17 @@ TEST_F(StoreConcurrencyTest, ReadsAndWritesFromSeveralThreadsLoseNothing) {
             }
         });
     }
-    for (int w = 0; w < writers; ++w) threads[static_cast<std::size_t>(w)].join();
+    for (int w = 0; w < writers; ++w)
+        threads[static_cast<std::size_t>(w)].join();
     done = true;
-    for (std::size_t t = writers; t < threads.size(); ++t) threads[t].join();
+    for (std::size_t t = writers; t < threads.size(); ++t)
+        threads[t].join();
 
     EXPECT_EQ(badReads, 0);
     EXPECT_EQ(delivered, 1 + writers * writesEach);
     const auto reread = makeStore();
-    for (int w = 0; w < writers; ++w) EXPECT_EQ(reread->integer("key" + std::to_string(w)), writesEach);
+    for (int w = 0; w < writers; ++w)
+        EXPECT_EQ(reread->integer("key" + std::to_string(w)), writesEach);
 }
 
 } // namespace

@@ -17,8 +17,7 @@ using settings::CalendarPickerViewController;
 
 void click(QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center()); }
 
-std::vector<std::string> texts(const std::vector<controls::Checkbox*>& boxes)
-{
+std::vector<std::string> texts(const std::vector<controls::Checkbox*>& boxes) {
     std::vector<std::string> result;
     for (auto* box : boxes) {
         result.push_back(box->text().toStdString());
@@ -26,8 +25,7 @@ std::vector<std::string> texts(const std::vector<controls::Checkbox*>& boxes)
     return result;
 }
 
-std::vector<std::string> onOff(const std::vector<controls::Checkbox*>& boxes)
-{
+std::vector<std::string> onOff(const std::vector<controls::Checkbox*>& boxes) {
     std::vector<std::string> result;
     for (auto* box : boxes) {
         result.push_back(box->isChecked() ? "on" : "off");
@@ -37,8 +35,7 @@ std::vector<std::string> onOff(const std::vector<controls::Checkbox*>& boxes)
 
 // A calendar folder in the vdir layout: <account>/<calendar>/ with its name and colour.
 void writeCalendar(const test::TemporaryFolder& folder, const std::string& account, const std::string& calendar,
-                   const std::string& displayName, const std::string& color)
-{
+                   const std::string& displayName, const std::string& color) {
     folder.write("calendars/" + account + "/" + calendar + "/displayname", displayName);
     folder.write("calendars/" + account + "/" + calendar + "/color", color);
 }
@@ -47,8 +44,7 @@ void writeCalendar(const test::TemporaryFolder& folder, const std::string& accou
 // first when sorted by lowercased name.
 class CalendarPickerViewTest : public ::testing::Test {
 protected:
-    explicit CalendarPickerViewTest(int extraCalendars = 0)
-    {
+    explicit CalendarPickerViewTest(int extraCalendars = 0) {
         vantor::tests::qtApp();
         writeCalendar(folder, "Work", "team", "Team & <b>Ops</b>", "#CC3333");
         writeCalendar(folder, "Work", "alpha", "alpha", "#33CC33");
@@ -59,19 +55,17 @@ protected:
         }
         service = std::make_unique<ServiceFixture>(folder.path() / "calendars");
     }
-    ~CalendarPickerViewTest() override
-    {
+    ~CalendarPickerViewTest() override {
         views.clear();
         pickerViewModel.reset();
         service.reset();
     }
 
     CalendarPickerViewController& makeView(CalendarPickerConfiguration configuration,
-                                           CalendarPickerViewController::AvailableHeight height = {})
-    {
+                                           CalendarPickerViewController::AvailableHeight height = {}) {
         if (!pickerViewModel) {
-            pickerViewModel = std::make_unique<CalendarPickerViewModel>(service->service(), UserDefaults(sharedSettingsStore),
-                                                                        rx::MainScheduler::instance());
+            pickerViewModel = std::make_unique<CalendarPickerViewModel>(
+                service->service(), UserDefaults(sharedSettingsStore), rx::MainScheduler::instance());
         }
         views.push_back(std::make_unique<CalendarPickerViewController>(*pickerViewModel, configuration, height));
         auto& view = *views.back();
@@ -83,15 +77,15 @@ protected:
 
     test::TemporaryFolder folder;
     std::unique_ptr<ServiceFixture> service;
-    std::shared_ptr<SettingsStore> sharedSettingsStore = std::make_shared<SettingsStore>(folder.path() / "settings.json");
+    std::shared_ptr<SettingsStore> sharedSettingsStore =
+        std::make_shared<SettingsStore>(folder.path() / "settings.json");
     SettingsStore& settingsStore = *sharedSettingsStore;
     UserDefaults defaults{sharedSettingsStore};
     std::unique_ptr<CalendarPickerViewModel> pickerViewModel;
     std::vector<std::unique_ptr<CalendarPickerViewController>> views;
 };
 
-TEST_F(CalendarPickerViewTest, GroupsByAccountInLowercasedOrderWithNamesAsPlainText)
-{
+TEST_F(CalendarPickerViewTest, GroupsByAccountInLowercasedOrderWithNamesAsPlainText) {
     auto& view = makeView(CalendarPickerConfiguration::settings);
     const auto content = view.contentViews();
     ASSERT_EQ(content.size(), 4u); // header and column for each account
@@ -109,8 +103,7 @@ TEST_F(CalendarPickerViewTest, GroupsByAccountInLowercasedOrderWithNamesAsPlainT
     saveRender(view, "picker-settings-two-accounts");
 }
 
-TEST_F(CalendarPickerViewTest, AClickStoresTheExplicitListAndTheCheckboxFollowsIt)
-{
+TEST_F(CalendarPickerViewTest, AClickStoresTheExplicitListAndTheCheckboxFollowsIt) {
     auto& view = makeView(CalendarPickerConfiguration::settings);
     click(*view.calendarCheckboxes().at(1)); // alpha
     settle();
@@ -124,8 +117,7 @@ TEST_F(CalendarPickerViewTest, AClickStoresTheExplicitListAndTheCheckboxFollowsI
     EXPECT_EQ(onOff(view.calendarCheckboxes()), (std::vector<std::string>{"on", "on", "on"}));
 }
 
-TEST_F(CalendarPickerViewTest, TheNextEventSwitchAddsTheTogglesInBothHosts)
-{
+TEST_F(CalendarPickerViewTest, TheNextEventSwitchAddsTheTogglesInBothHosts) {
     auto& settingsView = makeView(CalendarPickerConfiguration::settings);
     auto& pickerView = makeView(CalendarPickerConfiguration::picker);
     defaults.showEventStatusItem.set(true);
@@ -145,8 +137,7 @@ TEST_F(CalendarPickerViewTest, TheNextEventSwitchAddsTheTogglesInBothHosts)
     EXPECT_TRUE(settingsView.nextEventToggles().empty());
 }
 
-TEST_F(CalendarPickerViewTest, ThePickerLayoutKeepsItsMargins)
-{
+TEST_F(CalendarPickerViewTest, ThePickerLayoutKeepsItsMargins) {
     auto& view = makeView(CalendarPickerConfiguration::picker);
     view.resize(view.sizeHint());
     view.show();
@@ -164,8 +155,7 @@ protected:
     LongCalendarListTest() : CalendarPickerViewTest(40) {}
 };
 
-TEST_F(LongCalendarListTest, TheSettingsLayoutStopsAt600AndScrolls)
-{
+TEST_F(LongCalendarListTest, TheSettingsLayoutStopsAt600AndScrolls) {
     auto& view = makeView(CalendarPickerConfiguration::settings);
     ASSERT_EQ(view.calendarCheckboxes().size(), 43u);
     EXPECT_GT(view.contentView().sizeHint().height(), 600);
@@ -177,8 +167,7 @@ TEST_F(LongCalendarListTest, TheSettingsLayoutStopsAt600AndScrolls)
     saveRender(view, "picker-settings-long-list");
 }
 
-TEST_F(LongCalendarListTest, TheSubmenuLayoutStopsBeforeTheScreenEnds)
-{
+TEST_F(LongCalendarListTest, TheSubmenuLayoutStopsBeforeTheScreenEnds) {
     auto& view = makeView(CalendarPickerConfiguration::picker, [] { return 768; });
     EXPECT_GT(view.contentView().sizeHint().height(), 768);
     EXPECT_LE(view.sizeHint().height(), 768);

@@ -18,8 +18,7 @@ using Tab = GeneralSettingsViewController;
 
 std::string onOff(bool on) { return on ? "on" : "off"; }
 
-std::string join(const std::vector<int>& values)
-{
+std::string join(const std::vector<int>& values) {
     std::string text;
     for (int value : values) {
         text += (text.empty() ? "" : ",") + std::to_string(value);
@@ -34,28 +33,26 @@ void click(QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton,
 void stepRight(QAbstractSlider& slider) { slider.triggerAction(QAbstractSlider::SliderSingleStepAdd); }
 
 // A user's pick in a pop-up, as the pop-up reports it.
-void pick(QComboBox& box, int index)
-{
+void pick(QComboBox& box, int index) {
     box.setCurrentIndex(index);
     emit box.activated(index);
 }
 
 struct ControlCase {
     std::string name;
-    std::function<void(const UserDefaults&)> store;             // the stored value before the tab is made
-    std::function<std::string(const Tab&)> shown;               // what the control shows
+    std::function<void(const UserDefaults&)> store; // the stored value before the tab is made
+    std::function<std::string(const Tab&)> shown;   // what the control shows
     std::string expectedShown;
-    std::function<void(const Tab&)> changeByCode;               // a change that is not the user's
+    std::function<void(const Tab&)> changeByCode; // a change that is not the user's
     std::function<void(const Tab&)> changeByUser;
-    std::function<std::string(const UserDefaults&)> stored;     // the stored value afterwards
+    std::function<std::string(const UserDefaults&)> stored; // the stored value afterwards
     std::string expectedStored;
 };
 
 std::ostream& operator<<(std::ostream& out, const ControlCase& c) { return out << c.name; }
 
 ControlCase checkboxCase(std::string name, controls::Checkbox& (Tab::*control)() const,
-                         const StoredProperty<settingCodec::Boolean> UserDefaults::*property, bool stored)
-{
+                         const StoredProperty<settingCodec::Boolean> UserDefaults::*property, bool stored) {
     return {std::move(name),
             [property, stored](const UserDefaults& d) { (d.*property).set(stored); },
             [control](const Tab& tab) { return onOff((tab.*control)().isChecked()); },
@@ -66,10 +63,10 @@ ControlCase checkboxCase(std::string name, controls::Checkbox& (Tab::*control)()
             onOff(!stored)};
 }
 
-std::vector<ControlCase> controlCases()
-{
+std::vector<ControlCase> controlCases() {
     return {
-        checkboxCase("ShowIconWhileDateShown", &Tab::showMenuBarIconCheckbox, &UserDefaults::statusItemIconEnabled, false),
+        checkboxCase("ShowIconWhileDateShown", &Tab::showMenuBarIconCheckbox, &UserDefaults::statusItemIconEnabled,
+                     false),
         checkboxCase("ShowDate", &Tab::showMenuBarDateCheckbox, &UserDefaults::statusItemDateEnabled, false),
         checkboxCase("ShowBackground", &Tab::showMenuBarBackgroundCheckbox, &UserDefaults::statusItemBackgroundEnabled,
                      true),
@@ -80,116 +77,89 @@ std::vector<ControlCase> controlCases()
         checkboxCase("ShowDeclinedEvents", &Tab::showDeclinedEventsCheckbox, &UserDefaults::showDeclinedEvents, true),
         checkboxCase("PreserveSelectedDate", &Tab::preserveSelectedDateCheckbox, &UserDefaults::preserveSelectedDate,
                      true),
-        {"IconStylePopUp",
-         [](const UserDefaults& d) { d.statusItemIconStyle.set("date"); },
-         [](const Tab& tab) { return std::to_string(tab.iconStyleDropdown().currentIndex()); },
-         "1",
+        {"IconStylePopUp", [](const UserDefaults& d) { d.statusItemIconStyle.set("date"); },
+         [](const Tab& tab) { return std::to_string(tab.iconStyleDropdown().currentIndex()); }, "1",
          [](const Tab& tab) { tab.iconStyleDropdown().setCurrentIndex(2); },
          [](const Tab& tab) { pick(tab.iconStyleDropdown(), 2); },
-         [](const UserDefaults& d) { return d.statusItemIconStyle.get(); },
-         "dayOfWeek"},
-        {"DateStylePopUp",
-         [](const UserDefaults& d) { d.statusItemDateStyle.set(3); },
-         [](const Tab& tab) { return tab.dateFormatDropdown().currentText().toStdString(); },
-         "March 5, 2024",
+         [](const UserDefaults& d) { return d.statusItemIconStyle.get(); }, "dayOfWeek"},
+        {"DateStylePopUp", [](const UserDefaults& d) { d.statusItemDateStyle.set(3); },
+         [](const Tab& tab) { return tab.dateFormatDropdown().currentText().toStdString(); }, "March 5, 2024",
          [](const Tab& tab) { tab.dateFormatDropdown().setCurrentIndex(0); },
          [](const Tab& tab) { pick(tab.dateFormatDropdown(), 0); },
-         [](const UserDefaults& d) { return std::to_string(d.statusItemDateStyle.get()); },
-         "1"},
-        {"DateStylePopUpCustomEntry",
-         [](const UserDefaults& d) { d.statusItemDateStyle.set(2); },
-         [](const Tab& tab) { return tab.dateFormatDropdown().currentText().toStdString(); },
-         "Mar 5, 2024",
+         [](const UserDefaults& d) { return std::to_string(d.statusItemDateStyle.get()); }, "1"},
+        {"DateStylePopUpCustomEntry", [](const UserDefaults& d) { d.statusItemDateStyle.set(2); },
+         [](const Tab& tab) { return tab.dateFormatDropdown().currentText().toStdString(); }, "Mar 5, 2024",
          [](const Tab& tab) { tab.dateFormatDropdown().setCurrentIndex(tab.dateFormatDropdown().count() - 1); },
          [](const Tab& tab) { pick(tab.dateFormatDropdown(), tab.dateFormatDropdown().count() - 1); },
-         [](const UserDefaults& d) { return std::to_string(d.statusItemDateStyle.get()); },
-         "0"},
-        {"CustomDateFormatField",
-         [](const UserDefaults& d) { d.statusItemDateFormat.set("E d"); },
-         [](const Tab& tab) { return tab.dateFormatTextField().text().toStdString(); },
-         "E d",
+         [](const UserDefaults& d) { return std::to_string(d.statusItemDateStyle.get()); }, "0"},
+        {"CustomDateFormatField", [](const UserDefaults& d) { d.statusItemDateFormat.set("E d"); },
+         [](const Tab& tab) { return tab.dateFormatTextField().text().toStdString(); }, "E d",
          [](const Tab& tab) { tab.dateFormatTextField().setText("yyyy"); },
          [](const Tab& tab) {
              tab.dateFormatTextField().setText("E d");
              tab.dateFormatTextField().setCursorPosition(3);
              QTest::keyClicks(&tab.dateFormatTextField(), " MMM");
          },
-         [](const UserDefaults& d) { return d.statusItemDateFormat.get(); },
-         "E d MMM"},
-        {"RangeStepper",
-         [](const UserDefaults& d) { d.eventStatusItemCheckRange.set(12); },
+         [](const UserDefaults& d) { return d.statusItemDateFormat.get(); }, "E d MMM"},
+        {"RangeStepper", [](const UserDefaults& d) { d.eventStatusItemCheckRange.set(12); },
          [](const Tab& tab) {
              return std::to_string(tab.nextEventRangeStepper().value()) + " " +
                     tab.nextEventRangeLabel().text().toStdString();
          },
-         "12 in 12h",
-         [](const Tab& tab) { tab.nextEventRangeStepper().setValue(3); },
+         "12 in 12h", [](const Tab& tab) { tab.nextEventRangeStepper().setValue(3); },
          [](const Tab& tab) { click(tab.nextEventRangeStepper().upButton()); },
-         [](const UserDefaults& d) { return std::to_string(d.eventStatusItemCheckRange.get()); },
-         "13"},
-        {"LengthSlider",
-         [](const UserDefaults& d) { d.eventStatusItemLength.set(22); },
-         [](const Tab& tab) { return std::to_string(tab.nextEventLengthSlider().value()); },
-         "3",
+         [](const UserDefaults& d) { return std::to_string(d.eventStatusItemCheckRange.get()); }, "13"},
+        {"LengthSlider", [](const UserDefaults& d) { d.eventStatusItemLength.set(22); },
+         [](const Tab& tab) { return std::to_string(tab.nextEventLengthSlider().value()); }, "3",
          [](const Tab& tab) { tab.nextEventLengthSlider().setValue(0); },
          [](const Tab& tab) { stepRight(tab.nextEventLengthSlider()); },
-         [](const UserDefaults& d) { return std::to_string(d.eventStatusItemLength.get()); },
-         "26"},
-        {"ScalingSlider",
-         [](const UserDefaults& d) { d.calendarScaling.set(1.1); },
-         [](const Tab& tab) { return std::to_string(tab.calendarScalingSlider().value()); },
-         "2",
+         [](const UserDefaults& d) { return std::to_string(d.eventStatusItemLength.get()); }, "26"},
+        {"ScalingSlider", [](const UserDefaults& d) { d.calendarScaling.set(1.1); },
+         [](const Tab& tab) { return std::to_string(tab.calendarScalingSlider().value()); }, "2",
          [](const Tab& tab) { tab.calendarScalingSlider().setValue(4); },
          [](const Tab& tab) { stepRight(tab.calendarScalingSlider()); },
-         [](const UserDefaults& d) { return std::to_string(d.calendarScaling.get()).substr(0, 4); },
-         "1.15"},
+         [](const UserDefaults& d) { return std::to_string(d.calendarScaling.get()).substr(0, 4); }, "1.15"},
         {"WeekdayButtonSwitchedOff",
-         [](const UserDefaults& d) { d.highlightedWeekdays.set({6, 0}); },
+         [](const UserDefaults& d) {
+             d.highlightedWeekdays.set({6, 0});
+         },
          [](const Tab& tab) { return onOff(tab.weekdayButtons().at(0)->isChecked()); }, // Sunday comes first in en_US
-         "on",
-         [](const Tab& tab) { tab.weekdayButtons().at(0)->setChecked(false); },
+         "on", [](const Tab& tab) { tab.weekdayButtons().at(0)->setChecked(false); },
          [](const Tab& tab) { click(*tab.weekdayButtons().at(0)); },
-         [](const UserDefaults& d) { return join(d.highlightedWeekdays.get()); },
-         "6"},
+         [](const UserDefaults& d) { return join(d.highlightedWeekdays.get()); }, "6"},
         {"WeekdayButtonSwitchedOnAppends",
-         [](const UserDefaults& d) { d.highlightedWeekdays.set({6, 0}); },
-         [](const Tab& tab) { return onOff(tab.weekdayButtons().at(3)->isChecked()); },
-         "off",
+         [](const UserDefaults& d) {
+             d.highlightedWeekdays.set({6, 0});
+         },
+         [](const Tab& tab) { return onOff(tab.weekdayButtons().at(3)->isChecked()); }, "off",
          [](const Tab& tab) { tab.weekdayButtons().at(3)->setChecked(true); },
          [](const Tab& tab) { click(*tab.weekdayButtons().at(3)); },
-         [](const UserDefaults& d) { return join(d.highlightedWeekdays.get()); },
-         "6,0,3"},
-        {"FadeRadio",
-         [](const UserDefaults& d) { d.showPastEvents.set(false); },
-         [](const Tab& tab) { return onOff(tab.fadePastEventsRadio().isChecked()) + onOff(tab.hidePastEventsRadio().isChecked()); },
-         "offon",
-         [](const Tab& tab) { tab.fadePastEventsRadio().setChecked(true); },
+         [](const UserDefaults& d) { return join(d.highlightedWeekdays.get()); }, "6,0,3"},
+        {"FadeRadio", [](const UserDefaults& d) { d.showPastEvents.set(false); },
+         [](const Tab& tab) {
+             return onOff(tab.fadePastEventsRadio().isChecked()) + onOff(tab.hidePastEventsRadio().isChecked());
+         },
+         "offon", [](const Tab& tab) { tab.fadePastEventsRadio().setChecked(true); },
          [](const Tab& tab) { click(tab.fadePastEventsRadio()); },
-         [](const UserDefaults& d) { return onOff(d.showPastEvents.get()); },
-         "on"},
-        {"HideRadio",
-         [](const UserDefaults& d) { d.showPastEvents.set(true); },
-         [](const Tab& tab) { return onOff(tab.fadePastEventsRadio().isChecked()) + onOff(tab.hidePastEventsRadio().isChecked()); },
-         "onoff",
-         [](const Tab& tab) { tab.hidePastEventsRadio().setChecked(true); },
+         [](const UserDefaults& d) { return onOff(d.showPastEvents.get()); }, "on"},
+        {"HideRadio", [](const UserDefaults& d) { d.showPastEvents.set(true); },
+         [](const Tab& tab) {
+             return onOff(tab.fadePastEventsRadio().isChecked()) + onOff(tab.hidePastEventsRadio().isChecked());
+         },
+         "onoff", [](const Tab& tab) { tab.hidePastEventsRadio().setChecked(true); },
          [](const Tab& tab) { click(tab.hidePastEventsRadio()); },
-         [](const UserDefaults& d) { return onOff(d.showPastEvents.get()); },
-         "off"},
-        {"TransparencySlider",
-         [](const UserDefaults& d) { d.transparencyLevel.set(3); },
-         [](const Tab& tab) { return std::to_string(tab.transparencySlider().value()); },
-         "3",
+         [](const UserDefaults& d) { return onOff(d.showPastEvents.get()); }, "off"},
+        {"TransparencySlider", [](const UserDefaults& d) { d.transparencyLevel.set(3); },
+         [](const Tab& tab) { return std::to_string(tab.transparencySlider().value()); }, "3",
          [](const Tab& tab) { tab.transparencySlider().setValue(0); },
          [](const Tab& tab) { stepRight(tab.transparencySlider()); },
-         [](const UserDefaults& d) { return std::to_string(d.transparencyLevel.get()); },
-         "4"},
+         [](const UserDefaults& d) { return std::to_string(d.transparencyLevel.get()); }, "4"},
     };
 }
 
 class GeneralTabControlTest : public SettingsWindowFixture, public ::testing::WithParamInterface<ControlCase> {};
 
-TEST_P(GeneralTabControlTest, ShowsTheStoredValueAndWritesOnlyOnTheUsersChange)
-{
+TEST_P(GeneralTabControlTest, ShowsTheStoredValueAndWritesOnlyOnTheUsersChange) {
     const ControlCase& c = GetParam();
     c.store(defaults);
     WriteCounter writes(sharedStore);
@@ -221,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(EveryControl, GeneralTabControlTest, ::testing::ValuesI
 
 using GeneralTabTest = SettingsWindowFixture;
 
-TEST_F(GeneralTabTest, TheRangeStepperAtItsStoredValueDoesNotWriteAtSetUp)
-{
+TEST_F(GeneralTabTest, TheRangeStepperAtItsStoredValueDoesNotWriteAtSetUp) {
     // Nothing stored: the default range is shown and not written into the file.
     WriteCounter writes(sharedStore);
     GeneralSettingsViewController tab(*viewModel);
@@ -233,8 +202,7 @@ TEST_F(GeneralTabTest, TheRangeStepperAtItsStoredValueDoesNotWriteAtSetUp)
     EXPECT_EQ(file.find("event_status_item_check_range"), std::string::npos);
 }
 
-TEST_F(GeneralTabTest, TheRangeStepperStopsAtTwentyFourWithoutWrapping)
-{
+TEST_F(GeneralTabTest, TheRangeStepperStopsAtTwentyFourWithoutWrapping) {
     defaults.eventStatusItemCheckRange.set(24);
     GeneralSettingsViewController tab(*viewModel);
     settle();
@@ -246,8 +214,7 @@ TEST_F(GeneralTabTest, TheRangeStepperStopsAtTwentyFourWithoutWrapping)
     EXPECT_EQ(defaults.eventStatusItemCheckRange.get(), 23);
 }
 
-TEST_F(GeneralTabTest, RebuildingThePopUpsOptionsWritesNoStyle)
-{
+TEST_F(GeneralTabTest, RebuildingThePopUpsOptionsWritesNoStyle) {
     defaults.statusItemDateStyle.set(4);
     defaults.statusItemIconStyle.set("dayOfWeek");
     GeneralSettingsViewController tab(*viewModel);
@@ -266,8 +233,7 @@ TEST_F(GeneralTabTest, RebuildingThePopUpsOptionsWritesNoStyle)
     EXPECT_EQ(defaults.statusItemIconStyle.get(), "dayOfWeek");
 }
 
-TEST_F(GeneralTabTest, TheIconStaysOnWhileTheDateIsOff)
-{
+TEST_F(GeneralTabTest, TheIconStaysOnWhileTheDateIsOff) {
     defaults.statusItemDateEnabled.set(false);
     defaults.statusItemIconEnabled.set(true);
     GeneralSettingsViewController tab(*viewModel);
@@ -279,8 +245,7 @@ TEST_F(GeneralTabTest, TheIconStaysOnWhileTheDateIsOff)
     EXPECT_TRUE(tab.showMenuBarIconCheckbox().isChecked()) << "the icon is forced while the date is off";
 }
 
-TEST_F(GeneralTabTest, ChoosingTheCustomEntryShowsTheFieldWithTheFocus)
-{
+TEST_F(GeneralTabTest, ChoosingTheCustomEntryShowsTheFieldWithTheFocus) {
     defaults.statusItemDateStyle.set(1);
     GeneralSettingsViewController tab(*viewModel);
     tab.show();
@@ -296,8 +261,7 @@ TEST_F(GeneralTabTest, ChoosingTheCustomEntryShowsTheFieldWithTheFocus)
     EXPECT_TRUE(tab.dateFormatTextField().isHidden());
 }
 
-TEST_F(GeneralTabTest, AStoredStyleOutsideTheRangeSelectsTheCustomEntry)
-{
+TEST_F(GeneralTabTest, AStoredStyleOutsideTheRangeSelectsTheCustomEntry) {
     defaults.statusItemDateStyle.set(7);
     GeneralSettingsViewController tab(*viewModel);
     settle();
@@ -305,8 +269,7 @@ TEST_F(GeneralTabTest, AStoredStyleOutsideTheRangeSelectsTheCustomEntry)
     EXPECT_FALSE(tab.dateFormatTextField().isHidden());
 }
 
-TEST_F(GeneralTabTest, TogglingAWeekdayKeepsTheButtonsALocaleChangeRemakesThem)
-{
+TEST_F(GeneralTabTest, TogglingAWeekdayKeepsTheButtonsALocaleChangeRemakesThem) {
     GeneralSettingsViewController tab(*viewModel);
     settle();
     const auto before = tab.weekdayButtons();
@@ -324,8 +287,7 @@ TEST_F(GeneralTabTest, TogglingAWeekdayKeepsTheButtonsALocaleChangeRemakesThem)
     EXPECT_EQ(after.front()->text(), "M"); // Monday first in Germany
 }
 
-TEST_F(GeneralTabTest, LaunchAtLoginWritesTheAutostartEntryOnTheUsersClickOnly)
-{
+TEST_F(GeneralTabTest, LaunchAtLoginWritesTheAutostartEntryOnTheUsersClickOnly) {
     GeneralSettingsViewController tab(*viewModel);
     settle();
     const auto entry = folder.path() / "autostart" / "vantor-calendar.desktop";
@@ -341,8 +303,7 @@ TEST_F(GeneralTabTest, LaunchAtLoginWritesTheAutostartEntryOnTheUsersClickOnly)
     EXPECT_FALSE(tab.autoLaunchCheckbox().isChecked());
 }
 
-TEST_F(GeneralTabTest, SectionsAreTitledInOrder)
-{
+TEST_F(GeneralTabTest, SectionsAreTitledInOrder) {
     GeneralSettingsViewController tab(*viewModel);
     settle();
     std::vector<std::string> titles;

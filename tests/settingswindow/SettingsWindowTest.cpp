@@ -1,8 +1,8 @@
 // The settings window: its tabs, margin, size following the selected tab, the cap at a
 // small screen, Escape and the signals the shell watches.
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <functional>
@@ -22,8 +22,7 @@ using settings::SettingsWindowServices;
 
 class SettingsWindowTest : public SettingsWindowFixture {
 protected:
-    SettingsWindowTest()
-    {
+    SettingsWindowTest() {
         folder.write("calendars/Work/team/displayname", "Team");
         folder.write("calendars/home/family/displayname", "Family");
         service = std::make_unique<ServiceFixture>(folder.path() / "calendars");
@@ -31,15 +30,13 @@ protected:
                                                            rx::MainScheduler::instance());
         service->service()->requestAccess();
     }
-    ~SettingsWindowTest() override
-    {
+    ~SettingsWindowTest() override {
         window.reset();
         picker.reset();
         service.reset();
     }
 
-    SettingsViewController& makeWindow(QRect available = QRect(0, 0, 1920, 1080))
-    {
+    SettingsViewController& makeWindow(QRect available = QRect(0, 0, 1920, 1080)) {
         SettingsWindowServices services;
         services.autoLauncher = autoLauncher;
         services.availableGeometry = [available] { return available; };
@@ -50,8 +47,7 @@ protected:
     }
 
     // The window's size for a tab's fitting size: the toolbar above the framed tab.
-    QSize expectedSize(SettingsViewController& w, int tab)
-    {
+    QSize expectedSize(SettingsViewController& w, int tab) {
         const QSize framed = SettingsViewController::framedSize(w.tabView(tab).sizeHint());
         const int toolbar = w.layout()->itemAt(0)->sizeHint().height();
         return {std::max(framed.width(), w.toolbar().sizeHint().width()), framed.height() + toolbar};
@@ -62,14 +58,12 @@ protected:
     std::unique_ptr<SettingsViewController> window;
 };
 
-TEST(SettingsWindowFraming, ANarrowTabStillGetsTheMinimumWidth)
-{
+TEST(SettingsWindowFraming, ANarrowTabStillGetsTheMinimumWidth) {
     EXPECT_EQ(SettingsViewController::framedSize(QSize(150, 300)), QSize(228, 348));
     EXPECT_EQ(SettingsViewController::framedSize(QSize(400, 300)), QSize(448, 348));
 }
 
-TEST_F(SettingsWindowTest, TheTabsAreGeneralCalendarsAboutInTheToolbar)
-{
+TEST_F(SettingsWindowTest, TheTabsAreGeneralCalendarsAboutInTheToolbar) {
     auto& w = makeWindow();
     const auto actions = w.toolbar().actions();
     ASSERT_EQ(actions.size(), 3);
@@ -81,8 +75,7 @@ TEST_F(SettingsWindowTest, TheTabsAreGeneralCalendarsAboutInTheToolbar)
     EXPECT_EQ(w.windowTitle(), "");
 }
 
-TEST_F(SettingsWindowTest, TheSelectedTabSitsWithAMarginOf24)
-{
+TEST_F(SettingsWindowTest, TheSelectedTabSitsWithAMarginOf24) {
     auto& w = makeWindow();
     w.show();
     settle();
@@ -93,8 +86,7 @@ TEST_F(SettingsWindowTest, TheSelectedTabSitsWithAMarginOf24)
     EXPECT_FALSE(w.tabView(SettingsViewController::calendars).isVisible());
 }
 
-TEST_F(SettingsWindowTest, TheWindowFollowsTheSelectedTabInALaterTurn)
-{
+TEST_F(SettingsWindowTest, TheWindowFollowsTheSelectedTabInALaterTurn) {
     auto& w = makeWindow();
     w.show();
     settle();
@@ -117,8 +109,7 @@ TEST_F(SettingsWindowTest, TheWindowFollowsTheSelectedTabInALaterTurn)
     EXPECT_EQ(w.size(), expectedSize(w, SettingsViewController::about));
 }
 
-TEST_F(SettingsWindowTest, TheWindowGrowsWhenTheTabLaysItselfOutAnew)
-{
+TEST_F(SettingsWindowTest, TheWindowGrowsWhenTheTabLaysItselfOutAnew) {
     defaults.statusItemDateStyle.set(2);
     auto& w = makeWindow();
     w.show();
@@ -132,8 +123,7 @@ TEST_F(SettingsWindowTest, TheWindowGrowsWhenTheTabLaysItselfOutAnew)
     EXPECT_EQ(w.size(), expectedSize(w, SettingsViewController::general));
 }
 
-TEST_F(SettingsWindowTest, OnASmallScreenTheWindowStopsAtTheAvailableHeightAndScrolls)
-{
+TEST_F(SettingsWindowTest, OnASmallScreenTheWindowStopsAtTheAvailableHeightAndScrolls) {
     auto& w = makeWindow(QRect(0, 0, 1366, 768));
     w.show();
     settle();
@@ -162,8 +152,7 @@ TEST_F(SettingsWindowTest, OnASmallScreenTheWindowStopsAtTheAvailableHeightAndSc
     EXPECT_GT(smaller.pageArea().verticalScrollBar()->maximum(), 0);
 }
 
-TEST_F(SettingsWindowTest, EscapeClosesTheWindowAndTheShellIsTold)
-{
+TEST_F(SettingsWindowTest, EscapeClosesTheWindowAndTheShellIsTold) {
     auto& w = makeWindow();
     QSignalSpy appeared(&w, &SettingsViewController::aboutToAppear);
     QSignalSpy disappeared(&w, &SettingsViewController::didDisappear);
@@ -179,8 +168,7 @@ TEST_F(SettingsWindowTest, EscapeClosesTheWindowAndTheShellIsTold)
     EXPECT_EQ(appeared.count(), 2);
 }
 
-TEST_F(SettingsWindowTest, BecomingActiveReadsLaunchAtLoginAgain)
-{
+TEST_F(SettingsWindowTest, BecomingActiveReadsLaunchAtLoginAgain) {
     auto& w = makeWindow();
     w.show();
     settle();
@@ -195,8 +183,7 @@ TEST_F(SettingsWindowTest, BecomingActiveReadsLaunchAtLoginAgain)
     EXPECT_TRUE(w.generalTab().autoLaunchCheckbox().isChecked());
 }
 
-TEST_F(SettingsWindowTest, TheAboutTabPlugsIntoItsPlace)
-{
+TEST_F(SettingsWindowTest, TheAboutTabPlugsIntoItsPlace) {
     auto& w = makeWindow();
     auto about = std::make_unique<QWidget>();
     about->setFixedSize(300, 200);
@@ -210,18 +197,15 @@ TEST_F(SettingsWindowTest, TheAboutTabPlugsIntoItsPlace)
     EXPECT_EQ(w.toolbar().actions().size(), 3);
 }
 
-
 // Turns the mouse wheel one notch down over the widget's middle.
-void wheelDown(QWidget& widget)
-{
+void wheelDown(QWidget& widget) {
     const QPointF middle = QRectF(widget.rect()).center();
     QWheelEvent wheel(middle, widget.mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&widget, &wheel);
 }
 
-TEST_F(SettingsWindowTest, TheWheelOverAControlWithoutFocusScrollsThePageAndChangesNothing)
-{
+TEST_F(SettingsWindowTest, TheWheelOverAControlWithoutFocusScrollsThePageAndChangesNothing) {
     auto& w = makeWindow(QRect(0, 0, 1024, 400));
     w.show();
     settle();
@@ -234,7 +218,8 @@ TEST_F(SettingsWindowTest, TheWheelOverAControlWithoutFocusScrollsThePageAndChan
         std::function<int()> value;
     };
     const std::vector<Case> cases = {
-        {"next item's length", &general.nextEventLengthSlider(), [&] { return general.nextEventLengthSlider().value(); }},
+        {"next item's length", &general.nextEventLengthSlider(),
+         [&] { return general.nextEventLengthSlider().value(); }},
         {"calendar scaling", &general.calendarScalingSlider(), [&] { return general.calendarScalingSlider().value(); }},
         {"transparency", &general.transparencySlider(), [&] { return general.transparencySlider().value(); }},
         {"icon style", &general.iconStyleDropdown(), [&] { return general.iconStyleDropdown().currentIndex(); }},

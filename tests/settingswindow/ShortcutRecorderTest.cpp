@@ -11,8 +11,7 @@ namespace {
 // Grabs every combination but Ctrl+Alt+T, which another program holds.
 class FakeGrabbing final : public ShortcutGrabbing {
 public:
-    ShortcutGrabResult grab(QKeyCombination combination, std::function<void()>) override
-    {
+    ShortcutGrabResult grab(QKeyCombination combination, std::function<void()>) override {
         if (combination == QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T)) {
             return ShortcutGrabError{"Ctrl+Alt+T is held by another program"};
         }
@@ -22,8 +21,7 @@ public:
 
 class ShortcutRecorderTest : public ::testing::Test {
 protected:
-    ShortcutRecorderTest()
-    {
+    ShortcutRecorderTest() {
         vantor::tests::qtApp();
         shortcuts.onKeyUp("showMainPopover", [] {});
     }
@@ -33,8 +31,7 @@ protected:
     GlobalShortcuts shortcuts{store, std::make_unique<FakeGrabbing>(), [](const std::string&) {}};
 };
 
-TEST_F(ShortcutRecorderTest, RecordsTheCombinationTheUserPresses)
-{
+TEST_F(ShortcutRecorderTest, RecordsTheCombinationTheUserPresses) {
     settings::ShortcutRecorder recorder(&shortcuts, "showMainPopover");
     recorder.show();
     recorder.editor().setFocus();
@@ -45,8 +42,7 @@ TEST_F(ShortcutRecorderTest, RecordsTheCombinationTheUserPresses)
     EXPECT_EQ(recorder.editor().keySequence(), QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key_K));
 }
 
-TEST_F(ShortcutRecorderTest, ACombinationThatCannotBeGrabbedIsReportedAndNotTaken)
-{
+TEST_F(ShortcutRecorderTest, ACombinationThatCannotBeGrabbedIsReportedAndNotTaken) {
     ASSERT_FALSE(shortcuts.setShortcut("showMainPopover", QKeyCombination(Qt::ControlModifier, Qt::Key_F9)));
     settings::ShortcutRecorder recorder(&shortcuts, "showMainPopover");
     recorder.show();
@@ -62,8 +58,7 @@ TEST_F(ShortcutRecorderTest, ACombinationThatCannotBeGrabbedIsReportedAndNotTake
     saveRender(recorder, "shortcut-recorder-error");
 }
 
-TEST_F(ShortcutRecorderTest, WithoutTheShortcutsPackageTheFieldIsDisabled)
-{
+TEST_F(ShortcutRecorderTest, WithoutTheShortcutsPackageTheFieldIsDisabled) {
     settings::ShortcutRecorder recorder(nullptr, "showMainPopover");
     EXPECT_FALSE(recorder.editor().isEnabled());
 }

@@ -19,8 +19,7 @@
 namespace vantor::testing {
 
 // Runs the event loop's pending work, including deferred deletes and queued calls.
-inline void settle()
-{
+inline void settle() {
     for (int round = 0; round < 5; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -31,8 +30,7 @@ inline void settle()
 // Counts every write of the settings window's keys through the store.
 class WriteCounter {
 public:
-    explicit WriteCounter(const std::shared_ptr<SettingsStore>& store)
-    {
+    explicit WriteCounter(const std::shared_ptr<SettingsStore>& store) {
         const UserDefaults declared(store);
         for (const auto& [key, value] : declared.defaults()) {
             const std::string name = key;
@@ -57,9 +55,9 @@ class SettingsWindowFixture : public ::testing::Test {
 protected:
     SettingsWindowFixture() { vantor::tests::qtApp(); }
 
-    std::unique_ptr<SettingsViewModel> makeViewModel()
-    {
-        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(sharedStore), notificationCenter);
+    std::unique_ptr<SettingsViewModel> makeViewModel() {
+        return std::make_unique<SettingsViewModel>(autoLauncher, dateProvider, UserDefaults(sharedStore),
+                                                   notificationCenter);
     }
 
     test::TemporaryFolder folder;
@@ -75,8 +73,7 @@ protected:
 };
 
 // Saves a rendering of the widget for a person to look at.
-inline void saveRender(QWidget& widget, const std::string& name)
-{
+inline void saveRender(QWidget& widget, const std::string& name) {
     const std::filesystem::path folder = VANTOR_RENDER_DIR;
     std::filesystem::create_directories(folder);
     widget.grab().toImage().save(QString::fromStdString((folder / (name + ".png")).string()));

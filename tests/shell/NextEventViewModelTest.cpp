@@ -17,8 +17,9 @@ namespace {
 const Color blue = Color::rgba(0, 0, 1);
 const Color red = Color::rgba(1, 0, 0);
 
-EventModel item(const char* id, TimePoint start, TimePoint end, EventType type = EventType::event(EventStatus::accepted),
-                const char* title = "Stand-up", Color color = blue) {
+EventModel item(const char* id, TimePoint start, TimePoint end,
+                EventType type = EventType::event(EventStatus::accepted), const char* title = "Stand-up",
+                Color color = blue) {
     EventModel e;
     e.id = id;
     e.start = start;
@@ -52,8 +53,8 @@ protected:
     NextEventViewModel& model(NextEventType type = NextEventType::event) {
         if (!model_) {
             model_ = std::make_unique<NextEventViewModel>(
-                type, StatusItemPositions(store_), settings_, ids_.asObservable(), dates_, service_, screens_, dayChanged_.asObservable(),
-                wholeSecondTicks(main_), [this](const EventModel&) {
+                type, StatusItemPositions(store_), settings_, ids_.asObservable(), dates_, service_, screens_,
+                dayChanged_.asObservable(), wholeSecondTicks(main_), [this](const EventModel&) {
                     menus_.push_back(std::make_shared<FakeMenu>());
                     return menus_.back();
                 });
@@ -141,8 +142,8 @@ TEST_F(NextEventViewModelTest, BothItemsCountDownTogetherOnTheWholeSecondFromOne
     at(berlin(10, 8, 59, 40) + std::chrono::milliseconds(250));
     const auto ticks = wholeSecondTicks(main_);
     const StatusItemPositions positions(store_);
-    NextEventViewModel event(NextEventType::event, positions, settings_, ids_.asObservable(), dates_, service_, screens_,
-                             dayChanged_.asObservable(), ticks);
+    NextEventViewModel event(NextEventType::event, positions, settings_, ids_.asObservable(), dates_, service_,
+                             screens_, dayChanged_.asObservable(), ticks);
     NextEventViewModel reminder(NextEventType::reminder, positions, settings_, ids_.asObservable(), dates_, service_,
                                 screens_, dayChanged_.asObservable(), ticks);
     Recorder eventTime(event.time());
@@ -165,16 +166,17 @@ TEST_F(NextEventViewModelTest, InProgressChangesAtTheStartAndTheEndNotAtEveryTic
 }
 
 TEST_F(NextEventViewModelTest, EachInstanceTakesOnlyItsKind) {
-    service_->items = {reminderDue("rent", berlin(10, 9, 0)), item("birthday", berlin(10, 9, 0), berlin(10, 10, 0),
-                                                                  EventType::birthday())};
+    service_->items = {reminderDue("rent", berlin(10, 9, 0)),
+                       item("birthday", berlin(10, 9, 0), berlin(10, 10, 0), EventType::birthday())};
     Recorder hasEvent(model(NextEventType::event).hasEvent());
     at(berlin(10, 9, 0));
     EXPECT_FALSE(hasEvent.last()) << "neither the reminder nor the birthday is an event";
 }
 
 TEST_F(NextEventViewModelTest, TheStoresFirstQualifyingItemWinsEvenWhenALaterOneStartsEarlier) {
-    service_->items = {item("late", berlin(10, 5, 0), berlin(10, 6, 0), EventType::event(EventStatus::accepted), "Late"),
-                       item("early", berlin(10, 4, 0), berlin(10, 6, 0), EventType::event(EventStatus::accepted), "Early")};
+    service_->items = {
+        item("late", berlin(10, 5, 0), berlin(10, 6, 0), EventType::event(EventStatus::accepted), "Late"),
+        item("early", berlin(10, 4, 0), berlin(10, 6, 0), EventType::event(EventStatus::accepted), "Early")};
     Recorder title(model().title());
     screens_->screens.onNext(Screen{});
     at(berlin(10, 3, 1));
@@ -184,12 +186,11 @@ TEST_F(NextEventViewModelTest, TheStoresFirstQualifyingItemWinsEvenWhenALaterOne
 TEST_F(NextEventViewModelTest, AllDayPendingDeclinedAndBirthdaysNeverShowAndMaybeIsBordered) {
     auto allDay = item("allday", berlin(10, 4, 0), berlin(10, 5, 0));
     allDay.isAllDay = true;
-    service_->items = {allDay,
-                       item("pending", berlin(10, 4, 0), berlin(10, 5, 0), EventType::event(EventStatus::pending)),
-                       item("declined", berlin(10, 4, 0), berlin(10, 5, 0), EventType::event(EventStatus::declined)),
-                       item("birthday", berlin(10, 4, 0), berlin(10, 5, 0), EventType::birthday()),
-                       item("maybe", berlin(10, 4, 0), berlin(10, 5, 0), EventType::event(EventStatus::maybe), "Maybe",
-                            red)};
+    service_->items = {
+        allDay, item("pending", berlin(10, 4, 0), berlin(10, 5, 0), EventType::event(EventStatus::pending)),
+        item("declined", berlin(10, 4, 0), berlin(10, 5, 0), EventType::event(EventStatus::declined)),
+        item("birthday", berlin(10, 4, 0), berlin(10, 5, 0), EventType::birthday()),
+        item("maybe", berlin(10, 4, 0), berlin(10, 5, 0), EventType::event(EventStatus::maybe), "Maybe", red)};
     Recorder style(model().barStyle());
     Recorder color(model().barColor());
     at(berlin(10, 3, 1));
@@ -214,12 +215,14 @@ TEST_F(NextEventViewModelTest, SkipHidesOnlyThatOccurrence) {
 
 TEST_F(NextEventViewModelTest, TheEleventhSkipLetsTheFirstSkippedOccurrenceShowAgain) {
     std::vector<EventModel> items;
-    for (int hour = 4; hour < 16; ++hour) items.push_back(item("daily", berlin(10, hour, 0), berlin(10, 23, 0)));
+    for (int hour = 4; hour < 16; ++hour)
+        items.push_back(item("daily", berlin(10, hour, 0), berlin(10, 23, 0)));
     service_->items = items;
     settings_.checkRange.onNext(24);
     model();
     at(berlin(10, 3, 1));
-    for (int i = 0; i < 10; ++i) skipShownItem();
+    for (int i = 0; i < 10; ++i)
+        skipShownItem();
     EXPECT_EQ(model().event()->start, berlin(10, 14, 0));
     skipShownItem();
     EXPECT_EQ(model().skippedEvents().size(), 10u);

@@ -51,9 +51,9 @@ protected:
     // The view as a bar holds it, or, with `inBar` false, as a tray leaves it: without a parent.
     void show(std::vector<EventModel> items, bool inBar = true) {
         service_->items = std::move(items);
-        model_ = std::make_unique<NextEventViewModel>(NextEventType::event, StatusItemPositions(store_), settings_, ids_.asObservable(),
-                                                      dates_, service_, screens_, rx::Observable<rx::Unit>(),
-                                                      wholeSecondTicks(main_));
+        model_ = std::make_unique<NextEventViewModel>(NextEventType::event, StatusItemPositions(store_), settings_,
+                                                      ids_.asObservable(), dates_, service_, screens_,
+                                                      rx::Observable<rx::Unit>(), wholeSecondTicks(main_));
         view_ = std::make_unique<NextEventView>(*model_, inBar ? &bar_ : nullptr);
         screens_->screens.onNext(Screen{});
         bar_.show();

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkipListTest, KeepsTheTenLatestOldestFirst) {
     std::vector<Skipped> list;
-    for (int i = 0; i < 11; ++i) list = appendSkipped(list, Skipped{std::to_string(i), TimePoint{}});
+    for (int i = 0; i < 11; ++i)
+        list = appendSkipped(list, Skipped{std::to_string(i), TimePoint{}});
     ASSERT_EQ(list.size(), 10u);
     EXPECT_EQ(list.front().id, Text("1"));
     EXPECT_EQ(list.back().id, Text("10"));

@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     main->advanceTo(virtualTime(berlin(10, 9, 30)));
     auto dates = pinnedDates(main);
 
-    const std::pair<StatusItemIconStyle, const char*> styles[] = {
-        {StatusItemIconStyle::calendar, "calendar"}, {StatusItemIconStyle::date, "date"},
-        {StatusItemIconStyle::dayOfWeek, "dayOfWeek"}};
+    const std::pair<StatusItemIconStyle, const char*> styles[] = {{StatusItemIconStyle::calendar, "calendar"},
+                                                                  {StatusItemIconStyle::date, "date"},
+                                                                  {StatusItemIconStyle::dayOfWeek, "dayOfWeek"}};
     for (const auto& [style, styleName] : styles) {
         for (const bool date : {true, false}) {
             for (const bool birthday : {false, true}) {

@@ -65,9 +65,7 @@ public:
     }
     rx::Observable<rx::Unit> completeReminder(Text) const override { return rx::empty<rx::Unit>(); }
     rx::Observable<rx::Unit> rescheduleReminder(Text, TimePoint) const override { return rx::empty<rx::Unit>(); }
-    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override {
-        return rx::empty<rx::Unit>();
-    }
+    rx::Observable<rx::Unit> changeStatus(Text, TimePoint, EventStatus) const override { return rx::empty<rx::Unit>(); }
 
     rx::PublishSubject<rx::Unit> changes;
     std::vector<EventModel> items;
@@ -113,8 +111,9 @@ public:
 
 // A pinned en_US calendar in Berlin whose clock is the virtual scheduler's.
 inline std::shared_ptr<const DateProviding> pinnedDates(const std::shared_ptr<rx::VirtualTimeScheduler>& main) {
-    return std::make_shared<DateProvider>(Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"}),
-                                          [main] { return std::chrono::floor<std::chrono::milliseconds>(main->now()); });
+    return std::make_shared<DateProvider>(Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"}), [main] {
+        return std::chrono::floor<std::chrono::milliseconds>(main->now());
+    });
 }
 
 // 2026-03-{day} at the wall time in Berlin.
@@ -123,7 +122,9 @@ inline TimePoint berlin(int day, int hour, int minute, int second = 0) {
     return *calendar.date(DateComponents{2026, 3, std::nullopt, day, hour, minute, second});
 }
 
-inline rx::Time virtualTime(TimePoint t) { return rx::Time(std::chrono::duration_cast<rx::Duration>(t.time_since_epoch())); }
+inline rx::Time virtualTime(TimePoint t) {
+    return rx::Time(std::chrono::duration_cast<rx::Duration>(t.time_since_epoch()));
+}
 
 inline void ensureGuiApplication() {
     static int argc = 1;

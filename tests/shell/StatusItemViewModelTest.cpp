@@ -15,8 +15,9 @@ namespace {
 
 // A stand-in gift: as wide as it is tall, a little wider than its point size.
 TemplateImage fakeGift(double pointSize) {
-    return TemplateImage{QSizeF(pointSize + 1, pointSize + 2),
-                         [pointSize](QPainter& p) { p.fillRect(QRectF(0, 0, pointSize + 1, pointSize + 2), Qt::black); }};
+    return TemplateImage{QSizeF(pointSize + 1, pointSize + 2), [pointSize](QPainter& p) {
+                             p.fillRect(QRectF(0, 0, pointSize + 1, pointSize + 2), Qt::black);
+                         }};
 }
 
 EventModel birthdayItem() {
@@ -201,23 +202,30 @@ TEST_P(IconsAndTextTest, ImagesInOrder) {
     Recorder icons(model().iconsAndText());
     ASSERT_FALSE(icons.values.empty());
     std::vector<QSizeF> sizes;
-    for (const auto& image : icons.last().images) sizes.push_back(image.size);
+    for (const auto& image : icons.last().images)
+        sizes.push_back(image.size);
     EXPECT_EQ(sizes, c.images);
 }
 
-const QSizeF giftBeside(14, 15);  // point size 13
-const QSizeF giftAlone(15, 16);   // point size 14
+const QSizeF giftBeside(14, 15); // point size 13
+const QSizeF giftAlone(15, 16);  // point size 14
 const QSizeF iconBeside(1.15 * 15, 15);
 const QSizeF iconAlone(1.15 * 16, 16);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IconsAndTextTest,
     ::testing::Values(
-        IconsCase{"DateOffNoBirthdayStillShowsTheIcon", false, false, StatusItemIconStyle::calendar, false, {iconAlone}},
-        IconsCase{"DateOffBirthdayCalendarStyleOnlyGift", false, true, StatusItemIconStyle::calendar, true, {giftAlone}},
+        IconsCase{
+            "DateOffNoBirthdayStillShowsTheIcon", false, false, StatusItemIconStyle::calendar, false, {iconAlone}},
+        IconsCase{
+            "DateOffBirthdayCalendarStyleOnlyGift", false, true, StatusItemIconStyle::calendar, true, {giftAlone}},
         IconsCase{"DateOffBirthdayIconOffOnlyGift", false, false, StatusItemIconStyle::date, true, {giftAlone}},
         IconsCase{"DateOffBirthdayDateStyleBoth", false, true, StatusItemIconStyle::date, true, {giftAlone, iconAlone}},
-        IconsCase{"BesideTextDayOfWeekWithBirthday", true, true, StatusItemIconStyle::dayOfWeek, true,
+        IconsCase{"BesideTextDayOfWeekWithBirthday",
+                  true,
+                  true,
+                  StatusItemIconStyle::dayOfWeek,
+                  true,
                   {giftBeside, iconBeside}},
         IconsCase{"TextAloneWhenIconOff", true, false, StatusItemIconStyle::calendar, false, {}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -285,8 +293,8 @@ TEST(StatusItemTextTest, RegularWeightWithBackgroundMediumWithout) {
 
 TEST(StatusItemImageTest, TheBackgroundShowsIconsAndTextAsHoles) {
     ensureGuiApplication();
-    const IconsAndText icons{{TemplateImage{QSizeF(10, 15), [](QPainter& p) { p.fillRect(QRectF(0, 0, 10, 15), Qt::black); }}},
-                             ""};
+    const IconsAndText icons{
+        {TemplateImage{QSizeF(10, 15), [](QPainter& p) { p.fillRect(QRectF(0, 0, 10, 15), Qt::black); }}}, ""};
     const QImage image = composeStatusItemImage(icons, true, 0).render(1);
     ASSERT_EQ(image.size(), QSize(11, 16));
     EXPECT_EQ(qAlpha(image.pixel(5, 8)), 0) << "the icon is punched out";
@@ -317,7 +325,8 @@ TEST_P(DateTextWidthTest, NeverNarrowsWhileATimeTicks) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, DateTextWidthTest,
     ::testing::Values(
-        WidthCase{"TickingFormatKeepsTheWidest", {{"11:11", 30, "HH:mm", 30}, {"10:00", 34, "HH:mm", 34}, {"11:11", 30, "HH:mm", 34}}},
+        WidthCase{"TickingFormatKeepsTheWidest",
+                  {{"11:11", 30, "HH:mm", 30}, {"10:00", 34, "HH:mm", 34}, {"11:11", 30, "HH:mm", 34}}},
         WidthCase{"AFormatChangeNarrows", {{"10:00", 34, "HH:mm", 34}, {"10", 12, "HH", 12}}},
         WidthCase{"EmptyTextResets", {{"10:00", 34, "HH:mm", 34}, {"", 0, "HH:mm", 0}, {"11:11", 30, "HH:mm", 30}}},
         WidthCase{"DateOnlyFormatFollowsTheText", {{"Wed 11", 40, "E d", 40}, {"Thu 1", 33, "E d", 33}}},

@@ -20,8 +20,7 @@ public:
         QKeyCombination held_;
     };
 
-    ShortcutGrabResult grab(QKeyCombination combination, std::function<void()> onRelease) override
-    {
+    ShortcutGrabResult grab(QKeyCombination combination, std::function<void()> onRelease) override {
         if (takenByOthers.count(combination.toCombined()) || held.count(combination.toCombined())) {
             return ShortcutGrabError{"another program holds this key combination"};
         }
@@ -30,8 +29,7 @@ public:
         return std::make_unique<Held>(*this, combination);
     }
 
-    void releaseKey(QKeyCombination combination)
-    {
+    void releaseKey(QKeyCombination combination) {
         if (held.count(combination.toCombined())) {
             release[combination.toCombined()]();
         }
@@ -44,8 +42,7 @@ public:
 
 class GlobalShortcutsTest : public testing::Test {
 protected:
-    GlobalShortcutsTest()
-    {
+    GlobalShortcutsTest() {
         auto owned = std::make_unique<FakeGrabbing>();
         grabbing = owned.get();
         shortcuts = std::make_unique<GlobalShortcuts>(
@@ -63,8 +60,7 @@ protected:
 const QKeyCombination ctrlAltK(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K);
 const QKeyCombination ctrlAltJ(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J);
 
-TEST_F(GlobalShortcutsTest, RecordedShortcutIsStoredAsTextAndRunsItsActionOnRelease)
-{
+TEST_F(GlobalShortcutsTest, RecordedShortcutIsStoredAsTextAndRunsItsActionOnRelease) {
     int runs = 0;
     shortcuts->onKeyUp("showMainPopover", [&] { ++runs; });
     EXPECT_FALSE(shortcuts->setShortcut("showMainPopover", ctrlAltK).has_value());
@@ -73,8 +69,7 @@ TEST_F(GlobalShortcutsTest, RecordedShortcutIsStoredAsTextAndRunsItsActionOnRele
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(GlobalShortcutsTest, StoredShortcutIsGrabbedWhenItsActionArrives)
-{
+TEST_F(GlobalShortcutsTest, StoredShortcutIsGrabbedWhenItsActionArrives) {
     store->set("global_shortcut_showMainPopover", "Ctrl+Alt+K");
     int runs = 0;
     shortcuts->onKeyUp("showMainPopover", [&] { ++runs; });
@@ -83,8 +78,7 @@ TEST_F(GlobalShortcutsTest, StoredShortcutIsGrabbedWhenItsActionArrives)
     EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(GlobalShortcutsTest, ShortcutHeldByAnotherProgramIsReportedAndTheOldOneKept)
-{
+TEST_F(GlobalShortcutsTest, ShortcutHeldByAnotherProgramIsReportedAndTheOldOneKept) {
     shortcuts->onKeyUp("showMainPopover", [] {});
     ASSERT_FALSE(shortcuts->setShortcut("showMainPopover", ctrlAltK).has_value());
     grabbing->takenByOthers.insert(ctrlAltJ.toCombined());
@@ -96,8 +90,7 @@ TEST_F(GlobalShortcutsTest, ShortcutHeldByAnotherProgramIsReportedAndTheOldOneKe
     EXPECT_TRUE(grabbing->held.count(ctrlAltK.toCombined()));
 }
 
-TEST_F(GlobalShortcutsTest, StoredShortcutThatCannotBeGrabbedAtStartIsReportedOnce)
-{
+TEST_F(GlobalShortcutsTest, StoredShortcutThatCannotBeGrabbedAtStartIsReportedOnce) {
     store->set("global_shortcut_showMainPopover", "Ctrl+Alt+J");
     grabbing->takenByOthers.insert(ctrlAltJ.toCombined());
     shortcuts->onKeyUp("showMainPopover", [] {});
@@ -105,16 +98,14 @@ TEST_F(GlobalShortcutsTest, StoredShortcutThatCannotBeGrabbedAtStartIsReportedOn
     EXPECT_NE(lines[0].find("Ctrl+Alt+J"), std::string::npos);
 }
 
-TEST_F(GlobalShortcutsTest, RecordingTheSameShortcutAgainKeepsIt)
-{
+TEST_F(GlobalShortcutsTest, RecordingTheSameShortcutAgainKeepsIt) {
     shortcuts->onKeyUp("showMainPopover", [] {});
     ASSERT_FALSE(shortcuts->setShortcut("showMainPopover", ctrlAltK).has_value());
     EXPECT_FALSE(shortcuts->setShortcut("showMainPopover", ctrlAltK).has_value());
     EXPECT_TRUE(grabbing->held.count(ctrlAltK.toCombined()));
 }
 
-TEST_F(GlobalShortcutsTest, ClearedShortcutIsLetGoAndForgotten)
-{
+TEST_F(GlobalShortcutsTest, ClearedShortcutIsLetGoAndForgotten) {
     shortcuts->onKeyUp("showMainPopover", [] {});
     ASSERT_FALSE(shortcuts->setShortcut("showMainPopover", ctrlAltK).has_value());
     EXPECT_FALSE(shortcuts->setShortcut("showMainPopover", std::nullopt).has_value());
@@ -122,8 +113,7 @@ TEST_F(GlobalShortcutsTest, ClearedShortcutIsLetGoAndForgotten)
     EXPECT_FALSE(shortcuts->shortcut("showMainPopover").has_value());
 }
 
-TEST_F(GlobalShortcutsTest, ShortcutWrittenIntoTheFileWhileRunningIsTakenAtOnce)
-{
+TEST_F(GlobalShortcutsTest, ShortcutWrittenIntoTheFileWhileRunningIsTakenAtOnce) {
     int runs = 0;
     shortcuts->onKeyUp("showMainPopover", [&] { ++runs; });
     ASSERT_FALSE(shortcuts->setShortcut("showMainPopover", ctrlAltK).has_value());
@@ -140,8 +130,7 @@ TEST_F(GlobalShortcutsTest, ShortcutWrittenIntoTheFileWhileRunningIsTakenAtOnce)
     EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(GlobalShortcutsTest, UnreadableStoredTextIsNoShortcut)
-{
+TEST_F(GlobalShortcutsTest, UnreadableStoredTextIsNoShortcut) {
     store->set("global_shortcut_showMainPopover", "Ctrl+Nonsense+Key+Here");
     EXPECT_FALSE(shortcuts->shortcut("showMainPopover").has_value());
 }

@@ -10,7 +10,6 @@
 
 #include <xcb/xcb.h>
 
-
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 
 namespace vantor {
@@ -19,8 +18,7 @@ namespace {
 // Starts Xvfb on a free display for the whole test binary and a Qt application on it.
 class X11Display : public testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
             return;
         }
@@ -50,8 +48,7 @@ public:
         application_ = std::make_unique<QGuiApplication>(argc, argv);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         application_.reset();
         if (server_.state() == QProcess::Running) {
             server_.terminate();
@@ -70,8 +67,7 @@ QString X11Display::display_;
 
 const auto* const environment = testing::AddGlobalTestEnvironment(new X11Display);
 
-void pressWithXdotool(const QString& keys)
-{
+void pressWithXdotool(const QString& keys) {
     QProcess xdotool;
     xdotool.start("xdotool", {"key", keys});
     ASSERT_TRUE(xdotool.waitForFinished(10000));
@@ -79,8 +75,7 @@ void pressWithXdotool(const QString& keys)
 
 // Runs the event loop until `done` holds or ten seconds pass.
 template <class Predicate>
-bool processEventsUntil(Predicate done)
-{
+bool processEventsUntil(Predicate done) {
     QDeadlineTimer deadline(10000);
     while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -90,19 +85,18 @@ bool processEventsUntil(Predicate done)
 
 class X11ShortcutGrabbingTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (X11Display::display_.isEmpty()) {
             GTEST_SKIP() << "no Xvfb or xdotool on this machine";
         }
     }
 };
 
-TEST_F(X11ShortcutGrabbingTest, GrabbedCombinationRunsItsActionWhenReleased)
-{
+TEST_F(X11ShortcutGrabbingTest, GrabbedCombinationRunsItsActionWhenReleased) {
     auto grabbing = makeShortcutGrabbing();
     int releases = 0;
-    auto result = grabbing->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K), [&] { ++releases; });
+    auto result =
+        grabbing->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K), [&] { ++releases; });
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(result));
 
     pressWithXdotool("ctrl+alt+k");
@@ -116,8 +110,7 @@ TEST_F(X11ShortcutGrabbingTest, GrabbedCombinationRunsItsActionWhenReleased)
     EXPECT_EQ(releases, 2);
 }
 
-TEST_F(X11ShortcutGrabbingTest, CombinationHeldForTwoSecondsRunsItsActionOnceAtTheRelease)
-{
+TEST_F(X11ShortcutGrabbingTest, CombinationHeldForTwoSecondsRunsItsActionOnceAtTheRelease) {
     auto grabbing = makeShortcutGrabbing();
     QElapsedTimer held;
     std::vector<qint64> actions; // milliseconds into the hold
@@ -140,8 +133,7 @@ TEST_F(X11ShortcutGrabbingTest, CombinationHeldForTwoSecondsRunsItsActionOnceAtT
     EXPECT_GE(actions.front(), 1900) << "acted while the key was still held";
 }
 
-TEST_F(X11ShortcutGrabbingTest, CombinationHeldByAnotherProgramIsRefused)
-{
+TEST_F(X11ShortcutGrabbingTest, CombinationHeldByAnotherProgramIsRefused) {
     xcb_connection_t* other = xcb_connect(X11Display::display_.toUtf8().constData(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(other), 0);
     auto otherGrabbing = std::make_unique<X11ShortcutGrabbing>(other);
@@ -158,8 +150,7 @@ TEST_F(X11ShortcutGrabbingTest, CombinationHeldByAnotherProgramIsRefused)
     xcb_disconnect(other);
 }
 
-TEST_F(X11ShortcutGrabbingTest, LetGoCombinationCanBeGrabbedByOthersAgain)
-{
+TEST_F(X11ShortcutGrabbingTest, LetGoCombinationCanBeGrabbedByOthersAgain) {
     auto grabbing = makeShortcutGrabbing();
     const QKeyCombination combination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_L);
     {

@@ -21,14 +21,12 @@ namespace {
 
 // The application object, ended after the last test: destroyed among the exit handlers,
 // after Qt's own globals, it would crash.
-std::unique_ptr<QApplication>& applicationSlot()
-{
+std::unique_ptr<QApplication>& applicationSlot() {
     static std::unique_ptr<QApplication> application;
     return application;
 }
 
-void ensureApplication()
-{
+void ensureApplication() {
     static int argc = 1;
     static char name[] = "statusbar_tests";
     static char* argv[] = {name, nullptr};
@@ -44,8 +42,7 @@ public:
 
 [[maybe_unused]] auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd); // gtest owns it
 
-void turnEventLoop()
-{
+void turnEventLoop() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
@@ -59,8 +56,7 @@ struct WithApplication {
 // boxes, a disabled and a hidden entry.
 class DBusMenuTest : public ::testing::Test, private WithApplication {
 protected:
-    DBusMenuTest()
-    {
+    DBusMenuTest() {
         preferences = menu.addAction(QStringLiteral("&Preferences"));
         preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         separator = menu.addSeparator();
@@ -76,8 +72,7 @@ protected:
         quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     }
 
-    DBusMenuLayoutItem layout(int parent = 0, int depth = -1, const QStringList& names = {})
-    {
+    DBusMenuLayoutItem layout(int parent = 0, int depth = -1, const QStringList& names = {}) {
         DBusMenuLayoutItem item;
         exported.GetLayout(parent, depth, names, item);
         return item;
@@ -94,8 +89,7 @@ protected:
     DBusMenu exported{&menu};
 };
 
-TEST_F(DBusMenuTest, LayoutHoldsEveryEntryInOrderWithItsProperties)
-{
+TEST_F(DBusMenuTest, LayoutHoldsEveryEntryInOrderWithItsProperties) {
     const DBusMenuLayoutItem root = layout();
     EXPECT_EQ(root.id, 0);
     EXPECT_EQ(root.properties.value(QStringLiteral("children-display")), QStringLiteral("submenu"));
@@ -124,8 +118,7 @@ TEST_F(DBusMenuTest, LayoutHoldsEveryEntryInOrderWithItsProperties)
               (DBusMenuShortcut{{QStringLiteral("Control"), QStringLiteral("q")}}));
 }
 
-TEST_F(DBusMenuTest, EntriesKeepTheirIdsAndASubmenuIsReadFromItsOwnId)
-{
+TEST_F(DBusMenuTest, EntriesKeepTheirIdsAndASubmenuIsReadFromItsOwnId) {
     const DBusMenuLayoutItem before = layout();
     const DBusMenuLayoutItem again = layout();
     ASSERT_EQ(before.children.size(), again.children.size());
@@ -142,8 +135,7 @@ TEST_F(DBusMenuTest, EntriesKeepTheirIdsAndASubmenuIsReadFromItsOwnId)
     EXPECT_EQ(submenu.children[0].id, exported.idOf(work));
 }
 
-TEST_F(DBusMenuTest, DepthAndPropertyNamesLimitTheLayout)
-{
+TEST_F(DBusMenuTest, DepthAndPropertyNamesLimitTheLayout) {
     const DBusMenuLayoutItem root = layout(0, 1, {QStringLiteral("label")});
     ASSERT_EQ(root.children.size(), 6);
     EXPECT_TRUE(root.children[2].children.isEmpty()) << "one level only";
@@ -152,8 +144,7 @@ TEST_F(DBusMenuTest, DepthAndPropertyNamesLimitTheLayout)
     EXPECT_TRUE(layout(0, 0).children.isEmpty());
 }
 
-TEST_F(DBusMenuTest, AClickTriggersTheActionOnceTheCallHasReturned)
-{
+TEST_F(DBusMenuTest, AClickTriggersTheActionOnceTheCallHasReturned) {
     QSignalSpy triggered(quit, &QAction::triggered);
     QSignalSpy menuTriggered(&menu, &QMenu::triggered);
     layout();
@@ -165,16 +156,14 @@ TEST_F(DBusMenuTest, AClickTriggersTheActionOnceTheCallHasReturned)
     EXPECT_EQ(menuTriggered.at(0).at(0).value<QAction*>(), quit);
 }
 
-TEST_F(DBusMenuTest, AClickOnACheckBoxTogglesIt)
-{
+TEST_F(DBusMenuTest, AClickOnACheckBoxTogglesIt) {
     layout();
     exported.Event(exported.idOf(work), QStringLiteral("clicked"), QDBusVariant(QString()), 0);
     turnEventLoop();
     EXPECT_FALSE(work->isChecked());
 }
 
-TEST_F(DBusMenuTest, ClicksOnDisabledSeparatorOrUnknownEntriesDoNothing)
-{
+TEST_F(DBusMenuTest, ClicksOnDisabledSeparatorOrUnknownEntriesDoNothing) {
     QSignalSpy disabledTriggered(disabled, &QAction::triggered);
     QSignalSpy anyTriggered(&menu, &QMenu::triggered);
     layout();
@@ -188,8 +177,7 @@ TEST_F(DBusMenuTest, ClicksOnDisabledSeparatorOrUnknownEntriesDoNothing)
     EXPECT_EQ(errors, QList<int>{998});
 }
 
-TEST_F(DBusMenuTest, AboutToShowLetsTheOwnerFillTheMenuAndTellsThePanelToReadItAgain)
-{
+TEST_F(DBusMenuTest, AboutToShowLetsTheOwnerFillTheMenuAndTellsThePanelToReadItAgain) {
     layout();
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this] {
         if (menu.actions().size() == 6) {
@@ -203,8 +191,7 @@ TEST_F(DBusMenuTest, AboutToShowLetsTheOwnerFillTheMenuAndTellsThePanelToReadItA
     EXPECT_FALSE(exported.AboutToShow(0)) << "nothing changed the second time";
 }
 
-TEST_F(DBusMenuTest, ChangesReachThePanelOnceATurn)
-{
+TEST_F(DBusMenuTest, ChangesReachThePanelOnceATurn) {
     layout();
     turnEventLoop();
     QSignalSpy layoutUpdated(&exported, &DBusMenu::LayoutUpdated);
@@ -231,8 +218,7 @@ TEST_F(DBusMenuTest, ChangesReachThePanelOnceATurn)
     EXPECT_EQ(layoutUpdated.count(), 1);
 }
 
-TEST_F(DBusMenuTest, AMenuOrEntryThatGoesLeavesNothingBehind)
-{
+TEST_F(DBusMenuTest, AMenuOrEntryThatGoesLeavesNothingBehind) {
     layout();
     const int quitId = exported.idOf(quit);
     delete quit;
@@ -250,8 +236,7 @@ TEST_F(DBusMenuTest, AMenuOrEntryThatGoesLeavesNothingBehind)
     EXPECT_FALSE(shortLived.AboutToShow(0));
 }
 
-TEST_F(DBusMenuTest, ARadioGroupIsShownAsRadioEntries)
-{
+TEST_F(DBusMenuTest, ARadioGroupIsShownAsRadioEntries) {
     QActionGroup group(&menu);
     QAction* a = menu.addAction(QStringLiteral("A"));
     a->setCheckable(true);
@@ -269,8 +254,7 @@ struct LabelCase {
 
 class LabelTest : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(LabelTest, MnemonicsAndLiteralCharactersAreWrittenTheMenusWay)
-{
+TEST_P(LabelTest, MnemonicsAndLiteralCharactersAreWrittenTheMenusWay) {
     ensureApplication();
     QMenu menu;
     QAction* action = menu.addAction(QString::fromUtf8(GetParam().text));
@@ -280,8 +264,7 @@ TEST_P(LabelTest, MnemonicsAndLiteralCharactersAreWrittenTheMenusWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
-                         ::testing::Values(LabelCase{"plain", "Quit", "Quit"},
-                                           LabelCase{"mnemonic", "&Quit", "_Quit"},
+                         ::testing::Values(LabelCase{"plain", "Quit", "Quit"}, LabelCase{"mnemonic", "&Quit", "_Quit"},
                                            LabelCase{"literal_ampersand", "Save && Quit", "Save & Quit"},
                                            LabelCase{"literal_underscore", "snake_case", "snake__case"},
                                            LabelCase{"trailing_ampersand", "Odd&", "Odd"},
@@ -289,8 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
                          test::CaseName());
 
 // The same menu read by another program over a bus, as a panel reads it.
-TEST_F(DBusMenuTest, APanelReadsTheLayoutAndClicksOverTheBus)
-{
+TEST_F(DBusMenuTest, APanelReadsTheLayoutAndClicksOverTheBus) {
     tests::PrivateBus bus;
     QDBusConnection ours = bus.connect(QStringLiteral("ours"));
     QDBusConnection panel = bus.connect(QStringLiteral("panel"));
@@ -329,11 +311,11 @@ TEST_F(DBusMenuTest, APanelReadsTheLayoutAndClicksOverTheBus)
     const QDBusMessage unknown = call(QStringLiteral("GetLayout"), {4242, -1, QStringList()});
     EXPECT_EQ(unknown.type(), QDBusMessage::ErrorMessage) << "an unknown entry is an error";
 
-    const QDBusMessage version =
-        panel.call(QDBusMessage::createMethodCall(ours.baseService(), QStringLiteral("/MenuBar"),
-                                                  QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"))
-                       << QLatin1String(DBusMenu::interfaceName) << QStringLiteral("Version"),
-                   QDBus::BlockWithGui, 5000);
+    const QDBusMessage version = panel.call(
+        QDBusMessage::createMethodCall(ours.baseService(), QStringLiteral("/MenuBar"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"))
+            << QLatin1String(DBusMenu::interfaceName) << QStringLiteral("Version"),
+        QDBus::BlockWithGui, 5000);
     ASSERT_EQ(version.type(), QDBusMessage::ReplyMessage) << version.errorMessage().toStdString();
     EXPECT_EQ(version.arguments().value(0).value<QDBusVariant>().variant().toUInt(), 3U);
 

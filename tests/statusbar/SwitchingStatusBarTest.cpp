@@ -84,7 +84,6 @@ struct WithApplication {
 
 class SwitchingStatusBarTest : private WithApplication, public ::testing::Test {
 protected:
-
     std::unique_ptr<SwitchingStatusBar> makeBar(bool trayPresent) {
         StatusBarOptions options;
         options.trayGrace = std::chrono::hours(1); // the test ends the grace itself

@@ -20,8 +20,7 @@ using namespace std::chrono_literals;
 
 // Quitting while an answer is on its way to the main loop: everything after the application
 // object is gone is a harmless no-op. Its own binary, since it ends the application object.
-TEST(AfterTheApplication, schedulingAndDisposingDoNothingAndThrowNothing)
-{
+TEST(AfterTheApplication, schedulingAndDisposingDoNothingAndThrowNothing) {
     rx::PublishSubject<int> answers;
     auto view = std::make_unique<QObject>();
     int shown = 0;

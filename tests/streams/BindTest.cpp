@@ -25,8 +25,7 @@ protected:
     void SetUp() override { testing::ensureApplication(); }
 };
 
-TEST_F(Bind, deliversOnTheMainThreadAtOnceFromMainAndOnALaterTurnFromOthers)
-{
+TEST_F(Bind, deliversOnTheMainThreadAtOnceFromMainAndOnALaterTurnFromOthers) {
     rx::PublishSubject<int> values;
     QObject owner;
     std::vector<int> seen;
@@ -44,8 +43,7 @@ TEST_F(Bind, deliversOnTheMainThreadAtOnceFromMainAndOnALaterTurnFromOthers)
     EXPECT_EQ(offMain.load(), 0);
 }
 
-TEST_F(Bind, endsWhenTheOwnerIsDestroyedAndDropsWhatWasOnItsWay)
-{
+TEST_F(Bind, endsWhenTheOwnerIsDestroyedAndDropsWhatWasOnItsWay) {
     rx::PublishSubject<int> values;
     auto owner = std::make_unique<QObject>();
     auto token = std::make_shared<int>(0);
@@ -62,8 +60,7 @@ TEST_F(Bind, endsWhenTheOwnerIsDestroyedAndDropsWhatWasOnItsWay)
     EXPECT_TRUE(watch.expired());
 }
 
-TEST_F(Bind, anErrorIsReportedAndEndsTheBindingWithTheViewAsItWas)
-{
+TEST_F(Bind, anErrorIsReportedAndEndsTheBindingWithTheViewAsItWas) {
     rx::PublishSubject<int> values;
     QObject owner;
     std::vector<int> seen;
@@ -80,8 +77,7 @@ struct Answer {
     std::string failure;
 };
 
-TEST_F(Bind, aViewModelStreamCarriesAFailedQueryAsAValueAndKeepsRunning)
-{
+TEST_F(Bind, aViewModelStreamCarriesAFailedQueryAsAValueAndKeepsRunning) {
     rx::PublishSubject<int> requests;
     // Each query turns its own failure into a value where it happens.
     const auto answers = requests | rx::flatMapLatest([](int request) {
@@ -100,19 +96,20 @@ TEST_F(Bind, aViewModelStreamCarriesAFailedQueryAsAValueAndKeepsRunning)
                          });
     QObject view;
     std::vector<std::string> shown;
-    rx::qt::bind(answers, &view, [&](const Answer& a) { shown.push_back(a.failure.empty() ? std::to_string(a.count) : a.failure); });
+    rx::qt::bind(answers, &view,
+                 [&](const Answer& a) { shown.push_back(a.failure.empty() ? std::to_string(a.count) : a.failure); });
     requests.onNext(3);
     requests.onNext(-1);
     requests.onNext(4);
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "cannot read the calendar", "4"}));
 }
 
-TEST(VirtualMainScheduler, runsInlineWorkInTheOrderOfTheRealMainScheduler)
-{
+TEST(VirtualMainScheduler, runsInlineWorkInTheOrderOfTheRealMainScheduler) {
     const auto main = rx::VirtualTimeScheduler::makeMain();
     std::vector<std::string> order;
     rx::PublishSubject<int> values;
-    const auto subscription = (values | rx::observeOn(main)).subscribe([&](int v) { order.push_back("value " + std::to_string(v)); });
+    const auto subscription =
+        (values | rx::observeOn(main)).subscribe([&](int v) { order.push_back("value " + std::to_string(v)); });
     order.emplace_back("before");
     values.onNext(1);
     order.emplace_back("after");

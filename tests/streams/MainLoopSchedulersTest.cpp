@@ -25,19 +25,16 @@ protected:
 };
 
 // The wall-clock scheduler as the application makes it on Linux.
-std::shared_ptr<WallTimeScheduler> linuxWallTime()
-{
+std::shared_ptr<WallTimeScheduler> linuxWallTime() {
     return std::make_shared<WallTimeScheduler>(std::make_shared<TimerFdTimers>(), rx::MainScheduler::instance());
 }
 
-std::size_t openFileCount()
-{
+std::size_t openFileCount() {
     const std::filesystem::directory_iterator entries("/proc/self/fd");
     return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
-TEST_F(MainLoop, mainSchedulerRunsInlineOnTheMainThreadAndPostsFromOthers)
-{
+TEST_F(MainLoop, mainSchedulerRunsInlineOnTheMainThreadAndPostsFromOthers) {
     bool inline_ = false;
     rx::MainScheduler::instance()->scheduleNow([&] { inline_ = true; });
     EXPECT_TRUE(inline_);
@@ -51,8 +48,7 @@ TEST_F(MainLoop, mainSchedulerRunsInlineOnTheMainThreadAndPostsFromOthers)
     EXPECT_TRUE(runLoopUntil([&] { return ranOnMain.load(); }));
 }
 
-TEST_F(MainLoop, mainAsyncSchedulerAlwaysRunsInALaterTurn)
-{
+TEST_F(MainLoop, mainAsyncSchedulerAlwaysRunsInALaterTurn) {
     int runs = 0;
     rx::MainAsyncScheduler::instance()->scheduleNow([&] { ++runs; });
     const auto cancelled = rx::MainAsyncScheduler::instance()->scheduleNow([&] { runs += 10; });
@@ -62,8 +58,7 @@ TEST_F(MainLoop, mainAsyncSchedulerAlwaysRunsInALaterTurn)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(MainLoop, delayedMainWorkRunsLaterAndDisposalCancelsIt)
-{
+TEST_F(MainLoop, delayedMainWorkRunsLaterAndDisposalCancelsIt) {
     int runs = 0;
     rx::MainScheduler::instance()->scheduleAfter(0ms, [&] { ++runs; });
     const auto cancelled = rx::MainScheduler::instance()->scheduleAfter(0ms, [&] { runs += 10; });
@@ -74,8 +69,7 @@ TEST_F(MainLoop, delayedMainWorkRunsLaterAndDisposalCancelsIt)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(MainLoop, wallTimeDeadlineAlreadyPastFiresOnTheNextTurnNotInsideTheCall)
-{
+TEST_F(MainLoop, wallTimeDeadlineAlreadyPastFiresOnTheNextTurnNotInsideTheCall) {
     const auto scheduler = linuxWallTime();
     int runs = 0;
     scheduler->scheduleAfter(-5s, [&] { ++runs; });
@@ -84,8 +78,7 @@ TEST_F(MainLoop, wallTimeDeadlineAlreadyPastFiresOnTheNextTurnNotInsideTheCall)
     EXPECT_TRUE(runLoopUntil([&] { return runs == 2; }));
 }
 
-TEST_F(MainLoop, wallTimeDisposalCancelsAndEveryTimerSharesOneDescriptor)
-{
+TEST_F(MainLoop, wallTimeDisposalCancelsAndEveryTimerSharesOneDescriptor) {
     const auto scheduler = linuxWallTime();
     runLoopTurns(2);
     const auto filesBefore = openFileCount();
@@ -110,8 +103,7 @@ TEST_F(MainLoop, wallTimeDisposalCancelsAndEveryTimerSharesOneDescriptor)
     EXPECT_EQ(openFileCount(), filesBefore);
 }
 
-TEST_F(MainLoop, wallTimeTimerIsReleasedAfterItFires)
-{
+TEST_F(MainLoop, wallTimeTimerIsReleasedAfterItFires) {
     const auto scheduler = linuxWallTime();
     runLoopTurns(2);
     const auto filesBefore = openFileCount();
@@ -122,8 +114,7 @@ TEST_F(MainLoop, wallTimeTimerIsReleasedAfterItFires)
     EXPECT_EQ(openFileCount(), filesBefore);
 }
 
-TEST_F(MainLoop, wallTimeTimersFireInDeadlineOrderWhateverTheOrderTheyWereArmedIn)
-{
+TEST_F(MainLoop, wallTimeTimersFireInDeadlineOrderWhateverTheOrderTheyWereArmedIn) {
     const auto scheduler = linuxWallTime();
     std::vector<int> fired;
     const auto third = scheduler->scheduleAfter(-1s, [&] { fired.push_back(3); });

@@ -17,10 +17,8 @@ struct TickTimes {
     std::vector<rx::Time> times;
     rx::Disposable subscription;
 
-    TickTimes(const rx::Observable<rx::Unit>& ticks, const std::shared_ptr<rx::VirtualTimeScheduler>& clock)
-        : subscription(ticks.subscribe([this, clock](rx::Unit) { times.push_back(clock->now()); }))
-    {
-    }
+    TickTimes(const rx::Observable<rx::Unit>& ticks, const std::shared_ptr<rx::VirtualTimeScheduler>& clock) :
+          subscription(ticks.subscribe([this, clock](rx::Unit) { times.push_back(clock->now()); })) {}
     ~TickTimes() { subscription.dispose(); }
 };
 
@@ -32,15 +30,13 @@ protected:
     const rx::Observable<rx::Unit> ticks = wholeSecondTicks(clock);
 };
 
-TEST_F(SecondTicksTest, TicksAtSubscriptionThenOnEveryWholeSecond)
-{
+TEST_F(SecondTicksTest, TicksAtSubscriptionThenOnEveryWholeSecond) {
     TickTimes first(ticks, clock);
     clock->advanceTo(start + 2750ms);
     EXPECT_EQ(first.times, (std::vector{start, start + 750ms, start + 1750ms, start + 2750ms}));
 }
 
-TEST_F(SecondTicksTest, ALaterSubscriberTicksAtOnceAndThenTogetherWithTheFirstFromOneTimer)
-{
+TEST_F(SecondTicksTest, ALaterSubscriberTicksAtOnceAndThenTogetherWithTheFirstFromOneTimer) {
     TickTimes first(ticks, clock);
     clock->advanceTo(start + 1s);
     TickTimes second(ticks, clock);
@@ -51,8 +47,7 @@ TEST_F(SecondTicksTest, ALaterSubscriberTicksAtOnceAndThenTogetherWithTheFirstFr
     EXPECT_EQ(second.times, (std::vector{start + 1s, start + 1750ms}));
 }
 
-TEST_F(SecondTicksTest, TheTimerStopsWithTheLastSubscriberAndANewOneStartsAfresh)
-{
+TEST_F(SecondTicksTest, TheTimerStopsWithTheLastSubscriberAndANewOneStartsAfresh) {
     {
         TickTimes first(ticks, clock);
         TickTimes second(ticks, clock);

@@ -11,8 +11,8 @@
 namespace vantor {
 namespace {
 
-using rx::testing::Recorder;
 using rx::unit;
+using rx::testing::Recorder;
 
 struct ReemitFixture {
     rx::PublishSubject<int> source;
@@ -23,8 +23,7 @@ struct ReemitFixture {
     ReemitFixture() { reemitOnTrigger(source, trigger).subscribe(recorder.observer()).disposedBy(bag); }
 };
 
-TEST(ReemitOnTrigger, passesValuesAtOnceAndResendsTheLatestOnEachFiring)
-{
+TEST(ReemitOnTrigger, passesValuesAtOnceAndResendsTheLatestOnEachFiring) {
     ReemitFixture f;
     f.source.onNext(1);
     f.trigger.onNext(unit);
@@ -34,8 +33,7 @@ TEST(ReemitOnTrigger, passesValuesAtOnceAndResendsTheLatestOnEachFiring)
     EXPECT_EQ(f.recorder.values(), (std::vector{1, 1, 2, 2, 2}));
 }
 
-TEST(ReemitOnTrigger, firingsBeforeTheFirstValueSendNothing)
-{
+TEST(ReemitOnTrigger, firingsBeforeTheFirstValueSendNothing) {
     ReemitFixture f;
     f.trigger.onNext(unit);
     f.trigger.onNext(unit);
@@ -44,16 +42,14 @@ TEST(ReemitOnTrigger, firingsBeforeTheFirstValueSendNothing)
     EXPECT_EQ(f.recorder.values(), (std::vector{7}));
 }
 
-TEST(ReemitOnTrigger, repeatedEqualValuesAllPass)
-{
+TEST(ReemitOnTrigger, repeatedEqualValuesAllPass) {
     ReemitFixture f;
     f.source.onNext(3);
     f.source.onNext(3);
     EXPECT_EQ(f.recorder.values(), (std::vector{3, 3}));
 }
 
-TEST(ReemitOnTrigger, keepsResendingAfterTheSourceEndsAndEndsWithBoth)
-{
+TEST(ReemitOnTrigger, keepsResendingAfterTheSourceEndsAndEndsWithBoth) {
     ReemitFixture f;
     f.source.onNext(4);
     f.source.onCompleted();
@@ -64,8 +60,7 @@ TEST(ReemitOnTrigger, keepsResendingAfterTheSourceEndsAndEndsWithBoth)
     EXPECT_TRUE(f.recorder.completed());
 }
 
-TEST(ReemitOnTrigger, failsWhenEitherFails)
-{
+TEST(ReemitOnTrigger, failsWhenEitherFails) {
     ReemitFixture f;
     f.source.onNext(1);
     f.trigger.onError(rx::testing::failure("trigger broke"));
@@ -74,8 +69,7 @@ TEST(ReemitOnTrigger, failsWhenEitherFails)
     EXPECT_EQ(f.recorder.errorMessage(), "trigger broke");
 }
 
-TEST(SubjectPair, theObserverFeedsTheSubjectWhichReplaysNothing)
-{
+TEST(SubjectPair, theObserverFeedsTheSubjectWhichReplaysNothing) {
     auto [subject, observer] = makeSubjectPair<std::string>();
     observer.onNext("before");
     Recorder<std::string> recorder;

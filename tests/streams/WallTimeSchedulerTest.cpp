@@ -26,16 +26,14 @@ public:
     std::vector<Armed> armed;
 
     rx::Time now() const override { return clock; }
-    rx::Disposable arm(rx::Time deadline, std::function<void()> fire) override
-    {
+    rx::Disposable arm(rx::Time deadline, std::function<void()> fire) override {
         armed.push_back(Armed{deadline, std::move(fire)});
         return rx::Disposable::create([cancellations = armed.back().cancellations] { ++*cancellations; });
     }
 
     // Fires every timer whose deadline the clock has reached, as the kernel would after the
     // clock moved (by sleep or by being set).
-    void moveClockTo(rx::Time time)
-    {
+    void moveClockTo(rx::Time time) {
         clock = time;
         for (std::size_t index = 0; index < armed.size(); ++index) { // firing may arm more
             if (armed[index].fire && armed[index].deadline <= clock && *armed[index].cancellations == 0) {
@@ -52,8 +50,7 @@ protected:
     WallTimeScheduler scheduler{timers, main};
 };
 
-TEST_F(WallTimeSchedulerLogic, armsAtTheWallClockDeadlineAndRunsOnceThere)
-{
+TEST_F(WallTimeSchedulerLogic, armsAtTheWallClockDeadlineAndRunsOnceThere) {
     int runs = 0;
     const auto start = timers->clock;
     const auto handle = scheduler.scheduleAfter(90min, [&] { ++runs; });
@@ -69,8 +66,7 @@ TEST_F(WallTimeSchedulerLogic, armsAtTheWallClockDeadlineAndRunsOnceThere)
     EXPECT_EQ(scheduler.now(), start + 5h);
 }
 
-TEST_F(WallTimeSchedulerLogic, disposingBeforeTheDeadlineCancelsAndTheActionNeverRuns)
-{
+TEST_F(WallTimeSchedulerLogic, disposingBeforeTheDeadlineCancelsAndTheActionNeverRuns) {
     int runs = 0;
     const auto handle = scheduler.scheduleAfter(1s, [&] { ++runs; });
     handle.dispose();
@@ -80,18 +76,17 @@ TEST_F(WallTimeSchedulerLogic, disposingBeforeTheDeadlineCancelsAndTheActionNeve
     EXPECT_EQ(runs, 0);
 }
 
-TEST_F(WallTimeSchedulerLogic, disposingAfterTheRunDisposesWhatTheActionReturned)
-{
+TEST_F(WallTimeSchedulerLogic, disposingAfterTheRunDisposesWhatTheActionReturned) {
     bool innerDisposed = false;
-    const auto handle = scheduler.scheduleAfter(0s, [&] { return rx::Disposable::create([&] { innerDisposed = true; }); });
+    const auto handle =
+        scheduler.scheduleAfter(0s, [&] { return rx::Disposable::create([&] { innerDisposed = true; }); });
     timers->moveClockTo(timers->clock);
     EXPECT_FALSE(innerDisposed);
     handle.dispose();
     EXPECT_TRUE(innerDisposed);
 }
 
-TEST_F(WallTimeSchedulerLogic, immediateWorkGoesToTheMainScheduler)
-{
+TEST_F(WallTimeSchedulerLogic, immediateWorkGoesToTheMainScheduler) {
     int runs = 0;
     scheduler.scheduleNow([&] { ++runs; });
     EXPECT_TRUE(timers->armed.empty());
@@ -100,8 +95,7 @@ TEST_F(WallTimeSchedulerLogic, immediateWorkGoesToTheMainScheduler)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(WallTimeSchedulerLogic, periodicWorkIsAChainOfDeadlines)
-{
+TEST_F(WallTimeSchedulerLogic, periodicWorkIsAChainOfDeadlines) {
     std::vector<int> states;
     const auto start = timers->clock;
     const auto periodic = scheduler.schedulePeriodic(0, 10s, 1min, [&](int state) {

@@ -8,8 +8,7 @@ namespace vantor::test {
 
 // A window's image over blue and orange stripes, as a desktop shows it through a
 // see-through window: what the renders of the popovers' transparency levels are drawn on.
-inline QImage overAStripedBackdrop(const QImage& shown)
-{
+inline QImage overAStripedBackdrop(const QImage& shown) {
     QImage backdrop(shown.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&backdrop);
     for (int x = 0; x < backdrop.width(); x += 24) {

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "core/text/LocalizedTexts.h"
 #include "core/text/LocalizedTextCatalogue.h"
+#include "core/text/LocalizedTexts.h"
 
 namespace vantor {
 namespace {

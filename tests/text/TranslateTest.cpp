@@ -2,11 +2,11 @@
 
 #include <map>
 
+#include "core/text/LocalizedTextCatalogue.h"
 #include "core/text/StringTables.h"
 #include "core/text/StringsFile.h"
 #include "core/text/Translate.h"
 #include "resources/strings/EmbeddedStringTables.h"
-#include "core/text/LocalizedTextCatalogue.h"
 
 namespace vantor {
 namespace {
@@ -50,10 +50,11 @@ TEST(PreferredLanguages, ReadsLanguageThenTheLocaleVariables) {
         {{}, {"en"}},
     };
     for (const auto& [variables, expected] : cases) {
-        const auto languages = preferredLanguages([&vars = variables](const std::string& name) -> std::optional<std::string> {
-            const auto found = vars.find(name);
-            return found == vars.end() ? std::nullopt : std::optional<std::string>(found->second);
-        });
+        const auto languages =
+            preferredLanguages([&vars = variables](const std::string& name) -> std::optional<std::string> {
+                const auto found = vars.find(name);
+                return found == vars.end() ? std::nullopt : std::optional<std::string>(found->second);
+            });
         EXPECT_EQ(languages, expected);
     }
 }

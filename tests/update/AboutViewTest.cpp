@@ -26,7 +26,6 @@ public:
 
 class AboutViewTest : public ::testing::Test {
 protected:
-
     std::unique_ptr<AboutViewController> makeView() {
         if (!settings.text(updateSetting::serviceAddress)) {
             settings.set(updateSetting::serviceAddress, "https://updates.example.org/latest"); // answered by the fake
@@ -70,8 +69,9 @@ TEST_F(AboutViewTest, ShowsNameVersionBuildMakerAndLinkInOrder) {
     ASSERT_EQ(texts.size(), 5U);
     EXPECT_EQ(texts[0], "Vantor Calendar");
     EXPECT_EQ(texts[1], QString::fromStdString("v" + buildInfo::shortVersionString()));
-    EXPECT_TRUE(std::regex_match(texts[2].toStdString(),
-                                 std::regex(R"((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\d \d{4} - \d\d:\d\d:\d\d)")))
+    EXPECT_TRUE(std::regex_match(
+        texts[2].toStdString(),
+        std::regex(R"((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3]\d \d{4} - \d\d:\d\d:\d\d)")))
         << texts[2].toStdString();
     EXPECT_EQ(texts[3], "Quorvane");
     EXPECT_TRUE(texts[4].contains("https://quorvane.com/vantorcalendar"));
@@ -85,8 +85,8 @@ TEST_F(AboutViewTest, ShowsNameVersionBuildMakerAndLinkInOrder) {
     EXPECT_GE(view->linkView().width(), addressWidth);
     // Centred.
     const int middle = view->width() / 2;
-    for (const QWidget* child : {static_cast<const QWidget*>(&view->linkView()),
-                                 static_cast<const QWidget*>(&view->quitButton())}) {
+    for (const QWidget* child :
+         {static_cast<const QWidget*>(&view->linkView()), static_cast<const QWidget*>(&view->quitButton())}) {
         EXPECT_LE(std::abs(child->geometry().center().x() - middle), 2); // QRect::center() rounds down, odd sizes too
     }
 

@@ -1,15 +1,15 @@
 #include "tests/update/LoopbackHttpsServer.h"
 
 #include <chrono>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslSocket>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace vantor::tests {
@@ -42,9 +42,7 @@ TestCertificate::TestCertificate() {
     certificate = QSslCertificate(readFile(folder.filePath("cert.pem")), QSsl::Pem);
 }
 
-QSslKey TestCertificate::key() const {
-    return QSslKey(readFile(folder.filePath("key.pem")), QSsl::Ec, QSsl::Pem);
-}
+QSslKey TestCertificate::key() const { return QSslKey(readFile(folder.filePath("key.pem")), QSsl::Ec, QSsl::Pem); }
 
 QSslConfiguration TestCertificate::trustingClient() const {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

@@ -26,9 +26,9 @@ class LoopbackHttpsServer {
 public:
     struct Reply {
         std::string body;
-        bool declareLength = true; // else the body ends when the connection closes; 1 GiB when endless
-        bool answer = true;        // else the request is read and never answered
-        bool endless = false;      // after the body, zeros as fast as they go (up to 64 MiB, never ending)
+        bool declareLength = true;        // else the body ends when the connection closes; 1 GiB when endless
+        bool answer = true;               // else the request is read and never answered
+        bool endless = false;             // after the body, zeros as fast as they go (up to 64 MiB, never ending)
         std::string contentEncoding = {}; // a Content-Encoding header when not empty
     };
 

@@ -57,9 +57,9 @@ public slots:
         specVersion = QStringLiteral("1.2");
         return QStringLiteral("fake");
     }
-    quint32 Notify(const QString& /*application*/, quint32 /*replaces*/, const QString& icon,
-                   const QString& summary, const QString& /*body*/, const QStringList& actionList,
-                   const QVariantMap& hintMap, qint32 /*timeout*/) {
+    quint32 Notify(const QString& /*application*/, quint32 /*replaces*/, const QString& icon, const QString& summary,
+                   const QString& /*body*/, const QStringList& actionList, const QVariantMap& hintMap,
+                   qint32 /*timeout*/) {
         summaries.push_back(summary);
         icons.push_back(icon);
         actions = actionList;
@@ -143,9 +143,9 @@ TEST_F(NotificationsBusTest, ASignalFromAnotherSenderThanTheServerIsIgnored) {
     notifications.add("New version available: v9.1", [&](const std::optional<std::string>&) { added = true; });
     ASSERT_TRUE(processEventsUntil([&] { return added; }));
 
-    QDBusMessage forged = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                     QStringLiteral("org.freedesktop.Notifications"),
-                                                     QStringLiteral("ActionInvoked"));
+    QDBusMessage forged =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                   QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
     forged.setArguments({server.lastId, QStringLiteral("default")});
     bus.connect(QStringLiteral("stranger")).send(forged);
     settle();

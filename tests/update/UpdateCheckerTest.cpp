@@ -27,7 +27,6 @@ const TestCertificate& certificate() {
 
 class UpdateCheckTest : public ::testing::Test {
 protected:
-
     void SetUp() override {
         settings.set(updateSetting::serviceAddress, server.address());
         makeChecker();

@@ -72,7 +72,8 @@ protected:
 
 TEST_F(UpdateNoticeDesktopTest, TheNoticeArrivesAndItsClickOpensTheReleasePage) {
     ASSERT_TRUE(notificationServerUp());
-    const QDBusConnection bus = QDBusConnection::connectToBus(bench.busAddress(), QStringLiteral("update-notice-desktop"));
+    const QDBusConnection bus =
+        QDBusConnection::connectToBus(bench.busAddress(), QStringLiteral("update-notice-desktop"));
     ASSERT_TRUE(bus.isConnected());
 
     QTemporaryDir folder;
@@ -92,8 +93,9 @@ TEST_F(UpdateNoticeDesktopTest, TheNoticeArrivesAndItsClickOpensTheReleasePage) 
     QString window;
     ASSERT_TRUE(processEventsUntil([&] {
         try {
-            window = bench.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                    QStringLiteral("xfce4-notifyd")})
+            window = bench
+                         .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                   QStringLiteral("xfce4-notifyd")})
                          .trimmed()
                          .section(QLatin1Char('\n'), 0, 0);
         } catch (const std::runtime_error&) {

@@ -51,11 +51,20 @@ std::string literal(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
         }
     }
     return out + "\"";
@@ -94,7 +103,8 @@ int main(int argc, char** argv) try {
     content << in.rdbuf();
     const auto parsed = vantor::StringsFile::parse(content.str());
     if (!parsed.errors.empty()) {
-        for (const auto& error : parsed.errors) std::cerr << stringsFile.string() << ": " << error << '\n';
+        for (const auto& error : parsed.errors)
+            std::cerr << stringsFile.string() << ": " << error << '\n';
         return 1;
     }
 
@@ -102,14 +112,16 @@ int main(int argc, char** argv) try {
     std::ostringstream header;
     std::ostringstream source;
     std::ostringstream catalogue;
-    header << "#pragma once\n\n" << note << "\n#include <string>\n#include <string_view>\n\nnamespace vantor::texts {\n\n"
+    header << "#pragma once\n\n"
+           << note << "\n#include <string>\n#include <string_view>\n\nnamespace vantor::texts {\n\n"
            << "// The texts of the strings table \"" << table << "\". A text without arguments is looked up once,\n"
            << "// on first use (safe when several threads ask first at the same time), and kept for the life\n"
            << "// of the process; a text with arguments is looked up and filled at each use.\n";
     source << note << "\n#include \"core/text/LocalizedTexts.h\"\n\n#include \"core/text/Translate.h\"\n\n"
            << "namespace vantor::texts {\nnamespace {\n\nconstexpr std::string_view table = " << literal(table)
            << ";\n\n} // namespace\n";
-    catalogue << "#pragma once\n\n" << note << "\n#include <array>\n#include <string>\n#include <string_view>\n\n"
+    catalogue << "#pragma once\n\n"
+              << note << "\n#include <array>\n#include <string>\n#include <string_view>\n\n"
               << "#include \"core/text/LocalizedTexts.h\"\n\nnamespace vantor::texts {\n\n"
               << "// Every text of the table without arguments: its accessor, key and English text.\n"
               << "struct CatalogueEntry {\n    const std::string& (*read)();\n    std::string_view key;\n"
@@ -131,8 +143,10 @@ int main(int argc, char** argv) try {
             entries << "    CatalogueEntry{&" << name << ", " << literal(key) << ", " << literal(english) << "},\n";
         } else {
             header << "std::string " << name << "(" << parameters(count) << ");" << comment;
-            source << "\nstd::string " << name << "(" << parameters(count) << ") {\n    const std::string arguments[] = {";
-            for (int i = 1; i <= count; ++i) source << (i > 1 ? ", " : "") << "std::string(argument" << i << ")";
+            source << "\nstd::string " << name << "(" << parameters(count)
+                   << ") {\n    const std::string arguments[] = {";
+            for (int i = 1; i <= count; ++i)
+                source << (i > 1 ? ", " : "") << "std::string(argument" << i << ")";
             source << "};\n    return tr(table, " << literal(key) << ", arguments, " << literal(english) << ");\n}\n";
         }
     }

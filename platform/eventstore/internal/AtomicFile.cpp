@@ -51,7 +51,7 @@ void replaceFile(const std::filesystem::path& target, const std::string& content
         files::replaceFile(target, content, options);
     } catch (const files::ReplaceError& error) {
         throw StoreError(error.kind() == files::ReplaceError::Kind::conflict ? StoreError::Code::conflict
-                                                                               : StoreError::Code::io,
+                                                                             : StoreError::Code::io,
                          error.what());
     }
 }

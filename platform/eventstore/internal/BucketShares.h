@@ -44,8 +44,8 @@ public:
         std::vector<std::size_t> counts;
         std::vector<RawOccurrence>& occurrences = found->second;
         std::erase_if(occurrences, [&](const RawOccurrence& occurrence) {
-            const auto day = static_cast<std::size_t>(
-                std::max<std::int64_t>((occurrence.start - from) / std::chrono::hours(24), 0));
+            const auto day =
+                static_cast<std::size_t>(std::max<std::int64_t>((occurrence.start - from) / std::chrono::hours(24), 0));
             counts.resize(std::max(counts.size(), day + 1), 0);
             return ++counts[day] > perDay;
         });
@@ -76,8 +76,8 @@ private:
         return std::find_if(shares_.begin(), shares_.end(), [slot](const Share& share) { return share.first == slot; });
     }
 
-    std::uint32_t expanded_ = 0;   // a bit for each slot the file was expanded for
-    std::vector<Share> shares_;    // the slots where the file has occurrences
+    std::uint32_t expanded_ = 0; // a bit for each slot the file was expanded for
+    std::vector<Share> shares_;  // the slots where the file has occurrences
 };
 
 } // namespace vantor::store

@@ -78,7 +78,7 @@ struct PendingLoad {
     CalendarEntry* calendar;
     std::string fileName;
     ItemEntry* item;
-    bool reparse;        // new, or its calendar's addresses changed: parse whatever the stamp
+    bool reparse; // new, or its calendar's addresses changed: parse whatever the stamp
     LoadResult result = LoadResult::unchanged;
 };
 
@@ -100,8 +100,8 @@ bool CalendarEntry::holdsReminders() const {
                        [](const auto& entry) { return entry.second.parsed && entry.second.parsed->hasReminders(); });
 }
 
-CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* userZone, Warning warn)
-    : root_(std::move(root)), userZone_(userZone), warn_(std::move(warn)) {}
+CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* userZone, Warning warn) :
+      root_(std::move(root)), userZone_(userZone), warn_(std::move(warn)) {}
 
 std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
                                                        const StoreCalendar& calendar) const {
@@ -170,8 +170,8 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
     }
     item.hash = hash;
     item.occurrencesByBucket.clear();
-    item.parsed = index.parse(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName, snapshot->bytes,
-                              *pending.calendar->calendar);
+    item.parsed = index.parse(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName,
+                              snapshot->bytes, *pending.calendar->calendar);
     return LoadResult::changed;
 }
 
@@ -277,15 +277,14 @@ bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path
     return changed;
 }
 
-CalendarIndex::FilesRefresh CalendarIndex::refreshFiles(
-    const std::map<std::filesystem::path, std::set<std::string>>& namesByFolder) {
+CalendarIndex::FilesRefresh
+CalendarIndex::refreshFiles(const std::map<std::filesystem::path, std::set<std::string>>& namesByFolder) {
     bool changed = false;
     std::vector<PendingLoad> loads;
     std::set<CalendarEntry*> touched;
     for (const auto& [folder, names] : namesByFolder) {
-        const bool hasMetadata = std::any_of(names.begin(), names.end(), [](const std::string& name) {
-            return isMetadataFileName(name);
-        });
+        const bool hasMetadata =
+            std::any_of(names.begin(), names.end(), [](const std::string& name) { return isMetadataFileName(name); });
         const bool hasItems = std::any_of(names.begin(), names.end(), isItemFileName);
         if (!hasMetadata && !hasItems) {
             continue;

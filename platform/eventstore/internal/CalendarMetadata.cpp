@@ -118,7 +118,12 @@ Color colorFromIdentifier(std::string_view identifier) {
     const double m = value - chroma;
     const int sector = static_cast<int>(hue / 60.0);
     const std::array<std::array<double, 3>, 6> table{{
-        {chroma, x, 0}, {x, chroma, 0}, {0, chroma, x}, {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x},
+        {chroma, x, 0},
+        {x, chroma, 0},
+        {0, chroma, x},
+        {0, x, chroma},
+        {x, 0, chroma},
+        {chroma, 0, x},
     }};
     const auto& rgb = table[static_cast<std::size_t>(sector)];
     return Color::rgba(rgb[0] + m, rgb[1] + m, rgb[2] + m);
@@ -159,7 +164,8 @@ StoreCalendar calendarFromMetadata(std::string identifier, std::string sourceTit
     return calendar;
 }
 
-StoreCalendar readCalendar(const std::filesystem::path& root, const std::filesystem::path& folder, const Warning& warn) {
+StoreCalendar readCalendar(const std::filesystem::path& root, const std::filesystem::path& folder,
+                           const Warning& warn) {
     MetadataTexts texts{readSmallFile(folder / "displayname"), readSmallFile(folder / "color"),
                         readSmallFile(folder / "kind"), readSmallFile(folder / "addresses")};
     const std::filesystem::path parent = folder.parent_path();

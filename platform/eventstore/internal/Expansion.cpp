@@ -83,12 +83,18 @@ std::int64_t periodSeconds(const RecurrenceRule& rule) {
     }
     const std::int64_t interval = std::max(rule.rule.interval, static_cast<short>(1));
     switch (rule.rule.freq) {
-    case ICAL_SECONDLY_RECURRENCE: return interval;
-    case ICAL_MINUTELY_RECURRENCE: return interval * 60;
-    case ICAL_HOURLY_RECURRENCE: return interval * 3600;
-    case ICAL_DAILY_RECURRENCE: return interval * 86400;
-    case ICAL_WEEKLY_RECURRENCE: return interval * 7 * 86400;
-    default: return 0;
+    case ICAL_SECONDLY_RECURRENCE:
+        return interval;
+    case ICAL_MINUTELY_RECURRENCE:
+        return interval * 60;
+    case ICAL_HOURLY_RECURRENCE:
+        return interval * 3600;
+    case ICAL_DAILY_RECURRENCE:
+        return interval * 86400;
+    case ICAL_WEEKLY_RECURRENCE:
+        return interval * 7 * 86400;
+    default:
+        return 0;
     }
 }
 
@@ -130,9 +136,7 @@ IteratorPtr iteratorFor(const RecurrenceRule& owned, icaltimetype dtstart, const
 // The rule's iterator start: the wall-clock time as written, without a zone, so that libical
 // steps days and hours on the wall clock and never moves a time the zone skips; each result
 // is read in the series' zone afterwards.
-icaltimetype ruleStart(const EventComponent& master) {
-    return master.start.local();
-}
+icaltimetype ruleStart(const EventComponent& master) { return master.start.local(); }
 
 // The day a value names for a series of dates: the date as written, whatever the value's form
 // (a DATE-TIME names its own day, not the day it falls on elsewhere).
@@ -141,17 +145,18 @@ Day writtenDay(const TimeSpec& value) { return dayOf(value.local()); }
 // An override that changes its occurrence and every later one (RANGE=THISANDFUTURE): the later
 // occurrences move by as much on the wall clock, and take its length and details.
 struct LaterChange {
-    TimePoint from;                 // the replaced occurrence
-    Day fromDay;                    // the same, for a series of dates
-    std::int64_t shift = 0;         // seconds on the series' wall clock
+    TimePoint from;         // the replaced occurrence
+    Day fromDay;            // the same, for a series of dates
+    std::int64_t shift = 0; // seconds on the series' wall clock
     const EventComponent* override = nullptr;
 };
 
 class MasterExpansion {
 public:
     MasterExpansion(const EventSeries& series, TimePoint from, TimePoint to, const icaltimezone* userZone,
-                    ExpansionBudget& budget)
-        : master_(*series.master), from_(from), to_(to), userZone_(userZone), budget_(budget), length_(master_, userZone),
+                    ExpansionBudget& budget) :
+          master_(*series.master),
+          from_(from), to_(to), userZone_(userZone), budget_(budget), length_(master_, userZone),
           seriesZone_(master_.start.effectiveZone(userZone)) {
         for (const EventComponent& override : series.overrides) {
             const TimeSpec& id = *override.recurrenceId();
@@ -295,15 +300,17 @@ private:
         change.fromDay = writtenDay(id);
         change.override = &override;
         const auto wallOf = [this](const TimeSpec& value) {
-            return master_.start.isDate || value.isDate ? wallSeconds(value.local())
-                                                        : wallSeconds(localIn(value.instant(userZone_), seriesZone_, false));
+            return master_.start.isDate || value.isDate
+                       ? wallSeconds(value.local())
+                       : wallSeconds(localIn(value.instant(userZone_), seriesZone_, false));
         };
         change.shift = wallOf(override.start) - wallOf(id);
         if (master_.start.isDate) {
             change.shift -= change.shift % 86400; // a series of dates moves by whole days
         }
         laterForward_ = std::max(laterForward_, TimePoint::duration(Seconds(std::max<std::int64_t>(change.shift, 0))));
-        laterBackward_ = std::max(laterBackward_, TimePoint::duration(Seconds(std::max<std::int64_t>(-change.shift, 0))));
+        laterBackward_ =
+            std::max(laterBackward_, TimePoint::duration(Seconds(std::max<std::int64_t>(-change.shift, 0))));
         longest_ = std::max(longest_, Length(override, userZone_).longest());
         laterChanges_.push_back(change);
     }
@@ -383,8 +390,8 @@ bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, cons
 
 } // namespace
 
-ExpansionBudget::ExpansionBudget(TimePoint from, TimePoint to, int steps)
-    : from_(from),
+ExpansionBudget::ExpansionBudget(TimePoint from, TimePoint to, int steps) :
+      from_(from),
       perDay_(static_cast<std::size_t>(std::max<std::int64_t>((to - from) / std::chrono::hours(24), 0)) + 1, 0),
       stepLimit_(steps) {}
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -36,8 +36,8 @@ void FolderChanges::merge(FolderChanges other) {
     }
 }
 
-FolderWatcher::FolderWatcher(std::filesystem::path root, std::function<void(FolderChanges)> onChange)
-    : root_(std::move(root)), onChange_(std::move(onChange)) {
+FolderWatcher::FolderWatcher(std::filesystem::path root, std::function<void(FolderChanges)> onChange) :
+      root_(std::move(root)), onChange_(std::move(onChange)) {
     inotifyFd_.reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     stopFd_.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     if (!inotifyFd_ || !stopFd_) {
@@ -108,7 +108,8 @@ bool FolderWatcher::watchWayToRoot() {
         ancestor = ancestor.parent_path();
     }
     // The next folder on the way may have been made before the watch: look again then.
-    const std::filesystem::path next = ancestor / *std::next(root_.begin(), std::distance(ancestor.begin(), ancestor.end()));
+    const std::filesystem::path next =
+        ancestor / *std::next(root_.begin(), std::distance(ancestor.begin(), ancestor.end()));
     std::error_code error;
     return std::filesystem::exists(next, error);
 }
@@ -164,8 +165,7 @@ void FolderWatcher::drain() {
             }
             if (event.wd == ancestorWd_) {
                 // Only the next folder on the way to the root matters here.
-                const bool onTheWay =
-                    name.empty() || isWithin(root_, ancestor_ / name);
+                const bool onTheWay = name.empty() || isWithin(root_, ancestor_ / name);
                 if ((event.mask & IN_IGNORED) != 0) {
                     ancestorWd_ = -1;
                     ancestor_.clear();

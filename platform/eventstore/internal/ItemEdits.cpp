@@ -90,8 +90,8 @@ void setTime(icalcomponent* component, icalproperty_kind kind, icaltimetype valu
 icalcomponent* makeOverride(icalcomponent* master, const EventComponent& parsed, const RawOccurrence& occurrence,
                             const icaltimezone* userZone) {
     icalcomponent* copy = icalcomponent_new_clone(master);
-    for (const icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY,
-                                         ICAL_EXRULE_PROPERTY}) {
+    for (const icalproperty_kind kind :
+         {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY}) {
         while (icalproperty* property = icalcomponent_get_first_property(copy, kind)) {
             icalcomponent_remove_property(copy, property);
             icalproperty_free(property);

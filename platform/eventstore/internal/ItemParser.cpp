@@ -46,8 +46,8 @@ std::vector<TimeSpec> exceptionDates(icalcomponent* component, const FileZones& 
 std::vector<RecurrenceDate> recurrenceDates(icalcomponent* component, const FileZones& zones,
                                             const icaltimezone* userZone) {
     std::vector<RecurrenceDate> dates;
-    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY);
-         property != nullptr; property = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
+    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); property != nullptr;
+         property = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
         icalvalue* value = valueOfKind(property, {ICAL_DATETIME_VALUE, ICAL_DATE_VALUE, ICAL_PERIOD_VALUE});
         if (value == nullptr) {
             continue;
@@ -76,15 +76,15 @@ std::vector<RecurrenceDate> recurrenceDates(icalcomponent* component, const File
 
 } // namespace
 
-RecurrenceRule::RecurrenceRule(const icalrecurrencetype& parsed)
-    : rule{parsed.freq, parsed.interval, parsed.count, parsed.until} {
+RecurrenceRule::RecurrenceRule(const icalrecurrencetype& parsed) :
+      rule{parsed.freq, parsed.interval, parsed.count, parsed.until} {
     // The value's RSCALE points into the component, which is freed after reading.
     if (parsed.rscale != nullptr && strcasecmp(parsed.rscale, "gregorian") != 0) {
         rscale = parsed.rscale;
     }
     icalrecurrencetype copy = parsed;
     const std::unique_ptr<char, decltype(&icalmemory_free_buffer)> written(icalrecurrencetype_as_string_r(&copy),
-                                                                          &icalmemory_free_buffer);
+                                                                           &icalmemory_free_buffer);
     text_ = written != nullptr ? written.get() : "";
 }
 
@@ -100,8 +100,8 @@ namespace {
 
 std::vector<RecurrenceRule> rules(icalcomponent* component) {
     std::vector<RecurrenceRule> result;
-    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
-         property != nullptr; property = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); property != nullptr;
+         property = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
         if (icalvalue* value = valueOfKind(property, {ICAL_RECUR_VALUE})) {
             const icalrecurrencetype parsed = icalvalue_get_recur(value);
             if (parsed.freq != ICAL_NO_RECURRENCE) {
@@ -124,23 +124,23 @@ void checkRules(const EventComponent& event, const ParseContext& context) {
             icalrecur_iterator* iterator = icalrecur_iterator_new(copy, start);
             icalerror_clear_errno();
             if (iterator == nullptr) {
-                context.warn("a repeat rule in " + std::string(context.identifier.str()) + " uses the calendar \"" + rule.rscale +
-                             "\", which cannot be expanded: showing only its first occurrence");
+                context.warn("a repeat rule in " + std::string(context.identifier.str()) + " uses the calendar \"" +
+                             rule.rscale + "\", which cannot be expanded: showing only its first occurrence");
                 continue;
             }
             icalrecur_iterator_free(iterator);
         }
         if (rule.rule.count > limits::countedOccurrences) {
-            context.warn("a repeat rule in " + std::string(context.identifier.str()) + " has COUNT=" +
-                         std::to_string(rule.rule.count) + ": showing only its first " +
+            context.warn("a repeat rule in " + std::string(context.identifier.str()) +
+                         " has COUNT=" + std::to_string(rule.rule.count) + ": showing only its first " +
                          std::to_string(limits::countedOccurrences) + " occurrences");
         }
     }
 }
 
 std::optional<icaldurationtype> duration(icalcomponent* component) {
-    icalvalue* value = valueOfKind(icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY),
-                                   {ICAL_DURATION_VALUE});
+    icalvalue* value =
+        valueOfKind(icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY), {ICAL_DURATION_VALUE});
     if (value == nullptr) {
         return std::nullopt;
     }
@@ -148,9 +148,7 @@ std::optional<icaldurationtype> duration(icalcomponent* component) {
     return icaldurationtype_is_bad_duration(result) ? std::nullopt : std::optional(result);
 }
 
-std::string uidOf(icalcomponent* component) {
-    return textProperty(component, ICAL_UID_PROPERTY).value_or("");
-}
+std::string uidOf(icalcomponent* component) { return textProperty(component, ICAL_UID_PROPERTY).value_or(""); }
 
 EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, const FileZones& zones,
                               const ParseContext& context) {
@@ -159,8 +157,7 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     event.end = timeProperty(component, ICAL_DTEND_PROPERTY, zones);
     event.duration = duration(component);
     Recurrence recurrence{rules(component), recurrenceDates(component, zones, context.userZone),
-                          exceptionDates(component, zones),
-                          timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones)};
+                          exceptionDates(component, zones), timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones)};
     if (recurrence.recurrenceId) {
         icalproperty* property = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
         icalparameter* range = icalproperty_get_first_parameter(property, ICAL_RANGE_PARAMETER);
@@ -187,8 +184,7 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
 }
 
 DueDate dueDate(const TimeSpec& due, std::optional<std::string> zone) {
-    DueDate result{due.year, due.month, due.day, std::nullopt, std::nullopt, std::nullopt,
-                   std::move(zone)};
+    DueDate result{due.year, due.month, due.day, std::nullopt, std::nullopt, std::nullopt, std::move(zone)};
     if (!due.isDate) {
         result.hour = due.hour;
         result.minute = due.minute;
@@ -205,8 +201,8 @@ ReminderRecord reminderRecord(icalcomponent* component, const FileZones& zones, 
     reminder.location = textProperty(component, ICAL_LOCATION_PROPERTY);
     reminder.notes = textProperty(component, ICAL_DESCRIPTION_PROPERTY);
     reminder.url = textProperty(component, ICAL_URL_PROPERTY);
-    reminder.hasRecurrenceRules = !rules(component).empty() ||
-                                  icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
+    reminder.hasRecurrenceRules =
+        !rules(component).empty() || icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
     if (const auto due = timeProperty(component, ICAL_DUE_PROPERTY, zones)) {
         icalproperty* property = icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY);
         record.hasDue = true;
@@ -234,8 +230,8 @@ time_t stampOf(icalcomponent* component, icalproperty_kind kind) {
 }
 
 Revision revisionOf(icalcomponent* component) {
-    icalvalue* sequence = valueOfKind(icalcomponent_get_first_property(component, ICAL_SEQUENCE_PROPERTY),
-                                      {ICAL_INTEGER_VALUE});
+    icalvalue* sequence =
+        valueOfKind(icalcomponent_get_first_property(component, ICAL_SEQUENCE_PROPERTY), {ICAL_INTEGER_VALUE});
     return {sequence == nullptr ? 0 : icalvalue_get_integer(sequence), stampOf(component, ICAL_LASTMODIFIED_PROPERTY),
             stampOf(component, ICAL_DTSTAMP_PROPERTY)};
 }

@@ -23,7 +23,7 @@ struct ParseContext {
     Text identifier;
     std::vector<std::string> userAddresses; // normalised, see normalizedAddress
     const icaltimezone* userZone = nullptr;
-    Warning warn;                          // for single components that are skipped
+    Warning warn; // for single components that are skipped
 };
 
 // The largest .ics file that is read; larger ones are skipped with a warning.

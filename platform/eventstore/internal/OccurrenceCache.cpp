@@ -110,9 +110,8 @@ std::vector<ExpandedShare> OccurrenceCache::expand(const BucketWork& work) {
     std::vector<ExpandedShare> shares(work.items.size());
     const TimePoint from = bucketStart(work.bucket);
     const TimePoint to = bucketStart(work.bucket + 1);
-    threads::parallelFor(work.items.size(), [&](std::size_t i) {
-        shares[i] = expandItem(work.items[i], from, to, work.userZone);
-    });
+    threads::parallelFor(work.items.size(),
+                         [&](std::size_t i) { shares[i] = expandItem(work.items[i], from, to, work.userZone); });
     return shares;
 }
 
@@ -132,10 +131,9 @@ void OccurrenceCache::takeIn(std::int64_t index, std::vector<ExpandedShare> shar
             }
             // The share was made from this very parse: the work held it, so no other parse
             // can have taken its address since.
-            const auto found = std::lower_bound(shares.begin(), shares.end(), item.parsed.get(),
-                                                [](const ExpandedShare& share, const ParsedItem* parsed) {
-                                                    return share.item.get() < parsed;
-                                                });
+            const auto found = std::lower_bound(
+                shares.begin(), shares.end(), item.parsed.get(),
+                [](const ExpandedShare& share, const ParsedItem* parsed) { return share.item.get() < parsed; });
             if (found == shares.end() || found->item != item.parsed) {
                 continue;
             }
@@ -215,7 +213,7 @@ void OccurrenceCache::update(const ChangedFiles& changed, const CalendarIndex& c
             }
             if (!item.occurrencesByBucket.isExpanded(slot)) {
                 cutOff = expandShareWhileLocked(item, slot, bucketStart(bucket->first), bucketStart(bucket->first + 1),
-                                     calendars.userZone()) ||
+                                                calendars.userZone()) ||
                          cutOff;
             }
             for (const RawOccurrence& raw : item.occurrencesByBucket.in(slot)) {
@@ -253,9 +251,8 @@ BucketShares::Slot OccurrenceCache::slotFor(std::int64_t index, const CalendarIn
     }
     // The bucket farthest from this one gives up its slot, with every file's share of it.
     const auto distance = [index](std::int64_t other) { return other > index ? other - index : index - other; };
-    const auto farthest = std::max_element(slotBuckets_.begin(), slotBuckets_.end(), [&](std::int64_t a, std::int64_t b) {
-        return distance(a) < distance(b);
-    });
+    const auto farthest = std::max_element(slotBuckets_.begin(), slotBuckets_.end(),
+                                           [&](std::int64_t a, std::int64_t b) { return distance(a) < distance(b); });
     const auto slot = static_cast<BucketShares::Slot>(farthest - slotBuckets_.begin());
     buckets_.erase(*farthest);
     for (const CalendarEntry* calendar : calendars.bySlot()) {

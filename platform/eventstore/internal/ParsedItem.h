@@ -23,8 +23,8 @@ namespace vantor::store {
 struct TimeSpec {
     TimeSpec() = default;
     // `local`'s own zone is not kept.
-    TimeSpec(const icaltimetype& local, const icaltimezone* valueZone)
-        : zone(valueZone), year(narrow(local.year)), month(narrow(local.month)), day(narrow(local.day)),
+    TimeSpec(const icaltimetype& local, const icaltimezone* valueZone) :
+          zone(valueZone), year(narrow(local.year)), month(narrow(local.month)), day(narrow(local.day)),
           hour(narrow(local.hour)), minute(narrow(local.minute)), second(narrow(local.second)),
           isDate(local.is_date != 0) {}
 
@@ -99,9 +99,7 @@ struct Recurrence {
     std::optional<TimeSpec> recurrenceId;        // set on an override
     bool thisAndFuture = false;                  // the override changes every later occurrence too
 
-    bool empty() const {
-        return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && !recurrenceId;
-    }
+    bool empty() const { return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && !recurrenceId; }
 };
 
 // The timing of one VEVENT and what a series needs to expand it.
@@ -145,7 +143,7 @@ struct ReminderRecord {
 
 // What the store keeps of one .ics file.
 struct ParsedItem {
-    Text identifier; // shared with its events' details and its reminders
+    Text identifier;                                        // shared with its events' details and its reminders
     std::vector<std::shared_ptr<const icaltimezone>> zones; // the file's own zones, kept alive
     std::vector<EventSeries> series;
     std::vector<ReminderRecord> reminders;

@@ -117,7 +117,7 @@ icalvalue* valueOfKind(icalproperty* property, std::initializer_list<icalvalue_k
 }
 
 std::optional<std::vector<StoreAttendee>> attendees(icalcomponent* component,
-                                                   const std::vector<std::string>& userAddresses) {
+                                                    const std::vector<std::string>& userAddresses) {
     std::optional<std::vector<StoreAttendee>> result;
     for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_ATTENDEE_PROPERTY);
          property != nullptr; property = icalcomponent_get_next_property(component, ICAL_ATTENDEE_PROPERTY)) {
@@ -150,27 +150,43 @@ std::optional<ParticipantStatus> participantStatus(icalproperty* property) {
         return std::nullopt;
     }
     switch (icalparameter_get_partstat(parameter)) {
-    case ICAL_PARTSTAT_NEEDSACTION: return ParticipantStatus::pending;
-    case ICAL_PARTSTAT_ACCEPTED: return ParticipantStatus::accepted;
-    case ICAL_PARTSTAT_DECLINED: return ParticipantStatus::declined;
-    case ICAL_PARTSTAT_TENTATIVE: return ParticipantStatus::tentative;
-    case ICAL_PARTSTAT_DELEGATED: return ParticipantStatus::delegated;
-    case ICAL_PARTSTAT_COMPLETED: return ParticipantStatus::completed;
-    case ICAL_PARTSTAT_INPROCESS: return ParticipantStatus::inProcess;
-    default: return ParticipantStatus::unknown;
+    case ICAL_PARTSTAT_NEEDSACTION:
+        return ParticipantStatus::pending;
+    case ICAL_PARTSTAT_ACCEPTED:
+        return ParticipantStatus::accepted;
+    case ICAL_PARTSTAT_DECLINED:
+        return ParticipantStatus::declined;
+    case ICAL_PARTSTAT_TENTATIVE:
+        return ParticipantStatus::tentative;
+    case ICAL_PARTSTAT_DELEGATED:
+        return ParticipantStatus::delegated;
+    case ICAL_PARTSTAT_COMPLETED:
+        return ParticipantStatus::completed;
+    case ICAL_PARTSTAT_INPROCESS:
+        return ParticipantStatus::inProcess;
+    default:
+        return ParticipantStatus::unknown;
     }
 }
 
 icalparameter_partstat partstatFor(ParticipantStatus status) {
     switch (status) {
-    case ParticipantStatus::pending: return ICAL_PARTSTAT_NEEDSACTION;
-    case ParticipantStatus::accepted: return ICAL_PARTSTAT_ACCEPTED;
-    case ParticipantStatus::declined: return ICAL_PARTSTAT_DECLINED;
-    case ParticipantStatus::tentative: return ICAL_PARTSTAT_TENTATIVE;
-    case ParticipantStatus::delegated: return ICAL_PARTSTAT_DELEGATED;
-    case ParticipantStatus::completed: return ICAL_PARTSTAT_COMPLETED;
-    case ParticipantStatus::inProcess: return ICAL_PARTSTAT_INPROCESS;
-    case ParticipantStatus::unknown: break;
+    case ParticipantStatus::pending:
+        return ICAL_PARTSTAT_NEEDSACTION;
+    case ParticipantStatus::accepted:
+        return ICAL_PARTSTAT_ACCEPTED;
+    case ParticipantStatus::declined:
+        return ICAL_PARTSTAT_DECLINED;
+    case ParticipantStatus::tentative:
+        return ICAL_PARTSTAT_TENTATIVE;
+    case ParticipantStatus::delegated:
+        return ICAL_PARTSTAT_DELEGATED;
+    case ParticipantStatus::completed:
+        return ICAL_PARTSTAT_COMPLETED;
+    case ParticipantStatus::inProcess:
+        return ICAL_PARTSTAT_INPROCESS;
+    case ParticipantStatus::unknown:
+        break;
     }
     return ICAL_PARTSTAT_NONE;
 }

@@ -41,7 +41,7 @@ std::optional<std::string> textProperty(icalcomponent* component, icalproperty_k
 
 // The ATTENDEEs (none when there is no ATTENDEE) and the ORGANIZER.
 std::optional<std::vector<StoreAttendee>> attendees(icalcomponent* component,
-                                                   const std::vector<std::string>& userAddresses);
+                                                    const std::vector<std::string>& userAddresses);
 std::optional<StoreAttendee> organizer(icalcomponent* component, const std::vector<std::string>& userAddresses);
 
 // PARTSTAT as the platform numbers it; none when the property has no PARTSTAT.

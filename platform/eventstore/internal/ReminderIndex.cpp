@@ -34,8 +34,8 @@ const std::vector<ReminderIndex::Entry>& ReminderIndex::entries(const CalendarIn
 std::vector<StoreReminder> ReminderIndex::dueIn(TimePoint from, TimePoint to, const std::vector<bool>& wantedSlots,
                                                 const CalendarIndex& calendars) {
     const std::vector<Entry>& all = entries(calendars);
-    auto entry = std::partition_point(all.begin(), all.end(),
-                                      [from](const Entry& e) { return e.reminder->dueTime < from; });
+    auto entry =
+        std::partition_point(all.begin(), all.end(), [from](const Entry& e) { return e.reminder->dueTime < from; });
     std::vector<StoreReminder> result;
     for (; entry != all.end() && entry->reminder->dueTime < to; ++entry) {
         if (wantedSlots[entry->slot]) {

@@ -13,14 +13,14 @@
 namespace vantor::store {
 namespace {
 
-void warnOnStandardError(const std::string& line) {
-    log::warning("vantor-calendar: " + line);
-}
+void warnOnStandardError(const std::string& line) { log::warning("vantor-calendar: " + line); }
 
 } // namespace
 
-StoreState::StoreState(std::filesystem::path root, EventStore::Options options, std::weak_ptr<ChangeScheduler> scheduler)
-    : root_(std::move(root)), options_(std::move(options)), scheduler_(std::move(scheduler)) {
+StoreState::StoreState(std::filesystem::path root, EventStore::Options options,
+                       std::weak_ptr<ChangeScheduler> scheduler) :
+      root_(std::move(root)),
+      options_(std::move(options)), scheduler_(std::move(scheduler)) {
     if (!options_.warning) {
         options_.warning = warnOnStandardError;
     }

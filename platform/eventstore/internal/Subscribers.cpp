@@ -49,13 +49,13 @@ void Subscribers::notifyAll() {
     deliveringThread_.store(std::thread::id{});
 }
 
-StoreSubscription::StoreSubscription(std::weak_ptr<Subscribers> subscribers, std::uint64_t id)
-    : subscribers_(std::move(subscribers)), id_(id) {}
+StoreSubscription::StoreSubscription(std::weak_ptr<Subscribers> subscribers, std::uint64_t id) :
+      subscribers_(std::move(subscribers)), id_(id) {}
 
 StoreSubscription::~StoreSubscription() { reset(); }
 
-StoreSubscription::StoreSubscription(StoreSubscription&& other) noexcept
-    : subscribers_(std::move(other.subscribers_)), id_(other.id_) {
+StoreSubscription::StoreSubscription(StoreSubscription&& other) noexcept :
+      subscribers_(std::move(other.subscribers_)), id_(other.id_) {
     other.id_ = 0;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <string_view>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "core/dates/WindowsZones.h"
 
@@ -23,7 +23,7 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, icaltimezone*> database;                       // by TZID, null when unknown
     std::map<std::size_t, std::weak_ptr<const icaltimezone>> components; // by the VTIMEZONE's content
-    std::map<std::string, Text, std::less<>> names;                       // the IANA names handed out
+    std::map<std::string, Text, std::less<>> names;                      // the IANA names handed out
 };
 
 Cache& cache() {
@@ -42,9 +42,7 @@ void expandChanges(icaltimezone* zone) {
     icaltimezone_get_utc_offset(zone, &late, &isDaylight);
 }
 
-icaltimezone* builtin(const std::string& name) {
-    return icaltimezone_get_builtin_timezone(name.c_str());
-}
+icaltimezone* builtin(const std::string& name) { return icaltimezone_get_builtin_timezone(name.c_str()); }
 
 icaltimezone* lookUp(const std::string& tzid) {
     if (tzid.empty() || tzid.size() > 256) {
@@ -83,7 +81,9 @@ void mixTime(std::size_t& hash, const icaltimetype& time) {
     }
 }
 
-void mixText(std::size_t& hash, const char* text) { mix(hash, std::hash<std::string_view>{}(text == nullptr ? "" : text)); }
+void mixText(std::size_t& hash, const char* text) {
+    mix(hash, std::hash<std::string_view>{}(text == nullptr ? "" : text));
+}
 
 // A key for a VTIMEZONE's content: its TZID and every property of its observances that
 // libical reads, taken from the parsed values.
@@ -103,8 +103,12 @@ std::size_t contentKey(icalcomponent* vtimezone) {
             }
             switch (icalvalue_isa(value)) {
             case ICAL_DATETIME_VALUE:
-            case ICAL_DATE_VALUE: mixTime(hash, icalvalue_get_datetime(value)); break;
-            case ICAL_UTCOFFSET_VALUE: mix(hash, static_cast<std::size_t>(icalvalue_get_utcoffset(value))); break;
+            case ICAL_DATE_VALUE:
+                mixTime(hash, icalvalue_get_datetime(value));
+                break;
+            case ICAL_UTCOFFSET_VALUE:
+                mix(hash, static_cast<std::size_t>(icalvalue_get_utcoffset(value)));
+                break;
             case ICAL_RECUR_VALUE:
             case ICAL_DATETIMEPERIOD_VALUE:
             case ICAL_PERIOD_VALUE: {
@@ -113,7 +117,8 @@ std::size_t contentKey(icalcomponent* vtimezone) {
                 icalmemory_free_buffer(text);
                 break;
             }
-            default: break; // names and comments change no offset
+            default:
+                break; // names and comments change no offset
             }
         }
     }
@@ -132,9 +137,14 @@ int countOf(const short* values, int size) {
 long changesPerYear(const icalrecurrencetype& rule) {
     long perYear = 0;
     switch (rule.freq) {
-    case ICAL_YEARLY_RECURRENCE: perYear = 1; break;
-    case ICAL_MONTHLY_RECURRENCE: perYear = 12; break;
-    default: return 1000000; // daily and more often: no zone changes that often
+    case ICAL_YEARLY_RECURRENCE:
+        perYear = 1;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        perYear = 12;
+        break;
+    default:
+        return 1000000; // daily and more often: no zone changes that often
     }
     const auto times = [](int count) { return std::max(count, 1); };
     if (rule.freq == ICAL_YEARLY_RECURRENCE) {
@@ -243,8 +253,8 @@ std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, cons
     if (const auto problem = problemOf(vtimezone)) {
         icaltimezone* fallback = fromDatabase(tzid);
         if (warn) {
-            warn("the time zone \"" + tzid + "\" of a file is not used as written (" + *problem + "): " +
-                 (fallback != nullptr ? "using the zone database's" : "its times are read as floating"));
+            warn("the time zone \"" + tzid + "\" of a file is not used as written (" + *problem +
+                 "): " + (fallback != nullptr ? "using the zone database's" : "its times are read as floating"));
         }
         return unowned(fallback);
     }
@@ -271,9 +281,8 @@ std::shared_ptr<const icaltimezone> fromComponent(icalcomponent* vtimezone, cons
     }
     (void)copy.release(); // the zone owns it now
     expandChanges(zone.get());
-    std::shared_ptr<const icaltimezone> shared(zone.release(), [](const icaltimezone* owned) {
-        icaltimezone_free(const_cast<icaltimezone*>(owned), 1);
-    });
+    std::shared_ptr<const icaltimezone> shared(
+        zone.release(), [](const icaltimezone* owned) { icaltimezone_free(const_cast<icaltimezone*>(owned), 1); });
     const std::lock_guard lock(c.mutex);
     auto& slot = c.components[key];
     if (auto existing = slot.lock()) {

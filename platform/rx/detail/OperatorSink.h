@@ -32,8 +32,7 @@ public:
 
     // An error from any upstream ends the result; an operator with other rules hides this.
     template <class Tag>
-    void inputError(Tag, std::exception_ptr error)
-    {
+    void inputError(Tag, std::exception_ptr error) {
         auto lock = this->lock();
         emitError(lock, std::move(error));
     }
@@ -43,8 +42,7 @@ protected:
 
     // Each takes the lock held and returns with it released.
     void emitNext(std::unique_lock<std::mutex>& lock, const Item& item) { emitter_.next(lock, item, Target{this}); }
-    void emitError(std::unique_lock<std::mutex>& lock, std::exception_ptr error)
-    {
+    void emitError(std::unique_lock<std::mutex>& lock, std::exception_ptr error) {
         emitter_.error(lock, std::move(error), Target{this});
     }
     void emitCompleted(std::unique_lock<std::mutex>& lock) { emitter_.completed(lock, Target{this}); }
@@ -52,8 +50,7 @@ protected:
     bool ended() const { return emitter_.terminated(); }
 
     // Serialised, without the lock: passes the item on as the output value.
-    virtual void deliverItem(const Item& item)
-    {
+    virtual void deliverItem(const Item& item) {
         if constexpr (std::is_same_v<Item, Out>) {
             this->forwardNext(item);
         }
@@ -63,8 +60,7 @@ protected:
     // from the function ends the stream with it (a throw from the subscriber goes back to
     // the sender).
     template <class Make>
-    void deliverMade(Make&& make)
-    {
+    void deliverMade(Make&& make) {
         std::optional<Out> value;
         try {
             value.emplace(std::forward<Make>(make)());
@@ -107,8 +103,7 @@ private:
 };
 
 template <class T, class Owner, class Tag>
-Observer<T> inputObserver(std::shared_ptr<Owner> owner, Tag tag)
-{
+Observer<T> inputObserver(std::shared_ptr<Owner> owner, Tag tag) {
     return Observer<T>(std::make_shared<InputObserver<T, Owner, Tag>>(std::move(owner), tag));
 }
 

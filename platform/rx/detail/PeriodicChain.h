@@ -14,15 +14,12 @@ namespace vantor::rx::detail {
 template <class State, class F>
 class PeriodicChain final : public DisposableBase, public std::enable_shared_from_this<PeriodicChain<State, F>> {
 public:
-    PeriodicChain(Scheduler& scheduler, State state, Duration period, F action)
-        : scheduler_(scheduler), state_(std::move(state)), period_(period), action_(std::move(action))
-    {
-    }
+    PeriodicChain(Scheduler& scheduler, State state, Duration period, F action) :
+          scheduler_(scheduler), state_(std::move(state)), period_(period), action_(std::move(action)) {}
 
     void start(Duration delay) { scheduleNext(delay); }
 
-    void dispose() override
-    {
+    void dispose() override {
         std::optional<Disposable> pending;
         {
             const std::lock_guard lock(mutex_);
@@ -36,15 +33,13 @@ public:
             pending->dispose();
         }
     }
-    bool isDisposed() const override
-    {
+    bool isDisposed() const override {
         const std::lock_guard lock(mutex_);
         return disposed_;
     }
 
 private:
-    void scheduleNext(Duration delay)
-    {
+    void scheduleNext(Duration delay) {
         auto next = scheduler_.scheduleAfter(delay, [self = this->shared_from_this()] { self->run(); });
         std::unique_lock lock(mutex_);
         if (disposed_) {
@@ -55,8 +50,7 @@ private:
         pending_ = std::move(next);
     }
 
-    void run()
-    {
+    void run() {
         if (isDisposed()) {
             return;
         }
@@ -78,10 +72,10 @@ private:
 namespace vantor::rx {
 
 template <class State, class F>
-    requires std::convertible_to<std::invoke_result_t<F&, State>, State>
-Disposable Scheduler::schedulePeriodic(State initial, Duration startDelay, Duration period, F action)
-{
-    auto chain = std::make_shared<detail::PeriodicChain<State, F>>(*this, std::move(initial), period, std::move(action));
+requires std::convertible_to<std::invoke_result_t<F&, State>, State>
+    Disposable Scheduler::schedulePeriodic(State initial, Duration startDelay, Duration period, F action) {
+    auto chain =
+        std::make_shared<detail::PeriodicChain<State, F>>(*this, std::move(initial), period, std::move(action));
     chain->start(startDelay);
     return Disposable(chain);
 }

@@ -2,8 +2,7 @@
 
 namespace vantor::rx::detail {
 
-void ScheduledItem::run()
-{
+void ScheduledItem::run() {
     std::optional<ScheduledAction> action;
     {
         const std::lock_guard lock(mutex_);
@@ -26,8 +25,7 @@ void ScheduledItem::run()
     result.dispose();
 }
 
-void ScheduledItem::dispose()
-{
+void ScheduledItem::dispose() {
     std::optional<ScheduledAction> action;
     Disposable result;
     {
@@ -42,8 +40,7 @@ void ScheduledItem::dispose()
     result.dispose();
 }
 
-bool ScheduledItem::isDisposed() const
-{
+bool ScheduledItem::isDisposed() const {
     const std::lock_guard lock(mutex_);
     return disposed_;
 }

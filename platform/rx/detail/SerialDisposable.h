@@ -11,8 +11,7 @@ namespace vantor::rx::detail {
 // slot disposes the current one and every later one at once.
 class SerialDisposable final : public DisposableBase {
 public:
-    void replace(Disposable next)
-    {
+    void replace(Disposable next) {
         Disposable previous;
         {
             const std::lock_guard lock(mutex_);
@@ -25,8 +24,7 @@ public:
         previous.dispose();
     }
 
-    void dispose() override
-    {
+    void dispose() override {
         Disposable current;
         {
             const std::lock_guard lock(mutex_);
@@ -39,8 +37,7 @@ public:
         current.dispose();
     }
 
-    bool isDisposed() const override
-    {
+    bool isDisposed() const override {
         const std::lock_guard lock(mutex_);
         return disposed_;
     }

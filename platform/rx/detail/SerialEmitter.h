@@ -22,8 +22,7 @@ template <class T>
 class SerialEmitter {
 public:
     template <class Target>
-    void next(std::unique_lock<std::mutex>& lock, const T& value, const Target& target)
-    {
+    void next(std::unique_lock<std::mutex>& lock, const T& value, const Target& target) {
         if (terminated_) {
             lock.unlock();
             return;
@@ -39,14 +38,12 @@ public:
     }
 
     template <class Target>
-    void error(std::unique_lock<std::mutex>& lock, std::exception_ptr error, const Target& target)
-    {
+    void error(std::unique_lock<std::mutex>& lock, std::exception_ptr error, const Target& target) {
         terminate(lock, std::move(error), target);
     }
 
     template <class Target>
-    void completed(std::unique_lock<std::mutex>& lock, const Target& target)
-    {
+    void completed(std::unique_lock<std::mutex>& lock, const Target& target) {
         terminate(lock, Completed{}, target);
     }
 
@@ -56,8 +53,7 @@ public:
 private:
     // The ending is an exception_ptr or Completed; the event is built in place in the queue.
     template <class Ending, class Target>
-    void terminate(std::unique_lock<std::mutex>& lock, Ending ending, const Target& target)
-    {
+    void terminate(std::unique_lock<std::mutex>& lock, Ending ending, const Target& target) {
         if (terminated_) {
             lock.unlock();
             return;
@@ -80,8 +76,7 @@ private:
     }
 
     template <class Target, class Deliver>
-    void deliverThenDrain(std::unique_lock<std::mutex>& lock, const Target& target, Deliver&& deliver)
-    {
+    void deliverThenDrain(std::unique_lock<std::mutex>& lock, const Target& target, Deliver&& deliver) {
         try {
             deliver();
             lock.lock();

@@ -23,8 +23,7 @@ class Sink : public DisposableBase {
 public:
     explicit Sink(Observer<Out> downstream) : downstream_(std::move(downstream)) {}
 
-    void dispose() override
-    {
+    void dispose() override {
         if (!stopped_.exchange(true)) {
             disposeUpstream();
         }
@@ -32,8 +31,7 @@ public:
     bool isDisposed() const override { return stopped_.load(std::memory_order_acquire); }
 
     // Keeps an upstream subscription, disposing it at once when the sink has already stopped.
-    void addUpstream(Disposable upstream)
-    {
+    void addUpstream(Disposable upstream) {
         {
             const std::lock_guard lock(upstreamMutex_);
             if (!isDisposed()) {
@@ -45,21 +43,18 @@ public:
     }
 
 protected:
-    void forwardNext(const Out& value) const
-    {
+    void forwardNext(const Out& value) const {
         if (!isDisposed()) {
             downstream_.onNext(value);
         }
     }
-    void forwardError(std::exception_ptr error)
-    {
+    void forwardError(std::exception_ptr error) {
         if (!stopped_.exchange(true)) {
             downstream_.onError(std::move(error));
             disposeUpstream();
         }
     }
-    void forwardCompleted()
-    {
+    void forwardCompleted() {
         if (!stopped_.exchange(true)) {
             downstream_.onCompleted();
             disposeUpstream();
@@ -71,8 +66,7 @@ protected:
     // subscriber's own callback is not the stream's error, it goes back to whoever sent the
     // value, as it does from a subject.
     template <class F>
-    bool guarded(F&& function)
-    {
+    bool guarded(F&& function) {
         try {
             std::forward<F>(function)();
             return true;
@@ -83,8 +77,7 @@ protected:
     }
 
 private:
-    void disposeUpstream()
-    {
+    void disposeUpstream() {
         std::vector<Disposable> upstream;
         {
             const std::lock_guard lock(upstreamMutex_);
@@ -104,15 +97,13 @@ private:
 // A new sink. Its own allocation, apart from the control block, so that the handles kept
 // after the stream has ended hold no more than the control block.
 template <class SinkType, class... Args>
-std::shared_ptr<SinkType> makeSink(Args&&... args)
-{
+std::shared_ptr<SinkType> makeSink(Args&&... args) {
     return std::shared_ptr<SinkType>(std::make_unique<SinkType>(std::forward<Args>(args)...));
 }
 
 // Makes the sink, subscribes it to the source and returns the subscription's handle.
 template <class SinkType, class In, class... Args>
-Disposable subscribeSink(const Observable<In>& source, Args&&... args)
-{
+Disposable subscribeSink(const Observable<In>& source, Args&&... args) {
     auto sink = makeSink<SinkType>(std::forward<Args>(args)...);
     sink->addUpstream(source.subscribe(Observer<In>(sink)));
     return Disposable::unowned(sink);

@@ -30,13 +30,12 @@ class SubjectCore;
 template <class T>
 class SubjectSubscription final : public DisposableBase {
 public:
-    SubjectSubscription(std::weak_ptr<SubjectCore<T>> core, Observer<T> observer, std::uint64_t firstSequence, bool gated)
-        : core_(std::move(core)), observer_(std::move(observer)), firstSequence_(firstSequence), gated_(gated)
-    {
-    }
+    SubjectSubscription(std::weak_ptr<SubjectCore<T>> core, Observer<T> observer, std::uint64_t firstSequence,
+                        bool gated) :
+          core_(std::move(core)),
+          observer_(std::move(observer)), firstSequence_(firstSequence), gated_(gated) {}
 
-    void dispose() override
-    {
+    void dispose() override {
         if (disposed_.exchange(true)) {
             return;
         }
@@ -46,8 +45,7 @@ public:
     }
     bool isDisposed() const override { return disposed_.load(std::memory_order_acquire); }
 
-    void deliver(const Event<T>& event, std::uint64_t sequence)
-    {
+    void deliver(const Event<T>& event, std::uint64_t sequence) {
         if (sequence < firstSequence_ || isDisposed()) {
             return;
         }
@@ -56,8 +54,7 @@ public:
         }
         event.deliverTo(observer_);
     }
-    void deliverNext(const T& value, std::uint64_t sequence)
-    {
+    void deliverNext(const T& value, std::uint64_t sequence) {
         if (sequence < firstSequence_ || isDisposed()) {
             return;
         }
@@ -69,8 +66,7 @@ public:
 
     // Hands the current value over on the subscribing thread, then what came meanwhile,
     // and opens the gate.
-    void deliverReplay(const Event<T>& event)
-    {
+    void deliverReplay(const Event<T>& event) {
         try {
             if (!isDisposed()) {
                 event.deliverTo(observer_);
@@ -101,8 +97,7 @@ public:
 
 private:
     // True when the event was kept for the subscribing thread to hand over.
-    bool keepWhileGated(const Event<T>& event)
-    {
+    bool keepWhileGated(const Event<T>& event) {
         const std::lock_guard lock(gateMutex_);
         if (!gated_.load(std::memory_order_relaxed)) {
             return false;
@@ -129,12 +124,9 @@ public:
     using Subscription = SubjectSubscription<T>;
     using List = std::vector<std::shared_ptr<Subscription>>;
 
-    SubjectCore(bool replaysLatest, std::optional<T> initial)
-        : replaysLatest_(replaysLatest),
-          latest_(initial ? std::make_shared<const T>(std::move(*initial)) : nullptr),
-          subscribers_(std::make_shared<const List>())
-    {
-    }
+    SubjectCore(bool replaysLatest, std::optional<T> initial) :
+          replaysLatest_(replaysLatest), latest_(initial ? std::make_shared<const T>(std::move(*initial)) : nullptr),
+          subscribers_(std::make_shared<const List>()) {}
 
     SubjectCore(const SubjectCore&) = delete;
     SubjectCore& operator=(const SubjectCore&) = delete;
@@ -142,8 +134,7 @@ public:
     // Every subscriber gets a const reference to one copy of `value`, taken before the first
     // delivery: what the sender passed may be its own state, which a subscriber's reaction
     // (or the next value) can change while the later subscribers are still to be served.
-    void onNext(const T& value)
-    {
+    void onNext(const T& value) {
         std::unique_lock lock(mutex_);
         if (terminal_) {
             return;
@@ -175,8 +166,7 @@ public:
     void onError(std::exception_ptr error) { terminate(Event<T>(std::move(error))); }
     void onCompleted() { terminate(Event<T>(Completed{})); }
 
-    Disposable subscribe(const Observer<T>& observer)
-    {
+    Disposable subscribe(const Observer<T>& observer) {
         std::unique_lock lock(mutex_);
         if (terminal_) {
             const Event<T> terminal = *terminal_;
@@ -199,8 +189,7 @@ public:
         return Disposable::unowned(subscription);
     }
 
-    void unsubscribe(const Subscription* subscription)
-    {
+    void unsubscribe(const Subscription* subscription) {
         const std::lock_guard lock(mutex_);
         auto subscribers = std::make_shared<List>();
         subscribers->reserve(subscribers_->size());
@@ -212,8 +201,7 @@ public:
         subscribers_ = std::move(subscribers);
     }
 
-    std::optional<T> latest() const
-    {
+    std::optional<T> latest() const {
         std::shared_ptr<const T> latest;
         {
             const std::lock_guard lock(mutex_);
@@ -222,14 +210,12 @@ public:
         return latest ? std::optional<T>(*latest) : std::nullopt;
     }
 
-    std::exception_ptr error() const
-    {
+    std::exception_ptr error() const {
         const std::lock_guard lock(mutex_);
         return errorPointer_;
     }
 
-    bool hasSubscribers() const
-    {
+    bool hasSubscribers() const {
         const std::lock_guard lock(mutex_);
         return !subscribers_->empty();
     }
@@ -241,8 +227,7 @@ private:
         std::uint64_t sequence;
     };
 
-    void terminate(Event<T> event)
-    {
+    void terminate(Event<T> event) {
         std::unique_lock lock(mutex_);
         if (terminal_) {
             return;
@@ -273,22 +258,19 @@ private:
     };
 
     // After the end of the stream the subject lets its subscribers go.
-    std::shared_ptr<const List> takeSubscribers()
-    {
+    std::shared_ptr<const List> takeSubscribers() {
         return std::exchange(subscribers_, std::make_shared<const List>());
     }
 
     template <class Deliver>
-    void deliverThenDrain(std::unique_lock<std::mutex>& lock, Deliver&& deliver)
-    {
+    void deliverThenDrain(std::unique_lock<std::mutex>& lock, Deliver&& deliver) {
         try {
             deliver();
             lock.lock();
             while (!queue_.empty()) {
                 draining_.swap(queue_);
                 for (auto& pending : draining_) {
-                    const auto subscribers =
-                        pending.event.isTerminal() ? takeSubscribers() : subscribers_;
+                    const auto subscribers = pending.event.isTerminal() ? takeSubscribers() : subscribers_;
                     lock.unlock();
                     for (const auto& subscriber : *subscribers) {
                         subscriber->deliver(pending.event, pending.sequence);

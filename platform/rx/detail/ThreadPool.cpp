@@ -6,16 +6,14 @@
 
 namespace vantor::rx::detail {
 
-ThreadPool::ThreadPool(unsigned threads)
-{
+ThreadPool::ThreadPool(unsigned threads) {
     threads_.reserve(threads);
     for (unsigned index = 0; index < threads; ++index) {
         threads_.emplace_back([this] { work(); });
     }
 }
 
-ThreadPool::~ThreadPool()
-{
+ThreadPool::~ThreadPool() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -26,14 +24,12 @@ ThreadPool::~ThreadPool()
     }
 }
 
-ThreadPool& ThreadPool::shared()
-{
+ThreadPool& ThreadPool::shared() {
     static ThreadPool pool(std::clamp(std::thread::hardware_concurrency(), 2U, 8U));
     return pool;
 }
 
-void ThreadPool::post(std::shared_ptr<ScheduledItem> item)
-{
+void ThreadPool::post(std::shared_ptr<ScheduledItem> item) {
     {
         const std::lock_guard lock(mutex_);
         ready_.push_back(std::move(item));
@@ -41,8 +37,7 @@ void ThreadPool::post(std::shared_ptr<ScheduledItem> item)
     wake_.notify_one();
 }
 
-ThreadPool::DelayedKey ThreadPool::postAt(Deadline deadline, std::shared_ptr<ScheduledItem> item)
-{
+ThreadPool::DelayedKey ThreadPool::postAt(Deadline deadline, std::shared_ptr<ScheduledItem> item) {
     bool earliest = false;
     DelayedKey key{deadline, 0};
     {
@@ -59,8 +54,7 @@ ThreadPool::DelayedKey ThreadPool::postAt(Deadline deadline, std::shared_ptr<Sch
     return key;
 }
 
-void ThreadPool::cancel(const DelayedKey& key)
-{
+void ThreadPool::cancel(const DelayedKey& key) {
     std::shared_ptr<ScheduledItem> item;
     {
         const std::lock_guard lock(mutex_);
@@ -73,14 +67,12 @@ void ThreadPool::cancel(const DelayedKey& key)
     }
 }
 
-std::size_t ThreadPool::delayedCount() const
-{
+std::size_t ThreadPool::delayedCount() const {
     const std::lock_guard lock(mutex_);
     return delayed_.size();
 }
 
-void ThreadPool::work()
-{
+void ThreadPool::work() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         const auto now = std::chrono::steady_clock::now();

@@ -16,18 +16,15 @@ template <class T>
 class CreateSink final : public MergingSink<T>, public ObserverBase<T> {
 public:
     using MergingSink<T>::MergingSink;
-    void onNext(const T& value) override
-    {
+    void onNext(const T& value) override {
         auto lock = this->lock();
         this->emitNext(lock, value);
     }
-    void onError(std::exception_ptr error) override
-    {
+    void onError(std::exception_ptr error) override {
         auto lock = this->lock();
         this->emitError(lock, std::move(error));
     }
-    void onCompleted() override
-    {
+    void onCompleted() override {
         auto lock = this->lock();
         this->emitCompleted(lock);
     }
@@ -36,8 +33,7 @@ public:
 class TimerSink final : public Sink<std::int64_t> {
 public:
     using Sink<std::int64_t>::Sink;
-    void fire()
-    {
+    void fire() {
         forwardNext(0);
         forwardCompleted();
     }
@@ -46,8 +42,7 @@ public:
 class IntervalSink final : public Sink<std::int64_t> {
 public:
     using Sink<std::int64_t>::Sink;
-    std::int64_t tick(std::int64_t index)
-    {
+    std::int64_t tick(std::int64_t index) {
         forwardNext(index);
         return index + 1;
     }
@@ -60,8 +55,7 @@ public:
 // time, nothing after the end, nothing after disposal) whatever the function does, also
 // when it sends from several threads.
 template <class T, class F>
-Observable<T> create(F subscribe)
-{
+Observable<T> create(F subscribe) {
     return detail::makeObservable<T>([subscribe = std::move(subscribe)](const Observer<T>& observer) {
         auto sink = detail::makeSink<detail::CreateSink<T>>(observer);
         sink->addUpstream(subscribe(Observer<T>(sink)));
@@ -71,8 +65,7 @@ Observable<T> create(F subscribe)
 
 // One value, then completion, at subscription.
 template <class T>
-Observable<T> just(T value)
-{
+Observable<T> just(T value) {
     return detail::makeObservable<T>([value = std::move(value)](const Observer<T>& observer) {
         observer.onNext(value);
         observer.onCompleted();
@@ -82,8 +75,7 @@ Observable<T> just(T value)
 
 // Completion at subscription.
 template <class T>
-Observable<T> empty()
-{
+Observable<T> empty() {
     return detail::makeObservable<T>([](const Observer<T>& observer) {
         observer.onCompleted();
         return Disposable();
@@ -92,8 +84,7 @@ Observable<T> empty()
 
 // The error at subscription.
 template <class T>
-Observable<T> error(std::exception_ptr failure)
-{
+Observable<T> error(std::exception_ptr failure) {
     return detail::makeObservable<T>([failure](const Observer<T>& observer) {
         observer.onError(failure);
         return Disposable();
@@ -102,14 +93,12 @@ Observable<T> error(std::exception_ptr failure)
 
 // Nothing, ever.
 template <class T>
-Observable<T> never()
-{
+Observable<T> never() {
     return Observable<T>();
 }
 
 // 0 after the delay on the scheduler, then completion.
-inline Observable<std::int64_t> timer(Duration delay, SchedulerPtr scheduler)
-{
+inline Observable<std::int64_t> timer(Duration delay, SchedulerPtr scheduler) {
     return detail::makeObservable<std::int64_t>([delay, scheduler](const Observer<std::int64_t>& observer) {
         auto sink = detail::makeSink<detail::TimerSink>(observer);
         sink->addUpstream(scheduler->scheduleAfter(delay, [sink] { sink->fire(); }));
@@ -118,12 +107,11 @@ inline Observable<std::int64_t> timer(Duration delay, SchedulerPtr scheduler)
 }
 
 // 0, 1, 2, ... one each period on the scheduler, the first a period after subscription.
-inline Observable<std::int64_t> interval(Duration period, SchedulerPtr scheduler)
-{
+inline Observable<std::int64_t> interval(Duration period, SchedulerPtr scheduler) {
     return detail::makeObservable<std::int64_t>([period, scheduler](const Observer<std::int64_t>& observer) {
         auto sink = detail::makeSink<detail::IntervalSink>(observer);
-        sink->addUpstream(scheduler->schedulePeriodic(std::int64_t{0}, period, period,
-                                                      [sink, scheduler](std::int64_t index) { return sink->tick(index); }));
+        sink->addUpstream(scheduler->schedulePeriodic(
+            std::int64_t{0}, period, period, [sink, scheduler](std::int64_t index) { return sink->tick(index); }));
         return Disposable::unowned(sink);
     });
 }

@@ -15,17 +15,17 @@ namespace vantor::rx {
 namespace detail {
 
 template <class T>
-class DebounceSink final : public MergingSink<T>, public ObserverBase<T>, public std::enable_shared_from_this<DebounceSink<T>> {
+class DebounceSink final : public MergingSink<T>,
+                           public ObserverBase<T>,
+                           public std::enable_shared_from_this<DebounceSink<T>> {
 public:
-    DebounceSink(Observer<T> downstream, Duration quiet, SchedulerPtr scheduler)
-        : MergingSink<T>(std::move(downstream)), quiet_(quiet), scheduler_(std::move(scheduler)),
-          timer_(std::make_shared<SerialDisposable>())
-    {
+    DebounceSink(Observer<T> downstream, Duration quiet, SchedulerPtr scheduler) :
+          MergingSink<T>(std::move(downstream)), quiet_(quiet), scheduler_(std::move(scheduler)),
+          timer_(std::make_shared<SerialDisposable>()) {
         this->addUpstream(Disposable(timer_));
     }
 
-    void onNext(const T& value) override
-    {
+    void onNext(const T& value) override {
         std::uint64_t id = 0;
         {
             const auto lock = this->lock();
@@ -34,15 +34,13 @@ public:
         }
         timer_->replace(scheduler_->scheduleAfter(quiet_, [self = this->shared_from_this(), id] { self->fire(id); }));
     }
-    void onError(std::exception_ptr error) override
-    {
+    void onError(std::exception_ptr error) override {
         auto lock = this->lock();
         pending_.reset();
         this->emitError(lock, std::move(error));
     }
     // The value still waiting is sent before the completion.
-    void onCompleted() override
-    {
+    void onCompleted() override {
         auto lock = this->lock();
         if (auto value = std::exchange(pending_, std::nullopt)) {
             this->emitNext(lock, *value);
@@ -52,8 +50,7 @@ public:
     }
 
 private:
-    void fire(std::uint64_t id)
-    {
+    void fire(std::uint64_t id) {
         auto lock = this->lock();
         if (id != latest_ || !pending_) {
             return;
@@ -74,8 +71,7 @@ private:
 
 // A value once the source has been quiet for the given time after it, on the scheduler;
 // values followed sooner by another are dropped.
-inline auto debounce(Duration quiet, SchedulerPtr scheduler)
-{
+inline auto debounce(Duration quiet, SchedulerPtr scheduler) {
     return makePipe([quiet, scheduler = std::move(scheduler)]<class T>(const Observable<T>& source) {
         return detail::makeObservable<T>([source, quiet, scheduler](const Observer<T>& observer) {
             return detail::subscribeSink<detail::DebounceSink<T>>(source, observer, quiet, scheduler);

@@ -25,13 +25,10 @@ namespace detail {
 template <class T>
 class DoSink final : public OperatorSink<T, T> {
 public:
-    DoSink(Observer<T> downstream, DoCallbacks<T> callbacks)
-        : OperatorSink<T, T>(std::move(downstream)), callbacks_(std::move(callbacks))
-    {
-    }
+    DoSink(Observer<T> downstream, DoCallbacks<T> callbacks) :
+          OperatorSink<T, T>(std::move(downstream)), callbacks_(std::move(callbacks)) {}
 
-    void onNext(const T& value) override
-    {
+    void onNext(const T& value) override {
         if (this->guarded([&] {
                 if (callbacks_.onNext) {
                     callbacks_.onNext(value);
@@ -40,31 +37,27 @@ public:
             this->forwardNext(value);
         }
     }
-    void onError(std::exception_ptr error) override
-    {
+    void onError(std::exception_ptr error) override {
         if (callbacks_.onError) {
             callbacks_.onError(error);
         }
         this->forwardError(std::move(error));
         ended();
     }
-    void onCompleted() override
-    {
+    void onCompleted() override {
         if (callbacks_.onCompleted) {
             callbacks_.onCompleted();
         }
         this->forwardCompleted();
         ended();
     }
-    void dispose() override
-    {
+    void dispose() override {
         OperatorSink<T, T>::dispose();
         ended();
     }
 
 private:
-    void ended()
-    {
+    void ended() {
         if (!ended_.exchange(true) && callbacks_.onDispose) {
             callbacks_.onDispose();
         }
@@ -79,8 +72,7 @@ private:
 // The source's events, with the side effects run before each is passed on. A throw from
 // onNext becomes the stream's error.
 template <class T>
-auto doOn(DoCallbacks<T> callbacks)
-{
+auto doOn(DoCallbacks<T> callbacks) {
     return makePipe([callbacks = std::move(callbacks)](const Observable<T>& source) {
         return detail::makeObservable<T>([source, callbacks](const Observer<T>& observer) {
             if (callbacks.onSubscribe) {

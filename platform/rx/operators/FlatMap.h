@@ -18,19 +18,17 @@ namespace detail {
 template <class In, class Out, class F>
 class SwitchingSink : public MergingSink<Out>, public ObserverBase<In> {
 public:
-    SwitchingSink(Observer<Out> downstream, F select)
-        : MergingSink<Out>(std::move(downstream)), select_(std::move(select)), inner_(std::make_shared<SerialDisposable>())
-    {
+    SwitchingSink(Observer<Out> downstream, F select) :
+          MergingSink<Out>(std::move(downstream)), select_(std::move(select)),
+          inner_(std::make_shared<SerialDisposable>()) {
         this->addUpstream(Disposable(inner_));
     }
 
-    void onError(std::exception_ptr error) override
-    {
+    void onError(std::exception_ptr error) override {
         auto lock = this->lock();
         this->emitError(lock, std::move(error));
     }
-    void onCompleted() override
-    {
+    void onCompleted() override {
         auto lock = this->lock();
         outerDone_ = true;
         if (!innerActive_) {
@@ -38,22 +36,19 @@ public:
         }
     }
 
-    void inputNext(std::uint64_t id, const Out& value)
-    {
+    void inputNext(std::uint64_t id, const Out& value) {
         auto lock = this->lock();
         if (id == current_) {
             this->emitNext(lock, value);
         }
     }
-    void inputError(std::uint64_t id, std::exception_ptr error)
-    {
+    void inputError(std::uint64_t id, std::exception_ptr error) {
         auto lock = this->lock();
         if (id == current_) {
             this->emitError(lock, std::move(error));
         }
     }
-    void inputCompleted(std::uint64_t id)
-    {
+    void inputCompleted(std::uint64_t id) {
         auto lock = this->lock();
         if (id != current_) {
             return;
@@ -66,8 +61,7 @@ public:
 
 protected:
     // Starts the inner stream of the value unless flatMapFirst's rule drops it.
-    void switchTo(const In& value, bool keepActiveInner)
-    {
+    void switchTo(const In& value, bool keepActiveInner) {
         if (keepActiveInner) {
             const auto lock = this->lock();
             if (innerActive_) {
@@ -118,7 +112,8 @@ private:
 };
 
 template <class In, class Out, class F, bool First>
-class FlatMapSink final : public SwitchingSink<In, Out, F>, public std::enable_shared_from_this<FlatMapSink<In, Out, F, First>> {
+class FlatMapSink final : public SwitchingSink<In, Out, F>,
+                          public std::enable_shared_from_this<FlatMapSink<In, Out, F, First>> {
 public:
     using SwitchingSink<In, Out, F>::SwitchingSink;
     void onNext(const In& value) override { this->switchTo(value, First); }
@@ -128,8 +123,7 @@ private:
 };
 
 template <bool First, class F>
-auto flatMapWith(F select)
-{
+auto flatMapWith(F select) {
     return makePipe([select = std::move(select)]<class In>(const Observable<In>& source) {
         using Out = ValueOf<std::invoke_result_t<F&, const In&>>;
         return makeObservable<Out>([source, select](const Observer<Out>& observer) {
@@ -143,16 +137,14 @@ auto flatMapWith(F select)
 // For each value, the stream that the function makes of it, until the next value: the
 // previous inner stream is disposed before the next one is subscribed.
 template <class F>
-auto flatMapLatest(F select)
-{
+auto flatMapLatest(F select) {
     return detail::flatMapWith<false>(std::move(select));
 }
 
 // For each value that comes while no inner stream is running, the stream that the function
 // makes of it; values that come while one runs are dropped.
 template <class F>
-auto flatMapFirst(F select)
-{
+auto flatMapFirst(F select) {
     return detail::flatMapWith<true>(std::move(select));
 }
 

@@ -19,13 +19,11 @@ class MergeSink final : public MergingSink<T> {
 public:
     MergeSink(Observer<T> downstream, std::size_t count) : MergingSink<T>(std::move(downstream)), active_(count) {}
 
-    void inputNext(std::size_t, const T& value)
-    {
+    void inputNext(std::size_t, const T& value) {
         auto lock = this->lock();
         this->emitNext(lock, value);
     }
-    void inputCompleted(std::size_t)
-    {
+    void inputCompleted(std::size_t) {
         auto lock = this->lock();
         if (--active_ == 0) {
             this->emitCompleted(lock);
@@ -43,20 +41,17 @@ private:
 template <class T>
 class ConcatSink final : public OperatorSink<T, T>, public std::enable_shared_from_this<ConcatSink<T>> {
 public:
-    ConcatSink(Observer<T> downstream, std::vector<Observable<T>> sources)
-        : OperatorSink<T, T>(std::move(downstream)), sources_(std::move(sources)), current_(std::make_shared<SerialDisposable>())
-    {
-    }
+    ConcatSink(Observer<T> downstream, std::vector<Observable<T>> sources) :
+          OperatorSink<T, T>(std::move(downstream)), sources_(std::move(sources)),
+          current_(std::make_shared<SerialDisposable>()) {}
 
-    void start()
-    {
+    void start() {
         this->addUpstream(Disposable(current_));
         onCompleted();
     }
 
     void onNext(const T& value) override { this->forwardNext(value); }
-    void onCompleted() override
-    {
+    void onCompleted() override {
         if (pending_.fetch_add(1, std::memory_order_acq_rel) != 0) {
             return;
         }
@@ -81,8 +76,7 @@ private:
 
 // Every value of every source as it comes. Ends when all have ended; fails when any fails.
 template <class T>
-Observable<T> merge(std::vector<Observable<T>> sources)
-{
+Observable<T> merge(std::vector<Observable<T>> sources) {
     return detail::makeObservable<T>([sources = std::move(sources)](const Observer<T>& observer) {
         if (sources.empty()) {
             observer.onCompleted();
@@ -97,16 +91,14 @@ Observable<T> merge(std::vector<Observable<T>> sources)
 }
 
 template <ObservableLike First, ObservableLike... More>
-auto merge(const First& first, const More&... more)
-{
+auto merge(const First& first, const More&... more) {
     using T = ValueOf<First>;
     return merge(std::vector<Observable<T>>{first.asObservable(), Observable<T>(more.asObservable())...});
 }
 
 // The sources one after the other: each is subscribed when the one before has completed.
 template <class T>
-Observable<T> concat(std::vector<Observable<T>> sources)
-{
+Observable<T> concat(std::vector<Observable<T>> sources) {
     return detail::makeObservable<T>([sources = std::move(sources)](const Observer<T>& observer) {
         auto sink = detail::makeSink<detail::ConcatSink<T>>(observer, sources);
         sink->start();
@@ -115,8 +107,7 @@ Observable<T> concat(std::vector<Observable<T>> sources)
 }
 
 template <ObservableLike First, ObservableLike... More>
-auto concat(const First& first, const More&... more)
-{
+auto concat(const First& first, const More&... more) {
     using T = ValueOf<First>;
     return concat(std::vector<Observable<T>>{first.asObservable(), Observable<T>(more.asObservable())...});
 }

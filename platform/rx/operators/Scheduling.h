@@ -18,11 +18,12 @@ namespace detail {
 // Queues the events and delivers them in order on the scheduler, one run at a time, so that
 // a concurrent scheduler still delivers serially.
 template <class T>
-class ObserveOnSink final : public Sink<T>, public ObserverBase<T>, public std::enable_shared_from_this<ObserveOnSink<T>> {
+class ObserveOnSink final : public Sink<T>,
+                            public ObserverBase<T>,
+                            public std::enable_shared_from_this<ObserveOnSink<T>> {
 public:
-    ObserveOnSink(Observer<T> downstream, SchedulerPtr scheduler)
-        : Sink<T>(std::move(downstream)), scheduler_(std::move(scheduler)), run_(std::make_shared<SerialDisposable>())
-    {
+    ObserveOnSink(Observer<T> downstream, SchedulerPtr scheduler) :
+          Sink<T>(std::move(downstream)), scheduler_(std::move(scheduler)), run_(std::make_shared<SerialDisposable>()) {
         this->addUpstream(Disposable(run_));
     }
 
@@ -31,8 +32,7 @@ public:
     void onCompleted() override { enqueue(Event<T>(Completed{})); }
 
 private:
-    void enqueue(Event<T> event)
-    {
+    void enqueue(Event<T> event) {
         {
             const std::lock_guard lock(mutex_);
             queue_.push_back(std::move(event));
@@ -44,8 +44,7 @@ private:
         run_->replace(scheduler_->scheduleNow([self = this->shared_from_this()] { self->drain(); }));
     }
 
-    void drain()
-    {
+    void drain() {
         for (;;) {
             std::unique_lock lock(mutex_);
             if (queue_.empty()) {
@@ -83,8 +82,7 @@ public:
 } // namespace detail
 
 // The source's events, delivered on the scheduler in their order.
-inline auto observeOn(SchedulerPtr scheduler)
-{
+inline auto observeOn(SchedulerPtr scheduler) {
     return makePipe([scheduler = std::move(scheduler)]<class T>(const Observable<T>& source) {
         return detail::makeObservable<T>([source, scheduler](const Observer<T>& observer) {
             return detail::subscribeSink<detail::ObserveOnSink<T>>(source, observer, scheduler);
@@ -93,8 +91,7 @@ inline auto observeOn(SchedulerPtr scheduler)
 }
 
 // The source subscribed to on the scheduler.
-inline auto subscribeOn(SchedulerPtr scheduler)
-{
+inline auto subscribeOn(SchedulerPtr scheduler) {
     return makePipe([scheduler = std::move(scheduler)]<class T>(const Observable<T>& source) {
         return detail::makeObservable<T>([source, scheduler](const Observer<T>& observer) {
             auto sink = detail::makeSink<detail::PassSink<T>>(observer);

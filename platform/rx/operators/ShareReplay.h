@@ -34,8 +34,7 @@ class ShareReplayState final {
 public:
     explicit ShareReplayState(Observable<T> source) : source_(std::move(source)) {}
 
-    Disposable subscribe(const Observer<T>& observer)
-    {
+    Disposable subscribe(const Observer<T>& observer) {
         std::unique_lock lock(mutex_);
         auto subject = subject_.lock();
         auto generation = generation_;
@@ -50,8 +49,7 @@ public:
 
         auto subscription = subject->subscribe(observer);
         if (connect) {
-            generation->connected(
-                source_.subscribe(Observer<T>(std::make_shared<Connection>(generation, subject))));
+            generation->connected(source_.subscribe(Observer<T>(std::make_shared<Connection>(generation, subject))));
         }
         return Disposable::create([generation, subscription] {
             subscription.dispose();
@@ -64,8 +62,7 @@ private:
     class Generation final {
     public:
         // Counts another subscriber; false once the generation has ended.
-        bool join()
-        {
+        bool join() {
             const std::lock_guard lock(mutex_);
             if (ended_) {
                 return false;
@@ -76,8 +73,7 @@ private:
 
         // Keeps the connection's handle, disposing it at once when the generation has
         // already ended (every subscriber left, or the source ended, while connecting).
-        void connected(Disposable connection)
-        {
+        void connected(Disposable connection) {
             {
                 const std::lock_guard lock(mutex_);
                 if (!ended_) {
@@ -88,8 +84,7 @@ private:
             connection.dispose();
         }
 
-        void leave()
-        {
+        void leave() {
             Disposable connection;
             {
                 const std::lock_guard lock(mutex_);
@@ -103,8 +98,7 @@ private:
         }
 
         // The source ended: the next subscriber connects afresh.
-        void end()
-        {
+        void end() {
             Disposable connection;
             {
                 const std::lock_guard lock(mutex_);
@@ -124,18 +118,14 @@ private:
     // Feeds the source's events into one generation's subject.
     class Connection final : public ObserverBase<T> {
     public:
-        Connection(std::shared_ptr<Generation> generation, std::shared_ptr<SubjectCore<T>> subject)
-            : generation_(std::move(generation)), subject_(std::move(subject))
-        {
-        }
+        Connection(std::shared_ptr<Generation> generation, std::shared_ptr<SubjectCore<T>> subject) :
+              generation_(std::move(generation)), subject_(std::move(subject)) {}
         void onNext(const T& value) override { subject_->onNext(value); }
-        void onError(std::exception_ptr error) override
-        {
+        void onError(std::exception_ptr error) override {
             generation_->end();
             subject_->onError(std::move(error));
         }
-        void onCompleted() override
-        {
+        void onCompleted() override {
             generation_->end();
             subject_->onCompleted();
         }
@@ -156,8 +146,7 @@ private:
 // Shares one subscription to the source among all subscribers and replays the latest value
 // to each new one while connected (reference-counted: when the last subscriber goes the
 // source is disposed, and a later subscriber starts afresh).
-inline auto shareReplay()
-{
+inline auto shareReplay() {
     return makePipe([]<class T>(const Observable<T>& source) {
         auto state = std::make_shared<detail::ShareReplayState<T>>(source);
         return detail::makeObservable<T>([state](const Observer<T>& observer) { return state->subscribe(observer); });

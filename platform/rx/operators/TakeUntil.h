@@ -15,19 +15,16 @@ class TakeUntilSink final : public MergingSink<T> {
 public:
     using MergingSink<T>::MergingSink;
 
-    void inputNext(FromSource, const T& value)
-    {
+    void inputNext(FromSource, const T& value) {
         auto lock = this->lock();
         this->emitNext(lock, value);
     }
     template <class U>
-    void inputNext(FromTrigger, const U&)
-    {
+    void inputNext(FromTrigger, const U&) {
         auto lock = this->lock();
         this->emitCompleted(lock);
     }
-    void inputCompleted(FromSource)
-    {
+    void inputCompleted(FromSource) {
         auto lock = this->lock();
         this->emitCompleted(lock);
     }
@@ -39,8 +36,7 @@ public:
 // The source's values until the trigger sends its first value, then completion. A trigger
 // that completes without a value changes nothing; one that fails fails the result.
 template <ObservableLike Trigger>
-auto takeUntil(const Trigger& trigger)
-{
+auto takeUntil(const Trigger& trigger) {
     using U = ValueOf<Trigger>;
     return makePipe([trigger = trigger.asObservable()]<class T>(const Observable<T>& source) {
         return detail::makeObservable<T>([source, trigger](const Observer<T>& observer) {

@@ -22,9 +22,9 @@ namespace detail {
 template <class In, class Out, class F>
 class MapSink final : public OperatorSink<In, Out> {
 public:
-    MapSink(Observer<Out> downstream, F transform) : OperatorSink<In, Out>(std::move(downstream)), transform_(std::move(transform)) {}
-    void onNext(const In& value) override
-    {
+    MapSink(Observer<Out> downstream, F transform) :
+          OperatorSink<In, Out>(std::move(downstream)), transform_(std::move(transform)) {}
+    void onNext(const In& value) override {
         std::optional<Out> result;
         if (this->guarded([&] { result.emplace(transform_(value)); })) {
             this->forwardNext(*result);
@@ -38,12 +38,9 @@ private:
 template <class In, class Out, class F>
 class CompactMapSink final : public OperatorSink<In, Out> {
 public:
-    CompactMapSink(Observer<Out> downstream, F transform)
-        : OperatorSink<In, Out>(std::move(downstream)), transform_(std::move(transform))
-    {
-    }
-    void onNext(const In& value) override
-    {
+    CompactMapSink(Observer<Out> downstream, F transform) :
+          OperatorSink<In, Out>(std::move(downstream)), transform_(std::move(transform)) {}
+    void onNext(const In& value) override {
         std::optional<Out> result;
         if (this->guarded([&] { result = transform_(value); }) && result) {
             this->forwardNext(*result);
@@ -57,9 +54,9 @@ private:
 template <class T, class F>
 class FilterSink final : public OperatorSink<T, T> {
 public:
-    FilterSink(Observer<T> downstream, F predicate) : OperatorSink<T, T>(std::move(downstream)), predicate_(std::move(predicate)) {}
-    void onNext(const T& value) override
-    {
+    FilterSink(Observer<T> downstream, F predicate) :
+          OperatorSink<T, T>(std::move(downstream)), predicate_(std::move(predicate)) {}
+    void onNext(const T& value) override {
         bool passes = false;
         if (this->guarded([&] { passes = predicate_(value); }) && passes) {
             this->forwardNext(value);
@@ -73,12 +70,10 @@ private:
 template <class In, class Acc, class F>
 class ScanSink final : public OperatorSink<In, Acc> {
 public:
-    ScanSink(Observer<Acc> downstream, Acc seed, F accumulator)
-        : OperatorSink<In, Acc>(std::move(downstream)), accumulated_(std::move(seed)), accumulator_(std::move(accumulator))
-    {
-    }
-    void onNext(const In& value) override
-    {
+    ScanSink(Observer<Acc> downstream, Acc seed, F accumulator) :
+          OperatorSink<In, Acc>(std::move(downstream)), accumulated_(std::move(seed)),
+          accumulator_(std::move(accumulator)) {}
+    void onNext(const In& value) override {
         if (this->guarded([&] { accumulated_ = accumulator_(std::move(accumulated_), value); })) {
             this->forwardNext(accumulated_);
         }
@@ -110,8 +105,7 @@ struct OptionalValue<std::optional<T>> {
 
 // Each value transformed by the function.
 template <class F>
-auto map(F transform)
-{
+auto map(F transform) {
     return makePipe([transform = std::move(transform)]<class In>(const Observable<In>& source) {
         using Out = std::decay_t<std::invoke_result_t<F&, const In&>>;
         return detail::makeObservable<Out>([source, transform](const Observer<Out>& observer) {
@@ -122,8 +116,7 @@ auto map(F transform)
 
 // Each value transformed by the function, which returns an optional; empty results are dropped.
 template <class F>
-auto compactMap(F transform)
-{
+auto compactMap(F transform) {
     return makePipe([transform = std::move(transform)]<class In>(const Observable<In>& source) {
         using Out = typename detail::OptionalValue<std::decay_t<std::invoke_result_t<F&, const In&>>>::type;
         return detail::makeObservable<Out>([source, transform](const Observer<Out>& observer) {
@@ -134,8 +127,7 @@ auto compactMap(F transform)
 
 // The values for which the predicate holds.
 template <class F>
-auto filter(F predicate)
-{
+auto filter(F predicate) {
     return makePipe([predicate = std::move(predicate)]<class T>(const Observable<T>& source) {
         return detail::makeObservable<T>([source, predicate](const Observer<T>& observer) {
             return detail::subscribeSink<detail::FilterSink<T, F>>(source, observer, predicate);
@@ -146,18 +138,17 @@ auto filter(F predicate)
 // The running accumulation: accumulator(previous, value), starting from the seed; each
 // result is sent.
 template <class Acc, class F>
-auto scan(Acc seed, F accumulator)
-{
-    return makePipe([seed = std::move(seed), accumulator = std::move(accumulator)]<class In>(const Observable<In>& source) {
-        return detail::makeObservable<Acc>([source, seed, accumulator](const Observer<Acc>& observer) {
-            return detail::subscribeSink<detail::ScanSink<In, Acc, F>>(source, observer, seed, accumulator);
+auto scan(Acc seed, F accumulator) {
+    return makePipe(
+        [seed = std::move(seed), accumulator = std::move(accumulator)]<class In>(const Observable<In>& source) {
+            return detail::makeObservable<Acc>([source, seed, accumulator](const Observer<Acc>& observer) {
+                return detail::subscribeSink<detail::ScanSink<In, Acc, F>>(source, observer, seed, accumulator);
+            });
         });
-    });
 }
 
 // Each value paired with its index, from 0.
-inline auto enumerated()
-{
+inline auto enumerated() {
     return makePipe([]<class T>(const Observable<T>& source) {
         return detail::makeObservable<Enumerated<T>>([source](const Observer<Enumerated<T>>& observer) {
             return detail::subscribeSink<detail::EnumerateSink<T>>(source, observer);

@@ -15,36 +15,29 @@ namespace detail {
 template <class T, class U, class Out, class F>
 class WithLatestFromSink final : public MergingSink<Out, std::pair<T, U>> {
 public:
-    WithLatestFromSink(Observer<Out> downstream, F combine)
-        : MergingSink<Out, std::pair<T, U>>(std::move(downstream)), combine_(std::move(combine))
-    {
-    }
+    WithLatestFromSink(Observer<Out> downstream, F combine) :
+          MergingSink<Out, std::pair<T, U>>(std::move(downstream)), combine_(std::move(combine)) {}
 
-    void inputNext(FromSource, const T& value)
-    {
+    void inputNext(FromSource, const T& value) {
         auto lock = this->lock();
         if (!other_) {
             return;
         }
         this->emitNext(lock, std::pair<T, U>(value, *other_));
     }
-    void inputNext(FromOther, const U& value)
-    {
+    void inputNext(FromOther, const U& value) {
         const auto lock = this->lock();
         other_ = value;
     }
 
-
-    void inputCompleted(FromSource)
-    {
+    void inputCompleted(FromSource) {
         auto lock = this->lock();
         this->emitCompleted(lock);
     }
     void inputCompleted(FromOther) {}
 
 private:
-    void deliverItem(const std::pair<T, U>& values) override
-    {
+    void deliverItem(const std::pair<T, U>& values) override {
         this->deliverMade([&] { return combine_(values.first, values.second); });
     }
 
@@ -54,8 +47,7 @@ private:
 
 struct TakeSecond {
     template <class T, class U>
-    U operator()(const T&, const U& other) const
-    {
+    U operator()(const T&, const U& other) const {
         return other;
     }
 };
@@ -65,8 +57,7 @@ struct TakeSecond {
 // For each source value, combine(value, latest of other), once the other has sent a value;
 // values of the source before that are dropped. Ends with the source; fails when either fails.
 template <ObservableLike Other, class F>
-auto withLatestFrom(const Other& other, F combine)
-{
+auto withLatestFrom(const Other& other, F combine) {
     using U = ValueOf<Other>;
     return makePipe([other = other.asObservable(), combine = std::move(combine)]<class T>(const Observable<T>& source) {
         using Out = std::decay_t<std::invoke_result_t<F&, const T&, const U&>>;
@@ -82,8 +73,7 @@ auto withLatestFrom(const Other& other, F combine)
 
 // For each source value, the latest value of the other.
 template <ObservableLike Other>
-auto withLatestFrom(const Other& other)
-{
+auto withLatestFrom(const Other& other) {
     return withLatestFrom(other, detail::TakeSecond{});
 }
 

@@ -28,8 +28,7 @@ namespace vantor::rx::qt {
 // error would end the stream for good. An error that reaches a binding anyway is a fault: it
 // is reported with reportUnhandledError and the binding ends; the view keeps what it shows.
 template <ObservableLike Stream, class OnNext>
-Disposable bind(const Stream& stream, QObject* owner, OnNext onNext)
-{
+Disposable bind(const Stream& stream, QObject* owner, OnNext onNext) {
     using T = ValueOf<Stream>;
     QPointer<QObject> guard(owner);
     const auto subscription = (stream.asObservable() | observeOn(MainScheduler::instance()))

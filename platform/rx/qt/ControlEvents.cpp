@@ -18,8 +18,7 @@ namespace {
 // the given context object. The context ends with the subscription; the control's
 // destruction completes the stream.
 template <class T, class Control, class Connect>
-Observable<T> controlStream(Control& control, Connect connect)
-{
+Observable<T> controlStream(Control& control, Connect connect) {
     QPointer<Control> target(&control);
     return rx::create<T>([target, connect](const Observer<T>& observer) {
         if (!target) {
@@ -35,15 +34,13 @@ Observable<T> controlStream(Control& control, Connect connect)
 
 } // namespace
 
-Observable<Unit> clicks(QAbstractButton& button)
-{
+Observable<Unit> clicks(QAbstractButton& button) {
     return controlStream<Unit>(button, [](QAbstractButton& control, QObject* context, const Observer<Unit>& observer) {
         QObject::connect(&control, &QAbstractButton::clicked, context, [observer] { observer.onNext(unit); });
     });
 }
 
-Observable<bool> checkedValues(QAbstractButton& button)
-{
+Observable<bool> checkedValues(QAbstractButton& button) {
     return controlStream<bool>(button, [](QAbstractButton& control, QObject* context, const Observer<bool>& observer) {
         observer.onNext(control.isChecked());
         QObject::connect(&control, &QAbstractButton::clicked, context,
@@ -51,8 +48,7 @@ Observable<bool> checkedValues(QAbstractButton& button)
     });
 }
 
-Observable<QString> textValues(QLineEdit& field)
-{
+Observable<QString> textValues(QLineEdit& field) {
     return controlStream<QString>(field, [](QLineEdit& control, QObject* context, const Observer<QString>& observer) {
         observer.onNext(control.text());
         QObject::connect(&control, &QLineEdit::textEdited, context,
@@ -60,22 +56,19 @@ Observable<QString> textValues(QLineEdit& field)
     });
 }
 
-Observable<int> currentIndexValues(QComboBox& box)
-{
+Observable<int> currentIndexValues(QComboBox& box) {
     return controlStream<int>(box, [](QComboBox& control, QObject* context, const Observer<int>& observer) {
         observer.onNext(control.currentIndex());
         QObject::connect(&control, &QComboBox::activated, context, [observer](int index) { observer.onNext(index); });
     });
 }
 
-Observable<int> sliderValues(QAbstractSlider& slider)
-{
+Observable<int> sliderValues(QAbstractSlider& slider) {
     return controlStream<int>(slider, [](QAbstractSlider& control, QObject* context, const Observer<int>& observer) {
         observer.onNext(control.value());
         // When an action is reported the slider's position already holds its outcome.
-        QObject::connect(&control, &QAbstractSlider::actionTriggered, context, [observer, target = &control](int) {
-            observer.onNext(target->sliderPosition());
-        });
+        QObject::connect(&control, &QAbstractSlider::actionTriggered, context,
+                         [observer, target = &control](int) { observer.onNext(target->sliderPosition()); });
     });
 }
 

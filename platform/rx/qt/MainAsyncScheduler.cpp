@@ -7,26 +7,22 @@
 
 namespace vantor::rx {
 
-const std::shared_ptr<MainAsyncScheduler>& MainAsyncScheduler::instance()
-{
+const std::shared_ptr<MainAsyncScheduler>& MainAsyncScheduler::instance() {
     static const auto scheduler = std::make_shared<MainAsyncScheduler>();
     return scheduler;
 }
 
-Time MainAsyncScheduler::now() const
-{
+Time MainAsyncScheduler::now() const {
     return std::chrono::time_point_cast<Duration>(std::chrono::system_clock::now());
 }
 
-Disposable MainAsyncScheduler::scheduleNow(ScheduledAction action)
-{
+Disposable MainAsyncScheduler::scheduleNow(ScheduledAction action) {
     auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
     postToMainLoop([item] { item->run(); });
     return Disposable(item);
 }
 
-Disposable MainAsyncScheduler::scheduleAfter(Duration delay, ScheduledAction action)
-{
+Disposable MainAsyncScheduler::scheduleAfter(Duration delay, ScheduledAction action) {
     return scheduleOnMainLoopAfter(delay, std::move(action));
 }
 

@@ -17,8 +17,7 @@ struct TimerSlot {
     QTimer* timer = nullptr;
 
     // Deleted in a later turn, so that a timer can be stopped from its own timeout.
-    void release()
-    {
+    void release() {
         if (timer != nullptr) {
             timer->stop();
             timer->deleteLater();
@@ -27,8 +26,7 @@ struct TimerSlot {
     }
 };
 
-void runOnMainLoop(std::function<void()> function)
-{
+void runOnMainLoop(std::function<void()> function) {
     if (isMainThread()) {
         function();
     } else {
@@ -38,22 +36,19 @@ void runOnMainLoop(std::function<void()> function)
 
 } // namespace
 
-bool isMainThread()
-{
+bool isMainThread() {
     const auto* const app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-void postToMainLoop(std::function<void()> function)
-{
+void postToMainLoop(std::function<void()> function) {
     if (auto* const app = QCoreApplication::instance()) {
         QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
     }
     // Without the application object there is no main loop left to run it: dropped.
 }
 
-Disposable scheduleOnMainLoopAfter(Duration delay, ScheduledAction action)
-{
+Disposable scheduleOnMainLoopAfter(Duration delay, ScheduledAction action) {
     auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
     auto slot = std::make_shared<TimerSlot>();
     const auto interval = std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, Duration::zero()));

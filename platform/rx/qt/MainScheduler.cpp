@@ -7,19 +7,14 @@
 
 namespace vantor::rx {
 
-const std::shared_ptr<MainScheduler>& MainScheduler::instance()
-{
+const std::shared_ptr<MainScheduler>& MainScheduler::instance() {
     static const auto scheduler = std::make_shared<MainScheduler>();
     return scheduler;
 }
 
-Time MainScheduler::now() const
-{
-    return std::chrono::time_point_cast<Duration>(std::chrono::system_clock::now());
-}
+Time MainScheduler::now() const { return std::chrono::time_point_cast<Duration>(std::chrono::system_clock::now()); }
 
-Disposable MainScheduler::scheduleNow(ScheduledAction action)
-{
+Disposable MainScheduler::scheduleNow(ScheduledAction action) {
     auto item = std::make_shared<detail::ScheduledItem>(std::move(action));
     if (isMainThread()) {
         item->run();
@@ -29,8 +24,7 @@ Disposable MainScheduler::scheduleNow(ScheduledAction action)
     return Disposable(item);
 }
 
-Disposable MainScheduler::scheduleAfter(Duration delay, ScheduledAction action)
-{
+Disposable MainScheduler::scheduleAfter(Duration delay, ScheduledAction action) {
     return scheduleOnMainLoopAfter(delay, std::move(action));
 }
 

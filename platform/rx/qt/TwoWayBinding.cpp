@@ -12,8 +12,7 @@
 
 namespace vantor::rx::qt {
 
-void bindCheckbox(QAbstractButton& button, const Observable<bool>& stream, Observer<bool> observer)
-{
+void bindCheckbox(QAbstractButton& button, const Observable<bool>& stream, Observer<bool> observer) {
     // The last value the setting showed: after a click the button shows the setting again,
     // also when writing did not change what the setting shows (the icon forced on).
     auto shown = std::make_shared<std::optional<bool>>();
@@ -30,8 +29,7 @@ void bindCheckbox(QAbstractButton& button, const Observable<bool>& stream, Obser
     bindUserChanges(checkedValues(button), button, write);
 }
 
-void bindText(QLineEdit& field, const Observable<std::string>& stream, Observer<std::string> observer)
-{
+void bindText(QLineEdit& field, const Observable<std::string>& stream, Observer<std::string> observer) {
     bindUserChanges(textValues(field) | map([](const QString& text) { return text.toStdString(); }), field,
                     std::move(observer));
     // Qualified: unqualified, the call would find std::bind too, through the stream's std::string.
