@@ -33,8 +33,8 @@
 #include "core/settings/UserDefaults.h"
 #include "events/view/EventListView.h"
 #include "events/view/EventView.h"
-#include "platform/rx/operators/Creation.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/rx/operators/Creation.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "settings/CalendarPickerViewController.h"
 #include "settings/SettingsViewController.h"
@@ -223,7 +223,8 @@ TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeigh
     EXPECT_TRUE(scroll.isVisible());
     const QWidget& grid = controller->popoverContent().calendarView();
     const QPoint gridBottom = grid.mapTo(&controller->popoverContent().view(), QPoint(0, grid.height()));
-    EXPECT_GT(scroll.mapTo(&controller->popoverContent().view(), QPoint(0, 0)).y(), gridBottom.y()) << "the list is below the grid";
+    EXPECT_GT(scroll.mapTo(&controller->popoverContent().view(), QPoint(0, 0)).y(), gridBottom.y())
+        << "the list is below the grid";
     EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0) << "a short list does not scroll";
     EXPECT_GE(scroll.height(), controller->popoverContent().eventListView().height());
     for (const eventviews::EventView* row : rows()) {
@@ -246,8 +247,10 @@ TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopo
 
     EXPECT_LE(controller->popoverContent().mainStackView()->height(), static_cast<int>(0.9 * 500));
     EXPECT_LE(controller->popover()->height(), static_cast<int>(0.9 * 500) + 2 * 8);
-    EXPECT_GT(controller->popoverContent().eventListScrollView().verticalScrollBar()->maximum(), 0) << "the list scrolls";
-    EXPECT_EQ(controller->popoverContent().eventListScrollView().verticalScrollBar()->value(), 0) << "opened at its top";
+    EXPECT_GT(controller->popoverContent().eventListScrollView().verticalScrollBar()->maximum(), 0)
+        << "the list scrolls";
+    EXPECT_EQ(controller->popoverContent().eventListScrollView().verticalScrollBar()->value(), 0)
+        << "opened at its top";
 }
 
 TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheListThatShows) {

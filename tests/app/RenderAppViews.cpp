@@ -23,8 +23,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "core/dates/DateProvider.h"
 #include "controls/Popover.h"
+#include "core/dates/DateProvider.h"
 #include "core/services/AutoLauncher.h"
 #include "events/view/EventListView.h"
 #include "platform/notifications/NotificationCenter.h"
