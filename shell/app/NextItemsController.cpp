@@ -1,6 +1,7 @@
 #include "shell/app/NextItemsController.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,9 @@
 #include "platform/rx/qt/Bind.h"
 #include "platform/statusbar/StatusItem.h"
 #include "shell/app/NextItemMenu.h"
+#include "shell/app/OnePopoverPerClick.h"
 #include "shell/app/StandardKeyActions.h"
+#include "shell/app/StatusItemClickHandler.h"
 #include "shell/next/NextEventView.h"
 #include "shell/next/NextEventViewModel.h"
 #include "shell/status/StatusItemSquares.h"
@@ -38,6 +41,17 @@ QList<QImage> countdownSquares(const std::string& shortTime, const Color& color,
 }
 
 } // namespace
+
+struct NextItemsController::NextItem {
+    explicit NextItem(statusbar::StatusItem& statusItem) : item(statusItem) {}
+    statusbar::StatusItem& item;
+    StatusItemClickHandler clickHandler;
+    OnePopoverPerClick clicks;
+    QPointer<controls::Popover> details;
+    std::unique_ptr<QMenu> menu;
+    std::shared_ptr<NextItemContextMenu> latestMenu;
+    rx::DisposeBag waitBag;
+};
 
 NextItemsController::NextItemsController(const SettingsViewModel& settings, rx::BehaviorSubject<bool> isShowingDetails,
                                          rx::SchedulerPtr mainAsyncScheduler) :

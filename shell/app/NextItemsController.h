@@ -4,13 +4,10 @@
 #include <vector>
 
 #include <QObject>
-#include <QPointer>
 
 #include "platform/rx/BehaviorSubject.h"
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/Scheduler.h"
-#include "shell/app/OnePopoverPerClick.h"
-#include "shell/app/StatusItemClickHandler.h"
 
 class QMenu;
 
@@ -53,16 +50,7 @@ public:
 
 private:
     // Per next item: its clicks, its click gate, details popover and latest context menu.
-    struct NextItem {
-        explicit NextItem(statusbar::StatusItem& statusItem) : item(statusItem) {}
-        statusbar::StatusItem& item;
-        StatusItemClickHandler clickHandler;
-        OnePopoverPerClick clicks;
-        QPointer<controls::Popover> details;
-        std::unique_ptr<QMenu> menu;
-        std::shared_ptr<NextItemContextMenu> latestMenu;
-        rx::DisposeBag waitBag;
-    };
+    struct NextItem;
 
     void showEventDetails(NextItem& state, std::shared_ptr<EventDetailsViewModel> details);
     // Pops the shown item's menu up below the item.
