@@ -42,6 +42,8 @@
 #include "platform/statusbar/StatusItem.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/MainViewController.h"
+#include "shell/app/NextItemsController.h"
+#include "shell/popover/PopoverContentView.h"
 
 namespace {
 
@@ -297,7 +299,7 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
         std::printf("the popover has no next-month button or title\n");
         return false;
     }
-    vantor::EventListView* list = &controller.eventListView();
+    vantor::EventListView* list = &controller.popoverContent().eventListView();
     int rebuilds = 0;
     const QMetaObject::Connection counting =
         QObject::connect(list, &vantor::EventListView::contentChanged, [&rebuilds] { ++rebuilds; });
@@ -431,7 +433,7 @@ int main(int argc, char** argv) {
     // Idle with the next event's details open: the item under way, with its meeting link.
     vantor::statusbar::StatusItem& eventItem = controller.eventStatusItem();
     emit eventItem.leftClicked(eventItem.screenRect().center());
-    if (!runUntil([&] { return controller.nextItemDetails(eventItem) != nullptr; }, 5s)) {
+    if (!runUntil([&] { return controller.nextItems().details(eventItem) != nullptr; }, 5s)) {
         std::printf("the next event's details did not open\n");
         return 1;
     }
@@ -441,11 +443,11 @@ int main(int argc, char** argv) {
     runFor(std::chrono::seconds(idleSeconds));
     paints.countedWindow.clear();
     reportPaints("next event's details open", paints.counted, idleSeconds);
-    controller.nextItemDetails(eventItem)->close();
+    controller.nextItems().details(eventItem)->close();
     runUntil(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return controller.nextItemDetails(eventItem) == nullptr;
+            return controller.nextItems().details(eventItem) == nullptr;
         },
         2s);
 

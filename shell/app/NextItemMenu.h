@@ -7,7 +7,12 @@
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "events/actions/MakeContextMenuViewModel.h"
+#include "platform/rx/Observer.h"
 #include "shell/next/NextItemSeams.h"
+
+namespace vantor {
+class PopoverSettings;
+}
 
 namespace vantor::shell {
 
@@ -32,5 +37,16 @@ public:
 private:
     AnyContextMenuViewModel viewModel_;
 };
+
+// What the next-item models make their items' menus and details with, over the services they
+// act through; the details report to `isShowingDetails` whether they are shown.
+NextItemMenuFactory nextItemMenus(std::shared_ptr<const DateProviding> dateProvider,
+                                  std::shared_ptr<const CalendarServiceProviding> calendarService,
+                                  std::shared_ptr<WorkspaceServiceProviding> workspace);
+NextItemDetailsFactory nextItemDetails(std::shared_ptr<const DateProviding> dateProvider,
+                                       std::shared_ptr<const CalendarServiceProviding> calendarService,
+                                       std::shared_ptr<WorkspaceServiceProviding> workspace,
+                                       std::shared_ptr<const PopoverSettings> settings,
+                                       rx::Observer<bool> isShowingDetails);
 
 } // namespace vantor::shell

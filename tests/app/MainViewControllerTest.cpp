@@ -25,13 +25,23 @@
 #include <QVariantAnimation>
 #include <QWidgetAction>
 
+#include "controls/ImageButton.h"
+#include "controls/Popover.h"
 #include "controls/PopoverBackground.h"
 #include "core/services/AutoLauncher.h"
 #include "core/services/ScreenProviding.h"
 #include "core/settings/UserDefaults.h"
+#include "events/view/EventListView.h"
 #include "events/view/EventView.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/rx/operators/Creation.h"
+#include "platform/settingsstore/SettingsStore.h"
+#include "settings/CalendarPickerViewController.h"
+#include "settings/SettingsViewController.h"
 #include "shell/app/MainViewController.h"
+#include "shell/app/NextItemsController.h"
+#include "shell/next/NextEventViewModel.h"
+#include "shell/popover/PopoverContentView.h"
 #include "tests/app/ControllerFakes.h"
 #include "tests/events/EventsFixture.h"
 #include "tests/events/NotesGeometry.h"
@@ -168,7 +178,7 @@ protected:
     }
 
     std::vector<eventviews::EventView*> rows() const {
-        const auto found = controller->eventListView().findChildren<eventviews::EventView*>();
+        const auto found = controller->popoverContent().eventListView().findChildren<eventviews::EventView*>();
         return {found.begin(), found.end()};
     }
 
@@ -209,19 +219,20 @@ TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeigh
     render("popover-today.png");
 
     ASSERT_EQ(rows().size(), 3U) << "today's three items are listed";
-    const QScrollArea& scroll = controller->eventListScrollView();
+    const QScrollArea& scroll = controller->popoverContent().eventListScrollView();
     EXPECT_TRUE(scroll.isVisible());
-    const QWidget& grid = controller->calendarView();
-    const QPoint gridBottom = grid.mapTo(controller->view(), QPoint(0, grid.height()));
-    EXPECT_GT(scroll.mapTo(controller->view(), QPoint(0, 0)).y(), gridBottom.y()) << "the list is below the grid";
+    const QWidget& grid = controller->popoverContent().calendarView();
+    const QPoint gridBottom = grid.mapTo(&controller->popoverContent().view(), QPoint(0, grid.height()));
+    EXPECT_GT(scroll.mapTo(&controller->popoverContent().view(), QPoint(0, 0)).y(), gridBottom.y())
+        << "the list is below the grid";
     EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0) << "a short list does not scroll";
-    EXPECT_GE(scroll.height(), controller->eventListView().height());
+    EXPECT_GE(scroll.height(), controller->popoverContent().eventListView().height());
     for (const eventviews::EventView* row : rows()) {
         const QRect inPopover(row->mapTo(controller->popover(), QPoint(0, 0)), row->size());
         EXPECT_TRUE(controller->popover()->rect().contains(inPopover)) << row->viewModel().title;
         EXPECT_GT(row->height(), 10);
     }
-    EXPECT_EQ(controller->popover()->height(), controller->mainStackView()->height() + 2 * 8);
+    EXPECT_EQ(controller->popover()->height(), controller->popoverContent().mainStackView()->height() + 2 * 8);
 }
 
 TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopover) {
@@ -234,10 +245,12 @@ TEST_F(MainViewControllerTest, AListTallerThanTheScreenLimitScrollsInsideThePopo
     openPopover();
     render("popover-long.png");
 
-    EXPECT_LE(controller->mainStackView()->height(), static_cast<int>(0.9 * 500));
+    EXPECT_LE(controller->popoverContent().mainStackView()->height(), static_cast<int>(0.9 * 500));
     EXPECT_LE(controller->popover()->height(), static_cast<int>(0.9 * 500) + 2 * 8);
-    EXPECT_GT(controller->eventListScrollView().verticalScrollBar()->maximum(), 0) << "the list scrolls";
-    EXPECT_EQ(controller->eventListScrollView().verticalScrollBar()->value(), 0) << "opened at its top";
+    EXPECT_GT(controller->popoverContent().eventListScrollView().verticalScrollBar()->maximum(), 0)
+        << "the list scrolls";
+    EXPECT_EQ(controller->popoverContent().eventListScrollView().verticalScrollBar()->value(), 0)
+        << "opened at its top";
 }
 
 TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheListThatShows) {
@@ -255,10 +268,10 @@ TEST_F(MainViewControllerTest, ATitleWithAWordWiderThanThePopoverWrapsInsideTheL
         openPopover();
         finishResizing();
         render(scaling == 1.0 ? "popover-long-words.png" : "popover-long-words-1.2.png");
-        const QScrollArea& scroll = controller->eventListScrollView();
+        const QScrollArea& scroll = controller->popoverContent().eventListScrollView();
         ASSERT_GT(scroll.verticalScrollBar()->maximum(), 0) << "the list scrolls";
         const int visible = scroll.viewport()->width();
-        EXPECT_EQ(controller->eventListView().width(), visible) << scaling;
+        EXPECT_EQ(controller->popoverContent().eventListView().width(), visible) << scaling;
         ASSERT_FALSE(rows().empty());
         for (const eventviews::EventView* row : rows()) {
             const QWidget& title = row->title();
@@ -313,14 +326,14 @@ TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList) {
     finishResizing();
     const int threeItems = controller->popover()->height();
     EXPECT_GT(threeItems, oneItem);
-    EXPECT_EQ(threeItems, controller->mainStackView()->height() + 2 * 8);
+    EXPECT_EQ(threeItems, controller->popoverContent().mainStackView()->height() + 2 * 8);
     EXPECT_EQ(controller->popover()->pos(), topLeft) << "it hangs from the same place";
 
     service->items.clear();
     service->changes.onNext(rx::unit);
     settle();
     finishResizing();
-    EXPECT_TRUE(controller->eventListView().isHidden());
+    EXPECT_TRUE(controller->popoverContent().eventListView().isHidden());
     EXPECT_LT(controller->popover()->height(), oneItem) << "an empty list takes no room";
 }
 
@@ -375,7 +388,7 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openPopover();
-        controller->pinButton().setChecked(c.pinned);
+        controller->popoverContent().pinButton().setChecked(c.pinned);
         controller->openSettings();
         settle();
         settings::SettingsViewController& window = controller->settingsViewController();
@@ -392,7 +405,7 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
         EXPECT_TRUE(controller->popover()->isVisible());
         EXPECT_EQ(controller->popover()->behavior(), c.afterClosing);
 
-        controller->pinButton().setChecked(false);
+        controller->popoverContent().pinButton().setChecked(false);
         controller->popover()->close();
         settle();
     }
@@ -446,10 +459,10 @@ TEST_F(MainViewControllerTest, ANextItemsLeftClickOpensOneDetailsPopoverBelowIt)
     controller->isShowingDetails().onNext(true); // a row's details popover is open
     event.leftClick();
     settle();
-    EXPECT_EQ(controller->nextItemDetails(event), nullptr) << "waits for the other details popover";
+    EXPECT_EQ(controller->nextItems().details(event), nullptr) << "waits for the other details popover";
     controller->isShowingDetails().onNext(false);
     settle();
-    QPointer<controls::Popover> details = controller->nextItemDetails(event);
+    QPointer<controls::Popover> details = controller->nextItems().details(event);
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->isVisible());
     EXPECT_GE(details->geometry().top(), event.screenRect().bottom()) << "hangs below the item";
@@ -457,7 +470,7 @@ TEST_F(MainViewControllerTest, ANextItemsLeftClickOpensOneDetailsPopoverBelowIt)
 
     event.leftClick();
     settle();
-    EXPECT_EQ(controller->nextItemDetails(event), details.data()) << "a second click while it exists is ignored";
+    EXPECT_EQ(controller->nextItems().details(event), details.data()) << "a second click while it exists is ignored";
 
     details->close();
     settle();
@@ -465,8 +478,8 @@ TEST_F(MainViewControllerTest, ANextItemsLeftClickOpensOneDetailsPopoverBelowIt)
     EXPECT_FALSE(controller->isShowingDetails().value());
     event.leftClick();
     settle();
-    ASSERT_NE(controller->nextItemDetails(event), nullptr) << "the next click is taken again";
-    controller->nextItemDetails(event)->close();
+    ASSERT_NE(controller->nextItems().details(event), nullptr) << "the next click is taken again";
+    controller->nextItems().details(event)->close();
 }
 
 TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem) {
@@ -479,7 +492,7 @@ TEST_F(MainViewControllerTest, SkipInANextItemsMenuShowsTheFollowingItem) {
     event.rightClick();
     settle();
     // The menu is the shown item's: the next item brings a menu of its own.
-    QPointer<QMenu> menu = controller->nextItemMenu(event);
+    QPointer<QMenu> menu = controller->nextItems().menu(event);
     ASSERT_NE(menu, nullptr);
     QAction* skip = nullptr;
     for (QAction* action : menu->actions()) {
@@ -505,7 +518,7 @@ TEST_F(MainViewControllerTest, ANextItemExportsTheShownItemsMenuAndPicturesItsCo
     start(true);
     FakeStatusItem& event = item("event_status_item");
     ASSERT_NE(event.menu(), nullptr) << "no menu for a tray to show";
-    EXPECT_EQ(event.menu(), controller->nextItemMenu(event));
+    EXPECT_EQ(event.menu(), controller->nextItems().menu(event));
     QStringList entries;
     for (const QAction* action : event.menu()->actions()) {
         entries.append(action->text());
@@ -547,7 +560,7 @@ TEST_F(MainViewControllerTest, ARightClickWithNoItemShownDoesNothing) {
     start(true);
     item("event_status_item").rightClick();
     settle();
-    EXPECT_EQ(controller->nextItemMenu(item("event_status_item")), nullptr);
+    EXPECT_EQ(controller->nextItems().menu(item("event_status_item")), nullptr);
 }
 
 TEST_F(MainViewControllerTest, AnOpenPopoverPaintsNothingWhileItsContentStandsStill) {
@@ -582,7 +595,7 @@ TEST_F(MainViewControllerTest, ANextItemsDetailsPopoverPaintsNothingWhileItsItem
     FakeStatusItem& event = item("event_status_item");
     event.leftClick();
     settle();
-    QPointer<controls::Popover> details = controller->nextItemDetails(event);
+    QPointer<controls::Popover> details = controller->nextItems().details(event);
     ASSERT_NE(details, nullptr);
     QVariantAnimation& resizing = details->resizeAnimation();
     if (resizing.state() == QAbstractAnimation::Running) {

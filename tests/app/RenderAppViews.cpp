@@ -23,10 +23,16 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "controls/Popover.h"
 #include "core/dates/DateProvider.h"
 #include "core/services/AutoLauncher.h"
+#include "events/view/EventListView.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/settingsstore/SettingsStore.h"
+#include "settings/SettingsViewController.h"
 #include "shell/app/MainViewController.h"
+#include "shell/app/NextItemsController.h"
+#include "shell/popover/PopoverContentView.h"
 #include "tests/app/ControllerFakes.h"
 #include "tests/events/NotesGeometry.h"
 
@@ -237,8 +243,8 @@ int main(int argc, char** argv) {
         settle();
         save(controller->popover()->grab().toImage(), options, "popover.png");
         report("popover", *controller->popover(), screen);
-        std::printf("list %d wide in a viewport %d wide\n", controller->eventListView().width(),
-                    controller->eventListScrollView().viewport()->width());
+        std::printf("list %d wide in a viewport %d wide\n", controller->popoverContent().eventListView().width(),
+                    controller->popoverContent().eventListScrollView().viewport()->width());
         std::printf("popover limit %d\n", static_cast<int>(0.9 * available.height()) + 2 * 8);
         controller->popover()->close();
         settle();
@@ -247,7 +253,7 @@ int main(int argc, char** argv) {
     auto& eventItem = *statusBar.items.at("event_status_item");
     eventItem.leftClick();
     settle();
-    if (controls::Popover* details = controller->nextItemDetails(eventItem)) {
+    if (controls::Popover* details = controller->nextItems().details(eventItem)) {
         save(details->grab().toImage(), options, "details.png");
         report("details", *details, screen);
         details->close();

@@ -70,6 +70,8 @@ LAYERS = {
                      "core/settings", "core/streams", "platform/notifications", "platform/rx"],
     # The next items' view and, in the same folder (see MODEL_FILES), their model.
     "shell/next": "view",
+    # The popover's content: the header, the toolbar, the grid and the event list.
+    "shell/popover": "view",
     "shell/next/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/settings",
                          "core/streams", "core/text", "platform/rx"],
     "controls": "view",

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/rx/Observable.h"
+#include "platform/rx/Unit.h"
+#include "shell/status/TemplateImage.h"
+
+class QObject;
+
+namespace vantor {
+class DateProviding;
+class SettingsViewModel;
+class StatusItemViewModel;
+namespace statusbar {
+class StatusItem;
+}
+} // namespace vantor
+
+namespace vantor::shell {
+
+// The symbol catalogue's gift, drawn as a square template image of the given side.
+TemplateImage giftSymbol(double pointSize);
+
+// Shows the main item's picture in the form each place can show, until `context` goes: the
+// bar window shows the model's one image whole; a tray that shows labels shows the model's
+// icons (knocked out of the background when it is on) beside the date text; a tray that
+// squares icons shows today's date drawn square, with the gift on a birthday, drawn anew at
+// every refresh so that a new day shows.
+void bindMainItemPictures(statusbar::StatusItem& item, const StatusItemViewModel& viewModel,
+                          const SettingsViewModel& settings, rx::Observable<rx::Unit> refreshes,
+                          std::shared_ptr<const DateProviding> dateProvider, QObject& context);
+
+} // namespace vantor::shell
