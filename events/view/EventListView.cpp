@@ -73,9 +73,17 @@ EventListView::EventListView(std::shared_ptr<EventListViewModel> viewModel, QWid
         const auto views = listItemViews(items);
         controls::replaceArrangedSubviews(*contentStackView_, views);
         // Shown now rather than in a later turn, so that the new rows count in the height
-        // the list reports with contentChanged.
+        // the list reports with contentChanged. Each row shown into a visible list would lay
+        // the whole list out again: the stack stays off while they are shown and lays them
+        // out once after.
+        contentStackView_->setEnabled(false);
         for (QWidget* view : views) {
             view->show();
+        }
+        contentStackView_->setEnabled(true);
+        contentStackView_->invalidate();
+        if (isVisible()) {
+            contentStackView_->activate();
         }
         setHidden(items.empty());
         emit contentChanged();
