@@ -8,7 +8,8 @@
 // - a click on the main item to the popover painted, the first time and warm;
 // - a click on the popover's next-month button to the event list painted with the new
 //   month's rows, over several months (the list's rows are checked to be those of the
-//   generated calendars, and the month title to change);
+//   generated calendars, and the month title to change), and the main thread's processor
+//   time over each change (less noisy than the wall time on a busy machine);
 // - the wake-ups of the idle process over the given seconds (the context switches of all its
 //   threads, getrusage), with the popover open and closed; while open, the popover's paints
 //   and the widgets painted most; the same paints with the next event's details open;
@@ -77,6 +78,13 @@ std::map<std::string, std::pair<std::string, long>> threadSwitches() {
         threads[task.path().filename().string()] = {name, value};
     }
     return threads;
+}
+
+// The processor time of the calling thread.
+std::chrono::duration<double, std::milli> threadCpuTime() {
+    timespec time{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
 int threadCount() {
@@ -304,18 +312,21 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
     const QMetaObject::Connection counting =
         QObject::connect(list, &vantor::EventListView::contentChanged, [&rebuilds] { ++rebuilds; });
     std::vector<double> changes;
+    std::vector<double> mainThread;
     for (int month = 0; month < 8; ++month) {
         const QString titleBefore = title->text();
         rebuilds = 0;
         paints.list = list;
         paints.firstListPaint.reset();
         const auto clicked = Clock::now();
+        const auto busyBefore = threadCpuTime();
         click(next);
         if (!runUntil([&] { return paints.firstListPaint.has_value() && title->text() != titleBefore; }, 5s)) {
             std::printf("the event list was not painted within 5 s of a month change\n");
             return false;
         }
         runFor(300ms); // the rest of the change's paints
+        mainThread.push_back((threadCpuTime() - busyBefore).count());
         paints.list = nullptr;
         const auto texts = labelTexts(*list);
         const bool generatedRows = std::any_of(texts.begin(), texts.end(), [](const QString& text) {
@@ -326,14 +337,18 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
             return false;
         }
         changes.push_back(std::chrono::duration<double, std::milli>(paints.lastListPaint - clicked).count());
-        std::printf("  %s: %zu labels in the list, rows made %d times, painted after %.1f ms\n",
-                    title->text().toUtf8().constData(), texts.size(), rebuilds, changes.back());
+        std::printf(
+            "  %s: %zu labels in the list, rows made %d times, painted after %.1f ms (main thread busy %.1f ms)\n",
+            title->text().toUtf8().constData(), texts.size(), rebuilds, changes.back(), mainThread.back());
     }
     QObject::disconnect(counting);
     std::vector<double> sorted = changes;
     std::sort(sorted.begin(), sorted.end());
     std::printf("click on the next month to the list painted: median %.1f ms (min %.1f, max %.1f)\n",
                 sorted[sorted.size() / 2], sorted.front(), sorted.back());
+    std::sort(mainThread.begin(), mainThread.end());
+    std::printf("main thread busy over a month change: median %.1f ms (min %.1f, max %.1f)\n",
+                mainThread[mainThread.size() / 2], mainThread.front(), mainThread.back());
     return true;
 }
 

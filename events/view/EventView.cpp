@@ -39,10 +39,51 @@ void setTextColor(QWidget& label, const QColor& color) {
     label.setPalette(palette);
 }
 
+// Shows or hides the view when that changes. A view never hidden stays untouched: showing
+// it would lay its line out at once, at a width the row does not have yet.
+// Whether it changed anything.
+bool setShown(QWidget& view, bool shown) {
+    const bool hidden = view.isHidden() && view.testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (hidden != shown) {
+        return false;
+    }
+    view.setVisible(shown);
+    return true;
+}
+
+// The text of a label, set only when it changes (an unchanged row is not laid out again).
+bool setText(QLabel& label, const QString& text) {
+    if (label.text() == text) {
+        return false;
+    }
+    label.setText(text);
+    return true;
+}
+
+// Marks the layout and those inside it for measuring again: a layout inside another keeps
+// what it measured when only its parent widget's layout hears of a change.
+void invalidateNested(QLayout& layout) {
+    layout.invalidate();
+    for (int i = 0; i < layout.count(); ++i) {
+        if (QLayout* inner = layout.itemAt(i)->layout()) {
+            invalidateNested(*inner);
+        }
+    }
+}
+
 } // namespace
 
 ColorBar::ColorBar(QColor color, EventBarStyle style, QWidget* parent) : QWidget(parent), color_(color), style_(style) {
     setFixedWidth(4);
+}
+
+void ColorBar::setLook(QColor color, EventBarStyle style) {
+    if (color == color_ && style == style_) {
+        return;
+    }
+    color_ = color;
+    style_ = style;
+    update();
 }
 
 void ColorBar::paintEvent(QPaintEvent*) {
@@ -68,10 +109,23 @@ EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* p
       fade_(new QGraphicsOpacityEffect(this)) {
     setUpLayout();
     setUpBindings();
-    setUpContent();
+    showItem();
 }
 
 EventView::~EventView() = default;
+
+void EventView::setViewModel(std::shared_ptr<const EventViewModel> viewModel) {
+    viewModel_ = std::move(viewModel);
+    showItem();
+}
+
+void EventView::releaseItem() {
+    itemBindings_ = rx::DisposeBag();
+    contextMenu_.reset();
+    details_.clear();
+    hovered_ = false;
+    focusRing_ = false;
+}
 
 double EventView::opacity() const { return fade_->opacity(); }
 
@@ -140,71 +194,104 @@ void EventView::setUpLayout() {
 }
 
 void EventView::setUpBindings() {
+    // The button shows only for an item with a link.
+    connect(linkBtn_, &QAbstractButton::clicked, this, [this] { viewModel_->openLink(); });
+    rx::qt::bind(controls::clickGestureEvents(*this), this, [this](rx::Unit) { openDetails(); });
+}
 
+void EventView::showItem() {
+    // What a new row starts with; the item's bindings and content follow.
+    itemBindings_ = rx::DisposeBag();
+    details_.clear();
+    if (hasFocus()) {
+        clearFocus();
+    }
+    focusRing_ = false;
+    fade_->setOpacity(1.0);
+    fraction_.reset();
+    progress_->hide();
+    background_ = Qt::transparent;
+    showsStripes_ = false;
+    colorBar_->setLook(toQColor(viewModel_->color), viewModel_->barStyle);
+    bindItem();
+    if (setUpContent()) {
+        // Measured afresh, at once: the list lays the rows out as soon as they have changed.
+        invalidateNested(*layout());
+        updateGeometry();
+    }
+    followPointer();
+    update();
+}
+
+void EventView::bindItem() {
     if (const auto& link = viewModel_->link) {
         const bool isMeeting = link->isMeeting;
-        rx::qt::bind(viewModel_->isInProgress, this,
-                     [this, isMeeting](bool running) { linkBtn_->setImage(linkButtonImage(isMeeting, running)); });
-        connect(linkBtn_, &QAbstractButton::clicked, this, [model = viewModel_] { model->openLink(); });
+        rx::qt::bind(viewModel_->isInProgress, this, [this, isMeeting](bool running) {
+            linkBtn_->setImage(linkButtonImage(isMeeting, running));
+        }).disposedBy(itemBindings_);
     }
 
     if (!viewModel_->type.isBirthday()) {
-        rx::qt::bind(viewModel_->isFaded, this, [this](bool faded) { fade_->setOpacity(faded ? 0.5 : 1.0); });
+        rx::qt::bind(viewModel_->isFaded, this, [this](bool faded) {
+            fade_->setOpacity(faded ? 0.5 : 1.0);
+        }).disposedBy(itemBindings_);
         rx::qt::bind(viewModel_->progress, this, [this](const std::optional<double>& fraction) {
             if (fraction) {
                 fraction_ = fraction;
                 placeProgressLine();
             }
-        });
-        rx::qt::bind(viewModel_->isInProgress, this, [this](bool running) { progress_->setVisible(running); });
+        }).disposedBy(itemBindings_);
+        rx::qt::bind(viewModel_->isInProgress, this, [this](bool running) {
+            progress_->setVisible(running);
+        }).disposedBy(itemBindings_);
     }
 
     rx::qt::bind(viewModel_->backgroundColor, this, [this](const Color& color) {
         background_ = toQColor(color);
         showsStripes_ = false;
         update();
-    });
-
-    rx::qt::bind(controls::clickGestureEvents(*this), this, [this](rx::Unit) { openDetails(); });
+    }).disposedBy(itemBindings_);
 }
 
-void EventView::setUpContent() {
+bool EventView::setUpContent() {
+    bool changed = false;
     setContextMenu(viewModel_->contextMenuViewModel());
     const EventType type = viewModel_->type;
     if (type.isEvent() && type.status() == EventStatus::pending) {
         showsStripes_ = true;
-        icon_->hide();
-    } else if (type.isReminder()) {
-        icon_->setPixmap(
-            symbol(controls::SymbolImages::bellFill(), controls::systemColor(controls::SystemColor::headerText), 10));
-    } else if (type.isBirthday()) {
-        icon_->setPixmap(symbol(controls::SymbolImages::gift(), controls::systemColor(controls::SystemColor::red), 10));
-    } else {
-        icon_->hide();
     }
-    QFont titleFont = title_->font();
-    titleFont.setStrikeOut(viewModel_->isDeclined);
-    title_->setFont(titleFont);
-    title_->setText(controls::displayLine(viewModel_->title, controls::rowTitleCharacters));
-    subtitle_->setText(controls::displayLine(viewModel_->subtitle, controls::nameCharacters));
-    duration_->setText(QString::fromStdString(viewModel_->duration));
-    // Only hidden views are touched: showing a view that was never hidden lays its line out
-    // at once, at a width the row does not have yet.
+    const Icon icon = type.isReminder() ? Icon::bell : type.isBirthday() ? Icon::gift : Icon::none;
+    if (icon != iconShown_) {
+        if (icon == Icon::bell) {
+            icon_->setPixmap(symbol(controls::SymbolImages::bellFill(),
+                                    controls::systemColor(controls::SystemColor::headerText), 10));
+        } else if (icon == Icon::gift) {
+            icon_->setPixmap(
+                symbol(controls::SymbolImages::gift(), controls::systemColor(controls::SystemColor::red), 10));
+        } else {
+            icon_->clear();
+        }
+        setShown(*icon_, icon != Icon::none);
+        iconShown_ = icon;
+        changed = true;
+    }
+    if (title_->font().strikeOut() != viewModel_->isDeclined) {
+        QFont titleFont = title_->font();
+        titleFont.setStrikeOut(viewModel_->isDeclined);
+        title_->setFont(titleFont);
+        changed = true;
+    }
+    changed |= setText(*title_, controls::displayLine(viewModel_->title, controls::rowTitleCharacters));
+    changed |= setText(*subtitle_, controls::displayLine(viewModel_->subtitle, controls::nameCharacters));
+    changed |= setText(*duration_, QString::fromStdString(viewModel_->duration));
     const bool hidesSubtitle = subtitle_->isEmpty();
     const bool hidesLink = !viewModel_->link.has_value();
-    if (hidesSubtitle) {
-        subtitle_->hide();
-    }
-    if (duration_->isEmpty()) {
-        duration_->hide();
-    }
-    if (hidesLink) {
-        linkBtn_->hide();
-    }
-    // The line's two views never change after this, so the line follows them once.
-    if (hidesSubtitle && hidesLink) {
-        subtitleLine_->hide();
-    }
+    changed |= setShown(*subtitle_, !hidesSubtitle);
+    changed |= setShown(*duration_, !duration_->isEmpty());
+    changed |= setShown(*linkBtn_, !hidesLink);
+    // The line's two views change only with the item, so the line follows them here.
+    changed |= setShown(*subtitleLine_, !(hidesSubtitle && hidesLink));
+    return changed;
 }
 
 int EventView::heightForWidth(int width) const {
@@ -227,7 +314,9 @@ void EventView::showContextMenu(QPoint globalPosition) {
         // Built on first use: a list of many rows would otherwise build a menu per row that
         // is hardly ever opened.
         contextMenu_ = makeContextMenu(*contextMenuViewModel_, this);
-        bindContextMenuOutcomes(*contextMenuViewModel_, this, [this](const ContextMenuOutcome& outcome) {
+        // Bound for as long as the menu, which goes with the item: a row given another item
+        // shows nothing of the previous item's actions.
+        bindContextMenuOutcomes(*contextMenuViewModel_, contextMenu_.get(), [this](const ContextMenuOutcome& outcome) {
             if (!outcome.succeeded) {
                 showActionAlert(window(), outcome.errorMessage);
             } else if (outcome.opened) {

@@ -12,6 +12,7 @@
 #include "events/actions/MakeContextMenuViewModel.h"
 #include "events/model/EventDetailsViewModel.h"
 #include "events/model/EventViewModel.h"
+#include "platform/rx/DisposeBag.h"
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -24,6 +25,8 @@ class ColorBar final : public QWidget {
     Q_OBJECT
 public:
     ColorBar(QColor color, EventBarStyle style, QWidget* parent = nullptr);
+    // Repaints only when the colour or the style changes.
+    void setLook(QColor color, EventBarStyle style);
     EventBarStyle barStyle() const { return style_; }
     QColor color() const { return color_; }
 
@@ -38,11 +41,21 @@ private:
 // One row of the event list: colour bar, type icon, title, subtitle with link button, time
 // text; hover highlight, progress line, fading, stripes for an unanswered invitation, the
 // details popover on a click and the item's context menu on a right click or the Menu key.
+// The list reuses a row for another item (setViewModel) rather than making a new one.
 class EventView final : public QWidget {
     Q_OBJECT
 public:
     explicit EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent = nullptr);
     ~EventView() override;
+
+    // Shows another item: the row then looks and acts as a new row made for it would (the
+    // previous item's streams, menu, details popover, focus and fading are let go); only
+    // the views whose text or look changes are laid out again. The hover stays while the
+    // pointer is still over the row.
+    void setViewModel(std::shared_ptr<const EventViewModel> viewModel);
+    // Ends the bindings of the item and lets go of its menu, hover and focus: the row waits,
+    // hidden, to be given another item, and wakes nobody meanwhile.
+    void releaseItem();
 
     const EventViewModel& viewModel() const { return *viewModel_; }
     const ColorBar& colorBar() const { return *colorBar_; }
@@ -94,7 +107,10 @@ protected:
 private:
     void setUpLayout();
     void setUpBindings();
-    void setUpContent();
+    void bindItem();
+    void showItem();
+    // Whether any view changed its text or was shown or hidden.
+    bool setUpContent();
     void placeProgressLine();
     void openDetails();
 
@@ -116,6 +132,9 @@ private:
     QPointer<controls::Popover> details_;
     std::optional<AnyContextMenuViewModel> contextMenuViewModel_;
     std::unique_ptr<QMenu> contextMenu_;
+    enum class Icon { none, bell, gift };
+    std::optional<Icon> iconShown_; // none before the first item
+    rx::DisposeBag itemBindings_;   // last: the item's streams end before the views they set
 };
 
 // Shows the details of an item in a new popover beside the anchor (left of it when there is

@@ -124,6 +124,72 @@ TEST(EventRowView, ProgressLineStaysWithinTheRow) {
     EXPECT_TRUE(view->progressLine().isHidden());
 }
 
+// A row the list gives another item looks and acts as a row made for that item: nothing of
+// the previous item's title, colour, bar, icon, stripes, fading, progress, link, hover or
+// focus ring stays, and its streams move the row no more.
+TEST(EventRowView, ARowGivenAnotherItemLooksAndActsAsANewRowForIt) {
+    tests::qtApp();
+    const VirtualDay day(10, 30); // for the items' times; each case runs on a clock of its own
+    auto running = timed("Design review with a longer title that wraps", day.today(10), day.today(11));
+    running.url = Url::parse("https://meet.google.com/abc-defg-hij");
+    auto invitation = timed("Invite", day.today(14), day.today(15), homeCalendar());
+    invitation.id = "work/invite.ics";
+    invitation.type = EventType::event(EventStatus::pending);
+    auto declined = timed("Offsite", day.today(9), day.today(10));
+    declined.type = EventType::event(EventStatus::declined);
+    auto maybe = timed("Lunch", day.today(10, 15), day.today(13), homeCalendar());
+    maybe.type = EventType::event(EventStatus::maybe);
+    maybe.location = Text("Canteen");
+    const auto due = reminder(day, "Call back", day.today(16));
+    const auto later = timed("Planning", day.today(14), day.today(15));
+    auto birthday = allDay("Ann", day.march(2), day.march(3));
+    birthday.type = EventType::birthday();
+    struct Case {
+        const char* name;
+        EventModel before;
+        EventModel after;
+    };
+    for (const Case& c :
+         {Case{"running with a link, then declined", running, declined},
+          Case{"running with a link, then later", running, later},
+          Case{"invitation, then running", invitation, running},
+          Case{"reminder, then maybe with a location", due, maybe}, Case{"declined, then birthday", declined, birthday},
+          Case{"birthday, then invitation", birthday, invitation}}) {
+        VirtualDay clock(10, 30);
+        auto reused = shownRow(clock, c.before);
+        reused->setFocus(Qt::TabFocusReason);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), reused->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(reused.get(), &enter);
+        ASSERT_TRUE(reused->isHovered()) << c.name;
+        QCursor::setPos(reused->mapToGlobal(QPoint(-40, -40))); // the pointer has gone
+        reused->setViewModel(rowModel(clock, c.after));
+        reused->adjustSize();
+        QCoreApplication::processEvents();
+        const auto made = shownRow(clock, c.after);
+        const auto sameAsMade = [&](const char* when) {
+            const std::string what = std::string(c.name) + ", " + when;
+            EXPECT_EQ(reused->title().text(), made->title().text()) << what;
+            EXPECT_EQ(reused->title().font().strikeOut(), made->title().font().strikeOut()) << what;
+            EXPECT_EQ(reused->colorBar().color(), made->colorBar().color()) << what;
+            EXPECT_EQ(reused->colorBar().barStyle(), made->colorBar().barStyle()) << what;
+            EXPECT_EQ(reused->showsStripes(), made->showsStripes()) << what;
+            EXPECT_DOUBLE_EQ(reused->opacity(), made->opacity()) << what;
+            EXPECT_EQ(reused->progressLine().isHidden(), made->progressLine().isHidden()) << what;
+            EXPECT_EQ(reused->linkButton().isHidden(), made->linkButton().isHidden()) << what;
+            EXPECT_EQ(reused->subtitleLine().isHidden(), made->subtitleLine().isHidden()) << what;
+            EXPECT_EQ(reused->hasContextMenu(), made->hasContextMenu()) << what;
+            EXPECT_FALSE(reused->isHovered()) << what;
+            EXPECT_FALSE(reused->showsFocusRing()) << what;
+            ASSERT_EQ(reused->size(), made->size()) << what;
+            EXPECT_EQ(reused->grab().toImage(), made->grab().toImage()) << what;
+        };
+        sameAsMade("at once");
+        clock.advanceTo(clock.today(11, 0, 2));
+        QCoreApplication::processEvents();
+        sameAsMade("after the running item's end");
+    }
+}
+
 TEST(EventRowView, PendingInvitationShowsStripesUntilItsBackgroundChanges) {
     tests::qtApp();
     VirtualDay day(9, 59, 59);
@@ -684,13 +750,47 @@ TEST(EventListViewTest, HiddenWhileEmptyAndEveryListReplacesTheRows) {
     focused.onNext(FocusedDay{day.today(0), EventList(events)});
     EXPECT_FALSE(list.isHidden());
     ASSERT_EQ(list.contentStack().count(), 4);
-    const QWidget* firstRow = list.contentStack().itemAt(1)->widget();
+    const auto firstRowItem = [&list] {
+        const auto* row = qobject_cast<const EventView*>(list.contentStack().itemAt(1)->widget());
+        return row != nullptr ? &row->viewModel() : nullptr;
+    };
+    const EventViewModel* firstItem = firstRowItem();
+    ASSERT_NE(firstItem, nullptr);
     focused.onNext(FocusedDay{day.today(0), EventList(events)}); // same items: nothing new
     focused.onNext(FocusedDay{day.march(3), EventList(events)});
     focused.onNext(FocusedDay{day.today(0), EventList(events)});
-    EXPECT_NE(list.contentStack().itemAt(1)->widget(), firstRow);
+    EXPECT_NE(firstRowItem(), firstItem) << "the row shows the new list's item";
     focused.onNext(FocusedDay{day.today(0), EventList()});
     EXPECT_TRUE(list.isHidden());
+}
+
+// The list keeps the rows it no longer shows for later lists: hidden, outside the list, and
+// with the streams of their last items ended.
+TEST(EventListViewTest, RowsNoLongerShownAreKeptOutsideTheListAndWakeNobody) {
+    tests::qtApp();
+    VirtualDay day(10, 30);
+    rx::PublishSubject<FocusedDay> focused;
+    auto model = std::make_shared<EventListViewModel>(focused.asObservable(), day.isShowingDetails, day.dateProvider,
+                                                      day.calendarService, day.workspace, day.settings, day.scheduler);
+    EventListView list(model);
+    list.setFixedWidth(280);
+    list.show();
+    const std::vector<EventModel> running{timed("a", day.today(10), day.today(11)),
+                                          timed("b", day.today(10, 15), day.today(12))};
+    focused.onNext(FocusedDay{day.today(0), EventList(running)});
+    ASSERT_EQ(list.findChildren<EventView*>().size(), 2);
+    ASSERT_GT(day.scheduler->pendingCount(), 0U) << "the running rows' timers";
+    focused.onNext(FocusedDay{day.march(3), EventList({allDay("c", day.march(3), day.march(4))})});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list.findChildren<EventView*>().size(), 1U);
+    EXPECT_EQ(day.scheduler->pendingCount(), 0U) << "no timer of a row no longer shown waits";
+    focused.onNext(FocusedDay{day.today(0), EventList(running)});
+    const auto rows = list.findChildren<EventView*>();
+    ASSERT_EQ(rows.size(), 2U);
+    for (const EventView* row : rows) {
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_FALSE(row->progressLine().isHidden()) << row->viewModel().title;
+    }
 }
 
 TEST(EventListViewTest, GapRowTurnsHalfTransparentWhenTheNextItemStarts) {
