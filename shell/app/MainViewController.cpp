@@ -34,8 +34,8 @@
 #include "core/streams/SubjectPair.h"
 #include "core/streams/WallTimeScheduler.h"
 #include "core/text/LocalizedTexts.h"
-#include "events/contextmenu/ContextMenu.h"
 #include "events/view/EventDetailsView.h"
+#include "events/view/contextmenu/ContextMenu.h"
 #include "platform/log/Log.h"
 #include "platform/rx/BackgroundScheduler.h"
 #include "platform/rx/operators/CombineLatest.h"
@@ -55,9 +55,9 @@
 #include "platform/timers/TimerFdTimers.h"
 #include "shell/app/NextItemMenu.h"
 #include "shell/app/StandardKeyActions.h"
-#include "shell/keys/PopoverKeyHandling.h"
-#include "shell/status/StatusItemSquares.h"
-#include "shell/status/StatusItemViewModel.h"
+#include "shell/keys/view/PopoverKeyHandling.h"
+#include "shell/status/model/StatusItemSquares.h"
+#include "shell/status/model/StatusItemViewModel.h"
 
 namespace vantor::shell {
 

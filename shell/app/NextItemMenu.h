@@ -6,8 +6,8 @@
 #include "core/dates/DateProviding.h"
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
-#include "events/actions/MakeContextMenuViewModel.h"
-#include "shell/next/NextItemSeams.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
+#include "shell/next/model/NextItemSeams.h"
 
 namespace vantor::shell {
 

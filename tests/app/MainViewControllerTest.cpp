@@ -26,10 +26,10 @@
 #include <QWidgetAction>
 
 #include "controls/PopoverBackground.h"
-#include "core/services/AutoLauncher.h"
 #include "core/services/ScreenProviding.h"
 #include "core/settings/UserDefaults.h"
 #include "events/view/EventView.h"
+#include "platform/desktop/AutoLauncher.h"
 #include "platform/rx/operators/Creation.h"
 #include "shell/app/MainViewController.h"
 #include "tests/app/ControllerFakes.h"

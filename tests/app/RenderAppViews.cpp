@@ -24,7 +24,7 @@
 #include <QWidget>
 
 #include "core/dates/DateProvider.h"
-#include "core/services/AutoLauncher.h"
+#include "platform/desktop/AutoLauncher.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "shell/app/MainViewController.h"
 #include "tests/app/ControllerFakes.h"
