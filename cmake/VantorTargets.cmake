@@ -117,16 +117,28 @@ function(vantor_test name)
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order, so that
-# a new module only needs its own folder. Folders named in ONLY restrict the set.
+# a new module only needs its own folder. A subfolder without one (a feature of the shell
+# that is only its model/ and view/) has its own subfolders with one added the same way.
+# Folders named in ONLY restrict the set.
 function(vantor_add_subfolders)
   cmake_parse_arguments(S "" "" "ONLY" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
+    if(S_ONLY AND NOT child IN_LIST S_ONLY)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      if(NOT S_ONLY OR child IN_LIST S_ONLY)
-        add_subdirectory(${child})
-      endif()
+      add_subdirectory(${child})
+    elseif(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+      file(GLOB grandchildren LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+           ${CMAKE_CURRENT_SOURCE_DIR}/${child}/*)
+      list(SORT grandchildren)
+      foreach(grandchild IN LISTS grandchildren)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${grandchild}/CMakeLists.txt)
+          add_subdirectory(${grandchild})
+        endif()
+      endforeach()
     endif()
   endforeach()
 endfunction()

@@ -44,7 +44,7 @@
 #include "shell/app/AppDelegate.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/NextItemsController.h"
-#include "shell/popover/PopoverContentView.h"
+#include "shell/popover/view/PopoverContentView.h"
 
 namespace {
 

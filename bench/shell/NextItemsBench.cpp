@@ -9,9 +9,9 @@
 
 #include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
-#include "shell/next/NextEventViewModel.h"
-#include "shell/next/NextItemChoice.h"
-#include "shell/status/StatusItemViewModel.h"
+#include "shell/next/model/NextEventViewModel.h"
+#include "shell/next/model/NextItemChoice.h"
+#include "shell/status/model/StatusItemViewModel.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -11,7 +11,7 @@
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/settings/SettingsProtocols.h"
-#include "events/actions/MakeContextMenuViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
 

@@ -12,7 +12,7 @@
 #include "core/services/WorkspaceServiceProviding.h"
 #include "core/settings/SettingsProtocols.h"
 #include "core/values/Color.h"
-#include "events/actions/MakeContextMenuViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/Scheduler.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "events/actions/MakeContextMenuViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 
 class QObject;
 

@@ -29,11 +29,11 @@
 #include "controls/Tint.h"
 #include "controls/TruncatingLabel.h"
 #include "core/text/LocalizedTexts.h"
-#include "events/contextmenu/ContextMenu.h"
 #include "events/view/ActionAlert.h"
 #include "events/view/ContextMenuResults.h"
 #include "events/view/NotesDocument.h"
 #include "events/view/ViewSymbols.h"
+#include "events/view/contextmenu/ContextMenu.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::eventviews {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/settings/PopoverMaterial.h"
-#include "events/actions/MakeContextMenuViewModel.h"
 #include "events/model/EventDetailsViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 
 class QMenu;
 class QPushButton;

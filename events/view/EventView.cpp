@@ -21,12 +21,12 @@
 #include "controls/SymbolImages.h"
 #include "controls/ViewEvents.h"
 #include "controls/WrappingLabel.h"
-#include "events/contextmenu/ContextMenu.h"
 #include "events/view/ActionAlert.h"
 #include "events/view/ContextMenuResults.h"
 #include "events/view/EventDetailsView.h"
 #include "events/view/ViewColors.h"
 #include "events/view/ViewSymbols.h"
+#include "events/view/contextmenu/ContextMenu.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor::eventviews {

@@ -9,9 +9,9 @@
 #include "controls/Label.h"
 #include "controls/Popover.h"
 #include "core/model/EventBarStyle.h"
-#include "events/actions/MakeContextMenuViewModel.h"
 #include "events/model/EventDetailsViewModel.h"
 #include "events/model/EventViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 #include "platform/rx/DisposeBag.h"
 
 class QGraphicsOpacityEffect;

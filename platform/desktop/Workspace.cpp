@@ -7,8 +7,8 @@
 #include <QString>
 #include <QUrl>
 
-#include "core/services/DesktopExec.h"
-#include "core/services/KeyFile.h"
+#include "platform/desktop/DesktopExec.h"
+#include "platform/desktop/KeyFile.h"
 
 namespace vantor {
 namespace {

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/services/KeyFile.h"
+#include "platform/desktop/KeyFile.h"
 
 namespace vantor {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/services/XdgDirectories.h"
+#include "platform/desktop/XdgDirectories.h"
 
 namespace vantor {
 

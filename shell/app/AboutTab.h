@@ -4,7 +4,7 @@
 
 #include "core/services/WorkspaceServiceProviding.h"
 #include "platform/settingsstore/SettingsStore.h"
-#include "settings/about/AboutViewController.h"
+#include "settings/view/about/AboutViewController.h"
 
 namespace vantor {
 

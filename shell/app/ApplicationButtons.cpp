@@ -12,7 +12,7 @@
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/operators/WithLatestFrom.h"
 #include "platform/rx/qt/ControlEvents.h"
-#include "shell/popover/PopoverContentView.h"
+#include "shell/popover/view/PopoverContentView.h"
 
 namespace vantor::shell {
 

@@ -9,14 +9,14 @@
 
 #include "controls/SymbolImages.h"
 #include "core/dates/DateProviding.h"
-#include "core/settings/SettingsViewModel.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/Transform.h"
 #include "platform/rx/qt/Bind.h"
 #include "platform/statusbar/StatusItem.h"
-#include "shell/status/StatusItemSquares.h"
-#include "shell/status/StatusItemViewModel.h"
+#include "settings/model/SettingsViewModel.h"
+#include "shell/status/model/StatusItemSquares.h"
+#include "shell/status/model/StatusItemViewModel.h"
 
 namespace vantor::shell {
 

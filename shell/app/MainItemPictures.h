@@ -4,7 +4,7 @@
 
 #include "platform/rx/Observable.h"
 #include "platform/rx/Unit.h"
-#include "shell/status/TemplateImage.h"
+#include "shell/status/model/TemplateImage.h"
 
 class QObject;
 

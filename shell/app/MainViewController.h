@@ -14,8 +14,8 @@
 #include "platform/rx/Scheduler.h"
 #include "platform/rx/Unit.h"
 #include "shell/app/StatusItemClickHandler.h"
-#include "shell/keys/Key.h"
-#include "shell/keys/Keyboard.h"
+#include "shell/keys/view/Key.h"
+#include "shell/keys/view/Keyboard.h"
 
 class QKeyEvent;
 class QMenu;

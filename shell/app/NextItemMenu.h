@@ -6,9 +6,9 @@
 #include "core/dates/DateProviding.h"
 #include "core/model/EventModel.h"
 #include "core/services/WorkspaceServiceProviding.h"
-#include "events/actions/MakeContextMenuViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 #include "platform/rx/Observer.h"
-#include "shell/next/NextItemSeams.h"
+#include "shell/next/model/NextItemSeams.h"
 
 namespace vantor {
 class PopoverSettings;

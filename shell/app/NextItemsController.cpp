@@ -10,21 +10,21 @@
 
 #include "controls/Popover.h"
 #include "core/icons/CountdownSquare.h"
-#include "core/settings/SettingsViewModel.h"
-#include "events/contextmenu/ContextMenu.h"
 #include "events/view/EventDetailsView.h"
+#include "events/view/contextmenu/ContextMenu.h"
 #include "platform/rx/operators/CombineLatest.h"
 #include "platform/rx/operators/Filtering.h"
 #include "platform/rx/operators/Scheduling.h"
 #include "platform/rx/qt/Bind.h"
 #include "platform/statusbar/StatusItem.h"
+#include "settings/model/SettingsViewModel.h"
 #include "shell/app/NextItemMenu.h"
 #include "shell/app/OnePopoverPerClick.h"
 #include "shell/app/StandardKeyActions.h"
 #include "shell/app/StatusItemClickHandler.h"
-#include "shell/next/NextEventView.h"
-#include "shell/next/NextEventViewModel.h"
-#include "shell/status/StatusItemSquares.h"
+#include "shell/next/model/NextEventViewModel.h"
+#include "shell/next/view/NextEventView.h"
+#include "shell/status/model/StatusItemSquares.h"
 
 namespace vantor::shell {
 

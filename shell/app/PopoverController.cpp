@@ -11,15 +11,15 @@
 #include "controls/PopoverPlacement.h"
 #include "controls/ScreenInput.h"
 #include "core/services/ScreenProviding.h"
-#include "core/settings/SettingsViewModel.h"
 #include "platform/rx/BackgroundScheduler.h"
 #include "platform/rx/qt/Bind.h"
 #include "platform/rx/qt/ControlEvents.h"
 #include "platform/statusbar/StatusItem.h"
 #include "platform/threads/FreedMemory.h"
-#include "settings/SettingsViewController.h"
+#include "settings/model/SettingsViewModel.h"
+#include "settings/view/SettingsViewController.h"
 #include "shell/app/StandardKeyActions.h"
-#include "shell/popover/PopoverContentView.h"
+#include "shell/popover/view/PopoverContentView.h"
 
 namespace vantor::shell {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/text/LocalizedTexts.h"
-#include "settings/CalendarPickerViewController.h"
+#include "settings/view/CalendarPickerViewController.h"
 
 namespace vantor::shell {
 

@@ -13,7 +13,7 @@
 #include "core/calendar/CalendarServiceProviding.h"
 #include "core/dates/DateProviding.h"
 #include "core/services/WorkspaceServiceProviding.h"
-#include "events/actions/ContextMenuViewModel.h"
+#include "events/model/actions/ContextMenuViewModel.h"
 #include "platform/rx/operators/Creation.h"
 
 namespace vantor::testing {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "events/actions/MakeContextMenuViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 #include "platform/rx/operators/Creation.h"
 #include "tests/actions/ActionFakes.h"
 

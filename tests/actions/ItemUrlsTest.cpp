@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "events/actions/EventOptionsViewModel.h"
-#include "events/actions/ItemUrls.h"
+#include "events/model/actions/EventOptionsViewModel.h"
+#include "events/model/actions/ItemUrls.h"
 #include "tests/actions/ActionFakes.h"
 #include "tests/calendar/ServiceFixture.h"
 

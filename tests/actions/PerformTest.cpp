@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "events/actions/MakeContextMenuViewModel.h"
+#include "events/model/actions/MakeContextMenuViewModel.h"
 #include "tests/actions/ActionFakes.h"
 #include "tests/calendar/AwaitResult.h"
 #include "tests/calendar/ServiceFixture.h"

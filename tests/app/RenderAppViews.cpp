@@ -25,14 +25,14 @@
 
 #include "controls/Popover.h"
 #include "core/dates/DateProvider.h"
-#include "core/services/AutoLauncher.h"
 #include "events/view/EventListView.h"
+#include "platform/desktop/AutoLauncher.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/settingsstore/SettingsStore.h"
-#include "settings/SettingsViewController.h"
+#include "settings/view/SettingsViewController.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/NextItemsController.h"
-#include "shell/popover/PopoverContentView.h"
+#include "shell/popover/view/PopoverContentView.h"
 #include "tests/app/ControllerFakes.h"
 #include "tests/events/NotesGeometry.h"
 

@@ -1,6 +1,6 @@
 // Builds the desktop menus of the context-menu view models offscreen, chooses their items,
 // and renders one to a PNG file (in the build folder) to be looked at.
-#include "events/contextmenu/ContextMenu.h"
+#include "events/view/contextmenu/ContextMenu.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/keys/Key.h"
+#include "shell/keys/view/Key.h"
 
 namespace vantor::shell {
 namespace {

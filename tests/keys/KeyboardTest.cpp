@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "shell/keys/Keyboard.h"
+#include "shell/keys/view/Keyboard.h"
 
 namespace vantor::shell {
 namespace {

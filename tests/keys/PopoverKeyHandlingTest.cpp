@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/keys/PopoverKeyHandling.h"
+#include "shell/keys/view/PopoverKeyHandling.h"
 
 namespace vantor::shell {
 namespace {

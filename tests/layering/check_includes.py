@@ -6,7 +6,9 @@ Usage: check_includes.py [--root DIR] [--widgets-headers DIR] [--self-test]
 Rules, for every source and header outside tests/, bench/ and fuzz/:
   - Our own includes follow the folder graph below: a folder may include itself and the
     folders it lists, nothing else of ours. A folder missing from the graph is an error,
-    so a new module states its place when it is added.
+    so a new module states its place when it is added; a feature keeps its sources in its
+    model/ and view/ folders, so a source at a feature's top level is unplaced too.
+  - Every folder of the graph sits on a floor (FLOORS), and none includes a higher floor.
   - Qt Widgets only in the view folders and the status bar's window (models never include it).
   - ICU only in core/dates and the few files listed under ICU_ELSEWHERE.
   - libical only in platform/eventstore.
@@ -18,7 +20,8 @@ Rules, for every source and header outside tests/, bench/ and fuzz/:
   - shell/app is the composition root and may include everything; it alone builds the
     platform's objects (the update check's fetcher, the desktop's notifications) that the
     views are handed.
-  - ARCHITECTURE.md, the page that describes these floors, names every folder of the graph.
+  - ARCHITECTURE.md, the page that describes these floors, names every folder of the graph,
+    each in the row of its floor in the table of floors.
 Exit status 0 when every include is allowed, 1 with one line per wrong include otherwise.
 """
 
@@ -30,30 +33,62 @@ import tempfile
 
 # The folder graph: each folder and the folders of ours it may include. Keep it acyclic.
 LAYERS = {
+    # Values and dates.
     "platform/log": [],
     "core/values": [],
     "core/model": ["core/values"],
+    "core/dates": ["core/model", "core/values"],
+    # The platform: the stream library, the stores and what they stand on.
     "platform/rx": [],
     "platform/rx/qt": ["platform/rx"],
     "platform/threads": [],
-    "platform/eventstore": ["core/values", "core/dates", "platform/files", "platform/threads"],
     "platform/files": [],
+    "platform/eventstore": ["core/values", "core/dates", "platform/files", "platform/threads"],
     "platform/settingsstore": ["platform/files"],
     "platform/notifications": ["platform/rx"],
+    # The services and their interfaces.
     "resources/strings": [],
     "core/text": ["resources/strings"],
-    "core/dates": ["core/model", "core/values"],
     "core/streams": ["platform/files", "platform/rx", "platform/rx/qt", "platform/notifications", "core/model", "core/values"],
-    "core/services": ["core/model", "core/values", "platform/rx", "platform/rx/qt", "core/streams", "platform/files"],
+    "core/services": ["core/model", "core/values", "platform/rx", "platform/rx/qt", "core/streams"],
     "core/links": ["core/model", "core/values", "core/services"],
     "core/calendar": ["platform/threads", "platform/eventstore", "core/model", "core/values", "core/dates", "platform/rx",
                       "platform/notifications", "core/streams"],
     "core/icons": ["core/values", "core/dates", "core/text"],
     "core/selection": ["core/dates", "core/model", "core/values", "platform/rx", "platform/notifications"],
-    "core/settings": ["platform/settingsstore", "platform/rx", "platform/notifications", "core/model",
-                      "core/values", "core/dates", "core/services", "core/icons", "core/streams", "core/text"],
-    "core/picker": ["core/calendar", "core/settings", "core/model", "core/values", "platform/rx", "core/streams"],
+    "core/settings": ["platform/settingsstore", "platform/rx", "core/model", "core/values", "core/dates", "core/icons",
+                      "core/text"],
     "core/shortcuts": ["platform/settingsstore"],
+    "core/script": ["core/model", "core/values", "core/dates", "core/services", "platform/rx"],
+    "core/update": ["core/services", "core/text", "core/values", "platform/rx", "platform/settingsstore"],
+    # The view models: no widgets, they reach the services.
+    # The settings window's: the General tab's settings, launch at login, the calendar picker.
+    "settings/model": ["core/calendar", "core/settings", "core/model", "core/values", "core/dates", "core/services",
+                       "core/streams", "platform/notifications", "platform/rx"],
+    # The calendar grid's.
+    "grid/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/settings", "core/streams",
+                   "core/text", "platform/notifications", "platform/rx"],
+    # The event list's, rows' and details', and (in actions/) the items' actions.
+    "events/model": ["core/calendar", "core/dates", "core/links", "core/model", "core/values", "core/services",
+                     "core/settings", "core/streams", "core/text", "grid/model", "platform/notifications",
+                     "platform/rx", "events/model/actions"],
+    "events/model/actions": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/streams",
+                             "core/text", "platform/notifications", "platform/rx"],
+    # The next items' and the main status item's (its picture and texts).
+    "shell/next/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/settings",
+                         "core/streams", "core/text", "platform/rx"],
+    "shell/status/model": ["core/calendar", "core/dates", "core/icons", "core/model", "core/values", "core/services",
+                           "core/settings", "core/streams", "platform/notifications", "platform/rx"],
+    # The views.
+    "controls": "view",
+    "grid/view": "view",
+    "events/view": "view",
+    "settings/view": "view",
+    "shell/keys/view": "view",
+    "shell/next/view": "view",
+    # The popover's content: its header, toolbar, the grid's and the list's places.
+    "shell/popover/view": "view",
+    # The back ends: the Linux implementations of core's interfaces, chosen by shell/app.
     "platform/desktop": ["core/dates", "core/model", "core/values", "core/services", "platform/files",
                          "platform/notifications", "platform/rx"],
     "platform/timers": ["core/streams", "platform/files", "platform/rx", "platform/rx/qt"],
@@ -61,46 +96,30 @@ LAYERS = {
     # pixels, converted as the controls convert every screen input.
     "platform/statusbar": ["controls"],
     "platform/shortcuts": ["core/shortcuts"],
-    "core/script": ["core/model", "core/values", "core/dates", "core/services", "platform/rx"],
-    # Views and the shell.
-    "shell/app": None,  # the composition root: may include everything
-    "shell/keys": "view",
-    # The main status item's model: its picture and the texts, no widgets.
-    "shell/status": ["core/calendar", "core/dates", "core/icons", "core/model", "core/values", "core/services",
-                     "core/settings", "core/streams", "platform/notifications", "platform/rx"],
-    # The next items' view and, in the same folder (see MODEL_FILES), their model.
-    "shell/next": "view",
-    # The popover's content: the header, the toolbar, the grid and the event list.
-    "shell/popover": "view",
-    "shell/next/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/settings",
-                         "core/streams", "core/text", "platform/rx"],
-    "controls": "view",
-    "grid": "view",
-    # The calendar grid's view model: no widgets, reaches the services.
-    "grid/model": ["core/calendar", "core/dates", "core/model", "core/values", "core/settings", "core/streams",
-                   "core/text", "platform/notifications", "platform/rx"],
-    "events": "view",
-    # The event list's, rows' and details' view models and the items' actions: no widgets,
-    # they reach the services.
-    "events/model": ["core/calendar", "core/dates", "core/links", "core/model", "core/values", "core/services",
-                     "core/settings", "core/streams", "core/text", "grid/model", "platform/notifications",
-                     "platform/rx", "events/actions"],
-    "events/actions": ["core/calendar", "core/dates", "core/model", "core/values", "core/services", "core/streams",
-                       "core/text", "platform/notifications", "platform/rx"],
-    "settings": "view",
-    # The update check and its Linux fetcher and notifications.
-    "core/update": ["core/services", "core/text", "core/values", "platform/rx", "platform/settingsstore"],
+    # The update check's Linux fetcher and notifications.
     "platform/update": ["core/update", "core/services", "core/text", "core/values", "platform/rx"],
+    # The composition root: may include everything.
+    "shell/app": None,
 }
+# The floors of ARCHITECTURE.md, from the bottom up: every folder of the graph sits on one,
+# and no folder includes one of a higher floor.
+FLOORS = [
+    ("values", ["platform/log", "core/values", "core/model", "core/dates"]),
+    ("platform", ["platform/rx", "platform/rx/qt", "platform/threads", "platform/files", "platform/eventstore",
+                  "platform/settingsstore", "platform/notifications"]),
+    ("services", ["resources/strings", "core/text", "core/streams", "core/services", "core/links", "core/calendar",
+                  "core/icons", "core/selection", "core/settings", "core/shortcuts", "core/script", "core/update"]),
+    ("view models", ["settings/model", "grid/model", "events/model", "events/model/actions", "shell/next/model",
+                     "shell/status/model"]),
+    ("views", ["controls", "grid/view", "events/view", "settings/view", "shell/keys/view", "shell/next/view",
+               "shell/popover/view"]),
+    ("back ends", ["platform/desktop", "platform/timers", "platform/statusbar", "platform/shortcuts",
+                   "platform/update"]),
+    ("composition root", ["shell/app"]),
+]
 VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
-# Files of a view folder that form a model layer of their own: the layer, and the pattern of
-# the names that are views (every other file of the folder belongs to the model layer).
-MODEL_FILES = {
-    "shell/next": ("shell/next/model", re.compile(r"View\.(h|cpp)$")),
-}
 # The view models: no widgets, no views, and the stores only through their services.
-VIEW_MODEL_FOLDERS = {"core/settings", "core/picker", "grid/model", "events/model", "events/actions", "shell/status",
-                      "shell/next/model"}
+VIEW_MODEL_FOLDERS = dict(FLOORS)["view models"]
 # Each store and the one folder of services a view model reaches it through.
 STORE_SERVICES = {"platform/eventstore": "core/calendar", "platform/settingsstore": "core/settings"}
 # The error the settings' writes throw, which a view model catches to report a failed write.
@@ -108,17 +127,17 @@ STORE_VALUE_HEADERS = {"platform/settingsstore/SettingsWriteError.h"}
 # Platform code that works with widgets, besides the views: the status bar's own window and
 # the streams of the widgets' events that the views bind to.
 WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt"}
-# What a view may include besides view models and protocols.
+# What a view may include besides the view models, and protocols and view models of core/.
 VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
-                "resources/strings", "grid/model", "events/model", "events/actions", "shell/next/model"] + VIEW_FOLDERS
-# Value types that live beside their view model, which views may use as well.
+                "resources/strings"] + VIEW_MODEL_FOLDERS + VIEW_FOLDERS
+# Value types that live beside their service, which views may use as well.
 VIEW_VALUE_HEADERS = {"core/settings/WeekDay.h", "core/settings/PopoverMaterial.h"}
 # What a view folder may reach besides, and why: the settings window composes its tabs over
 # the services it is given (launch at login, the global shortcut, the about tab's update
 # check); the notes of the details find their links and check them with core/links.
 VIEW_EXTRA = {
-    "settings": ["core/services", "core/shortcuts", "core/update", "platform/notifications"],
-    "events": ["core/links"],
+    "settings/view": ["core/services", "core/shortcuts", "core/update", "platform/notifications"],
+    "events/view": ["core/links"],
 }
 VIEW_MODEL_HEADER = re.compile(r"^core/.+/[A-Za-z]+(ViewModel|Protocols)\.h$")
 
@@ -135,15 +154,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def folder_of(path, layers):
-    """The layer of `path` (relative, with /): the deepest folder of the graph that holds it,
-    or the model layer of its folder for a model file of a view folder; None when unplaced."""
+    """The layer of `path` (relative, with /): the deepest folder of the graph that holds it;
+    None when unplaced."""
     parts = path.split("/")[:-1]
     while parts:
         candidate = "/".join(parts)
         if candidate in layers:
-            split = MODEL_FILES.get(candidate)
-            if split and split[0] in layers and not split[1].search(path):
-                return split[0]
             return candidate
         parts.pop()
     return None
@@ -199,9 +215,23 @@ def check_file(root, rel, widgets, layers=LAYERS):
     return problems
 
 
-def check_graph(layers):
-    """Cycles in the folder graph, as messages."""
-    problems = []
+def check_floors(layers, floors):
+    """Folders of the graph without a floor and includes that run up a floor, as messages."""
+    floor_of = {folder: number for number, (_, folders) in enumerate(floors) for folder in folders}
+    problems = [f"the folder `{folder}` of the layer graph sits on no floor" for folder in layers
+                if folder not in floor_of]
+    for folder, rule in layers.items():
+        if folder not in floor_of or rule is None:
+            continue
+        targets = rule if isinstance(rule, list) else VIEW_ALLOWED + VIEW_EXTRA.get(folder, [])
+        problems += [f"{folder} may include {target}, which sits on a higher floor ({floors[floor_of[target]][0]})"
+                     for target in targets if floor_of.get(target, -1) > floor_of[folder]]
+    return problems
+
+
+def check_graph(layers, floors=FLOORS):
+    """Cycles in the folder graph and includes up a floor, as messages."""
+    problems = check_floors(layers, floors)
     state = {}
 
     def visit(node, trail):
@@ -231,11 +261,20 @@ def check_tree(root, widgets, layers=LAYERS):
     return problems
 
 
-def check_architecture(text, layers=LAYERS):
-    """The folders of the graph that ARCHITECTURE.md (`text`) does not name, as messages."""
-    virtual = {layer for layer, _ in MODEL_FILES.values()}
-    return [f"ARCHITECTURE.md does not name the folder `{folder}`" for folder in layers
-            if folder not in virtual and f"`{folder}`" not in text]
+def check_architecture(text, layers=LAYERS, floors=FLOORS):
+    """The folders of the graph that ARCHITECTURE.md (`text`) does not name, or not in the row
+    of their floor in its table of floors, as messages."""
+    problems = [f"ARCHITECTURE.md does not name the folder `{folder}`" for folder in layers
+                if f"`{folder}`" not in text]
+    rows = {}
+    for line in text.splitlines():
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if line.startswith("|") and len(cells) >= 2:
+            rows[cells[0]] = cells[1]
+    for name, folders in floors:
+        problems += [f"ARCHITECTURE.md's floor `{name}` does not name the folder `{folder}`" for folder in folders
+                     if f"`{folder}`" not in rows.get(name, "")]
+    return problems
 
 
 def widget_headers(directory):
@@ -251,35 +290,36 @@ def self_test(widgets):
         "core/calendar/UsesIcal.cpp": ("#include <libical/ical.h>\n", "libical outside platform/eventstore"),
         "platform/eventstore/UsesModel.h": ('#include "core/model/EventModel.h"\n', "may not include core/model"),
         "core/values/UsesIcons.h": ('#include "core/icons/StatusItemIcon.h"\n', "may not include core/icons"),
-        "grid/UsesStore.h": ('#include "platform/eventstore/EventStore.h"\n', "other than through a view model"),
+        "grid/view/UsesStore.h": ('#include "platform/eventstore/EventStore.h"\n', "other than through a view model"),
         "core/unplaced/New.h": ("#pragma once\n", "has no place in the layer graph"),
-        "shell/next/NextEventViewModel.h": ("#include <QWidget>\n", "Qt Widgets outside the views"),
-        "shell/next/NextItemChoice.h": ('#include "platform/settingsstore/SettingsStore.h"\n',
+        "grid/AtTheTop.h": ("#pragma once\n", "has no place in the layer graph"),
+        "shell/next/model/NextEventViewModel.h": ("#include <QWidget>\n", "Qt Widgets outside the views"),
+        "shell/next/model/NextItemChoice.h": ('#include "platform/settingsstore/SettingsStore.h"\n',
                                         "a view model reaches platform/settingsstore other than through core/settings"),
-        "shell/status/StatusItemViewModel.h": ('#include "platform/eventstore/EventStore.h"\n',
+        "shell/status/model/StatusItemViewModel.h": ('#include "platform/eventstore/EventStore.h"\n',
                                                "a view model reaches platform/eventstore other than through core/calendar"),
         "events/model/EventViewModel.h": ('#include "controls/EventBarStyle.h"\n',
                                           "a view model includes the view folder controls"),
-        "shell/keys/UsesStore.cpp": ('#include "platform/settingsstore/SettingsStore.h"\n',
+        "shell/keys/view/UsesStore.cpp": ('#include "platform/settingsstore/SettingsStore.h"\n',
                                      "other than through a view model"),
-        "settings/about/MakesFetcher.cpp": ('#include "platform/update/HttpsFetcher.h"\n',
+        "settings/view/about/MakesFetcher.cpp": ('#include "platform/update/HttpsFetcher.h"\n',
                                             "other than through a view model"),
     }
     fine = {
         "core/dates/UsesIcu.cpp": "#include <unicode/ucal.h>\n",
         "platform/eventstore/UsesIcal.cpp": "#include <libical/ical.h>\n#include \"core/values/Text.h\"\n",
-        "grid/UsesViewModel.h": '#include "core/settings/SettingsViewModel.h"\n#include <QWidget>\n',
+        "grid/view/UsesViewModel.h": '#include "settings/model/SettingsViewModel.h"\n#include <QWidget>\n',
         "core/model/EventModel.h": '#include "core/values/Text.h"\n',
         "core/icons/StatusItemIcon.h": "#pragma once\n",
-        "core/settings/SettingsViewModel.h": "#pragma once\n",
+        "settings/model/SettingsViewModel.h": "#pragma once\n",
         "platform/eventstore/EventStore.h": "#pragma once\n",
         "core/values/Text.h": "#pragma once\n",
         "platform/settingsstore/SettingsStore.h": "#pragma once\n",
         "platform/settingsstore/SettingsWriteError.h": "#pragma once\n",
         "platform/update/HttpsFetcher.h": "#pragma once\n",
         "controls/EventBarStyle.h": "#pragma once\n",
-        "shell/next/NextEventView.h": '#include <QWidget>\n#include "shell/next/NextEventViewModel.h"\n',
-        "core/picker/Catches.cpp": '#include "platform/settingsstore/SettingsWriteError.h"\n',
+        "shell/next/view/NextEventView.h": '#include <QWidget>\n#include "shell/next/model/NextEventViewModel.h"\n',
+        "settings/model/Catches.cpp": '#include "platform/settingsstore/SettingsWriteError.h"\n',
         "core/settings/Stored.h": '#include "platform/settingsstore/SettingsStore.h"\n',
         "shell/app/Root.cpp": '#include <QWidget>\n#include "platform/update/HttpsFetcher.h"\n'
                               '#include "platform/eventstore/EventStore.h"\n',
@@ -297,8 +337,16 @@ def self_test(widgets):
         for rel in fine:
             failures += [f"wrongly reported: {p}" for p in problems if p.startswith(rel + ":")]
     two = {"core/values": [], "core/model": []}
-    if check_architecture("`core/values` and `core/model`", two) or not check_architecture("`core/values`", two):
+    if check_architecture("`core/values` and `core/model`", two, []) or not check_architecture("`core/values`", two, []):
         failures.append("not reported: a folder ARCHITECTURE.md does not name")
+    floors = [("values", ["core/values"]), ("model", ["core/model"])]
+    table = "| floor | folders |\n|---|---|\n| values | `core/values` |\n| model | `core/values` |\n"
+    if not any("floor `model` does not name the folder `core/model`" in p for p in check_architecture(table, two, floors)):
+        failures.append("not reported: a folder missing from its floor's row in ARCHITECTURE.md")
+    if not any("higher floor" in p for p in check_graph({"core/values": ["core/model"], "core/model": []}, floors)):
+        failures.append("not reported: an include up a floor")
+    if not any("sits on no floor" in p for p in check_graph(dict(two, **{"core/new": []}), floors)):
+        failures.append("not reported: a folder on no floor")
     cyclic = dict(LAYERS, **{"core/values": ["core/model"]})
     if not any("cycle" in p for p in check_graph(cyclic)):
         failures.append("not reported: a cycle in the layer graph")

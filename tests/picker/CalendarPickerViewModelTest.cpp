@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/picker/CalendarPickerViewModel.h"
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/VirtualTimeScheduler.h"
 #include "platform/settingsstore/SettingsStore.h"
+#include "settings/model/CalendarPickerViewModel.h"
 #include "tests/picker/FakeCalendarService.h"
 #include "tests/support/TemporaryFolder.h"
 

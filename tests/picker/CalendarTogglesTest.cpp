@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/picker/CalendarToggles.h"
+#include "settings/model/CalendarToggles.h"
 
 namespace vantor::testing {
 namespace {

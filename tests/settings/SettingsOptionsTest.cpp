@@ -1,4 +1,4 @@
-#include "core/settings/SettingsViewModel.h"
+#include "settings/model/SettingsViewModel.h"
 
 #include "tests/settings/ViewModelFixture.h"
 

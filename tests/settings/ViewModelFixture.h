@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/dates/DateProviding.h"
-#include "core/settings/SettingsViewModel.h"
+#include "platform/desktop/AutoLauncher.h"
 #include "platform/rx/DisposeBag.h"
+#include "settings/model/SettingsViewModel.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplication.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/calendar/CalendarServiceProvider.h"
 #include "platform/rx/qt/MainScheduler.h"
-#include "settings/CalendarPickerViewController.h"
+#include "settings/view/CalendarPickerViewController.h"
 #include "tests/calendar/ServiceFixture.h"
 #include "tests/settingswindow/WindowFixture.h"
 

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "settings/GeneralSettingsViewController.h"
+#include "settings/view/GeneralSettingsViewController.h"
 #include "tests/settingswindow/WindowFixture.h"
 
 namespace vantor::testing {

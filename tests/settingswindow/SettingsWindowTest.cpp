@@ -10,7 +10,7 @@
 
 #include "core/calendar/CalendarServiceProvider.h"
 #include "platform/rx/qt/MainScheduler.h"
-#include "settings/SettingsViewController.h"
+#include "settings/view/SettingsViewController.h"
 #include "tests/calendar/ServiceFixture.h"
 #include "tests/settingswindow/WindowFixture.h"
 

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "core/shortcuts/GlobalShortcuts.h"
-#include "settings/ShortcutRecorder.h"
+#include "settings/view/ShortcutRecorder.h"
 #include "tests/settingswindow/WindowFixture.h"
 
 namespace vantor::testing {

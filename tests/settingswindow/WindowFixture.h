@@ -10,8 +10,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "core/settings/SettingsViewModel.h"
+#include "platform/desktop/AutoLauncher.h"
 #include "platform/settingsstore/SettingsStore.h"
+#include "settings/model/SettingsViewModel.h"
 #include "tests/controls/QtApp.h"
 #include "tests/settings/ViewModelFixture.h"
 #include "tests/support/TemporaryFolder.h"

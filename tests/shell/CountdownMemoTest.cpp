@@ -9,8 +9,8 @@
 #include "core/dates/DateProvider.h"
 #include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
-#include "shell/next/CountdownMemo.h"
-#include "shell/next/NextEventViewModel.h"
+#include "shell/next/model/CountdownMemo.h"
+#include "shell/next/model/NextEventViewModel.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
-#include "shell/next/NextEventViewModel.h"
+#include "shell/next/model/NextEventViewModel.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
-#include "shell/next/NextEventView.h"
+#include "shell/next/view/NextEventView.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/TemporaryFolder.h"
 

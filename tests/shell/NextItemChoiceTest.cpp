@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/next/NextItemChoice.h"
+#include "shell/next/model/NextItemChoice.h"
 
 namespace vantor::testing {
 namespace {

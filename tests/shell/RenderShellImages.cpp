@@ -11,8 +11,8 @@
 
 #include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
-#include "shell/next/NextEventView.h"
-#include "shell/status/StatusItemViewModel.h"
+#include "shell/next/view/NextEventView.h"
+#include "shell/status/model/StatusItemViewModel.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/TemporaryFolder.h"
 

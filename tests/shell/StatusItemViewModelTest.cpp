@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/streams/SecondTicks.h"
-#include "shell/status/StatusItemViewModel.h"
+#include "shell/status/model/StatusItemViewModel.h"
 #include "tests/shell/ShellFakes.h"
 
 namespace vantor::testing {

@@ -7,8 +7,8 @@
 #include <QImage>
 
 #include "core/dates/Calendar.h"
-#include "shell/next/NextItemChoice.h"
-#include "shell/status/StatusItemSquares.h"
+#include "shell/next/model/NextItemChoice.h"
+#include "shell/status/model/StatusItemSquares.h"
 #include "tests/shell/ShellFakes.h"
 
 namespace vantor::testing {

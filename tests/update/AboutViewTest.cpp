@@ -10,7 +10,7 @@
 
 #include "core/update/BuildInfo.h"
 #include "platform/rx/VirtualTimeScheduler.h"
-#include "settings/about/AboutViewController.h"
+#include "settings/view/about/AboutViewController.h"
 #include "tests/controls/QtApp.h"
 #include "tests/update/UpdateFakes.h"
 

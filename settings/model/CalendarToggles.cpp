@@ -1,0 +1,46 @@
+#include "settings/model/CalendarToggles.h"
+
+#include <algorithm>
+
+namespace vantor {
+namespace {
+
+// Identifiers name folders, so they are the same only when their bytes are: a folder
+// renamed to a canonically equal spelling is another folder to the event store.
+bool sameId(const Text& a, const Text& b) { return a.str() == b.str(); }
+
+bool holds(const std::vector<Text>& ids, const Text& id) {
+    return std::any_of(ids.begin(), ids.end(), [&id](const Text& held) { return sameId(held, id); });
+}
+
+} // namespace
+
+std::vector<Text> calendarIds(const std::vector<CalendarModel>& calendars) {
+    std::vector<Text> ids;
+    ids.reserve(calendars.size());
+    for (const CalendarModel& calendar : calendars) {
+        ids.push_back(calendar.id);
+    }
+    return ids;
+}
+
+std::vector<Text> effectiveIds(const std::optional<std::vector<Text>>& stored, const std::vector<Text>& all) {
+    if (!stored) {
+        return all;
+    }
+    std::vector<Text> ids;
+    std::copy_if(stored->begin(), stored->end(), std::back_inserter(ids),
+                 [&all](const Text& id) { return holds(all, id); });
+    return ids;
+}
+
+std::vector<Text> toggledIds(const Text& identifier, std::vector<Text> ids) {
+    if (holds(ids, identifier)) {
+        std::erase_if(ids, [&identifier](const Text& id) { return sameId(id, identifier); });
+    } else {
+        ids.push_back(identifier);
+    }
+    return ids;
+}
+
+} // namespace vantor
