@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "platform/rx/Disposable.h"
-#include "platform/rx/Rx.h"
+#include "platform/rx/Observer.h"
+#include "platform/rx/operators/Creation.h"
+#include "platform/rx/operators/ShareReplay.h"
 
 namespace vantor {
 namespace {

@@ -6,7 +6,14 @@
 
 #include "core/dates/DateComponentsFormatter.h"
 #include "core/streams/ReemitOnTrigger.h"
-#include "platform/rx/Rx.h"
+#include "platform/rx/operators/CombineLatest.h"
+#include "platform/rx/operators/Creation.h"
+#include "platform/rx/operators/Filtering.h"
+#include "platform/rx/operators/FlatMap.h"
+#include "platform/rx/operators/Merge.h"
+#include "platform/rx/operators/ShareReplay.h"
+#include "platform/rx/operators/Transform.h"
+#include "platform/rx/operators/WithLatestFrom.h"
 #include "shell/next/model/CountdownMemo.h"
 #include "shell/next/model/NextItemChoice.h"
 

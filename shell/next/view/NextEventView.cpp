@@ -11,7 +11,8 @@
 
 #include "controls/Label.h"
 #include "controls/Palette.h"
-#include "platform/rx/Rx.h"
+#include "platform/rx/operators/CombineLatest.h"
+#include "platform/rx/operators/Filtering.h"
 #include "platform/rx/qt/Bind.h"
 
 namespace vantor {

@@ -15,7 +15,14 @@
 #include "core/dates/MakeFormatter.h"
 #include "core/icons/StatusItemIcon.h"
 #include "core/streams/ReemitOnTrigger.h"
-#include "platform/rx/Rx.h"
+#include "platform/rx/Observer.h"
+#include "platform/rx/operators/CombineLatest.h"
+#include "platform/rx/operators/Creation.h"
+#include "platform/rx/operators/Debounce.h"
+#include "platform/rx/operators/Filtering.h"
+#include "platform/rx/operators/FlatMap.h"
+#include "platform/rx/operators/ShareReplay.h"
+#include "platform/rx/operators/Transform.h"
 
 namespace vantor {
 namespace {
