@@ -1,5 +1,6 @@
 #include "bench/support/GeneratedVdir.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -64,14 +65,18 @@ GeneratedVdir::GeneratedVdir() {
     }
     folder_ = pattern;
     std::mt19937 random(42);
+    const auto writtenAt = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (int calendar = 0; calendar < calendarCount; ++calendar) {
         const auto path = root() / ("account" + std::to_string(calendar % 4)) / ("calendar" + std::to_string(calendar));
         std::filesystem::create_directories(path);
         std::ofstream(path / "displayname") << "Calendar " << calendar << "\n";
         std::ofstream(path / "addresses") << "me@example.com\n";
         for (int index = 0; index < itemsPerCalendar; ++index) {
-            std::ofstream(path / ("item-" + std::to_string(index) + ".ics"), std::ios::binary)
-                << item(calendar, index, random);
+            const auto file = path / ("item-" + std::to_string(index) + ".ics");
+            std::ofstream(file, std::ios::binary) << item(calendar, index, random);
+            // Written an hour ago, as a user's calendars are: the store re-reads a file whose
+            // stamp is too recent to show it unchanged, which a warm query must not measure.
+            std::filesystem::last_write_time(file, writtenAt);
         }
         calendars_.push_back(path);
     }

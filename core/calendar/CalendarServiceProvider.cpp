@@ -69,7 +69,8 @@ std::vector<store::StoreCalendar> allCalendars(const store::EventStore& store) {
 using Options = CalendarServiceProvider::Options;
 
 // Gives the memory of freed months back to the system once the months stop changing: their
-// thousands of items were made on the worker pool's threads, and what those threads freed
+// thousands of items were made on the queries' background threads (and their expansion on
+// the worker pool's), and what those threads freed
 // stays with them unless it is given back. Doing so at every change would slow down the next
 // one while the user browses.
 void returnFreedMemoryWhenQuiet() {

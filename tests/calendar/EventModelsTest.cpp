@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Zones, EventModelsInZoneTest,
                                            ZoneCase{"Tokyo", "Asia/Tokyo"}),
                          test::CaseName());
 
-// Hundreds of occurrences are copied in chunks on several threads, and single events among
-// them move their own value: each keeps its place, its own times and its own all-day reading.
+// Hundreds of occurrences copy the value of their series' first one, and single events among
+// them are converted on their own: each keeps its place, its own times and its own all-day
+// reading.
 TEST(EventModelsTest, ManyOccurrencesKeepTheirOrderAndTheirOwnTimes) {
     TemporaryFolder folder;
     folder.write(
@@ -133,7 +135,7 @@ TEST(EventModelsTest, ManyOccurrencesKeepTheirOrderAndTheirOwnTimes) {
 
 // Hundreds of VEVENTs in several calendars, single ones among repeating ones, each with the
 // same title in every calendar: each occurrence gets its own VEVENT's value and its own
-// calendar, wherever the work on the calendars is cut.
+// calendar.
 TEST(EventModelsTest, ManyEventsInSeveralCalendarsKeepTheirOwnValues) {
     TemporaryFolder folder;
     for (const std::string calendar : {"work", "home", "club"}) {
@@ -165,6 +167,41 @@ TEST(EventModelsTest, ManyEventsInSeveralCalendarsKeepTheirOwnValues) {
     ASSERT_EQ(events.size(), 3U * (28 * 5 + 28));
 
     const std::vector<EventModel> expected = eachOnItsOwn(events, calendar);
+    EXPECT_EQ(eventModels(std::move(events), calendar), expected);
+}
+
+// The same file, word for word, in three calendars: in Berlin, in Tokyo and in a subscribed
+// calendar, whose items have no zone. Each occurrence takes the value of its own calendar's
+// copy, never that of the same VEVENT read from another calendar.
+TEST(EventModelsTest, TheSameSeriesInSeveralCalendarsKeepsEachCalendarsValue) {
+    TemporaryFolder folder;
+    const auto weekly = [](const std::string& zone) {
+        return calendarFile("BEGIN:VEVENT\r\nUID:weekly\r\nDTSTAMP:20240101T000000Z\r\n"
+                            "DTSTART;TZID=" +
+                            zone + ":20240304T090000\r\nDTEND;TZID=" + zone +
+                            ":20240304T100000\r\n"
+                            "RRULE:FREQ=WEEKLY;COUNT=8\r\nSUMMARY:Weekly\r\n"
+                            "ATTENDEE;PARTSTAT=ACCEPTED:mailto:me@example.com\r\nEND:VEVENT\r\n");
+    };
+    folder.write("calendars/work/berlin/weekly.ics", weekly("Europe/Berlin"));
+    folder.write("calendars/work/berlin/addresses", "me@example.com\n");
+    folder.write("calendars/work/tokyo/weekly.ics", weekly("Asia/Tokyo"));
+    folder.write("calendars/feeds/berlin/weekly.ics", weekly("Europe/Berlin"));
+    folder.write("calendars/feeds/berlin/kind", "subscription\n");
+    ServiceFixture fixture(folder.path() / "calendars");
+    const Calendar calendar = berlinCalendar();
+    std::vector<store::StoreEvent> events = fixture.store().events(utc(2024, 3, 1), utc(2024, 5, 1));
+    ASSERT_EQ(events.size(), 3U * 8);
+
+    const std::vector<EventModel> expected = eachOnItsOwn(events, calendar);
+    const auto inCalendar = [&](const char* identifier, const std::optional<TimeZone>& zone, EventType type) {
+        return std::count_if(expected.begin(), expected.end(), [&](const EventModel& model) {
+            return model.calendar.id == Text(identifier) && model.timeZone == zone && model.type == type;
+        });
+    };
+    EXPECT_EQ(inCalendar("work/berlin", TimeZone{"Europe/Berlin"}, EventType::event(EventStatus::accepted)), 8);
+    EXPECT_EQ(inCalendar("work/tokyo", TimeZone{"Asia/Tokyo"}, EventType::event(EventStatus::unknown)), 8);
+    EXPECT_EQ(inCalendar("feeds/berlin", std::nullopt, EventType::event(EventStatus::unknown)), 8);
     EXPECT_EQ(eventModels(std::move(events), calendar), expected);
 }
 
