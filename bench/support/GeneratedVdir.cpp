@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -56,9 +57,21 @@ std::string item(int calendar, int index, std::mt19937& random) {
     return text;
 }
 
+int calendarsAsked() {
+    const char* asked = std::getenv("VANTOR_BENCH_CALENDARS");
+    if (asked == nullptr) {
+        return GeneratedVdir::calendarCount;
+    }
+    const int calendars = std::atoi(asked);
+    if (calendars < 1) {
+        throw std::invalid_argument("VANTOR_BENCH_CALENDARS must be a number of calendars from 1 up");
+    }
+    return calendars;
+}
+
 } // namespace
 
-GeneratedVdir::GeneratedVdir() {
+GeneratedVdir::GeneratedVdir(int calendars) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantor-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
@@ -66,7 +79,7 @@ GeneratedVdir::GeneratedVdir() {
     folder_ = pattern;
     std::mt19937 random(42);
     const auto writtenAt = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (int calendar = 0; calendar < calendarCount; ++calendar) {
+    for (int calendar = 0; calendar < calendars; ++calendar) {
         const auto path = root() / ("account" + std::to_string(calendar % 4)) / ("calendar" + std::to_string(calendar));
         std::filesystem::create_directories(path);
         std::ofstream(path / "displayname") << "Calendar " << calendar << "\n";
@@ -94,7 +107,7 @@ TimePoint gridStart() {
 TimePoint gridEnd() { return gridStart() + std::chrono::hours(24 * 42); }
 
 const GeneratedVdir& sharedVdir() {
-    static const GeneratedVdir instance;
+    static const GeneratedVdir instance(calendarsAsked());
     return instance;
 }
 

@@ -8,11 +8,11 @@
 
 namespace vantor::bench {
 
-// A vdir of generated calendars in a temporary folder, removed with it: 20 calendars of
-// 1,000 items each over the year 2024, one in ten repeating.
+// A vdir of generated calendars in a temporary folder, removed with it: 20 calendars (or as
+// many as asked) of 1,000 items each over the year 2024, one in ten repeating.
 class GeneratedVdir {
 public:
-    GeneratedVdir();
+    explicit GeneratedVdir(int calendars = calendarCount);
     ~GeneratedVdir();
     GeneratedVdir(const GeneratedVdir&) = delete;
     GeneratedVdir& operator=(const GeneratedVdir&) = delete;
@@ -29,7 +29,8 @@ private:
     std::vector<std::filesystem::path> calendars_;
 };
 
-// The one generated vdir of a benchmark program, made on first use.
+// The one generated vdir of a benchmark program, made on first use: 20 calendars, or as many
+// as the environment's VANTOR_BENCH_CALENDARS says (100 for 100,000 items).
 const GeneratedVdir& sharedVdir();
 
 // The month grid's 42 days: 27 May to 8 July 2024 in Berlin.
