@@ -107,8 +107,8 @@ CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* use
       root_(std::move(root)), userZone_(userZone), warn_(std::move(warn)) {}
 
 std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
-                                                       const StoreCalendar& calendar) const {
-    ParseContext context{identifier, {}, userZone_, warn_};
+                                                       const StoreCalendar& calendar, TextPool* texts) const {
+    ParseContext context{identifier, {}, userZone_, warn_, texts, false};
     for (const std::string& address : calendar.addresses) {
         context.userAddresses.push_back(normalizedAddress(address));
     }
@@ -156,7 +156,7 @@ void releaseLargeBuffer(std::string& buffer) {
 // Looks at one item file again: parsed when new or changed, kept when only touched. A file
 // that is new or must be parsed anyway is opened at once; a known one is looked at (one
 // fstatat) before it is read.
-LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
+LoadResult load(const CalendarIndex& index, const PendingLoad& pending, TextPool& texts) {
     ItemEntry& item = *pending.item;
     // Relative to the folder's descriptor when it could be opened, else by the whole path.
     const std::string path =
@@ -205,7 +205,7 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
     item.hash = hash;
     item.occurrencesByBucket.clear();
     item.parsed = index.parse(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName, bytes,
-                              *pending.calendar->calendar);
+                              *pending.calendar->calendar, &texts);
     releaseLargeBuffer(bytes);
     return LoadResult::changed;
 }
@@ -233,12 +233,13 @@ std::vector<files::FileDescriptor> openFolders(std::vector<PendingLoad>& loads) 
 
 bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
     const std::vector<files::FileDescriptor> folders = openFolders(loads);
+    TextPool texts;
     std::atomic<bool> changed{false};
     // Files are small: a run of them per hand-out keeps the threads off each other's counters.
     threads::parallelFor(
         loads.size(),
         [&](std::size_t i) {
-            loads[i].result = load(*this, loads[i]);
+            loads[i].result = load(*this, loads[i], texts);
             if (loads[i].result != LoadResult::unchanged) {
                 changed = true;
             }

@@ -177,6 +177,11 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     details->isAllDay = start.isDate;
     EventExtras extras{textProperty(component, ICAL_DESCRIPTION_PROPERTY), textProperty(component, ICAL_URL_PROPERTY),
                        attendees(component, context.userAddresses), organizer(component, context.userAddresses)};
+    if (context.texts != nullptr) {
+        context.texts->share(details->location);
+        context.texts->share(extras.attendees);
+        context.texts->share(extras.organizer);
+    }
     if (!extras.empty()) {
         details->extras = std::make_shared<const EventExtras>(std::move(extras));
     }
@@ -202,6 +207,9 @@ ReminderRecord reminderRecord(icalcomponent* component, const FileZones& zones, 
     reminder.itemIdentifier = context.identifier;
     reminder.title = textProperty(component, ICAL_SUMMARY_PROPERTY).value_or("");
     reminder.location = textProperty(component, ICAL_LOCATION_PROPERTY);
+    if (context.texts != nullptr) {
+        context.texts->share(reminder.location);
+    }
     reminder.notes = textProperty(component, ICAL_DESCRIPTION_PROPERTY);
     reminder.url = textProperty(component, ICAL_URL_PROPERTY);
     reminder.hasRecurrenceRules =
@@ -458,7 +466,7 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
     }
     for (auto& [key, draft] : drafts) {
         EventSeries entry;
-        entry.uid = key.starts_with('\0') ? Text() : Text(key);
+        entry.uid = key.starts_with('\0') || !context.keepUids ? Text() : Text(key);
         if (draft.master) {
             entry.master = std::move(draft.master->first);
         }
