@@ -134,7 +134,8 @@ void parseFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(events);
     }
     state.counters["events"] = static_cast<double>(events);
-    const auto expected = static_cast<std::size_t>(GeneratedVdir::calendarCount * GeneratedVdir::itemsPerCalendar);
+    const std::size_t expected =
+        sharedVdir().calendarFolders().size() * static_cast<std::size_t>(GeneratedVdir::itemsPerCalendar);
     if (events != expected) {
         state.SkipWithError(("parsed " + std::to_string(events) + " events").c_str());
     }
