@@ -1,22 +1,25 @@
 // The event store over 20 calendars of 1,000 items each: the month grid's 42-day query cold
-// (a new store reading every file; run it under `taskset -c 0,1` for the two-CPU figure) and
-// warm; how soon a change on disk is announced (a touch, a file renamed into place, a file
-// rewritten in place: median of 20), the first announcement while a file changes every
-// 50 ms, the first query after a file changed, and the resident memory after one and after
-// fifty changes; and a year's answer for a file of twenty rules that repeat every second, and
-// how long other callers wait meanwhile. Every
-// benchmark of the generated calendars checks the occurrence count, so that a faster wrong
-// answer cannot pass. bench_calendar measures
-// the query through the calendar service, next to `khal list`.
+// (a new store reading every file; run it under `taskset -c 0,1` for the two-CPU figure),
+// libical's one-thread parse of the same files as the floor to hold it against, and warm; how soon a change on disk is
+// announced (a touch, a file renamed into place, a file rewritten in place: median of 20), the first announcement while
+// a file changes every 50 ms, the first query after a file changed, and the resident memory after one and after fifty
+// changes; and a year's answer for a file of twenty rules that repeat every second, and how long other callers wait
+// meanwhile. Every benchmark of the generated calendars checks the occurrence count, so that a faster wrong answer
+// cannot pass. bench_calendar measures the query through the calendar service, next to `khal list`.
 #include <benchmark/benchmark.h>
+#include <libical/ical.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -25,6 +28,7 @@
 
 #include "bench/support/GeneratedVdir.h"
 #include "platform/eventstore/EventStore.h"
+#include "platform/threads/ParallelFor.h"
 
 namespace vantor::bench {
 namespace {
@@ -33,6 +37,27 @@ using Clock = std::chrono::steady_clock;
 
 // What the store, khal and the differential script agree on for the generated data.
 constexpr std::size_t gridOccurrences = 9107;
+
+// With VANTOR_BENCH_PIN_AFTER_POOL=0,1 the worker pool is made as wide as the CPUs the
+// process may use at start (`taskset -c 0-5`: six threads), and then every thread is moved to
+// the CPUs named: many threads on two CPUs, to hold against `taskset -c 0,1`'s two threads.
+[[maybe_unused]] const bool pinnedAfterPool = [] {
+    const char* cpus = std::getenv("VANTOR_BENCH_PIN_AFTER_POOL");
+    if (cpus == nullptr) {
+        return false;
+    }
+    std::fprintf(stderr, "worker pool: %zu threads\n", threads::parallelWidth());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::istringstream list(cpus);
+    for (std::string cpu; std::getline(list, cpu, ',');) {
+        CPU_SET(std::stoi(cpu), &set);
+    }
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ::sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
+    }
+    return true;
+}();
 
 store::EventStore::Options quietOptions() {
     store::EventStore::Options options;
@@ -50,16 +75,72 @@ bool countIsRight(benchmark::State& state, std::size_t found) {
     return true;
 }
 
+// The processor time of every thread of the process so far, in milliseconds.
+double processCpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Also reports the processor time of all threads per load (`cpu_ms`), which a busy machine
+// changes less than the wall time.
 void coldQuery(benchmark::State& state) {
     std::size_t found = 0;
+    sharedVdir();
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
         store::EventStore store(sharedVdir().root(), quietOptions());
         found = store.events(gridStart(), gridEnd()).size();
         benchmark::DoNotOptimize(found);
     }
+    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     countIsRight(state, found);
 }
 BENCHMARK(coldQuery)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The floor of the cold load: libical's parse of every item file of the generated calendars
+// on one thread, each file read whole (open, read, close) first. Checks the number of
+// VEVENTs parsed. Run it under `taskset -c 0` next to the cold query under `taskset -c 0,1`.
+void parseFloor(benchmark::State& state) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : sharedVdir().calendarFolders()) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".ics") {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::size_t events = 0;
+    std::string text;
+    for (auto _ : state) {
+        events = 0;
+        for (const auto& file : files) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            text.clear();
+            char chunk[4096];
+            for (ssize_t got = ::read(fd, chunk, sizeof chunk); got > 0; got = ::read(fd, chunk, sizeof chunk)) {
+                text.append(chunk, static_cast<std::size_t>(got));
+            }
+            ::close(fd);
+            icalcomponent* root = icalparser_parse_string(text.c_str());
+            if (root != nullptr) {
+                events += static_cast<std::size_t>(icalcomponent_count_components(root, ICAL_VEVENT_COMPONENT));
+                icalcomponent_free(root);
+            }
+        }
+        benchmark::DoNotOptimize(events);
+    }
+    state.counters["events"] = static_cast<double>(events);
+    const std::size_t expected =
+        sharedVdir().calendarFolders().size() * static_cast<std::size_t>(GeneratedVdir::itemsPerCalendar);
+    if (events != expected) {
+        state.SkipWithError(("parsed " + std::to_string(events) + " events").c_str());
+    }
+}
+BENCHMARK(parseFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void warmQuery(benchmark::State& state) {
     store::EventStore store(sharedVdir().root(), quietOptions());

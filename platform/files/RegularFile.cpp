@@ -33,29 +33,23 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
 
 namespace {
 
-enum class OverLimit { keepTheStart, readNothing };
+// Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-std::optional<FileSnapshot> readUpTo(const std::filesystem::path& path, std::size_t limit, OverLimit overLimit) {
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+} // namespace
+
+std::optional<FileSnapshot> readRegularFile(const std::filesystem::path& path, std::size_t limit) {
+    const FileDescriptor fd(::open(path.c_str(), readFlags));
     struct stat info {};
     if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     FileSnapshot snapshot{std::string(), stampFrom(info)};
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (overLimit == OverLimit::readNothing && size > limit) {
-        snapshot.overLimit = true;
-        return snapshot;
-    }
-    // One byte past the limit tells a file that has grown over it since fstat.
-    const bool checkPast = overLimit == OverLimit::readNothing && limit < std::numeric_limits<std::size_t>::max();
-    const std::size_t wanted = checkPast ? limit + 1 : limit;
-    snapshot.bytes.resize(std::min(size, wanted));
+    snapshot.bytes.resize(std::min(static_cast<std::size_t>(info.st_size), limit));
     std::size_t done = 0;
-    while (done < wanted) {
+    while (done < limit) {
         if (done == snapshot.bytes.size()) {
-            snapshot.bytes.resize(std::min(done + 4096, wanted)); // the file may have grown since fstat
+            snapshot.bytes.resize(std::min(done + 4096, limit)); // the file may have grown since fstat
         }
         const ssize_t got = ::read(fd.get(), snapshot.bytes.data() + done, snapshot.bytes.size() - done);
         if (got < 0 && errno == EINTR) {
@@ -70,21 +64,80 @@ std::optional<FileSnapshot> readUpTo(const std::filesystem::path& path, std::siz
         done += static_cast<std::size_t>(got);
     }
     snapshot.bytes.resize(done);
-    if (done > limit) {
-        snapshot.bytes = std::string();
-        snapshot.overLimit = true;
-    }
     return snapshot;
 }
 
-} // namespace
-
-std::optional<FileSnapshot> readRegularFile(const std::filesystem::path& path, std::size_t limit) {
-    return readUpTo(path, limit, OverLimit::keepTheStart);
+std::optional<FileSnapshot> readWholeRegularFile(const std::filesystem::path& path, std::size_t limit) {
+    FileSnapshot snapshot;
+    const FileRead read = readWholeRegularFileAt(AT_FDCWD, path.c_str(), limit, snapshot.bytes);
+    if (read.result != FileReadResult::read && read.result != FileReadResult::overLimit) {
+        return std::nullopt;
+    }
+    snapshot.stamp = read.stamp;
+    snapshot.overLimit = read.result == FileReadResult::overLimit;
+    return snapshot;
 }
 
-std::optional<FileSnapshot> readWholeRegularFile(const std::filesystem::path& path, std::size_t limit) {
-    return readUpTo(path, limit, OverLimit::readNothing);
+std::optional<FileStamp> stampAt(int folder, const char* name) {
+    struct stat info {};
+    if (::fstatat(folder, name, &info, 0) != 0) {
+        return std::nullopt;
+    }
+    return stampFrom(info);
+}
+
+FileRead readWholeRegularFileAt(int folder, const char* name, std::size_t limit, std::string& buffer) {
+    buffer.clear();
+    const FileDescriptor fd(::openat(folder, name, readFlags));
+    if (!fd) {
+        // Whether a file stands there that cannot be opened (a socket, no permission).
+        return {stampAt(folder, name) ? FileReadResult::unreadable : FileReadResult::gone, {}};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {FileReadResult::unreadable, {}};
+    }
+    return readOpenedRegularFile(fd.get(), stampFrom(info), limit, buffer);
+}
+
+FileRead readOpenedRegularFile(int file, const FileStamp& stamp, std::size_t limit, std::string& buffer) {
+    buffer.clear();
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stamp.size, 0));
+    if (size > limit) {
+        return {FileReadResult::overLimit, stamp};
+    }
+    // One byte past the limit tells a file that has grown over it since fstat; one byte past
+    // the size, a file that has grown at all.
+    const std::size_t wanted = limit < std::numeric_limits<std::size_t>::max() ? limit + 1 : limit;
+    buffer.resize(std::min(size + 1, wanted));
+    std::size_t done = 0;
+    while (done < wanted) {
+        if (done == buffer.size()) {
+            buffer.resize(std::min(done + std::max<std::size_t>(done, 4096), wanted));
+        }
+        const std::size_t asked = buffer.size() - done;
+        const ssize_t got = ::read(file, buffer.data() + done, asked);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            buffer.clear();
+            return {FileReadResult::unreadable, {}};
+        }
+        done += static_cast<std::size_t>(got);
+        // A regular file gives less than asked only at its end: once the size that fstat
+        // told is read, that is the end; a file that shrank since is read until a read
+        // gives nothing.
+        if (got == 0 || (static_cast<std::size_t>(got) < asked && done >= size)) {
+            break;
+        }
+    }
+    buffer.resize(done);
+    if (done > limit) {
+        buffer.clear();
+        return {FileReadResult::overLimit, stamp};
+    }
+    return {FileReadResult::read, stamp};
 }
 
 std::filesystem::path linkTarget(const std::filesystem::path& path) {

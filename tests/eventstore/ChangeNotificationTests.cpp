@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/FileDescriptor.h"
 #include "tests/eventstore/StoreFixture.h"
 
 namespace vantor::store::testing {
@@ -166,6 +171,78 @@ TEST(EventStoreChangeTest, WindowsMadeBeforeAChangeShowWhatAFreshReadShows) {
         EXPECT_EQ(yearAsListed(fixture.store()), expected);
     }
     EXPECT_NE(yearAsListed(fixture.store()), before);
+}
+
+// Binds a Unix socket at `path`: a file that stat sees and open refuses. Closed when the
+// returned descriptor goes; the socket file stays.
+files::FileDescriptor socketAt(const std::filesystem::path& path) {
+    files::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return socket;
+}
+
+// A file that cannot be read, or is gone by the time it is read, is left out without a
+// warning, by the running store as by a fresh one, until it can be read again.
+TEST(EventStoreChangeTest, AFileThatCannotBeReadIsLeftOutUntilItCanBeReadAgain) {
+    StoreFixture fixture;
+    const std::string item = "work/team/review.ics";
+    const std::filesystem::path path = fixture.root() / item;
+    const std::string original = fixture.read(item);
+    const std::string title = "Design review";
+    ASSERT_TRUE(fixture.store().item(item).has_value());
+    const auto shows = [&](EventStore& store, const std::string& wanted) {
+        const auto events = store.events(utc(2024, 1, 1), utc(2025, 1, 1));
+        return std::any_of(events.begin(), events.end(), [&](const StoreEvent& event) {
+            return event.itemIdentifier() == item && event.title() == wanted;
+        });
+    };
+    ASSERT_TRUE(shows(fixture.store(), title));
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool readable;
+        std::string title;
+    };
+    const std::vector<Step> steps{
+        {"a file becomes a socket",
+         [&] {
+             std::filesystem::remove(path);
+             socketAt(path);
+         },
+         false, ""},
+        {"the file is back", [&] { placeWhole(fixture, item, original); }, true, title},
+        {"a file becomes a link to nothing",
+         [&] {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink("nowhere.ics", path);
+         },
+         false, ""},
+        {"the file is back again", [&] { placeWhole(fixture, item, original); }, true, title},
+        {"a file shrinks in place",
+         [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << eventText("review", "Shorter"); }, true,
+         "Shorter"},
+        {"a file goes", [&] { std::filesystem::remove(path); }, false, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t warningsBefore = fixture.warnings().size();
+        step.change();
+        const std::vector<std::string> expected = yearAsReadAfresh(fixture);
+        for (int batch = 0; batch < 3 && yearAsListed(fixture.store()) != expected; ++batch) {
+            ASSERT_TRUE(fixture.scheduler().waitForPending());
+            fixture.scheduler().advance(quiet);
+        }
+        EXPECT_EQ(yearAsListed(fixture.store()), expected);
+        EXPECT_EQ(fixture.store().item(item).has_value(), step.readable);
+        if (step.readable) {
+            EXPECT_TRUE(shows(fixture.store(), step.title));
+        }
+        EXPECT_EQ(fixture.warnings().size(), warningsBefore) << "as before: such a file is left out silently";
+    }
 }
 
 std::string reminderText(const std::string& uid, const std::string& title, const std::string& due) {

@@ -153,6 +153,39 @@ TEST(EventStoreReadTest, ReadsAttendeesOrganizerAndTheCurrentUser) {
     EXPECT_FALSE(dinner.location().has_value());
 }
 
+std::string placedEvent(const std::string& uid, const std::string& place, const std::string& attendee) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:20240410T100000Z\r\nDTEND:20240410T110000Z\r\nSUMMARY:" + uid +
+           "\r\nLOCATION:" + place + "\r\nATTENDEE;CN=" + attendee + ":mailto:" + attendee +
+           "@example.com\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// Files loaded together share one text for a place or an attendee they have in common; texts
+// that differ in their bytes alone (composed and decomposed accents) stay as written.
+TEST(EventStoreReadTest, FilesShareEqualPlacesAndAttendeesAndKeepTheirBytes) {
+    StoreFixture fixture;
+    const std::string composed = "Caf\xC3\xA9";    // é as one code point
+    const std::string decomposed = "Cafe\xCC\x81"; // e and a combining accent
+    fixture.write("home/mixed/a.ics", placedEvent("a", composed, "ann"));
+    fixture.write("home/mixed/b.ics", placedEvent("b", composed, "ann"));
+    fixture.write("home/mixed/c.ics", placedEvent("c", decomposed, "ann"));
+    fixture.remake([](EventStore::Options&) {});
+
+    const auto events = fixture.store().events(windowStart(), windowEnd(), std::vector<std::string>{"home/mixed"});
+    const StoreEvent& a = eventTitled(events, "a");
+    const StoreEvent& b = eventTitled(events, "b");
+    const StoreEvent& c = eventTitled(events, "c");
+    ASSERT_TRUE(a.location() && b.location() && c.location());
+    EXPECT_EQ(a.location()->str(), composed);
+    EXPECT_EQ(c.location()->str(), decomposed) << "the bytes as written";
+    EXPECT_EQ(a.location()->str().data(), b.location()->str().data()) << "one text for both";
+    EXPECT_NE(a.location()->str().data(), c.location()->str().data());
+    ASSERT_TRUE(a.attendees() && b.attendees());
+    EXPECT_EQ(a.attendees()->front().url.str().data(), b.attendees()->front().url.str().data());
+    EXPECT_EQ(a.attendees()->front(),
+              (StoreAttendee{"mailto:ann@example.com", "ann", ParticipantStatus::pending, false}));
+}
+
 TEST(EventStoreReadTest, AllDayFloatingAndBirthdayEvents) {
     StoreFixture fixture;
     const auto events = fixture.store().events(windowStart(), windowEnd());

@@ -1,5 +1,6 @@
 #include "platform/eventstore/internal/CalendarIndex.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
 #include "platform/eventstore/internal/ItemParser.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/TemporaryFiles.h"
 #include "platform/threads/FreedMemory.h"
 #include "platform/threads/ParallelFor.h"
@@ -80,6 +82,7 @@ struct PendingLoad {
     ItemEntry* item;
     bool reparse; // new, or its calendar's addresses changed: parse whatever the stamp
     LoadResult result = LoadResult::unchanged;
+    int folder = -1; // the calendar folder's open descriptor, when it could be opened
 };
 
 bool CalendarEntry::holdsEvents() const {
@@ -104,8 +107,8 @@ CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* use
       root_(std::move(root)), userZone_(userZone), warn_(std::move(warn)) {}
 
 std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
-                                                       const StoreCalendar& calendar) const {
-    ParseContext context{identifier, {}, userZone_, warn_};
+                                                       const StoreCalendar& calendar, TextPool* texts) const {
+    ParseContext context{identifier, {}, userZone_, warn_, texts, false};
     for (const std::string& address : calendar.addresses) {
         context.userAddresses.push_back(normalizedAddress(address));
     }
@@ -135,55 +138,108 @@ bool stampShowsUnchanged(const ItemEntry& item, const FileStamp& stamp) {
     return item.stamp == stamp && stamp.modifiedNanoseconds + stampTicksMargin < item.readAt;
 }
 
-// Looks at one item file again: parsed when new or changed, kept when only touched.
-LoadResult load(const CalendarIndex& index, const PendingLoad& pending) {
-    ItemEntry& item = *pending.item;
-    const std::filesystem::path path = pending.calendar->folder / pending.fileName;
-    const auto stamp = stampOf(path);
-    if (!stamp) {
-        return LoadResult::gone;
+// The bytes of the file a thread reads, kept from one file to the next: most item files are
+// small, and one buffer a thread saves an allocation a file. A buffer grown by a large file
+// is let go.
+std::string& readBuffer() {
+    thread_local std::string buffer;
+    return buffer;
+}
+
+void releaseLargeBuffer(std::string& buffer) {
+    constexpr std::size_t keptCapacity = 64 * 1024;
+    if (buffer.capacity() > keptCapacity) {
+        buffer = std::string();
     }
-    if (!pending.reparse && stampShowsUnchanged(item, *stamp)) {
-        return LoadResult::unchanged;
+}
+
+// Looks at one item file again: parsed when new or changed, kept when only touched. A file
+// that is new or must be parsed anyway is opened at once; a known one is looked at (one
+// fstatat) before it is read.
+LoadResult load(const CalendarIndex& index, const PendingLoad& pending, TextPool& texts) {
+    ItemEntry& item = *pending.item;
+    // Relative to the folder's descriptor when it could be opened, else by the whole path.
+    const std::string path =
+        pending.folder >= 0 ? std::string() : (pending.calendar->folder / pending.fileName).string();
+    const int folder = pending.folder >= 0 ? pending.folder : AT_FDCWD;
+    const char* name = pending.folder >= 0 ? pending.fileName.c_str() : path.c_str();
+    if (!pending.reparse) {
+        const auto stamp = files::stampAt(folder, name);
+        if (!stamp) {
+            return LoadResult::gone;
+        }
+        if (stampShowsUnchanged(item, *stamp)) {
+            return LoadResult::unchanged;
+        }
     }
     const std::int64_t readAt = wallClockNanoseconds();
-    auto snapshot = readSnapshot(path);
-    if (!snapshot) {
-        item = ItemEntry{}; // unreadable: the next look tries again
-        return LoadResult::changed;
+    std::string& bytes = readBuffer();
+    const files::FileRead read = files::readWholeRegularFileAt(folder, name, maxItemBytes, bytes);
+    if (read.result != files::FileReadResult::read) {
+        releaseLargeBuffer(bytes);
     }
-    if (snapshot->overLimit) {
-        if (!item.parsed && item.stamp == snapshot->stamp) {
+    switch (read.result) {
+    case files::FileReadResult::gone:
+        return LoadResult::gone;
+    case files::FileReadResult::unreadable:
+        item = ItemEntry{}; // the next look tries again
+        return LoadResult::changed;
+    case files::FileReadResult::overLimit:
+        if (!item.parsed && item.stamp == read.stamp) {
             return LoadResult::unchanged; // skipped before, and told so
         }
         item = ItemEntry{};
-        item.stamp = snapshot->stamp; // looked at again only when the file changes
+        item.stamp = read.stamp; // looked at again only when the file changes
         item.readAt = readAt;
-        index.warn()("skipping " + path.string() + ": " + tooLargeReason());
+        index.warn()("skipping " + (pending.calendar->folder / pending.fileName).string() + ": " + tooLargeReason());
         return LoadResult::changed;
+    case files::FileReadResult::read:
+        break;
     }
-    const std::uint64_t hash = contentHash(snapshot->bytes);
-    item.stamp = snapshot->stamp;
+    const std::uint64_t hash = contentHash(bytes);
+    item.stamp = read.stamp;
     item.readAt = readAt;
     if (!pending.reparse && item.hash == hash) {
         return LoadResult::unchanged; // touched, not changed
     }
     item.hash = hash;
     item.occurrencesByBucket.clear();
-    item.parsed = index.parse(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName,
-                              snapshot->bytes, *pending.calendar->calendar);
+    item.parsed = index.parse(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName, bytes,
+                              *pending.calendar->calendar, &texts);
+    releaseLargeBuffer(bytes);
     return LoadResult::changed;
+}
+
+// The calendar folders of the loads, each opened once for them all; a folder that cannot be
+// opened leaves its loads to go by the whole path.
+std::vector<files::FileDescriptor> openFolders(std::vector<PendingLoad>& loads) {
+    std::vector<files::FileDescriptor> folders;
+    std::map<const CalendarEntry*, int> opened;
+    for (PendingLoad& pending : loads) {
+        const auto [place, isNew] = opened.try_emplace(pending.calendar, -1);
+        if (isNew) {
+            files::FileDescriptor folder(::open(pending.calendar->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            place->second = folder.get();
+            if (folder) {
+                folders.push_back(std::move(folder));
+            }
+        }
+        pending.folder = place->second;
+    }
+    return folders;
 }
 
 } // namespace
 
 bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
+    const std::vector<files::FileDescriptor> folders = openFolders(loads);
+    TextPool texts;
     std::atomic<bool> changed{false};
     // Files are small: a run of them per hand-out keeps the threads off each other's counters.
     threads::parallelFor(
         loads.size(),
         [&](std::size_t i) {
-            loads[i].result = load(*this, loads[i]);
+            loads[i].result = load(*this, loads[i], texts);
             if (loads[i].result != LoadResult::unchanged) {
                 changed = true;
             }

@@ -14,6 +14,7 @@
 #include "platform/eventstore/internal/AtomicFile.h"
 #include "platform/eventstore/internal/BucketShares.h"
 #include "platform/eventstore/internal/ParsedItem.h"
+#include "platform/eventstore/internal/TextPool.h"
 #include "platform/eventstore/internal/Warning.h"
 
 namespace vantor::store {
@@ -91,8 +92,9 @@ public:
     std::optional<ChangedFiles> takeChangedFiles();
 
     // The parse of one file's text as this index reads it; none (after a warning) when malformed.
+    // Texts it shares with the other files of a load come from `texts` when given.
     std::shared_ptr<const ParsedItem> parse(const std::string& identifier, const std::string& text,
-                                            const StoreCalendar& calendar) const;
+                                            const StoreCalendar& calendar, TextPool* texts = nullptr) const;
 
 private:
     bool loadAll(std::vector<PendingLoad>& loads);

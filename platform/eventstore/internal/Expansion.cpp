@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/eventstore/internal/ItemParser.h"
 #include "platform/eventstore/internal/RuleIterator.h"
 
 namespace vantor::store {
@@ -374,7 +375,8 @@ bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, cons
     if (first >= to) {
         return false;
     }
-    if (!master.lastStart) {
+    const std::optional<TimePoint> lastStart = lastStartOf(master, userZone);
+    if (!lastStart) {
         return true;
     }
     TimePoint::duration longest = Length(master, userZone).longest();
@@ -385,7 +387,7 @@ bool mayOccurIn(const EventComponent& master, TimePoint from, TimePoint to, cons
             longest = std::max<TimePoint::duration>(longest, Seconds(durationSeconds(*date.periodDuration)));
         }
     }
-    return *master.lastStart + longest + std::chrono::hours(48) >= from;
+    return *lastStart + longest + std::chrono::hours(48) >= from;
 }
 
 } // namespace
@@ -444,6 +446,17 @@ std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltim
         }
     }
     return last;
+}
+
+std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltimezone* userZone) {
+    if (master.rules().empty()) {
+        int budget = maxCountingSteps; // nothing to count: the latest of the start and the RDATEs
+        return lastStartOf(master, userZone, budget);
+    }
+    return master.recurrence->lastStart.get([&] {
+        int budget = maxCountingSteps;
+        return lastStartOf(master, userZone, budget);
+    });
 }
 
 std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint from, TimePoint to,

@@ -85,6 +85,10 @@ std::vector<RawOccurrence> expandSeries(const EventSeries& series, TimePoint fro
 // (the steps taken are subtracted from it).
 std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltimezone* userZone, int& budget);
 
+// The same, with the budget its file's parse gave it: found once, when first asked for, and
+// kept with the master's rules. `userZone` is the one the file was parsed in.
+std::optional<TimePoint> lastStartOf(const EventComponent& master, const icaltimezone* userZone);
+
 // A DURATION in seconds, without overflow.
 std::int64_t durationSeconds(const icaldurationtype& duration);
 

@@ -156,15 +156,18 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     event.start = start;
     event.end = timeProperty(component, ICAL_DTEND_PROPERTY, zones);
     event.duration = duration(component);
-    Recurrence recurrence{rules(component), recurrenceDates(component, zones, context.userZone),
-                          exceptionDates(component, zones), timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones)};
-    if (recurrence.recurrenceId) {
+    auto recurrence = std::make_unique<Recurrence>();
+    recurrence->rules = rules(component);
+    recurrence->recurrenceDates = recurrenceDates(component, zones, context.userZone);
+    recurrence->exceptionDates = exceptionDates(component, zones);
+    recurrence->recurrenceId = timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones);
+    if (recurrence->recurrenceId) {
         icalproperty* property = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
         icalparameter* range = icalproperty_get_first_parameter(property, ICAL_RANGE_PARAMETER);
-        recurrence.thisAndFuture = range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
+        recurrence->thisAndFuture = range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
     }
-    if (!recurrence.empty()) {
-        event.recurrence = std::make_unique<const Recurrence>(std::move(recurrence));
+    if (!recurrence->empty()) {
+        event.recurrence = std::move(recurrence);
     }
 
     auto details = std::make_shared<EventDetails>();
@@ -174,6 +177,11 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     details->isAllDay = start.isDate;
     EventExtras extras{textProperty(component, ICAL_DESCRIPTION_PROPERTY), textProperty(component, ICAL_URL_PROPERTY),
                        attendees(component, context.userAddresses), organizer(component, context.userAddresses)};
+    if (context.texts != nullptr) {
+        context.texts->share(details->location);
+        context.texts->share(extras.attendees);
+        context.texts->share(extras.organizer);
+    }
     if (!extras.empty()) {
         details->extras = std::make_shared<const EventExtras>(std::move(extras));
     }
@@ -199,6 +207,9 @@ ReminderRecord reminderRecord(icalcomponent* component, const FileZones& zones, 
     reminder.itemIdentifier = context.identifier;
     reminder.title = textProperty(component, ICAL_SUMMARY_PROPERTY).value_or("");
     reminder.location = textProperty(component, ICAL_LOCATION_PROPERTY);
+    if (context.texts != nullptr) {
+        context.texts->share(reminder.location);
+    }
     reminder.notes = textProperty(component, ICAL_DESCRIPTION_PROPERTY);
     reminder.url = textProperty(component, ICAL_URL_PROPERTY);
     reminder.hasRecurrenceRules =
@@ -293,6 +304,39 @@ void markOverrides(EventSeries& series) {
 
 namespace {
 
+// The steps that counting every rule of the file to its end may take at most.
+std::int64_t countingSteps(const ParsedItem& item) {
+    std::int64_t steps = 0;
+    for (const EventSeries& series : item.series) {
+        if (series.master) {
+            for (const RecurrenceRule& rule : series.master->rules()) {
+                if (icaltime_is_null_time(rule.rule.until) && rule.rule.count > 0) {
+                    steps += rule.rule.count;
+                }
+            }
+        }
+    }
+    return steps;
+}
+
+// The rules of one file share maxCountingSteps to find where they end, in the order of the
+// series. Within it each series' end depends on its own rules only, and is found when first
+// needed; a file whose rules may need more finds every end here, in order, as they share it.
+void findSharedRuleEnds(const ParsedItem& item, const icaltimezone* userZone) {
+    if (countingSteps(item) <= maxCountingSteps) {
+        return;
+    }
+    int budget = maxCountingSteps;
+    for (const EventSeries& series : item.series) {
+        if (series.master) {
+            const std::optional<TimePoint> last = lastStartOf(*series.master, userZone, budget);
+            if (series.master->recurrence) {
+                series.master->recurrence->lastStart.get([&] { return last; });
+            }
+        }
+    }
+}
+
 // The longest line (after unfolding) that is read: libical's time grows with its square.
 constexpr std::size_t maxLineBytes = 1024 * 1024;
 
@@ -380,7 +424,8 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
         throw MalformedItem(tooLargeReason());
     }
     bool notText = false;
-    const std::string text = itemText(bytes, &notText);
+    std::string converted;
+    const std::string& text = itemText(bytes, converted, &notText);
     if (longestLine(text) > maxLineBytes) {
         throw MalformedItem("a line is longer than " + std::to_string(maxLineBytes / 1024) + " KiB");
     }
@@ -419,13 +464,11 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
     for (icalcomponent* component : containers.bare) {
         read(component);
     }
-    int budget = maxCountingSteps;
     for (auto& [key, draft] : drafts) {
         EventSeries entry;
-        entry.uid = key.starts_with('\0') ? Text() : Text(key);
+        entry.uid = key.starts_with('\0') || !context.keepUids ? Text() : Text(key);
         if (draft.master) {
             entry.master = std::move(draft.master->first);
-            entry.master->lastStart = lastStartOf(*entry.master, context.userZone, budget);
         }
         for (auto& [replaced, override] : draft.overrides) {
             entry.overrides.push_back(std::move(override.first));
@@ -436,6 +479,7 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
     if (!item.hasEvents() && !item.hasReminders()) {
         throw MalformedItem("no event or task that can be read");
     }
+    findSharedRuleEnds(item, context.userZone);
     return item;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/values/Text.h"
 #include "platform/eventstore/internal/ParsedItem.h"
+#include "platform/eventstore/internal/TextPool.h"
 #include "platform/eventstore/internal/Warning.h"
 
 namespace vantor::store {
@@ -24,6 +25,11 @@ struct ParseContext {
     std::vector<std::string> userAddresses; // normalised, see normalizedAddress
     const icaltimezone* userZone = nullptr;
     Warning warn; // for single components that are skipped
+    // Where places and the attendees' addresses and names are shared with other files; none
+    // keeps a copy for each.
+    TextPool* texts = nullptr;
+    // Whether each series keeps its UID, which only an edit of the file asks for.
+    bool keepUids = true;
 };
 
 // The largest .ics file that is read; larger ones are skipped with a warning.

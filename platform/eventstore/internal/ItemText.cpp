@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace vantor::store {
 namespace {
@@ -70,12 +71,14 @@ bool looksLikeNoText(const std::string& bytes) {
 
 } // namespace
 
-std::string itemText(const std::string& bytes, bool* wasNotText) {
+const std::string& itemText(const std::string& bytes, std::string& converted, bool* wasNotText) {
     if (startsWith(bytes, "\xFF\xFE", 2)) {
-        return fromUtf16(bytes, false);
+        converted = fromUtf16(bytes, false);
+        return converted;
     }
     if (startsWith(bytes, "\xFE\xFF", 2)) {
-        return fromUtf16(bytes, true);
+        converted = fromUtf16(bytes, true);
+        return converted;
     }
     if (wasNotText != nullptr) {
         *wasNotText = looksLikeNoText(bytes);
@@ -84,11 +87,16 @@ std::string itemText(const std::string& bytes, bool* wasNotText) {
     if (skip == 0 && bytes.find('\0') == std::string::npos) {
         return bytes;
     }
-    std::string text;
-    text.reserve(bytes.size() - skip);
-    std::copy_if(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end(), std::back_inserter(text),
+    converted.clear();
+    converted.reserve(bytes.size() - skip);
+    std::copy_if(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end(), std::back_inserter(converted),
                  [](char ch) { return ch != '\0'; });
-    return text;
+    return converted;
+}
+
+std::string itemText(const std::string& bytes, bool* wasNotText) {
+    std::string converted;
+    return itemText(bytes, converted, wasNotText);
 }
 
 } // namespace vantor::store

@@ -11,4 +11,8 @@ namespace vantor::store {
 // bytes other than line ends and tabs, as in an image or an archive), for the warning.
 std::string itemText(const std::string& bytes, bool* wasNotText = nullptr);
 
+// The same without a copy when the bytes are that text already (as nearly every file is):
+// `bytes` itself, else the text made in `converted`.
+const std::string& itemText(const std::string& bytes, std::string& converted, bool* wasNotText = nullptr);
+
 } // namespace vantor::store

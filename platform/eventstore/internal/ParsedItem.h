@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/values/Text.h"
@@ -89,6 +91,22 @@ private:
     std::string text_;
 };
 
+// A value made on first use by the thread that asks first; other threads asking meanwhile
+// wait for it. Neither copied nor moved: it stays where it was made.
+template <typename T>
+class OnFirstUse {
+public:
+    template <typename Make>
+    const T& get(Make&& make) const {
+        std::call_once(once_, [&] { value_ = std::forward<Make>(make)(); });
+        return value_;
+    }
+
+private:
+    mutable std::once_flag once_;
+    mutable T value_{};
+};
+
 // How a VEVENT repeats, or which occurrence of a series it replaces. Most events do neither:
 // they keep none of this rather than three empty vectors and an empty RECURRENCE-ID each,
 // which a store of many thousands of events would carry for nothing.
@@ -98,6 +116,11 @@ struct Recurrence {
     std::vector<TimeSpec> exceptionDates;        // EXDATE
     std::optional<TimeSpec> recurrenceId;        // set on an override
     bool thisAndFuture = false;                  // the override changes every later occurrence too
+    // A master's: the start of its last occurrence when every rule ends, none when one
+    // repeats without end. Found when a window first needs it (see lastStartOf in
+    // Expansion.h): counting a rule to its end takes longer than reading the file, and a
+    // series that starts after a window never needs it.
+    OnFirstUse<std::optional<TimePoint>> lastStart;
 
     bool empty() const { return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && !recurrenceId; }
 };
@@ -109,9 +132,6 @@ struct EventComponent {
     std::optional<TimeSpec> end;                  // DTEND
     std::optional<icaldurationtype> duration;     // DURATION
     std::unique_ptr<const Recurrence> recurrence; // none when the event has none of it
-    // The start of the last occurrence when every rule ends (UNTIL, COUNT), none when one
-    // repeats without end: a series that ended before a window is not expanded for it.
-    std::optional<TimePoint> lastStart;
 
     const std::vector<RecurrenceRule>& rules() const { return recurrenceOrNone().rules; }
     const std::vector<RecurrenceDate>& recurrenceDates() const { return recurrenceOrNone().recurrenceDates; }
