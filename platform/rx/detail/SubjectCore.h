@@ -116,7 +116,7 @@ private:
 };
 
 // The shared state of the subjects: a copy-on-write list of subscribers, serialised delivery
-// (see SerialEmitter for the rules; a subject keeps its own queue because delivery goes to
+// (see SerialOutput for the rules; a subject keeps its own queue because delivery goes to
 // a changing list), and optionally the latest value, replayed to each new subscriber.
 template <class T>
 class SubjectCore final : public std::enable_shared_from_this<SubjectCore<T>> {
