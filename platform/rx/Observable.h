@@ -41,7 +41,8 @@ private:
 // stream's rules, the operators' sinks do.
 template <class T, class SubscribeFunction>
 Observable<T> makeObservable(SubscribeFunction subscribe) {
-    return Observable<T>(makeShared<FunctionSource<T, SubscribeFunction>>(std::move(subscribe)));
+    return Observable<T>(
+        makeSharedAs<const ObservableSource<T>, FunctionSource<T, SubscribeFunction>>(std::move(subscribe)));
 }
 
 } // namespace detail

@@ -87,8 +87,8 @@ private:
 template <class T>
 Observer<T> Observer<T>::make(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
                               std::function<void()> onCompleted) {
-    return Observer(
-        detail::makeShared<detail::CallbackObserver<T>>(std::move(onNext), std::move(onError), std::move(onCompleted)));
+    return Observer(detail::makeSharedAs<ObserverBase<T>, detail::CallbackObserver<T>>(
+        std::move(onNext), std::move(onError), std::move(onCompleted)));
 }
 
 } // namespace vantor::rx

@@ -53,7 +53,7 @@ public:
         return subscribe(Observer<T>::make(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
 
-    Observer<T> asObserver() const { return Observer<T>(makeShared<SubjectInput<T>>(core_)); }
+    Observer<T> asObserver() const { return Observer<T>(makeSharedAs<ObserverBase<T>, SubjectInput<T>>(core_)); }
     Observable<T> asObservable() const {
         return makeObservable<T>([core = core_](const Observer<T>& observer) { return core->subscribe(observer); });
     }

@@ -129,7 +129,7 @@ private:
 
 template <class T, class Owner, class Tag>
 Observer<T> inputObserver(std::shared_ptr<Owner> owner, Tag tag) {
-    return Observer<T>(makeShared<InputObserver<T, Owner, Tag>>(std::move(owner), tag));
+    return Observer<T>(makeSharedAs<ObserverBase<T>, InputObserver<T, Owner, Tag>>(std::move(owner), tag));
 }
 
 } // namespace vantor::rx::detail

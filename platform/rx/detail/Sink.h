@@ -91,10 +91,12 @@ std::shared_ptr<SinkType> makeSink(Args&&... args) {
 }
 
 // Makes the sink, subscribes it to the source and returns the subscription's handle.
+// The sink is held through its base only, so no shared_ptr of the sink's own type is made.
 template <class SinkType, class In, class... Args>
 Disposable subscribeSink(const Observable<In>& source, Args&&... args) {
-    auto sink = makeSink<SinkType>(std::forward<Args>(args)...);
-    sink->addUpstream(source.subscribe(Observer<In>(sink)));
+    const auto sink = makeSharedAs<SinkBase, SinkType>(std::forward<Args>(args)...);
+    auto& typed = static_cast<SinkType&>(*sink);
+    sink->addUpstream(source.subscribe(Observer<In>(std::shared_ptr<ObserverBase<In>>(sink, &typed))));
     return Disposable::unowned(sink);
 }
 

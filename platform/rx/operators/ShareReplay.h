@@ -50,7 +50,8 @@ public:
 
         auto subscription = subject->subscribe(observer);
         if (connect) {
-            generation->connected(source_.subscribe(Observer<T>(makeShared<Connection>(generation, subject))));
+            generation->connected(
+                source_.subscribe(Observer<T>(makeSharedAs<ObserverBase<T>, Connection>(generation, subject))));
         }
         return ShareReplayGeneration::subscriberHandle(std::move(generation), std::move(subscription));
     }
