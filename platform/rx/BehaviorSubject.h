@@ -12,7 +12,7 @@ template <class T>
 class BehaviorSubject : public detail::SubjectHandle<T> {
 public:
     explicit BehaviorSubject(T initial) :
-          detail::SubjectHandle<T>(std::make_shared<detail::SubjectCore<T>>(true, std::move(initial))) {}
+          detail::SubjectHandle<T>(detail::makeShared<detail::SubjectCore<T>>(true, std::move(initial))) {}
 
     // The current value; rethrows the error when the subject ended with one.
     T value() const {

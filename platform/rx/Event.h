@@ -1,7 +1,8 @@
 #pragma once
 
 #include <exception>
-#include <variant>
+#include <optional>
+#include <utility>
 
 namespace vantor::rx {
 
@@ -12,33 +13,39 @@ struct Completed {};
 template <class T>
 class Event {
 public:
-    explicit Event(T value) : content_(std::move(value)) {}
-    explicit Event(std::exception_ptr error) : content_(std::move(error)) {}
-    explicit Event(Completed) : content_(Completed{}) {}
+    explicit Event(T value) : value_(std::move(value)) {}
+    explicit Event(std::exception_ptr error) : kind_(Kind::error), error_(std::move(error)) {}
+    explicit Event(Completed) : kind_(Kind::completed) {}
 
-    bool isNext() const { return content_.index() == 0; }
+    bool isNext() const { return kind_ == Kind::next; }
     bool isTerminal() const { return !isNext(); }
-    const T& value() const { return std::get<0>(content_); }
-    T& value() { return std::get<0>(content_); }
+    const T& value() const { return *value_; }
+    T& value() { return *value_; }
 
     // Calls onNext, onError or onCompleted on the observer-like target.
     template <class Target>
     void deliverTo(const Target& target) const {
-        switch (content_.index()) {
-        case 0:
-            target.onNext(std::get<0>(content_));
+        switch (kind_) {
+        case Kind::next:
+            target.onNext(*value_);
             break;
-        case 1:
-            target.onError(std::get<1>(content_));
+        case Kind::error:
+            target.onError(error_);
             break;
-        default:
+        case Kind::completed:
             target.onCompleted();
             break;
         }
     }
 
 private:
-    std::variant<T, std::exception_ptr, Completed> content_;
+    // An optional and a tag rather than a variant: the same events, without a visitor table
+    // instantiated for every value type.
+    enum class Kind : unsigned char { next, error, completed };
+
+    Kind kind_ = Kind::next;
+    std::optional<T> value_;
+    std::exception_ptr error_;
 };
 
 } // namespace vantor::rx

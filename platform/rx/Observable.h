@@ -9,6 +9,7 @@
 
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observer.h"
+#include "platform/rx/detail/SharedObject.h"
 
 namespace vantor::rx {
 
@@ -26,7 +27,7 @@ class Observable;
 namespace detail {
 
 template <class T, class SubscribeFunction>
-class FunctionSource final : public ObservableSource<T> {
+class FunctionSource final : public ObservableSource<T>, public SharedObject {
 public:
     explicit FunctionSource(SubscribeFunction subscribe) : subscribe_(std::move(subscribe)) {}
     Disposable subscribe(const Observer<T>& observer) const override { return subscribe_(observer); }
@@ -40,7 +41,8 @@ private:
 // stream's rules, the operators' sinks do.
 template <class T, class SubscribeFunction>
 Observable<T> makeObservable(SubscribeFunction subscribe) {
-    return Observable<T>(std::make_shared<const FunctionSource<T, SubscribeFunction>>(std::move(subscribe)));
+    return Observable<T>(
+        makeSharedAs<const ObservableSource<T>, FunctionSource<T, SubscribeFunction>>(std::move(subscribe)));
 }
 
 } // namespace detail

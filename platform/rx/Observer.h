@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/rx/detail/SharedObject.h"
+
 namespace vantor::rx {
 
 // The receiving end of a stream. A stream never calls one observer from two threads at
@@ -49,7 +51,7 @@ private:
 namespace detail {
 
 template <class T>
-class CallbackObserver final : public ObserverBase<T> {
+class CallbackObserver final : public ObserverBase<T>, public SharedObject {
 public:
     CallbackObserver(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
                      std::function<void()> onCompleted) :
@@ -85,8 +87,8 @@ private:
 template <class T>
 Observer<T> Observer<T>::make(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
                               std::function<void()> onCompleted) {
-    return Observer(
-        std::make_shared<detail::CallbackObserver<T>>(std::move(onNext), std::move(onError), std::move(onCompleted)));
+    return Observer(detail::makeSharedAs<ObserverBase<T>, detail::CallbackObserver<T>>(
+        std::move(onNext), std::move(onError), std::move(onCompleted)));
 }
 
 } // namespace vantor::rx

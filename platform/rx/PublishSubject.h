@@ -14,7 +14,7 @@ namespace detail {
 
 // The observer side of a subject: feeds it every event.
 template <class T>
-class SubjectInput final : public ObserverBase<T> {
+class SubjectInput final : public ObserverBase<T>, public SharedObject {
 public:
     explicit SubjectInput(std::shared_ptr<SubjectCore<T>> core) : core_(std::move(core)) {}
     void onNext(const T& value) override { core_->onNext(value); }
@@ -53,7 +53,7 @@ public:
         return subscribe(Observer<T>::make(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
 
-    Observer<T> asObserver() const { return Observer<T>(std::make_shared<SubjectInput<T>>(core_)); }
+    Observer<T> asObserver() const { return Observer<T>(makeSharedAs<ObserverBase<T>, SubjectInput<T>>(core_)); }
     Observable<T> asObservable() const {
         return makeObservable<T>([core = core_](const Observer<T>& observer) { return core->subscribe(observer); });
     }
@@ -78,7 +78,7 @@ private:
 template <class T>
 class PublishSubject : public detail::SubjectHandle<T> {
 public:
-    PublishSubject() : detail::SubjectHandle<T>(std::make_shared<detail::SubjectCore<T>>(false, std::nullopt)) {}
+    PublishSubject() : detail::SubjectHandle<T>(detail::makeShared<detail::SubjectCore<T>>(false, std::nullopt)) {}
 };
 
 } // namespace vantor::rx

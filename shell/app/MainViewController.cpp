@@ -1,7 +1,6 @@
 #include "shell/app/MainViewController.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -16,6 +15,7 @@
 #include "core/script/CalendarCommand.h"
 #include "core/script/CalendarScript.h"
 #include "core/selection/DateSelector.h"
+#include "core/services/LaunchAtLoginProviding.h"
 #include "core/services/Screen.h"
 #include "core/services/ScreenProviding.h"
 #include "core/services/WorkspaceServiceProviding.h"
@@ -27,7 +27,6 @@
 #include "core/text/LocalizedTexts.h"
 #include "events/model/EventListViewModel.h"
 #include "grid/model/CalendarViewModel.h"
-#include "platform/desktop/AutoLauncher.h"
 #include "platform/log/Log.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/rx/operators/CombineLatest.h"
@@ -49,13 +48,13 @@
 #include "settings/model/SettingsViewModel.h"
 #include "settings/view/SettingsViewController.h"
 #include "shell/app/ApplicationButtons.h"
+#include "shell/app/KeyHandler.h"
 #include "shell/app/MainItemPictures.h"
 #include "shell/app/NextItemMenu.h"
 #include "shell/app/NextItemsController.h"
 #include "shell/app/PopoverController.h"
 #include "shell/app/ShellMenus.h"
 #include "shell/app/StandardKeyActions.h"
-#include "shell/keys/view/PopoverKeyHandling.h"
 #include "shell/next/model/NextEventViewModel.h"
 #include "shell/next/view/NextEventView.h"
 #include "shell/popover/view/PopoverContentView.h"
@@ -63,14 +62,7 @@
 
 namespace vantor::shell {
 
-namespace {
-
-// The name the General tab records the popover's global shortcut under.
-const std::string showMainPopoverShortcut = "showMainPopover";
-
-} // namespace
-
-MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLauncher,
+MainViewController::MainViewController(std::shared_ptr<LaunchAtLoginProviding> autoLauncher,
                                        std::shared_ptr<WorkspaceServiceProviding> workspace,
                                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                                        std::shared_ptr<const DateProviding> dateProvider,
@@ -103,7 +95,7 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     reminderStatusItem_->setVisible(false);
 
     // 3. The settings; they register their defaults.
-    const std::weak_ptr<AutoLauncher> launcher = autoLauncher;
+    const std::weak_ptr<LaunchAtLoginProviding> launcher = autoLauncher;
     settingsViewModel_ = std::make_shared<SettingsViewModel>(std::move(autoLauncher), dateProvider_,
                                                              UserDefaults(settingsStore_), notificationCenter_);
     // 4. The choice of calendars.
@@ -198,7 +190,11 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
     setUpMainStatusItem();
     nextItems_->setUpItem(*eventStatusItem_, *eventViewModel_, *eventView_);
     nextItems_->setUpItem(*reminderStatusItem_, *reminderViewModel_, *reminderView_);
-    setUpKeyboard();
+    keyHandler_ = std::make_unique<KeyHandler>(isShowingDetails_, *settingsViewController_, *content_,
+                                               arrowSubject_.asObserver(), searchInputText_.asObserver(),
+                                               KeyActions{[this] { openSettings(); }, [this] { showSearchInput(); },
+                                                          [this] { quit(); }, [this] { toggleMainPopover(); }});
+    keyHandler_->install(platform_.globalShortcuts);
 
     // 17. Calendar access; the answers arrive later.
     calendarService_->requestAccess();
@@ -207,7 +203,7 @@ MainViewController::MainViewController(std::shared_ptr<AutoLauncher> autoLaunche
 }
 
 MainViewController::~MainViewController() {
-    keyboard_.removeEventMonitor();
+    keyHandler_.reset(); // no key reaches the controller while it goes
     // The popover's controller goes first (it is the last member): it takes the content back
     // out of a popover that is still open and deletes that popover.
 }
@@ -314,57 +310,6 @@ void MainViewController::setUpMainStatusItem() {
 
 MenuActions MainViewController::menuActions() {
     return MenuActions{[this] { openSettings(); }, [this] { showSearchInput(); }, [this] { quit(); }};
-}
-
-void MainViewController::setUpKeyboard() {
-    keyboard_.removeEventMonitor();
-    keyboard_.handler = [guard = QPointer<MainViewController>(this)](const QKeyEvent& event) {
-        if (!guard) {
-            return Keyboard::Disposition::passOn;
-        }
-        return guard->handleKey(event);
-    };
-    keyboard_.installEventMonitor();
-    if (platform_.globalShortcuts != nullptr) {
-        platform_.globalShortcuts->onKeyUp(showMainPopoverShortcut, [guard = QPointer<MainViewController>(this)] {
-            if (guard) {
-                guard->toggleMainPopover();
-            }
-        });
-    }
-}
-
-Keyboard::Disposition MainViewController::handleKey(const QKeyEvent& event) {
-    PopoverKeyState state;
-    state.isShowingDetails = isShowingDetails_.value();
-    state.settingsWindowShown = settingsViewController_->isVisible();
-    state.searchFieldEditing = content_->isSearchFieldEditing();
-    const PopoverKeyDecision decision =
-        decidePopoverKey(state, keyFromEvent(event.key(), event.modifiers(), event.text()));
-    switch (decision.action) {
-    case PopoverKeyAction::none:
-        break;
-    case PopoverKeyAction::dismissSettingsWindow:
-        settingsViewController_->close();
-        break;
-    case PopoverKeyAction::moveSelection:
-        arrowSubject_.onNext(decision.arrow);
-        break;
-    case PopoverKeyAction::quit:
-        quit();
-        break;
-    case PopoverKeyAction::showSearchField:
-        showSearchInput();
-        break;
-    case PopoverKeyAction::openSettingsWindow:
-        openSettings();
-        break;
-    case PopoverKeyAction::endSearch:
-        searchInputText_.onNext(std::string());
-        content_->setSearchInputHidden(true);
-        break;
-    }
-    return decision.passOn ? Keyboard::Disposition::passOn : Keyboard::Disposition::consume;
 }
 
 void MainViewController::toggleMainPopover() {

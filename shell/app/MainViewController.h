@@ -15,14 +15,11 @@
 #include "platform/rx/Unit.h"
 #include "shell/app/StatusItemClickHandler.h"
 #include "shell/keys/view/Key.h"
-#include "shell/keys/view/Keyboard.h"
 
-class QKeyEvent;
 class QMenu;
 class QWidget;
 
 namespace vantor {
-class AutoLauncher;
 class CalendarPickerViewModel;
 class CalendarScript;
 class CalendarServiceProviding;
@@ -31,6 +28,7 @@ class CommandRunning;
 class DateProviding;
 class EventListViewModel;
 class GlobalShortcuts;
+class LaunchAtLoginProviding;
 class NextEventView;
 class NextEventViewModel;
 class NotificationCenter;
@@ -56,6 +54,7 @@ class PopoverContentView;
 
 namespace vantor::shell {
 
+class KeyHandler;
 class NextItemsController;
 class PopoverController;
 struct MenuActions;
@@ -86,7 +85,8 @@ struct ShellPlatform {
 // NextItemsController's. Main thread only.
 class MainViewController final : public QObject {
 public:
-    MainViewController(std::shared_ptr<AutoLauncher> autoLauncher, std::shared_ptr<WorkspaceServiceProviding> workspace,
+    MainViewController(std::shared_ptr<LaunchAtLoginProviding> autoLauncher,
+                       std::shared_ptr<WorkspaceServiceProviding> workspace,
                        std::shared_ptr<const CalendarServiceProviding> calendarService,
                        std::shared_ptr<const DateProviding> dateProvider,
                        std::shared_ptr<const ScreenProviding> screenProvider,
@@ -121,10 +121,8 @@ private:
     void setUpSettingsMenu();
     void setUpMainStatusItem();
     MenuActions menuActions();
-    void setUpKeyboard();
     rx::Observable<TimePoint> makeDateSelection();
     void quit();
-    Keyboard::Disposition handleKey(const QKeyEvent& event);
 
     std::unique_ptr<statusbar::StatusItem> mainStatusItem_;
     std::unique_ptr<statusbar::StatusItem> eventStatusItem_;
@@ -157,7 +155,8 @@ private:
     rx::BehaviorSubject<std::string> searchInputText_{std::string()};
     rx::PublishSubject<Key::Arrow> arrowSubject_;
     rx::PublishSubject<rx::Unit> viewDidDisappear_;
-    Keyboard keyboard_;
+    // The keys, after what they act on so that they go first.
+    std::unique_ptr<KeyHandler> keyHandler_;
 
     std::shared_ptr<WorkspaceServiceProviding> workspace_;
     std::shared_ptr<const CalendarServiceProviding> calendarService_;

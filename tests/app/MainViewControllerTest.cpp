@@ -132,7 +132,7 @@ protected:
         platform.mainScheduler = day.scheduler;
         platform.mainAsyncScheduler = day.scheduler;
         platform.wallTimeScheduler = day.scheduler;
-        platform.quit = [] {};
+        platform.quit = [this] { ++quitRequests; };
         auto launcher = std::make_shared<AutoLauncher>(
             std::filesystem::path(folder.path().toStdString()) / "autostart" / "vantor-calendar.desktop", "/bin/true");
         controller = std::make_unique<MainViewController>(launcher, day.workspace, service, day.dateProvider, screens,
@@ -208,6 +208,7 @@ protected:
     NotificationCenter notifications;
     FakeStatusBar bar;
     std::unique_ptr<MainViewController> controller;
+    int quitRequests = 0;
 };
 
 TEST_F(MainViewControllerTest, ThePopoverListsTodaysItemsUnderTheGridAtFullHeight) {
@@ -409,6 +410,32 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
         controller->popover()->close();
         settle();
     }
+}
+
+TEST_F(MainViewControllerTest, ThePopoversCommandKeysShowTheSearchOpenTheSettingsAndQuit) {
+    start(false);
+    openPopover();
+    // As the keyboard does: to the popover's focused widget, else to the popover.
+    const auto press = [this](Qt::Key key, const QString& text) {
+        QWidget* const focused = controller->popover()->focusWidget();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QApplication::sendEvent(focused != nullptr ? focused : controller->popover(), &event);
+        settle();
+    };
+
+    ASSERT_TRUE(controller->popoverContent().searchInput().isHidden());
+    press(Qt::Key_F, QStringLiteral("f"));
+    EXPECT_FALSE(controller->popoverContent().searchInput().isHidden());
+
+    press(Qt::Key_Comma, QStringLiteral(","));
+    settings::SettingsViewController& window = controller->settingsViewController();
+    EXPECT_TRUE(window.isVisible());
+    window.close();
+    settle();
+
+    EXPECT_EQ(quitRequests, 0);
+    press(Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(quitRequests, 1);
 }
 
 TEST_F(MainViewControllerTest, TheSettingsMenusCalendarsSubmenuHoldsThePicker) {

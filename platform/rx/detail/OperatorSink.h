@@ -4,8 +4,10 @@
 #include <mutex>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
-#include "platform/rx/detail/SerialEmitter.h"
+#include "platform/rx/detail/SerialOutput.h"
 #include "platform/rx/detail/Sink.h"
 
 namespace vantor::rx::detail {
@@ -21,12 +23,13 @@ public:
 };
 
 // A sink fed by several upstreams, possibly on several threads: its state and its output
-// share one lock, and its output is serialised. What it emits is an Item, turned into the
-// output value by deliverItem() on the emitting thread without the lock held: an operator
-// whose user function makes the value (combineLatest's combine) emits the inputs and calls
-// the function there, so the function may feed the operator again without a deadlock.
+// share one lock, and its output is serialised (see SerialOutput). What it emits is an Item,
+// turned into the output value by deliverItem() on the emitting thread without the lock
+// held: an operator whose user function makes the value (combineLatest's combine) emits the
+// inputs and calls the function there, so the function may feed the operator again without
+// a deadlock.
 template <class Out, class Item = Out>
-class MergingSink : public Sink<Out> {
+class MergingSink : public Sink<Out>, public SerialOutput {
 public:
     using Sink<Out>::Sink;
 
@@ -38,16 +41,28 @@ public:
     }
 
 protected:
-    std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
+    using SerialOutput::lock;
 
-    // Each takes the lock held and returns with it released.
-    void emitNext(std::unique_lock<std::mutex>& lock, const Item& item) { emitter_.next(lock, item, Target{this}); }
-    void emitError(std::unique_lock<std::mutex>& lock, std::exception_ptr error) {
-        emitter_.error(lock, std::move(error), Target{this});
+    // Takes the lock held and returns with it released.
+    void emitNext(std::unique_lock<std::mutex>& lock, const Item& item) {
+        switch (admit(lock)) {
+        case Admission::dropped:
+            return;
+        case Admission::queued:
+            queued_.push_back(item);
+            lock.unlock();
+            return;
+        case Admission::deliver:
+            break;
+        }
+        try {
+            deliverItem(item);
+        } catch (...) {
+            abandon(lock);
+            throw;
+        }
+        drain(lock);
     }
-    void emitCompleted(std::unique_lock<std::mutex>& lock) { emitter_.completed(lock, Target{this}); }
-
-    bool ended() const { return emitter_.terminated(); }
 
     // Serialised, without the lock: passes the item on as the output value.
     virtual void deliverItem(const Item& item) {
@@ -72,15 +87,25 @@ protected:
     }
 
 private:
-    struct Target {
-        MergingSink* sink;
-        void onNext(const Item& item) const { sink->deliverItem(item); }
-        void onError(std::exception_ptr error) const { sink->forwardError(std::move(error)); }
-        void onCompleted() const { sink->forwardCompleted(); }
-    };
+    bool takeQueued() override {
+        draining_.swap(queued_);
+        return !draining_.empty();
+    }
+    void deliverTaken() override {
+        for (const auto& item : draining_) {
+            deliverItem(item);
+        }
+        draining_.clear();
+    }
+    void dropQueued() override {
+        queued_.clear();
+        draining_.clear();
+    }
+    void deliverError(std::exception_ptr error) override { this->forwardError(std::move(error)); }
+    void deliverCompleted() override { this->forwardCompleted(); }
 
-    std::mutex mutex_;
-    SerialEmitter<Item> emitter_;
+    std::vector<Item> queued_;
+    std::vector<Item> draining_;
 };
 
 // Tags of the upstreams of two-source operators.
@@ -90,7 +115,7 @@ struct FromTrigger {};
 
 // Feeds the events of one upstream into a method group of a shared sink.
 template <class T, class Owner, class Tag>
-class InputObserver final : public ObserverBase<T> {
+class InputObserver final : public ObserverBase<T>, public SharedObject {
 public:
     InputObserver(std::shared_ptr<Owner> owner, Tag tag) : owner_(std::move(owner)), tag_(tag) {}
     void onNext(const T& value) override { owner_->inputNext(tag_, value); }
@@ -104,7 +129,7 @@ private:
 
 template <class T, class Owner, class Tag>
 Observer<T> inputObserver(std::shared_ptr<Owner> owner, Tag tag) {
-    return Observer<T>(std::make_shared<InputObserver<T, Owner, Tag>>(std::move(owner), tag));
+    return Observer<T>(makeSharedAs<ObserverBase<T>, InputObserver<T, Owner, Tag>>(std::move(owner), tag));
 }
 
 } // namespace vantor::rx::detail

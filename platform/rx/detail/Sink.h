@@ -10,8 +10,30 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
+#include "platform/rx/detail/SharedObject.h"
 
 namespace vantor::rx::detail {
+
+// What every sink does whatever its values: whether it has stopped, and the upstream
+// subscriptions it disposes then. Compiled once, in Sink.cpp.
+class SinkBase : public DisposableBase, public SharedObject {
+public:
+    void dispose() override;
+    bool isDisposed() const override { return stopped_.load(std::memory_order_acquire); }
+
+    // Keeps an upstream subscription, disposing it at once when the sink has already stopped.
+    void addUpstream(Disposable upstream);
+
+protected:
+    // True for the first caller only: the sink has stopped now.
+    bool stop() { return !stopped_.exchange(true); }
+    void disposeUpstream();
+
+private:
+    std::atomic<bool> stopped_{false};
+    std::mutex upstreamMutex_;
+    std::vector<Disposable> upstream_;
+};
 
 // The per-subscription state of an operator: forwards to the downstream observer until the
 // stream ends or the subscription is disposed, and disposes its upstream subscriptions then.
@@ -19,28 +41,9 @@ namespace vantor::rx::detail {
 // given to the subscriber does not own it, so once the upstream lets it go (the stream
 // ended or was disposed) the sink and its downstream observer are released.
 template <class Out>
-class Sink : public DisposableBase {
+class Sink : public SinkBase {
 public:
     explicit Sink(Observer<Out> downstream) : downstream_(std::move(downstream)) {}
-
-    void dispose() override {
-        if (!stopped_.exchange(true)) {
-            disposeUpstream();
-        }
-    }
-    bool isDisposed() const override { return stopped_.load(std::memory_order_acquire); }
-
-    // Keeps an upstream subscription, disposing it at once when the sink has already stopped.
-    void addUpstream(Disposable upstream) {
-        {
-            const std::lock_guard lock(upstreamMutex_);
-            if (!isDisposed()) {
-                upstream_.push_back(std::move(upstream));
-                return;
-            }
-        }
-        upstream.dispose();
-    }
 
 protected:
     void forwardNext(const Out& value) const {
@@ -49,13 +52,13 @@ protected:
         }
     }
     void forwardError(std::exception_ptr error) {
-        if (!stopped_.exchange(true)) {
+        if (stop()) {
             downstream_.onError(std::move(error));
             disposeUpstream();
         }
     }
     void forwardCompleted() {
-        if (!stopped_.exchange(true)) {
+        if (stop()) {
             downstream_.onCompleted();
             disposeUpstream();
         }
@@ -77,35 +80,23 @@ protected:
     }
 
 private:
-    void disposeUpstream() {
-        std::vector<Disposable> upstream;
-        {
-            const std::lock_guard lock(upstreamMutex_);
-            upstream.swap(upstream_);
-        }
-        for (const auto& subscription : upstream) {
-            subscription.dispose();
-        }
-    }
-
     Observer<Out> downstream_;
-    std::atomic<bool> stopped_{false};
-    std::mutex upstreamMutex_;
-    std::vector<Disposable> upstream_;
 };
 
 // A new sink. Its own allocation, apart from the control block, so that the handles kept
 // after the stream has ended hold no more than the control block.
 template <class SinkType, class... Args>
 std::shared_ptr<SinkType> makeSink(Args&&... args) {
-    return std::shared_ptr<SinkType>(std::make_unique<SinkType>(std::forward<Args>(args)...));
+    return makeShared<SinkType>(std::forward<Args>(args)...);
 }
 
 // Makes the sink, subscribes it to the source and returns the subscription's handle.
+// The sink is held through its base only, so no shared_ptr of the sink's own type is made.
 template <class SinkType, class In, class... Args>
 Disposable subscribeSink(const Observable<In>& source, Args&&... args) {
-    auto sink = makeSink<SinkType>(std::forward<Args>(args)...);
-    sink->addUpstream(source.subscribe(Observer<In>(sink)));
+    const auto sink = makeSharedAs<SinkBase, SinkType>(std::forward<Args>(args)...);
+    auto& typed = static_cast<SinkType&>(*sink);
+    sink->addUpstream(source.subscribe(Observer<In>(std::shared_ptr<ObserverBase<In>>(sink, &typed))));
     return Disposable::unowned(sink);
 }
 

@@ -12,11 +12,11 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Event.h"
 #include "platform/rx/Observer.h"
+#include "platform/rx/detail/SharedObject.h"
 
 namespace vantor::rx::detail {
 
-template <class T>
-class SubjectCore;
+class SubjectCoreBase;
 
 // One subscriber of a subject: the observer, the first value it may receive and whether it
 // is still subscribed, so that disposal stops delivery even from a snapshot of the list.
@@ -27,49 +27,68 @@ class SubjectCore;
 // subscribing thread hands it that value, events that other threads deliver to it are kept
 // and then handed over by the subscribing thread, in order, so it never runs on two threads
 // at once and the current value always comes first, inside subscribe().
-template <class T>
-class SubjectSubscription final : public DisposableBase {
+//
+// This base holds what does not depend on the value type (compiled once, SubjectCore.cpp).
+class SubjectSubscriptionBase : public DisposableBase, public SharedObject {
 public:
-    SubjectSubscription(std::weak_ptr<SubjectCore<T>> core, Observer<T> observer, std::uint64_t firstSequence,
-                        bool gated) :
-          core_(std::move(core)),
-          observer_(std::move(observer)), firstSequence_(firstSequence), gated_(gated) {}
-
-    void dispose() override {
-        if (disposed_.exchange(true)) {
-            return;
-        }
-        if (const auto core = core_.lock()) {
-            core->unsubscribe(this);
-        }
-    }
+    void dispose() override;
     bool isDisposed() const override { return disposed_.load(std::memory_order_acquire); }
 
-    void deliver(const Event<T>& event, std::uint64_t sequence) {
-        if (sequence < firstSequence_ || isDisposed()) {
-            return;
-        }
-        if (gated_.load(std::memory_order_acquire) && keepWhileGated(event)) {
-            return;
-        }
-        event.deliverTo(observer_);
-    }
+    // The end of the stream: the error, or the completion when `completes`.
+    virtual void deliverEnding(std::exception_ptr error, bool completes, std::uint64_t sequence) = 0;
+
+protected:
+    SubjectSubscriptionBase(std::weak_ptr<SubjectCoreBase> core, std::uint64_t firstSequence, bool gated) :
+          core_(std::move(core)), firstSequence_(firstSequence), gated_(gated) {}
+
+    // Whether the event of the sequence number is for this subscriber.
+    bool accepts(std::uint64_t sequence) const { return sequence >= firstSequence_ && !isDisposed(); }
+    bool isGated() const { return gated_.load(std::memory_order_acquire); }
+
+private:
+    const std::weak_ptr<SubjectCoreBase> core_;
+    const std::uint64_t firstSequence_;
+    std::atomic<bool> disposed_{false};
+
+protected:
+    std::mutex gateMutex_;
+    std::atomic<bool> gated_;
+};
+
+template <class T>
+class SubjectSubscription final : public SubjectSubscriptionBase {
+public:
+    SubjectSubscription(std::weak_ptr<SubjectCoreBase> core, Observer<T> observer, std::uint64_t firstSequence,
+                        bool gated) :
+          SubjectSubscriptionBase(std::move(core), firstSequence, gated),
+          observer_(std::move(observer)) {}
+
     void deliverNext(const T& value, std::uint64_t sequence) {
-        if (sequence < firstSequence_ || isDisposed()) {
+        if (!accepts(sequence)) {
             return;
         }
-        if (gated_.load(std::memory_order_acquire) && keepWhileGated(Event<T>(value))) {
+        if (isGated() && keepWhileGated(Event<T>(value))) {
             return;
         }
         observer_.onNext(value);
     }
+    void deliverEnding(std::exception_ptr error, bool completes, std::uint64_t sequence) override {
+        if (!accepts(sequence)) {
+            return;
+        }
+        const Event<T> event = completes ? Event<T>(Completed{}) : Event<T>(std::move(error));
+        if (isGated() && keepWhileGated(event)) {
+            return;
+        }
+        event.deliverTo(observer_);
+    }
 
     // Hands the current value over on the subscribing thread, then what came meanwhile,
     // and opens the gate.
-    void deliverReplay(const Event<T>& event) {
+    void deliverReplay(const T& value) {
         try {
             if (!isDisposed()) {
-                event.deliverTo(observer_);
+                observer_.onNext(value);
             }
             for (;;) {
                 std::vector<Event<T>> kept;
@@ -106,42 +125,87 @@ private:
         return true;
     }
 
-    std::weak_ptr<SubjectCore<T>> core_;
     const Observer<T> observer_;
-    const std::uint64_t firstSequence_;
-    std::atomic<bool> disposed_{false};
-    std::atomic<bool> gated_;
-    std::mutex gateMutex_;
     std::vector<Event<T>> kept_;
 };
 
 // The shared state of the subjects: a copy-on-write list of subscribers, serialised delivery
-// (see SerialEmitter for the rules; a subject keeps its own queue because delivery goes to
+// (see SerialOutput for the rules; a subject keeps its own queue because delivery goes to
 // a changing list), and optionally the latest value, replayed to each new subscriber.
+//
+// This base holds what does not depend on the value type (compiled once, SubjectCore.cpp):
+// the list, the sequence numbers, the end of the stream and the delivery loop. SubjectCore
+// adds the values.
+class SubjectCoreBase : public SharedObject {
+public:
+    void onError(std::exception_ptr error) { terminate(std::move(error), false); }
+    void onCompleted() { terminate(nullptr, true); }
+
+    void unsubscribe(const SubjectSubscriptionBase* subscription);
+    std::exception_ptr error() const;
+    bool hasSubscribers() const;
+
+protected:
+    using List = std::vector<std::shared_ptr<SubjectSubscriptionBase>>;
+
+    SubjectCoreBase();
+
+    std::weak_ptr<SubjectCoreBase> weakSelf();
+    // Under the lock: adds the subscription to the list.
+    void addSubscriber(std::shared_ptr<SubjectSubscriptionBase> subscription);
+    // After the first delivery of an emission, the lock released: delivers what was queued
+    // meanwhile, then releases the subject to the next sender. Returns with the lock released.
+    void drain(std::unique_lock<std::mutex>& lock);
+    // After a throw from a delivery: forgets the queue so the throw can go back to the sender.
+    void abandon(std::unique_lock<std::mutex>& lock);
+
+    // The typed queue of values. Under the lock: moves the queued values aside; false when
+    // there are none.
+    virtual bool takeQueued() = 0;
+    // Delivers the values moved aside, each to the list of its moment, and forgets them.
+    // Takes the lock held, returns with it held; releases it around each delivery.
+    virtual void deliverTaken(std::unique_lock<std::mutex>& lock) = 0;
+    // Under the lock: forgets every queued value and every one moved aside.
+    virtual void dropQueued() = 0;
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> subscribers_;
+    std::uint64_t nextSequence_ = 0;
+    bool emitting_ = false;
+    // The end of the stream, once it came: its error, or completion when terminalCompletes_.
+    bool terminated_ = false;
+    bool terminalCompletes_ = false;
+    std::exception_ptr terminalError_;
+
+private:
+    void terminate(std::exception_ptr error, bool completes);
+    // After the end of the stream the subject lets its subscribers go.
+    std::shared_ptr<const List> takeSubscribers();
+
+    // The end waiting behind the queued values (it is always the last event).
+    bool terminalQueued_ = false;
+    std::uint64_t terminalSequence_ = 0;
+};
+
 template <class T>
-class SubjectCore final : public std::enable_shared_from_this<SubjectCore<T>> {
+class SubjectCore final : public SubjectCoreBase {
 public:
     using Subscription = SubjectSubscription<T>;
-    using List = std::vector<std::shared_ptr<Subscription>>;
 
     SubjectCore(bool replaysLatest, std::optional<T> initial) :
-          replaysLatest_(replaysLatest), latest_(initial ? std::make_shared<const T>(std::move(*initial)) : nullptr),
-          subscribers_(std::make_shared<const List>()) {}
-
-    SubjectCore(const SubjectCore&) = delete;
-    SubjectCore& operator=(const SubjectCore&) = delete;
+          replaysLatest_(replaysLatest), latest_(initial ? std::make_shared<const T>(std::move(*initial)) : nullptr) {}
 
     // Every subscriber gets a const reference to one copy of `value`, taken before the first
     // delivery: what the sender passed may be its own state, which a subscriber's reaction
     // (or the next value) can change while the later subscribers are still to be served.
     void onNext(const T& value) {
         std::unique_lock lock(mutex_);
-        if (terminal_) {
+        if (terminated_) {
             return;
         }
         const std::uint64_t sequence = nextSequence_++;
         if (emitting_) {
-            queue_.push_back(Pending{Event<T>(value), sequence});
+            queue_.push_back(Pending{value, sequence});
             if (replaysLatest_) {
                 latest_ = std::make_shared<const T>(value);
             }
@@ -156,49 +220,41 @@ public:
         emitting_ = true;
         const auto subscribers = subscribers_;
         lock.unlock();
-        deliverThenDrain(lock, [&] {
+        try {
             for (const auto& subscriber : *subscribers) {
-                subscriber->deliverNext(*delivered, sequence);
+                static_cast<Subscription&>(*subscriber).deliverNext(*delivered, sequence);
             }
-        });
+        } catch (...) {
+            abandon(lock);
+            throw;
+        }
+        drain(lock);
     }
-
-    void onError(std::exception_ptr error) { terminate(Event<T>(std::move(error))); }
-    void onCompleted() { terminate(Event<T>(Completed{})); }
 
     Disposable subscribe(const Observer<T>& observer) {
         std::unique_lock lock(mutex_);
-        if (terminal_) {
-            const Event<T> terminal = *terminal_;
+        if (terminated_) {
+            const bool completes = terminalCompletes_;
+            const std::exception_ptr error = terminalError_;
             lock.unlock();
-            terminal.deliverTo(observer);
+            if (completes) {
+                observer.onCompleted();
+            } else {
+                observer.onError(error);
+            }
             return Disposable();
         }
         const bool replays = replaysLatest_ && latest_ != nullptr;
-        auto subscription = std::make_shared<Subscription>(this->weak_from_this(), observer, nextSequence_, replays);
-        auto subscribers = std::make_shared<List>(*subscribers_);
-        subscribers->push_back(subscription);
-        subscribers_ = std::move(subscribers);
+        auto subscription = makeShared<Subscription>(weakSelf(), observer, nextSequence_, replays);
+        addSubscriber(subscription);
         if (replays) {
             // Handed over here, on the subscribing thread, even while another thread delivers:
             // the subscriber has the current value when subscribe() returns.
-            const Event<T> replay(*latest_);
+            const T replay(*latest_);
             lock.unlock();
             subscription->deliverReplay(replay);
         }
         return Disposable::unowned(subscription);
-    }
-
-    void unsubscribe(const Subscription* subscription) {
-        const std::lock_guard lock(mutex_);
-        auto subscribers = std::make_shared<List>();
-        subscribers->reserve(subscribers_->size());
-        for (const auto& entry : *subscribers_) {
-            if (entry.get() != subscription) {
-                subscribers->push_back(entry);
-            }
-        }
-        subscribers_ = std::move(subscribers);
     }
 
     std::optional<T> latest() const {
@@ -210,95 +266,35 @@ public:
         return latest ? std::optional<T>(*latest) : std::nullopt;
     }
 
-    std::exception_ptr error() const {
-        const std::lock_guard lock(mutex_);
-        return errorPointer_;
-    }
-
-    bool hasSubscribers() const {
-        const std::lock_guard lock(mutex_);
-        return !subscribers_->empty();
-    }
-
 private:
-    // A queued event.
+    // A queued value.
     struct Pending {
-        Event<T> event;
+        T value;
         std::uint64_t sequence;
     };
 
-    void terminate(Event<T> event) {
-        std::unique_lock lock(mutex_);
-        if (terminal_) {
-            return;
-        }
-        terminal_ = event;
-        event.deliverTo(ErrorRecorder{&errorPointer_});
-        const std::uint64_t sequence = nextSequence_++;
-        if (emitting_) {
-            queue_.push_back(Pending{std::move(event), sequence});
-            return;
-        }
-        emitting_ = true;
-        const auto subscribers = takeSubscribers();
-        lock.unlock();
-        deliverThenDrain(lock, [&] {
+    bool takeQueued() override {
+        draining_.swap(queue_);
+        return !draining_.empty();
+    }
+    void deliverTaken(std::unique_lock<std::mutex>& lock) override {
+        for (const auto& pending : draining_) {
+            const auto subscribers = subscribers_;
+            lock.unlock();
             for (const auto& subscriber : *subscribers) {
-                subscriber->deliver(event, sequence);
+                static_cast<Subscription&>(*subscriber).deliverNext(pending.value, pending.sequence);
             }
-        });
-    }
-
-    // Records the error of a terminal event, for BehaviorSubject::value().
-    struct ErrorRecorder {
-        std::exception_ptr* target;
-        void onNext(const T&) const {}
-        void onError(std::exception_ptr error) const { *target = std::move(error); }
-        void onCompleted() const {}
-    };
-
-    // After the end of the stream the subject lets its subscribers go.
-    std::shared_ptr<const List> takeSubscribers() {
-        return std::exchange(subscribers_, std::make_shared<const List>());
-    }
-
-    template <class Deliver>
-    void deliverThenDrain(std::unique_lock<std::mutex>& lock, Deliver&& deliver) {
-        try {
-            deliver();
             lock.lock();
-            while (!queue_.empty()) {
-                draining_.swap(queue_);
-                for (auto& pending : draining_) {
-                    const auto subscribers = pending.event.isTerminal() ? takeSubscribers() : subscribers_;
-                    lock.unlock();
-                    for (const auto& subscriber : *subscribers) {
-                        subscriber->deliver(pending.event, pending.sequence);
-                    }
-                    lock.lock();
-                }
-                draining_.clear();
-            }
-            emitting_ = false;
-        } catch (...) {
-            if (!lock.owns_lock()) {
-                lock.lock();
-            }
-            emitting_ = false;
-            queue_.clear();
-            draining_.clear();
-            throw;
         }
+        draining_.clear();
+    }
+    void dropQueued() override {
+        queue_.clear();
+        draining_.clear();
     }
 
-    mutable std::mutex mutex_;
     const bool replaysLatest_;
     std::shared_ptr<const T> latest_; // none until the first value; never changed, only replaced
-    std::shared_ptr<const List> subscribers_;
-    std::uint64_t nextSequence_ = 0;
-    bool emitting_ = false;
-    std::optional<Event<T>> terminal_;
-    std::exception_ptr errorPointer_;
     std::vector<Pending> queue_;
     std::vector<Pending> draining_;
 };

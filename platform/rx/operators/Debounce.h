@@ -15,9 +15,7 @@ namespace vantor::rx {
 namespace detail {
 
 template <class T>
-class DebounceSink final : public MergingSink<T>,
-                           public ObserverBase<T>,
-                           public std::enable_shared_from_this<DebounceSink<T>> {
+class DebounceSink final : public MergingSink<T>, public ObserverBase<T> {
 public:
     DebounceSink(Observer<T> downstream, Duration quiet, SchedulerPtr scheduler) :
           MergingSink<T>(std::move(downstream)), quiet_(quiet), scheduler_(std::move(scheduler)),
@@ -32,7 +30,7 @@ public:
             pending_ = value;
             id = ++latest_;
         }
-        timer_->replace(scheduler_->scheduleAfter(quiet_, [self = this->shared_from_this(), id] { self->fire(id); }));
+        timer_->replace(scheduler_->scheduleAfter(quiet_, [self = sharedFromThis(this), id] { self->fire(id); }));
     }
     void onError(std::exception_ptr error) override {
         auto lock = this->lock();

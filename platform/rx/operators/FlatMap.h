@@ -87,7 +87,7 @@ protected:
             innerActive_ = true;
         }
         inner_->replace(Disposable());
-        auto subscription = inner.subscribe(inputObserver<Out>(selfPointer(), id));
+        auto subscription = inner.subscribe(inputObserver<Out>(sharedFromThis(this), id));
         bool stillCurrent = false;
         {
             const auto lock = this->lock();
@@ -101,8 +101,6 @@ protected:
         }
     }
 
-    virtual std::shared_ptr<SwitchingSink> selfPointer() = 0;
-
 private:
     F select_;
     std::shared_ptr<SerialDisposable> inner_;
@@ -112,14 +110,10 @@ private:
 };
 
 template <class In, class Out, class F, bool First>
-class FlatMapSink final : public SwitchingSink<In, Out, F>,
-                          public std::enable_shared_from_this<FlatMapSink<In, Out, F, First>> {
+class FlatMapSink final : public SwitchingSink<In, Out, F> {
 public:
     using SwitchingSink<In, Out, F>::SwitchingSink;
     void onNext(const In& value) override { this->switchTo(value, First); }
-
-private:
-    std::shared_ptr<SwitchingSink<In, Out, F>> selfPointer() override { return this->shared_from_this(); }
 };
 
 template <bool First, class F>

@@ -39,7 +39,7 @@ private:
 // and only the thread that raised it from zero subscribes, looping while more came, so the
 // position in the list is touched by one thread at a time and no completion is lost.
 template <class T>
-class ConcatSink final : public OperatorSink<T, T>, public std::enable_shared_from_this<ConcatSink<T>> {
+class ConcatSink final : public OperatorSink<T, T> {
 public:
     ConcatSink(Observer<T> downstream, std::vector<Observable<T>> sources) :
           OperatorSink<T, T>(std::move(downstream)), sources_(std::move(sources)),
@@ -61,7 +61,7 @@ public:
                 return;
             }
             const std::size_t index = next_++;
-            current_->replace(sources_[index].subscribe(Observer<T>(this->shared_from_this())));
+            current_->replace(sources_[index].subscribe(Observer<T>(sharedFromThis(this))));
         } while (pending_.fetch_sub(1, std::memory_order_acq_rel) != 1);
     }
 

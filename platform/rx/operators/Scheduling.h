@@ -18,9 +18,7 @@ namespace detail {
 // Queues the events and delivers them in order on the scheduler, one run at a time, so that
 // a concurrent scheduler still delivers serially.
 template <class T>
-class ObserveOnSink final : public Sink<T>,
-                            public ObserverBase<T>,
-                            public std::enable_shared_from_this<ObserveOnSink<T>> {
+class ObserveOnSink final : public Sink<T>, public ObserverBase<T> {
 public:
     ObserveOnSink(Observer<T> downstream, SchedulerPtr scheduler) :
           Sink<T>(std::move(downstream)), scheduler_(std::move(scheduler)), run_(std::make_shared<SerialDisposable>()) {
@@ -41,7 +39,7 @@ private:
             }
             scheduled_ = true;
         }
-        run_->replace(scheduler_->scheduleNow([self = this->shared_from_this()] { self->drain(); }));
+        run_->replace(scheduler_->scheduleNow([self = sharedFromThis(this)] { self->drain(); }));
     }
 
     void drain() {

@@ -10,6 +10,7 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
+#include "platform/rx/detail/ShareReplayGeneration.h"
 #include "platform/rx/detail/SubjectCore.h"
 
 namespace vantor::rx {
@@ -30,7 +31,7 @@ namespace detail {
 // gone, and the last one disposes the connection; and a source that goes without ending
 // takes the subject and its subscribers with it.
 template <class T>
-class ShareReplayState final {
+class ShareReplayState final : public SharedObject {
 public:
     explicit ShareReplayState(Observable<T> source) : source_(std::move(source)) {}
 
@@ -40,8 +41,8 @@ public:
         auto generation = generation_;
         const bool connect = !subject || !generation || !generation->join();
         if (connect) {
-            subject = std::make_shared<SubjectCore<T>>(true, std::nullopt);
-            generation = std::make_shared<Generation>();
+            subject = makeShared<SubjectCore<T>>(true, std::nullopt);
+            generation = ShareReplayGeneration::start();
             subject_ = subject;
             generation_ = generation;
         }
@@ -49,76 +50,17 @@ public:
 
         auto subscription = subject->subscribe(observer);
         if (connect) {
-            generation->connected(source_.subscribe(Observer<T>(std::make_shared<Connection>(generation, subject))));
+            generation->connected(
+                source_.subscribe(Observer<T>(makeSharedAs<ObserverBase<T>, Connection>(generation, subject))));
         }
-        return Disposable::create([generation, subscription] {
-            subscription.dispose();
-            generation->leave();
-        });
+        return ShareReplayGeneration::subscriberHandle(std::move(generation), std::move(subscription));
     }
 
 private:
-    // One connection's subscriber count and handle. Starts with its first subscriber.
-    class Generation final {
-    public:
-        // Counts another subscriber; false once the generation has ended.
-        bool join() {
-            const std::lock_guard lock(mutex_);
-            if (ended_) {
-                return false;
-            }
-            ++subscribers_;
-            return true;
-        }
-
-        // Keeps the connection's handle, disposing it at once when the generation has
-        // already ended (every subscriber left, or the source ended, while connecting).
-        void connected(Disposable connection) {
-            {
-                const std::lock_guard lock(mutex_);
-                if (!ended_) {
-                    connection_ = std::move(connection);
-                    return;
-                }
-            }
-            connection.dispose();
-        }
-
-        void leave() {
-            Disposable connection;
-            {
-                const std::lock_guard lock(mutex_);
-                if (ended_ || --subscribers_ > 0) {
-                    return;
-                }
-                ended_ = true;
-                connection = std::exchange(connection_, Disposable());
-            }
-            connection.dispose();
-        }
-
-        // The source ended: the next subscriber connects afresh.
-        void end() {
-            Disposable connection;
-            {
-                const std::lock_guard lock(mutex_);
-                ended_ = true;
-                connection = std::exchange(connection_, Disposable());
-            }
-            connection.dispose();
-        }
-
-    private:
-        std::mutex mutex_;
-        std::size_t subscribers_ = 1;
-        bool ended_ = false;
-        Disposable connection_;
-    };
-
     // Feeds the source's events into one generation's subject.
-    class Connection final : public ObserverBase<T> {
+    class Connection final : public ObserverBase<T>, public SharedObject {
     public:
-        Connection(std::shared_ptr<Generation> generation, std::shared_ptr<SubjectCore<T>> subject) :
+        Connection(std::shared_ptr<ShareReplayGeneration> generation, std::shared_ptr<SubjectCore<T>> subject) :
               generation_(std::move(generation)), subject_(std::move(subject)) {}
         void onNext(const T& value) override { subject_->onNext(value); }
         void onError(std::exception_ptr error) override {
@@ -131,14 +73,14 @@ private:
         }
 
     private:
-        const std::shared_ptr<Generation> generation_;
+        const std::shared_ptr<ShareReplayGeneration> generation_;
         const std::shared_ptr<SubjectCore<T>> subject_;
     };
 
     const Observable<T> source_;
     std::mutex mutex_;
     std::weak_ptr<SubjectCore<T>> subject_;
-    std::shared_ptr<Generation> generation_;
+    std::shared_ptr<ShareReplayGeneration> generation_;
 };
 
 } // namespace detail
@@ -148,7 +90,7 @@ private:
 // source is disposed, and a later subscriber starts afresh).
 inline auto shareReplay() {
     return makePipe([]<class T>(const Observable<T>& source) {
-        auto state = std::make_shared<detail::ShareReplayState<T>>(source);
+        auto state = detail::makeShared<detail::ShareReplayState<T>>(source);
         return detail::makeObservable<T>([state](const Observer<T>& observer) { return state->subscribe(observer); });
     });
 }
