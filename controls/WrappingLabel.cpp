@@ -36,20 +36,22 @@ void WrappingLabel::remeasureOnChange() const {
     }
     QTextLayout layout;
     const qreal height = layOut(layout, QWIDGETSIZE_MAX);
-    measured_ = Measures{
-        text(), font(), QSize(static_cast<int>(std::ceil(layout.maximumWidth())), static_cast<int>(std::ceil(height)))};
+    measured_ = Measures{text(), font(),
+                         QSize(static_cast<int>(std::ceil(layout.maximumWidth())), static_cast<int>(std::ceil(height))),
+                         HeightsForWidths()};
 }
 
 int WrappingLabel::heightForWidth(int width) const {
     remeasureOnChange();
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
-    if (measured_->width != inner) {
+    std::optional<int> height = measured_->heights.at(inner);
+    if (!height) {
         QTextLayout layout;
-        measured_->height = static_cast<int>(std::ceil(layOut(layout, inner)));
-        measured_->width = inner;
+        height = static_cast<int>(std::ceil(layOut(layout, inner)));
+        measured_->heights.remember(inner, *height);
     }
-    return measured_->height + margins.top() + margins.bottom();
+    return *height + margins.top() + margins.bottom();
 }
 
 QSize WrappingLabel::sizeHint() const {
