@@ -36,12 +36,13 @@ private:
     void remeasureOnChange() const;
 
     // The text's measures, for the text and font they were taken with: the size of the
-    // whole text on one line and the heights last asked for at a width (of the text itself,
-    // without the margins).
+    // whole text on one line, from which width on it stays so, and the heights last asked
+    // for at a width (of the text itself, without the margins).
     struct Measures {
         QString text;
         QFont font;
         QSize oneLine;
+        int oneLineFrom = 0; // the least width known to hold each of its lines unbroken
         HeightsForWidths heights;
     };
     mutable std::optional<Measures> measured_;
