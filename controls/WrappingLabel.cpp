@@ -34,22 +34,32 @@ void WrappingLabel::remeasureOnChange() const {
     if (measured_ && measured_->text == text() && measured_->font == font()) {
         return;
     }
-    QTextLayout layout;
-    const qreal height = layOut(layout, QWIDGETSIZE_MAX);
-    measured_ = Measures{
-        text(), font(), QSize(static_cast<int>(std::ceil(layout.maximumWidth())), static_cast<int>(std::ceil(height)))};
+    QTextLayout unbounded;
+    const qreal height = layOut(unbounded, QWIDGETSIZE_MAX);
+    const QSize oneLine(static_cast<int>(std::ceil(unbounded.maximumWidth())), static_cast<int>(std::ceil(height)));
+    // Laid out once more at its own width: a glyph that reaches past its advance at the end
+    // of a line may break the line there. Lines that stay unbroken at a width do so at every
+    // greater width, so every width from there on has the height of the unbroken lines.
+    QTextLayout atOwnWidth;
+    layOut(atOwnWidth, oneLine.width());
+    const int oneLineFrom = atOwnWidth.lineCount() == unbounded.lineCount() ? oneLine.width() : QWIDGETSIZE_MAX;
+    measured_ = Measures{text(), font(), oneLine, oneLineFrom, HeightsForWidths()};
 }
 
 int WrappingLabel::heightForWidth(int width) const {
     remeasureOnChange();
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
-    if (measured_->width != inner) {
-        QTextLayout layout;
-        measured_->height = static_cast<int>(std::ceil(layOut(layout, inner)));
-        measured_->width = inner;
+    std::optional<int> height = measured_->heights.at(inner);
+    if (!height && inner >= measured_->oneLineFrom) {
+        height = measured_->oneLine.height();
     }
-    return measured_->height + margins.top() + margins.bottom();
+    if (!height) {
+        QTextLayout layout;
+        height = static_cast<int>(std::ceil(layOut(layout, inner)));
+        measured_->heights.remember(inner, *height);
+    }
+    return *height + margins.top() + margins.bottom();
 }
 
 QSize WrappingLabel::sizeHint() const {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 
+#include "controls/HeightsForWidths.h"
 #include "controls/Label.h"
 
 class QTextLayout;
@@ -35,13 +36,14 @@ private:
     void remeasureOnChange() const;
 
     // The text's measures, for the text and font they were taken with: the size of the
-    // whole text on one line and the latest height asked for at a width.
+    // whole text on one line, from which width on it stays so, and the heights last asked
+    // for at a width (of the text itself, without the margins).
     struct Measures {
         QString text;
         QFont font;
         QSize oneLine;
-        int width = -1; // of the latest height; -1 for none
-        int height = 0;
+        int oneLineFrom = 0; // the least width known to hold each of its lines unbroken
+        HeightsForWidths heights;
     };
     mutable std::optional<Measures> measured_;
 };

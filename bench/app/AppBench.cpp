@@ -9,7 +9,8 @@
 // - a click on the popover's next-month button to the event list painted with the new
 //   month's rows, over several months (the list's rows are checked to be those of the
 //   generated calendars, and the month title to change), and the main thread's processor
-//   time over each change (less noisy than the wall time on a busy machine);
+//   time over each change (less noisy than the wall time on a busy machine), and when the
+//   changes ran, for a profile of them alone;
 // - the wake-ups of the idle process over the given seconds (the context switches of all its
 //   threads, getrusage), with the popover open and closed; while open, the popover's paints
 //   and the widgets painted most; the same paints with the next event's details open;
@@ -313,6 +314,8 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
         QObject::connect(list, &vantor::EventListView::contentChanged, [&rebuilds] { ++rebuilds; });
     std::vector<double> changes;
     std::vector<double> mainThread;
+    timespec windowStart{};
+    ::clock_gettime(CLOCK_MONOTONIC, &windowStart);
     for (int month = 0; month < 8; ++month) {
         const QString titleBefore = title->text();
         rebuilds = 0;
@@ -342,6 +345,12 @@ bool reportMonthChanges(vantor::shell::MainViewController& controller, PaintWatc
             title->text().toUtf8().constData(), texts.size(), rebuilds, changes.back(), mainThread.back());
     }
     QObject::disconnect(counting);
+    // For a profile of the changes alone: perf record -k CLOCK_MONOTONIC, then --time.
+    timespec windowEnd{};
+    ::clock_gettime(CLOCK_MONOTONIC, &windowEnd);
+    std::printf("month changes from %ld.%06ld to %ld.%06ld s (CLOCK_MONOTONIC)\n",
+                static_cast<long>(windowStart.tv_sec), windowStart.tv_nsec / 1000, static_cast<long>(windowEnd.tv_sec),
+                windowEnd.tv_nsec / 1000);
     std::vector<double> sorted = changes;
     std::sort(sorted.begin(), sorted.end());
     std::printf("click on the next month to the list painted: median %.1f ms (min %.1f, max %.1f)\n",

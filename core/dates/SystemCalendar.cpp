@@ -108,10 +108,12 @@ TimeZone systemTimeZone(const SystemEnvironment& environment) {
     return TimeZone{"UTC"};
 }
 
-CurrentCalendar::CurrentCalendar(SystemEnvironment environment) : environment_(std::move(environment)) {}
+CurrentCalendar::CurrentCalendar(SystemEnvironment environment, CalendarRechecks rechecks) :
+      environment_(std::move(environment)), rechecks_(std::move(rechecks)) {}
 
 std::shared_ptr<const CurrentCalendar> CurrentCalendar::system() {
-    static const auto instance = std::make_shared<const CurrentCalendar>(SystemEnvironment::process());
+    static const auto instance = std::make_shared<const CurrentCalendar>(
+        SystemEnvironment::process(), CalendarRechecks{.interval = systemRecheckInterval});
     return instance;
 }
 
@@ -130,13 +132,29 @@ std::string CurrentCalendar::fingerprint() const {
 }
 
 Calendar CurrentCalendar::calendar() const {
-    std::string now = fingerprint();
-    const std::lock_guard lock(mutex_);
-    if (!calendar_ || now != fingerprint_) {
-        calendar_ = Calendar::forLocale(systemLocale(environment_), systemTimeZone(environment_));
-        fingerprint_ = std::move(now);
+    const auto now = rechecks_.clock();
+    std::uint64_t recheck = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        if (calendar_ && lookedAtRecheck_ == recheckCount_ && now - lookedAt_ < rechecks_.interval) {
+            return *calendar_;
+        }
+        recheck = recheckCount_;
     }
+    std::string seen = fingerprint();
+    const std::lock_guard lock(mutex_);
+    if (!calendar_ || seen != fingerprint_) {
+        calendar_ = Calendar::forLocale(systemLocale(environment_), systemTimeZone(environment_));
+        fingerprint_ = std::move(seen);
+    }
+    lookedAt_ = now;
+    lookedAtRecheck_ = recheck;
     return *calendar_;
+}
+
+void CurrentCalendar::recheck() const {
+    const std::lock_guard lock(mutex_);
+    ++recheckCount_;
 }
 
 } // namespace vantor

@@ -17,6 +17,7 @@
 #include "controls/DisplayText.h"
 #include "controls/Fonts.h"
 #include "controls/Layout.h"
+#include "controls/MeasuredLabel.h"
 #include "controls/Palette.h"
 #include "controls/SymbolImages.h"
 #include "controls/ViewEvents.h"
@@ -103,7 +104,7 @@ void ColorBar::paintEvent(QPaintEvent*) {
 EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent) :
       QWidget(parent), viewModel_(std::move(viewModel)), icon_(new QLabel(this)),
       title_(new controls::WrappingLabel(this)), subtitle_(new controls::Label(this)),
-      duration_(new controls::Label(this)), progress_(new QWidget(this)),
+      duration_(new controls::MeasuredLabel(this)), progress_(new QWidget(this)),
       linkBtn_(new controls::ImageButton({}, Qt::PointingHandCursor, this)),
       colorBar_(new ColorBar(toQColor(viewModel_->color), viewModel_->barStyle, this)),
       fade_(new QGraphicsOpacityEffect(this)) {

@@ -90,6 +90,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                                                                 commandOf(remindersAppCommandKey), runner);
     // 5. The calendar service over the calendar folder.
     const std::shared_ptr<const CurrentCalendar> currentCalendar = CurrentCalendar::system();
+    // The calendar looks at the zone and locale again when they are reported changed, before
+    // anyone told of the change (subscribed later, so served later) reads it.
+    notificationCenter_.notifications(notifications::currentLocaleDidChange)
+        .subscribe([currentCalendar](const Notification&) { currentCalendar->recheck(); })
+        .disposedBy(calendarRechecks_);
     const std::filesystem::path root = store::calendarRoot(options_.environment);
     std::error_code error;
     const bool noFolder = !std::filesystem::is_directory(root, error);

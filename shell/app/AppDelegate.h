@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/rx/DisposeBag.h"
 
 namespace vantor {
 class AutoLauncher;
@@ -74,6 +75,7 @@ private:
 
     Options options_;
     NotificationCenter notificationCenter_;
+    rx::DisposeBag calendarRechecks_; // ends before the centre goes
     std::shared_ptr<WritesInFlight> writes_;
     std::shared_ptr<SettingsStore> sharedSettingsStore_;
     std::unique_ptr<DayAndZoneWatcher> dayWatcher_;

@@ -99,5 +99,30 @@ TEST_F(SystemTimeZone, CurrentCalendarFollowsChangesOfZoneAndLocale) {
     EXPECT_EQ(provider.now(), TimePoint(std::chrono::milliseconds(42)));
 }
 
+TEST_F(SystemTimeZone, CurrentCalendarLooksAgainOncePerIntervalAndWhenAskedTo) {
+    using namespace std::chrono_literals;
+    auto variables = std::make_shared<Variables>(Variables{{"LANG", "en_US.UTF-8"}});
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    const CurrentCalendar current(environmentOf(variables, linkTo("/usr/share/zoneinfo/Europe/Berlin")),
+                                  CalendarRechecks{.interval = 1s, .clock = [now] { return *now; }});
+    EXPECT_EQ(current.calendar().timeZone().identifier, "Europe/Berlin");
+
+    // Within the interval the last look stands; once it is over, the change is seen.
+    linkTo("/usr/share/zoneinfo/America/New_York");
+    *now += 999ms;
+    EXPECT_EQ(current.calendar().timeZone().identifier, "Europe/Berlin");
+    *now += 1ms;
+    EXPECT_EQ(current.calendar().timeZone().identifier, "America/New_York");
+
+    // Told of a change, the next read looks again at once; the one after is recent again.
+    (*variables)["LC_TIME"] = "de_DE.UTF-8";
+    current.recheck();
+    EXPECT_EQ(current.calendar().locale(), "de_DE");
+    (*variables)["TZ"] = "Asia/Kolkata";
+    EXPECT_EQ(current.calendar().timeZone().identifier, "America/New_York");
+    *now += 1s;
+    EXPECT_EQ(current.calendar().timeZone().identifier, "Asia/Kolkata");
+}
+
 } // namespace
 } // namespace vantor
