@@ -6,6 +6,7 @@
 
 #include "platform/eventstore/CalendarRoot.h"
 #include "tests/eventstore/StoreFixture.h"
+#include "tests/support/Unprivileged.h"
 
 namespace vantor::store::testing {
 namespace {
@@ -47,12 +48,21 @@ TEST(EventStoreAccessTest, AccessIsGrantedForAReadableFolderAndElseDeniedWithThe
     EXPECT_NE(missing.message.find("does not exist"), std::string::npos);
     std::ofstream(folder.path() / "file") << "x";
     EXPECT_EQ(answer(folder.path() / "file").denial, AccessResult::Denial::notAFolder);
-    if (::geteuid() != 0) {
-        std::filesystem::create_directory(folder.path() / "locked");
-        std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::none);
-        EXPECT_EQ(answer(folder.path() / "locked").denial, AccessResult::Denial::noPermission);
-        std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::owner_all);
-    }
+}
+
+TEST(EventStoreAccessTest, AFolderWithoutPermissionIsDeniedWithTheReason) {
+    if (test::ranAsAnOrdinaryUser()) return;
+    TemporaryFolder folder;
+    EventStore::Options options;
+    options.currentTimeZone = [] { return std::string("Europe/Berlin"); };
+    options.warning = [](const std::string&) {};
+    std::filesystem::create_directory(folder.path() / "locked");
+    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::none);
+    const auto locked = EventStore(folder.path() / "locked", options).requestAccess(EntityType::event);
+    std::filesystem::permissions(folder.path() / "locked", std::filesystem::perms::owner_all);
+    EXPECT_FALSE(locked.granted);
+    EXPECT_EQ(locked.denial, AccessResult::Denial::noPermission);
+    EXPECT_FALSE(locked.message.empty());
 }
 
 TEST(EventStoreAccessTest, AStoreWithoutTheUsersZoneIsRefused) {

@@ -418,5 +418,18 @@ TEST_F(CalendarViewModelTest, DatesOutsideTheGridMarkNoCell) {
     EXPECT_TRUE(cells.last()[41].isHovered);
 }
 
+TEST_F(CalendarViewModelTest, TheTopLeftCellIsHoveredAndSelectedFromTheFirstInstantOfItsDay) {
+    Recorder cells(model().cellViewModelsObservable());
+    select(day(2026, 3, 20)); // March 2026 starts on a Sunday: the grid's first cell is March 1
+    const TimePoint firstCell = cells.last()[0].date;
+    ASSERT_EQ(firstCell, day(2026, 3, 1));
+    hover(firstCell);
+    EXPECT_TRUE(cells.last()[0].isHovered);
+    hover(std::nullopt);
+    select(firstCell);
+    EXPECT_TRUE(cells.last()[0].isSelected);
+    EXPECT_FALSE(cells.last()[1].isSelected);
+}
+
 } // namespace
 } // namespace vantor::testing

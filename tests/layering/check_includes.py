@@ -3,7 +3,9 @@
 
 Usage: check_includes.py [--root DIR] [--widgets-headers DIR] [--self-test]
 
-Rules, for every source and header outside tests/, bench/ and fuzz/:
+Rules, for every file of the checked folders (whatever its extension) and app/, outside
+tests/, bench/ and fuzz/; an include of ours is found whether it is written with quotes or
+angle brackets, from the root or relative to the including file's folder:
   - Our own includes follow the folder graph below: a folder may include itself and the
     folders it lists, nothing else of ours. A folder missing from the graph is an error,
     so a new module states its place when it is added; a feature keeps its sources in its
@@ -28,6 +30,7 @@ Exit status 0 when every include is allowed, 1 with one line per wrong include o
 import argparse
 import os
 import re
+import subprocess
 import sys
 import tempfile
 
@@ -100,6 +103,8 @@ LAYERS = {
     "platform/update": ["core/update", "core/services", "core/text", "core/values", "platform/rx"],
     # The composition root: may include everything.
     "shell/app": None,
+    # The program: main() starts the composition root, after checking the session and the limits.
+    "app": ["shell/app", "platform/desktop", "platform/files"],
 }
 # The floors of ARCHITECTURE.md, from the bottom up: every folder of the graph sits on one,
 # and no folder includes one of a higher floor.
@@ -116,6 +121,7 @@ FLOORS = [
     ("back ends", ["platform/desktop", "platform/timers", "platform/statusbar", "platform/shortcuts",
                    "platform/update"]),
     ("composition root", ["shell/app"]),
+    ("program", ["app"]),
 ]
 VIEW_FOLDERS = [f for f, rule in LAYERS.items() if rule == "view"]
 # The view models: no widgets, no views, and the stores only through their services.
@@ -126,7 +132,7 @@ STORE_SERVICES = {"platform/eventstore": "core/calendar", "platform/settingsstor
 STORE_VALUE_HEADERS = {"platform/settingsstore/SettingsWriteError.h"}
 # Platform code that works with widgets, besides the views: the status bar's own window and
 # the streams of the widgets' events that the views bind to.
-WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt"}
+WIDGET_PLATFORM_FOLDERS = {"platform/statusbar", "platform/rx/qt", "app"}
 # What a view may include besides the view models, and protocols and view models of core/.
 VIEW_ALLOWED = ["core/values", "core/model", "core/text", "core/dates", "platform/rx", "platform/rx/qt",
                 "resources/strings"] + VIEW_MODEL_FOLDERS + VIEW_FOLDERS
@@ -148,8 +154,8 @@ ICU_ELSEWHERE = {
     "core/text/TextMatching.cpp": "Unicode normalisation and case folding for matching texts",
     "core/text/Graphemes.cpp": "user-perceived characters when shortening titles",
 }
-CHECKED_TOP = ["core", "platform", "resources", "shell", "controls", "grid", "events", "settings"]
-SOURCE = re.compile(r"\.(h|hpp|cpp|cc|inc|in)$")
+CHECKED_TOP = ["core", "platform", "resources", "shell", "controls", "grid", "events", "settings", "app"]
+SOURCE = re.compile(r"\.(h|hpp|cpp|cc|inc|inl|ipp|tpp|in)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -165,12 +171,28 @@ def folder_of(path, layers):
     return None
 
 
-def is_our_include(name, root):
-    return name.split("/")[0] in CHECKED_TOP and os.path.exists(os.path.join(root, name))
+def our_include(name, rel, root):
+    """The path below the root of the file of ours that an include names, or None. A name is
+    tried relative to the including file's folder and to the root (the include path), so
+    neither quotes, angle brackets nor "../" hide a file of ours."""
+    for base in (os.path.dirname(rel), ""):
+        candidate = os.path.normpath(os.path.join(base, name)).replace(os.sep, "/")
+        if candidate.startswith("../") or os.path.isabs(candidate):
+            continue
+        if candidate.split("/")[0] in CHECKED_TOP and os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def has_include(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return any(INCLUDE.match(line) for line in f)
 
 
 def check_file(root, rel, widgets, layers=LAYERS):
     problems = []
+    if not SOURCE.search(rel) and not has_include(os.path.join(root, rel)):
+        return problems
     folder = folder_of(rel, layers)
     if folder is None:
         return [f"{rel}: its folder has no place in the layer graph of tests/layering/check_includes.py"]
@@ -190,7 +212,8 @@ def check_file(root, rel, widgets, layers=LAYERS):
                 problems.append(f"{where}: ICU outside core/dates")
             if (top in ("libical", "libical-glib") or name == "ical.h") and folder != "platform/eventstore":
                 problems.append(f"{where}: libical outside platform/eventstore")
-            if match.group(1) != '"' or not is_our_include(name, root):
+            name = our_include(name, rel, root)
+            if name is None:
                 continue
             target = folder_of(name, layers)
             if target is None or target == folder or target == "platform/log" or rule is None:
@@ -250,14 +273,25 @@ def check_graph(layers, floors=FLOORS):
     return problems
 
 
+def files_under(root, top):
+    """Every file below `top`: the ones git tracks in a checkout, else every file there."""
+    try:
+        listed = subprocess.run(["git", "-C", root, "ls-files", "-z", "--", top], check=True, capture_output=True)
+    except (OSError, subprocess.CalledProcessError):
+        listed = None
+    if listed is not None:
+        return sorted(name for name in listed.stdout.decode().split("\0") if name)
+    found = []
+    for dirpath, _, files in os.walk(os.path.join(root, top)):
+        found += [os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/") for name in files]
+    return sorted(found)
+
+
 def check_tree(root, widgets, layers=LAYERS):
     problems = check_graph(layers)
     for top in CHECKED_TOP:
-        for dirpath, _, files in os.walk(os.path.join(root, top)):
-            for name in sorted(files):
-                if SOURCE.search(name):
-                    rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
-                    problems += check_file(root, rel, widgets, layers)
+        for rel in files_under(root, top):
+            problems += check_file(root, rel, widgets, layers)
     return problems
 
 
@@ -304,6 +338,16 @@ def self_test(widgets):
                                      "other than through a view model"),
         "settings/view/about/MakesFetcher.cpp": ('#include "platform/update/HttpsFetcher.h"\n',
                                             "other than through a view model"),
+        # The ways around the check that once compiled unseen.
+        "grid/view/AngleBrackets.cpp": ("#include <platform/eventstore/EventStore.h>\n",
+                                        "other than through a view model"),
+        "grid/model/Relative.cpp": ('#include "../../platform/eventstore/EventStore.h"\n',
+                                    "a view model reaches platform/eventstore other than through core/calendar"),
+        "grid/view/Inline.inl": ('#include "platform/eventstore/EventStore.h"\n', "other than through a view model"),
+        "grid/view/Template.tcc": ('#include "platform/eventstore/EventStore.h"\n', "other than through a view model"),
+        "app/main.cpp": ('#include "platform/eventstore/EventStore.h"\n#include <unicode/ucal.h>\n',
+                         "app may not include platform/eventstore"),
+        "app/UsesIcu.cpp": ("#include <unicode/ucal.h>\n", "ICU outside core/dates"),
     }
     fine = {
         "core/dates/UsesIcu.cpp": "#include <unicode/ucal.h>\n",
@@ -323,6 +367,10 @@ def self_test(widgets):
         "core/settings/Stored.h": '#include "platform/settingsstore/SettingsStore.h"\n',
         "shell/app/Root.cpp": '#include <QWidget>\n#include "platform/update/HttpsFetcher.h"\n'
                               '#include "platform/eventstore/EventStore.h"\n',
+        "shell/app/AppDelegate.h": "#pragma once\n",
+        "app/Main2.cpp": '#include <QApplication>\n#include "shell/app/AppDelegate.h"\n#include "../shell/app/AppDelegate.h"\n',
+        "grid/view/Nearby.cpp": '#include "UsesViewModel.h"\n#include <grid/view/UsesViewModel.h>\n',
+        "grid/view/notes.txt": "no includes here\n",
     }
     failures = []
     with tempfile.TemporaryDirectory() as root:

@@ -1,8 +1,7 @@
 #include "platform/settingsstore/SettingsStore.h"
 
-#include <unistd.h>
-
 #include "tests/settingsstore/StoreFixture.h"
+#include "tests/support/Unprivileged.h"
 
 namespace vantor {
 namespace {
@@ -67,7 +66,7 @@ TEST_F(CorruptFileTest, AnEarlierAsideFileIsNeverOverwritten) {
 }
 
 TEST_F(CorruptFileTest, AnUnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    if (test::ranAsAnOrdinaryUser()) return;
     writeFile(file, R"({"level": 4})");
     std::filesystem::permissions(file, std::filesystem::perms::none);
     const auto store = makeStore();
@@ -77,7 +76,7 @@ TEST_F(CorruptFileTest, AnUnreadableFileIsMovedAside) {
 }
 
 TEST_F(CorruptFileTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    if (test::ranAsAnOrdinaryUser()) return;
     writeFile(file, "damaged");
     std::filesystem::permissions(file.parent_path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

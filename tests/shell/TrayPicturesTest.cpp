@@ -54,6 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
                       CountdownCase{"AnOverdueReminderCountsSinceItsDue", seconds(-5 * 60), true, true, "5m"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+class LongCountdownTest : public ::testing::TestWithParam<CountdownCase> {};
+
+// The whole countdown of the same item: seconds up to half a minute, then minutes rounded up.
+TEST_P(LongCountdownTest, SecondsUpToHalfAMinuteThenWholeMinutesRoundedUp) {
+    const CountdownCase& c = GetParam();
+    const TimePoint now = berlin(10, 9, 0);
+    const TimePoint target = now + c.untilTarget;
+    EventModel item;
+    item.type = c.reminder ? EventType::reminder() : EventType::event(EventStatus::accepted);
+    item.start = c.inProgress && !c.reminder ? target - std::chrono::hours(1) : target;
+    item.end = c.inProgress && !c.reminder ? target : target + std::chrono::hours(1);
+    const Calendar calendar = Calendar::make("gregorian", "en_US", TimeZone{"Europe/Berlin"});
+    DateComponentsFormatter formatter(calendar);
+    formatter.setMaximumUnitCount(2);
+    EXPECT_EQ(relativeTimeText(NextEvent{item, c.inProgress}, now, calendar, formatter), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, LongCountdownTest,
+    ::testing::Values(CountdownCase{"ThirtySecondsAreSeconds", seconds(30), false, false, "in 30s"},
+                      CountdownCase{"ThirtyOneSecondsRoundUpToAMinute", seconds(31), false, false, "in 1m"},
+                      CountdownCase{"AMinuteAndThirtySecondsRoundUp", seconds(90), false, false, "in 2m"},
+                      CountdownCase{"InProgressThirtySecondsLeft", seconds(30), true, false, "30s left"},
+                      CountdownCase{"AReminderAMinuteAndASecondOverdue", seconds(-61), true, true, "1m ago"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 struct FrameCase {
     const char* name;
     bool showIcon;
