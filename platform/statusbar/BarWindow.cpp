@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <xcb/xcb.h>
+
+#include "platform/statusbar/BarPlacement.h"
 
 namespace vantor::statusbar {
 
@@ -85,6 +88,8 @@ void BarItemWidget::setCustomView(QWidget* view) {
     customView_ = view;
     if (view != nullptr) {
         layout()->addWidget(view);
+        // A view that was in a bar before went back hidden: it shows here again.
+        view->show();
     }
     updateGeometry();
     update();
@@ -155,6 +160,23 @@ BarWindow::BarWindow() :
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     row_->addStretch(1);
+    followScreen(QGuiApplication::primaryScreen());
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+        followScreen(screen);
+        place();
+    });
+}
+
+void BarWindow::followScreen(QScreen* screen) {
+    disconnect(screenGeometry_);
+    disconnect(screenArea_);
+    if (screen == nullptr) {
+        return;
+    }
+    // The usable area changes when a panel comes, goes or changes its size, and when the
+    // window manager takes in this window's own reservation; place() tells them apart.
+    screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, &BarWindow::place);
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, &BarWindow::place);
 }
 
 void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight) {
@@ -170,22 +192,32 @@ void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight) {
         hide();
         return;
     }
-    placeOnScreen();
     if (!isVisible()) {
+        place(); // mapped in its place
         markAsDock();
         show();
     }
-    reserveStrip();
+    place();
 }
 
-void BarWindow::placeOnScreen() {
+void BarWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    reserved_.reset();
+}
+
+void BarWindow::place() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->geometry();
-    setFixedSize(area.width(), height);
-    move(area.topLeft());
+    const QRect frame = barFrame(screen->geometry(), screen->availableGeometry(), reserved_, height);
+    if (frame != geometry()) {
+        setFixedSize(frame.size());
+        move(frame.topLeft());
+    }
+    if (isVisible() && reserved_ != frame) {
+        reserveStrip(frame);
+    }
 }
 
 void BarWindow::markAsDock() {
@@ -202,14 +234,13 @@ void BarWindow::markAsDock() {
     xcb_flush(connection);
 }
 
-void BarWindow::reserveStrip() {
+void BarWindow::reserveStrip(const QRect& frame) {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }
     // Device pixels of the whole X screen: the strip at the top, from its left to its right end.
     const double scale = devicePixelRatioF();
-    const QRect frame = geometry();
     const auto left = static_cast<std::uint32_t>(std::max(0.0, std::round(frame.left() * scale)));
     const auto right = static_cast<std::uint32_t>(std::max(0.0, std::round((frame.right() + 1) * scale) - 1));
     const auto top = static_cast<std::uint32_t>(std::max(0.0, std::round((frame.bottom() + 1) * scale)));
@@ -223,6 +254,7 @@ void BarWindow::reserveStrip() {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
                         32, static_cast<std::uint32_t>(strut.size()), strut.data());
     xcb_flush(connection);
+    reserved_ = frame;
 }
 
 } // namespace vantor::statusbar

@@ -61,8 +61,10 @@ public:
         current_->setText(text_);
         current_->setIconSquares(squares_);
         current_->setWideImage(wideImage_);
-        current_->setLength(length_);
+        // The view first: where it sizes the item, a length told before it would fix the item
+        // at a width from the back end it left.
         current_->setCustomView(view_.data());
+        current_->setLength(length_);
         current_->setMenu(menu_.data());
         current_->setVisible(visible_);
     }
