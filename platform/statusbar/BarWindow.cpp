@@ -2,8 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -15,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/statusbar/BarPlacement.h"
+#include "platform/statusbar/XcbAtom.h"
 
 namespace vantor::statusbar {
 
@@ -36,13 +36,6 @@ QImage tinted(const QImage& image, const QColor& ink) {
     return shown;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
-}
 } // namespace
 
 BarItemWidget::BarItemWidget(QWidget* parent) : QWidget(parent) {
@@ -228,8 +221,8 @@ void BarWindow::markAsDock() {
     // The type only takes when it is set after the native window exists and before it maps.
     const auto window = static_cast<xcb_window_t>(winId());
     xcb_connection_t* connection = x11->connection();
-    const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t dock = atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t type = internAtom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dock = internAtom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dock);
     xcb_flush(connection);
 }
@@ -248,11 +241,11 @@ void BarWindow::reserveStrip(const QRect& frame) {
     const std::array<std::uint32_t, 12> partial{0, 0, top, 0, 0, 0, 0, 0, left, right, 0, 0};
     xcb_connection_t* connection = x11->connection();
     const auto window = static_cast<xcb_window_t>(winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT_PARTIAL"),
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, "_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(partial.size()), partial.data());
     const std::array<std::uint32_t, 4> strut{0, 0, top, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
-                        32, static_cast<std::uint32_t>(strut.size()), strut.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, "_NET_WM_STRUT"),
+                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(strut.size()), strut.data());
     xcb_flush(connection);
     reserved_ = frame;
 }

@@ -1,5 +1,7 @@
 #include "platform/statusbar/SwitchingStatusBar.h"
 
+#include "platform/statusbar/TrayHost.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -117,18 +119,12 @@ private:
     QPointer<QMenu> menu_;
 };
 
-bool watcherOnSessionBus() {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() != nullptr &&
-           bus.interface()->isServiceRegistered(QLatin1String(statusNotifierWatcherService));
-}
-
 } // namespace
 
 SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options) :
       SwitchingStatusBar(
           options, [options] { return makeTrayStatusBar(options); },
-          [options] { return makeBarWindowStatusBar(options); }, watcherOnSessionBus()) {
+          [options] { return makeBarWindowStatusBar(options); }, trayOnSessionBus()) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return;

@@ -38,6 +38,12 @@ QString trayWatcherProcessName(const QDBusConnection& connection) {
     return QString::fromLocal8Bit(comm.read(64)).trimmed();
 }
 
+bool trayOnSessionBus() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() != nullptr &&
+           bus.interface()->isServiceRegistered(QLatin1String(statusNotifierWatcherService));
+}
+
 QPoint clampedToArea(int x, int y, const QRect& area) {
     if (area.isEmpty()) {
         return area.topLeft();

@@ -16,6 +16,9 @@ bool trayShowsLabels(const QString& watcherProcessName);
 // there is no watcher or its process cannot be told.
 QString trayWatcherProcessName(const QDBusConnection& connection);
 
+// Whether a tray (a StatusNotifierWatcher) is on the session bus now.
+bool trayOnSessionBus();
+
 // A point that another process sent, moved into `area` (the screens); the area's top left
 // when the area is empty. Any int pair is safe to pass.
 QPoint clampedToArea(int x, int y, const QRect& area);
