@@ -18,6 +18,10 @@ bool trayShowsLabels(const QString& watcherProcessName) {
     return labelHosts.contains(watcherProcessName.trimmed());
 }
 
+bool trayShowsMenuOnLeftClick(const QString& watcherProcessName) {
+    return watcherProcessName.trimmed() == QStringLiteral("gnome-shell");
+}
+
 QString trayWatcherProcessName(const QDBusConnection& connection) {
     QDBusConnectionInterface* bus = connection.interface();
     if (!connection.isConnected() || bus == nullptr) {
