@@ -31,6 +31,8 @@
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 #include "platform/statusbar/StatusBar.h"
+#include "platform/statusbar/StatusBarPlan.h"
+#include "platform/statusbar/TrayHost.h"
 #include "platform/threads/FreedMemory.h"
 #include "shell/app/AboutTab.h"
 #include "shell/app/MainViewController.h"
@@ -142,10 +144,15 @@ void AppDelegate::applicationDidFinishLaunching() {
         return static_cast<int>(positions.position(autosaveName.toStdString()));
     };
     barOptions.choice = statusbar::statusBarChoice(UserDefaults(sharedSettingsStore_).statusBar.get());
-    statusBar_ = statusbar::makeStatusBar(std::move(barOptions));
-    if (statusBar_->kind() != QStringLiteral("tray") && QDBusConnection::sessionBus().isConnected()) {
-        say("no tray host on the session bus; the items show in a bar window along the top of the screen");
+    if (QDBusConnection::sessionBus().isConnected()) {
+        const statusbar::StatusBarPlan plan = statusbar::planStatusBar(barOptions.choice, statusbar::trayOnSessionBus(),
+                                                                       statusbar::barWindowPlaceableHere());
+        barOptions.choice = plan.backEnd;
+        if (!plan.notice.empty()) {
+            say(plan.notice);
+        }
     }
+    statusBar_ = statusbar::makeStatusBar(std::move(barOptions));
     globalShortcuts_ = std::make_unique<GlobalShortcuts>(sharedSettingsStore_, makeShortcutGrabbing(),
                                                          [this](const std::string& line) { say(line); });
 

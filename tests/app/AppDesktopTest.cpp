@@ -1183,6 +1183,7 @@ TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturn
 }
 
 // A tray that shows no text: the user asks for the bar window, and the items stay out of the tray.
+// The bar goes below the top panel, not over it.
 TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray) {
     writeSettings({R"("status_bar": "bar")"});
     startApp();
@@ -1190,13 +1191,14 @@ TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray) {
     const auto deadline = std::chrono::steady_clock::now() + 15s;
     while (!bar && std::chrono::steady_clock::now() < deadline) {
         for (const QRect& frame : windows()) {
-            if (frame.top() == 0 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
+            if (frame.top() < 100 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
                 bar = frame;
             }
         }
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(bar) << "no bar window";
+    EXPECT_GE(bar->top(), DesktopBench::panelHeight) << "the bar window covers the top panel";
     EXPECT_TRUE(bench_.registeredStatusNotifierItems().isEmpty()) << "an item went into the tray too";
 }
 
