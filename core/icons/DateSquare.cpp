@@ -2,32 +2,111 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include <QColor>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
+
+#include "core/icons/FittedText.h"
+#include "core/icons/GiftBadge.h"
+#include "core/icons/TrayColors.h"
 
 namespace vantor {
 namespace {
 
-// The text's outline scaled to fit `box` (as tall as it may be, no wider), centred in it.
-QPainterPath fittedText(const std::string& text, QFont::Weight weight, const QRectF& box) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(100);
-    font.setWeight(weight);
-    QPainterPath path;
-    path.addText(0, 0, font, QString::fromStdString(text));
-    const QRectF bounds = path.boundingRect();
-    if (bounds.isEmpty() || box.isEmpty()) {
-        return {};
+// Digits may be squeezed to this share of their width before they get lower.
+constexpr double narrowestDigits = 0.72;
+constexpr double narrowestLetters = 0.62;
+
+// What a candidate layout keeps.
+struct Keep {
+    bool rim;
+    bool header;
+    bool weekday;
+};
+
+struct Measures {
+    double s;
+    double margin;
+    double rimWidth;
+    double headerHeight;
+    double weekdayHeight;
+    double badgeSide;
+};
+
+Measures measures(int side) {
+    const double s = side;
+    return Measures{s,
+                    std::max(0.5, s * 0.04),
+                    std::max(1.0, std::round(s / 24)),
+                    std::round(s * 0.22),
+                    std::round(s * 0.28),
+                    std::max(5.0, std::round(s * 0.34))};
+}
+
+// The candidates of a frame, the richest first.
+std::vector<Keep> candidates(DateSquareFrame frame, int side) {
+    // Below 22 pixels an outline costs the digits two rows and columns: never there.
+    const bool rimFits = side >= 22;
+    switch (frame) {
+    case DateSquareFrame::sheet:
+        return {{rimFits, true, false}, {false, true, false}, {false, false, false}};
+    case DateSquareFrame::weekday:
+        return {{rimFits, false, true}, {false, false, true}, {false, false, false}};
+    case DateSquareFrame::plain:
+        return {{rimFits, false, false}, {false, false, false}};
+    case DateSquareFrame::knockedOut:
+        return {{false, false, false}};
     }
-    const double scale = std::min(box.height() / bounds.height(), box.width() / bounds.width());
-    QTransform transform;
-    transform.translate(box.center().x(), box.center().y());
-    transform.scale(scale, scale);
-    transform.translate(-bounds.center().x(), -bounds.center().y());
-    return transform.map(path);
+    return {{false, false, false}};
+}
+
+double inkHeight(const QPainterPath& path) { return path.isEmpty() ? 0 : path.boundingRect().height(); }
+
+DateSquareLayout layoutFor(const Measures& m, const Keep& keep, const std::string& day, const std::string& weekday,
+                           bool birthday) {
+    DateSquareLayout layout;
+    layout.rim = keep.rim;
+    layout.header = keep.header;
+    const double s = m.s;
+    const double inner = (keep.rim ? m.rimWidth : 0) + m.margin;
+    QRectF free(inner, inner, s - 2 * inner, s - 2 * inner);
+    if (keep.header) {
+        layout.headerBand = QRectF(0, 0, s, m.headerHeight);
+        free.setTop(m.headerHeight + m.margin);
+    }
+    if (birthday) {
+        layout.badge = QRectF(s - m.badgeSide, 0, m.badgeSide, m.badgeSide);
+    }
+    const double gap = std::max(1.0, s * 0.05);
+    if (keep.weekday) {
+        QRectF row(free.left(), free.top(), free.width(), m.weekdayHeight);
+        if (birthday) {
+            row.setRight(layout.badge.left() - gap);
+        }
+        layout.weekday = fittedText(weekday, QFont::Bold, row, narrowestLetters);
+        free.setTop(row.bottom() + gap);
+        if (birthday) {
+            free.setTop(std::max(free.top(), layout.badge.bottom() + gap));
+        }
+        layout.digits = fittedText(day, QFont::Bold, free, narrowestDigits);
+        return layout;
+    }
+    if (!birthday) {
+        layout.digits = fittedText(day, QFont::Bold, free, narrowestDigits);
+        return layout;
+    }
+    // The present takes the top right corner: the digits go below it or left of it,
+    // wherever they are taller.
+    QRectF below = free;
+    below.setTop(std::max(free.top(), layout.badge.bottom() + gap));
+    QRectF beside = free;
+    beside.setRight(layout.badge.left() - gap);
+    const QPainterPath low = fittedText(day, QFont::Bold, below, narrowestDigits);
+    const QPainterPath left = fittedText(day, QFont::Bold, beside, narrowestDigits);
+    layout.digits = inkHeight(left) > inkHeight(low) ? left : low;
+    return layout;
 }
 
 QPainterPath roundedSquare(const QRectF& rect, double radius) {
@@ -38,66 +117,64 @@ QPainterPath roundedSquare(const QRectF& rect, double radius) {
 
 } // namespace
 
+double minimumDigitHeight(int side) { return 0.55 * side; }
+
+double minimumLetterHeight(int side) { return 0.22 * side; }
+
+DateSquareLayout layoutDateSquare(int side, DateSquareFrame frame, const std::string& day, const std::string& weekday,
+                                  bool birthday) {
+    const Measures m = measures(side);
+    const std::vector<Keep> options = candidates(frame, side);
+    DateSquareLayout best;
+    double bestHeight = -1;
+    for (const Keep& keep : options) {
+        DateSquareLayout layout = layoutFor(m, keep, day, weekday, birthday);
+        const double height = inkHeight(layout.digits);
+        const bool lettersRead = !keep.weekday || inkHeight(layout.weekday) >= minimumLetterHeight(side);
+        if (height >= minimumDigitHeight(side) && lettersRead) {
+            return layout;
+        }
+        if (height > bestHeight) {
+            best = std::move(layout);
+            bestHeight = height;
+        }
+    }
+    return best;
+}
+
 QImage drawDateSquare(int side, DateSquareFrame frame, const std::string& day, const std::string& weekday,
-                      const QImage& giftBadge) {
+                      bool birthday) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    const DateSquareLayout layout = layoutDateSquare(side, frame, day, weekday, birthday);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const double s = side;
     const QRectF whole(0, 0, s, s);
-    const bool gift = !giftBadge.isNull();
-    const double badge = std::round(s * 0.5);
-    // The date keeps clear of the badge's column where the frame leaves no room above it.
-    const double dateRight = gift ? s - badge * 0.55 : s;
-    const QColor ink = Qt::black;
+    const double radius = s * 0.18;
+    const bool dark = frame == DateSquareFrame::knockedOut;
 
-    switch (frame) {
-    case DateSquareFrame::sheet: {
-        const double line = std::max(1.0, s / 14);
-        const double header = std::round(s * 0.24);
-        const QPainterPath sheet = roundedSquare(whole.adjusted(0.5, 0.5, -0.5, -0.5), s * 0.14);
-        painter.setClipPath(sheet);
-        painter.strokePath(sheet, QPen(ink, 2 * line));
-        painter.fillRect(QRectF(0, 0, s, header), ink);
-        painter.setClipping(false);
-        const double inset = line + s * 0.05;
-        const QRectF digits(inset, header + s * 0.08, dateRight - 2 * inset, s - header - line - s * 0.16);
-        painter.fillPath(fittedText(day, QFont::Bold, digits), ink);
-        break;
+    const QPainterPath ground = roundedSquare(whole, radius);
+    painter.fillPath(ground, QColor::fromRgba(dark ? trayColors::tile : trayColors::paper));
+    if (layout.header) {
+        painter.save();
+        painter.setClipPath(ground);
+        painter.fillRect(layout.headerBand, QColor::fromRgba(trayColors::header));
+        painter.restore();
     }
-    case DateSquareFrame::weekday: {
-        const QRectF top(s * 0.04, s * 0.02, dateRight - s * 0.08, s * 0.32);
-        painter.fillPath(fittedText(weekday, QFont::Bold, top), ink);
-        const QRectF digits(s * 0.04, s * 0.42, s * 0.92, s * 0.54);
-        painter.fillPath(fittedText(day, QFont::Bold, digits), ink);
-        break;
+    if (layout.rim) {
+        const Measures m = measures(side);
+        const double half = m.rimWidth / 2;
+        painter.strokePath(roundedSquare(whole.adjusted(half, half, -half, -half), radius - half),
+                           QPen(QColor::fromRgba(trayColors::rim), m.rimWidth));
     }
-    case DateSquareFrame::plain: {
-        const QRectF digits(s * 0.02, gift ? s * 0.3 : s * 0.12, dateRight - s * 0.04, gift ? s * 0.66 : s * 0.76);
-        painter.fillPath(fittedText(day, QFont::Bold, digits), ink);
-        break;
-    }
-    case DateSquareFrame::knockedOut: {
-        painter.fillPath(roundedSquare(whole, s * 0.18), ink);
-        const QRectF digits(s * 0.1, s * 0.2, dateRight - s * 0.2, s * 0.6);
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.fillPath(fittedText(day, QFont::Bold, digits), ink);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        break;
-    }
-    }
-
-    if (gift) {
-        const QRectF place(s - badge, 0, badge, badge);
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.fillPath(roundedSquare(place.adjusted(-1, -1, 1, 1), 2), ink);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(place, giftBadge);
+    painter.fillPath(layout.weekday, QColor::fromRgba(trayColors::ink));
+    painter.fillPath(layout.digits, QColor::fromRgba(dark ? trayColors::lightInk : trayColors::ink));
+    if (!layout.badge.isEmpty()) {
+        drawGiftBadge(painter, layout.badge);
     }
     painter.end();
-    return image.convertToFormat(QImage::Format_Alpha8);
+    return image;
 }
 
 } // namespace vantor
