@@ -54,27 +54,48 @@ bool tallEnough(const QPainterPath& ink, int side) {
     return !ink.isEmpty() && ink.boundingRect().height() >= minimumDigitHeight(side);
 }
 
-} // namespace
+// How much of the countdown a picture shows.
+enum class Form { whole, smallUnit, number };
 
-QPainterPath countdownInk(int side, bool inProgress, const std::string& text) {
+QPainterPath inkOf(Form form, int side, bool inProgress, const std::string& text) {
     const QRectF box = textBox(side, inProgress);
     // A short text ("5m") is no taller than a longer one would be in the same square.
     const double tallest = minimumDigitHeight(side) * 1.2;
-    QPainterPath whole = fittedText(text, QFont::Bold, box, narrowest, tallest);
     const auto [number, unit] = numberAndUnit(text);
-    if (whole.isEmpty() || tallEnough(whole, side) || number.empty() || unit.empty()) {
-        return whole;
+    switch (form) {
+    case Form::whole:
+        break;
+    case Form::smallUnit:
+        return fittedPath(numberWithSmallUnit(number, unit), box, narrowest, tallest);
+    case Form::number:
+        return fittedText(number, QFont::Bold, box, narrowest, tallest);
     }
-    // The unit shrinks first, then goes.
+    return fittedText(text, QFont::Bold, box, narrowest, tallest);
+}
+
+// The richest form whose number is tall enough at the smallest size: the unit shrinks
+// first, then goes.
+Form formFor(bool inProgress, const std::string& text) {
+    const int side = smallestTraySide;
+    const auto [number, unit] = numberAndUnit(text);
+    if (number.empty() || unit.empty() || tallEnough(inkOf(Form::whole, side, inProgress, text), side)) {
+        return Form::whole;
+    }
     const QPainterPath natural = numberWithSmallUnit(number, unit);
-    QPainterPath smallUnit = fittedPath(natural, box, narrowest, tallest);
+    const QPainterPath small = inkOf(Form::smallUnit, side, inProgress, text);
     // A unit lower than 5 pixels reads as a smudge.
     const double unitShare =
         textOutline(unit, QFont::Bold, 50).boundingRect().height() / natural.boundingRect().height();
-    if (tallEnough(smallUnit, side) && unitShare * smallUnit.boundingRect().height() >= 5) {
-        return smallUnit;
+    if (tallEnough(small, side) && unitShare * small.boundingRect().height() >= 5) {
+        return Form::smallUnit;
     }
-    return fittedText(number, QFont::Bold, box, narrowest, tallest);
+    return Form::number;
+}
+
+} // namespace
+
+QPainterPath countdownInk(int side, bool inProgress, const std::string& text) {
+    return inkOf(formFor(inProgress, text), side, inProgress, text);
 }
 
 QImage drawCountdownSquare(int side, const QColor& color, bool inProgress, const std::string& text) {

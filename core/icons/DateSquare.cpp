@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <QColor>
@@ -21,7 +22,6 @@ constexpr double narrowestLetters = 0.62;
 
 // What a candidate layout keeps.
 struct Keep {
-    bool rim;
     bool header;
     bool weekday;
 };
@@ -29,7 +29,6 @@ struct Keep {
 struct Measures {
     double s;
     double margin;
-    double rimWidth;
     double headerHeight;
     double weekdayHeight;
     double badgeSide;
@@ -37,29 +36,22 @@ struct Measures {
 
 Measures measures(int side) {
     const double s = side;
-    return Measures{s,
-                    std::max(0.5, s * 0.04),
-                    std::max(1.0, std::round(s / 24)),
-                    std::round(s * 0.22),
-                    std::round(s * 0.28),
+    return Measures{s, std::max(0.5, s * 0.04), std::round(s * 0.22), std::round(s * 0.28),
                     std::max(5.0, std::round(s * 0.34))};
 }
 
 // The candidates of a frame, the richest first.
-std::vector<Keep> candidates(DateSquareFrame frame, int side) {
-    // Below 22 pixels an outline costs the digits two rows and columns: never there.
-    const bool rimFits = side >= 22;
+std::vector<Keep> candidates(DateSquareFrame frame) {
     switch (frame) {
     case DateSquareFrame::sheet:
-        return {{rimFits, true, false}, {false, true, false}, {false, false, false}};
+        return {{true, false}, {false, false}};
     case DateSquareFrame::weekday:
-        return {{rimFits, false, true}, {false, false, true}, {false, false, false}};
+        return {{false, true}, {false, false}};
     case DateSquareFrame::plain:
-        return {{rimFits, false, false}, {false, false, false}};
     case DateSquareFrame::knockedOut:
-        return {{false, false, false}};
+        return {{false, false}};
     }
-    return {{false, false, false}};
+    return {{false, false}};
 }
 
 double inkHeight(const QPainterPath& path) { return path.isEmpty() ? 0 : path.boundingRect().height(); }
@@ -67,10 +59,9 @@ double inkHeight(const QPainterPath& path) { return path.isEmpty() ? 0 : path.bo
 DateSquareLayout layoutFor(const Measures& m, const Keep& keep, const std::string& day, const std::string& weekday,
                            bool birthday) {
     DateSquareLayout layout;
-    layout.rim = keep.rim;
     layout.header = keep.header;
     const double s = m.s;
-    const double inner = (keep.rim ? m.rimWidth : 0) + m.margin;
+    const double inner = m.margin;
     QRectF free(inner, inner, s - 2 * inner, s - 2 * inner);
     if (keep.header) {
         layout.headerBand = QRectF(0, 0, s, m.headerHeight);
@@ -123,23 +114,24 @@ double minimumLetterHeight(int side) { return 0.22 * side; }
 
 DateSquareLayout layoutDateSquare(int side, DateSquareFrame frame, const std::string& day, const std::string& weekday,
                                   bool birthday) {
-    const Measures m = measures(side);
-    const std::vector<Keep> options = candidates(frame, side);
-    DateSquareLayout best;
+    // What to keep is decided at the smallest size, then laid out at this one.
+    const Measures smallest = measures(smallestTraySide);
+    std::optional<Keep> best;
     double bestHeight = -1;
-    for (const Keep& keep : options) {
-        DateSquareLayout layout = layoutFor(m, keep, day, weekday, birthday);
-        const double height = inkHeight(layout.digits);
-        const bool lettersRead = !keep.weekday || inkHeight(layout.weekday) >= minimumLetterHeight(side);
-        if (height >= minimumDigitHeight(side) && lettersRead) {
-            return layout;
+    for (const Keep& keep : candidates(frame)) {
+        const DateSquareLayout small = layoutFor(smallest, keep, day, weekday, birthday);
+        const double height = inkHeight(small.digits);
+        const bool lettersRead = !keep.weekday || inkHeight(small.weekday) >= minimumLetterHeight(smallestTraySide);
+        if (height >= minimumDigitHeight(smallestTraySide) && lettersRead) {
+            best = keep;
+            break;
         }
         if (height > bestHeight) {
-            best = std::move(layout);
+            best = keep;
             bestHeight = height;
         }
     }
-    return best;
+    return layoutFor(measures(side), best.value_or(Keep{false, false}), day, weekday, birthday);
 }
 
 QImage drawDateSquare(int side, DateSquareFrame frame, const std::string& day, const std::string& weekday,
@@ -161,12 +153,6 @@ QImage drawDateSquare(int side, DateSquareFrame frame, const std::string& day, c
         painter.setClipPath(ground);
         painter.fillRect(layout.headerBand, QColor::fromRgba(trayColors::header));
         painter.restore();
-    }
-    if (layout.rim) {
-        const Measures m = measures(side);
-        const double half = m.rimWidth / 2;
-        painter.strokePath(roundedSquare(whole.adjusted(half, half, -half, -half), radius - half),
-                           QPen(QColor::fromRgba(trayColors::rim), m.rimWidth));
     }
     painter.fillPath(layout.weekday, QColor::fromRgba(trayColors::ink));
     painter.fillPath(layout.digits, QColor::fromRgba(dark ? trayColors::lightInk : trayColors::ink));

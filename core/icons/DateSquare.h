@@ -12,12 +12,16 @@ namespace vantor {
 // sheet, below the abbreviated weekday, alone, or knocked out of a filled rounded square.
 enum class DateSquareFrame { sheet, weekday, plain, knockedOut };
 
+// The smallest square a tray shows. Some trays (xfce4-panel's) take the largest picture
+// offered and scale it down to their icon size: what a picture keeps is therefore decided at
+// this size for every size, so that each reads when scaled down to it.
+inline constexpr int smallestTraySide = 16;
+
 // What a date square shows at one size, and where. The day number comes first: the sheet's
-// outline, its band, the weekday and the room the present takes are dropped, in that order
-// of need, before the digits would be lower than minimumDigitHeight. Paths are the ink of
-// their texts.
+// band, then the weekday, are dropped before the digits would be lower than
+// minimumDigitHeight at smallestTraySide; the present always has its corner, clear of the
+// texts. Paths are the ink of their texts.
 struct DateSquareLayout {
-    bool rim = false;     // the paper's outline
     bool header = false;  // the sheet's red band
     QRectF headerBand;    // empty without the band
     QPainterPath digits;  // the day number

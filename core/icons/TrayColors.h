@@ -10,8 +10,6 @@ namespace vantor::trayColors {
 // inside a dark edge. Every pair below reads at a contrast of at least 4.5 to 1.
 inline constexpr QRgb paper = 0xffffffff;
 inline constexpr QRgb ink = 0xff1f1f1f;
-// The paper's outline: it shows the paper's edge on a light panel.
-inline constexpr QRgb rim = 0xff6e6e6e;
 // The sheet's band: a red that stands out from the paper and from a black panel alike.
 inline constexpr QRgb header = 0xffc62828;
 // The filled square that the date is knocked out of when the background is on.

@@ -99,6 +99,22 @@ TEST(DateSquareWeekday, TheWeekdayStaysWhereItFits) {
     }
 }
 
+// A tray that scales its largest picture down shows the same parts as one that takes the
+// picture of its size: every size keeps what the 16-pixel one keeps.
+TEST(DateSquareSizes, EverySizeKeepsWhatTheSmallestKeeps) {
+    ensureGuiApplication();
+    for (const DateSquareFrame frame : {DateSquareFrame::sheet, DateSquareFrame::weekday}) {
+        for (const bool birthday : {false, true}) {
+            const DateSquareLayout small = layoutDateSquare(smallestTraySide, frame, "28", "WED", birthday);
+            for (const int side : sides) {
+                const DateSquareLayout large = layoutDateSquare(side, frame, "28", "WED", birthday);
+                EXPECT_EQ(large.header, small.header) << side;
+                EXPECT_EQ(large.weekday.isEmpty(), small.weekday.isEmpty()) << side;
+            }
+        }
+    }
+}
+
 struct CountdownCase {
     const char* name;
     const char* text;
@@ -147,6 +163,9 @@ TEST(CountdownUnit, GoesBeforeTheNumberShrinks) {
     EXPECT_GT(countdownInk(16, false, "5m").boundingRect().width(),
               countdownInk(16, false, "5").boundingRect().width() * 1.5)
         << "one digit keeps its unit";
+    const QRectF large = countdownInk(48, false, "19m").boundingRect();
+    EXPECT_NEAR(large.width() / large.height(), number.width() / number.height(), 0.15)
+        << "nor does a larger picture keep it, which a tray may scale down to 16 pixels";
 }
 
 // A picture with its edge reads on a light panel by the edge and on a dark one by its ink.
