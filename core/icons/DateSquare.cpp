@@ -19,6 +19,8 @@ namespace {
 // Digits may be squeezed to this share of their width before they get lower.
 constexpr double narrowestDigits = 0.72;
 constexpr double narrowestLetters = 0.62;
+// Digits no taller than this share of the square keep clear of its rounded corners.
+constexpr double tallestDigits = 0.75;
 
 // What a candidate layout keeps.
 struct Keep {
@@ -81,11 +83,11 @@ DateSquareLayout layoutFor(const Measures& m, const Keep& keep, const std::strin
         if (birthday) {
             free.setTop(std::max(free.top(), layout.badge.bottom() + gap));
         }
-        layout.digits = fittedText(day, QFont::Bold, free, narrowestDigits);
+        layout.digits = fittedText(day, QFont::Bold, free, narrowestDigits, tallestDigits * s);
         return layout;
     }
     if (!birthday) {
-        layout.digits = fittedText(day, QFont::Bold, free, narrowestDigits);
+        layout.digits = fittedText(day, QFont::Bold, free, narrowestDigits, tallestDigits * s);
         return layout;
     }
     // The present takes the top right corner: the digits go below it or left of it,
@@ -94,8 +96,8 @@ DateSquareLayout layoutFor(const Measures& m, const Keep& keep, const std::strin
     below.setTop(std::max(free.top(), layout.badge.bottom() + gap));
     QRectF beside = free;
     beside.setRight(layout.badge.left() - gap);
-    const QPainterPath low = fittedText(day, QFont::Bold, below, narrowestDigits);
-    const QPainterPath left = fittedText(day, QFont::Bold, beside, narrowestDigits);
+    const QPainterPath low = fittedText(day, QFont::Bold, below, narrowestDigits, tallestDigits * s);
+    const QPainterPath left = fittedText(day, QFont::Bold, beside, narrowestDigits, tallestDigits * s);
     layout.digits = inkHeight(left) > inkHeight(low) ? left : low;
     return layout;
 }
