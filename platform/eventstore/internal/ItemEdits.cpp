@@ -5,8 +5,10 @@
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/eventstore/internal/ItemText.h"
 #include "platform/eventstore/internal/OriginalText.h"
+#include "platform/eventstore/internal/OverrideMarkers.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 #include "platform/eventstore/internal/RoundTrip.h"
+#include "platform/eventstore/internal/UserAttendee.h"
 #include "platform/eventstore/internal/Zones.h"
 
 namespace vantor::store {
@@ -90,6 +92,7 @@ void setTime(icalcomponent* component, icalproperty_kind kind, icaltimetype valu
 icalcomponent* makeOverride(icalcomponent* master, const EventComponent& parsed, const RawOccurrence& occurrence,
                             const icaltimezone* userZone) {
     icalcomponent* copy = icalcomponent_new_clone(master);
+    takeOverrideMarkers(master, copy);
     for (const icalproperty_kind kind :
          {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY}) {
         while (icalproperty* property = icalcomponent_get_first_property(copy, kind)) {
@@ -112,11 +115,13 @@ icalcomponent* makeOverride(icalcomponent* master, const EventComponent& parsed,
     return copy;
 }
 
+// Every ATTENDEE that names the user gets the answer: an invitation sent to two of the user's
+// addresses is one person's, and an address left unanswered would still be asked.
 void setUserStatus(icalcomponent* event, const EditContext& context, ParticipantStatus status) {
+    bool answered = false;
     for (icalproperty* attendee = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); attendee != nullptr;
          attendee = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
-        icalvalue* value = valueOfKind(attendee, {ICAL_CALADDRESS_VALUE});
-        if (value == nullptr || !isUserAddress(context.userAddresses, icalvalue_get_caladdress(value))) {
+        if (!namesUser(attendee, context.userAddresses)) {
             continue;
         }
         // Replaced, not set in place: libical's setter frees an unknown value's text (an
@@ -124,9 +129,11 @@ void setUserStatus(icalcomponent* event, const EditContext& context, Participant
         // freed memory.
         icalproperty_remove_parameter_by_kind(attendee, ICAL_PARTSTAT_PARAMETER);
         icalproperty_add_parameter(attendee, icalparameter_new_partstat(partstatFor(status)));
-        return;
+        answered = true;
     }
-    throw StoreError(StoreError::Code::noCurrentUser, "You are not among the attendees of " + context.identifier);
+    if (!answered) {
+        throw StoreError(StoreError::Code::noCurrentUser, "You are not among the attendees of " + context.identifier);
+    }
 }
 
 icalcomponent* firstTodo(icalcomponent* root, const EditContext& context) {
