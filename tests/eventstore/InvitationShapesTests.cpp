@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "tests/eventstore/StoreFixture.h"
@@ -86,6 +87,10 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
 }
 
 const std::optional<std::vector<std::string>> invites = std::vector<std::string>{"invites"};
+
+std::string listedByKhal(const StoreFixture& fixture, const std::string& from, const std::string& to) {
+    return khalList(fixture.root(), fixture.root() / "invites", from, to);
+}
 
 // A calendar folder of invitations whose `addresses` name two of the user's addresses.
 class InvitationFixture : public StoreFixture {
@@ -239,6 +244,12 @@ TEST(InvitationShapesTest, ANewOverrideOfAnExchangeSeriesCopiesXValuesAsWrittenA
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].start(), second);
     EXPECT_EQ((*events[0].attendees())[0].participantStatus, ParticipantStatus::accepted);
+    if (::access("/usr/bin/khal", X_OK) == 0) {
+        const std::string listed = listedByKhal(fixture, "2024-04-10", "2024-04-11");
+        EXPECT_THAT(listed, HasSubstr("2024-04-10 10:00 Weekly sync")) << listed;
+        EXPECT_EQ(listed.find("Weekly sync"), listed.rfind("Weekly sync")) << "the override replaces its occurrence";
+        EXPECT_THAT(listedByKhal(fixture, "2024-04-17", "2024-04-18"), HasSubstr("2024-04-17 10:00 Weekly sync"));
+    }
     if (!hasPythonIcalendar()) {
         GTEST_SKIP() << "python3-icalendar is not installed (scripts/setup installs it)";
     }

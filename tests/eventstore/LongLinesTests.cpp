@@ -87,6 +87,10 @@ TEST(LongLinesTest, AnInvitationWithAnInlineAttachmentIsShownAndItsAnswerKeepsTh
     const auto after = fixture.store().events(utc(2024, 4, 10), utc(2024, 4, 11), invites);
     ASSERT_EQ(after.size(), 1U);
     EXPECT_EQ((*after[0].attendees())[0].participantStatus, ParticipantStatus::accepted);
+    if (::access("/usr/bin/khal", X_OK) == 0) {
+        EXPECT_THAT(khalList(fixture.root(), fixture.root() / "invites", "2024-04-10", "2024-04-11"),
+                    HasSubstr("2024-04-10 11:00 Budget review"));
+    }
 
     if (::access("/usr/bin/python3", X_OK) != 0 ||
         !std::filesystem::exists("/usr/lib/python3/dist-packages/icalendar/__init__.py")) {
