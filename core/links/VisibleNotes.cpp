@@ -239,6 +239,38 @@ ShownHtml shownHtml(std::string_view html) {
     return shown;
 }
 
+// Whether the text at a "<" starts markup as mail programs tell it: a comment, a document type,
+// or a start or end tag of an element of HTML's own followed by a blank, "/" or ">". Other angle
+// brackets ("a < b > c", "<https://...>", "<Ctrl>") are text.
+bool startsMarkup(std::string_view text) {
+    if (text.starts_with("<!--") || findIgnoringCase(text.substr(0, 9), "<!doctype", 0) == 0) {
+        return true;
+    }
+    static constexpr auto elements = std::to_array<std::string_view>(
+        {"a",        "abbr",   "address",    "area",   "article",  "aside",   "b",       "base",   "bdi",
+         "bdo",      "big",    "blockquote", "body",   "br",       "button",  "caption", "center", "cite",
+         "code",     "col",    "colgroup",   "dd",     "del",      "details", "dfn",     "div",    "dl",
+         "dt",       "em",     "font",       "footer", "form",     "h1",      "h2",      "h3",     "h4",
+         "h5",       "h6",     "head",       "header", "hr",       "html",    "i",       "img",    "input",
+         "ins",      "kbd",    "label",      "li",     "link",     "main",    "mark",    "meta",   "nav",
+         "noscript", "ol",     "option",     "p",      "pre",      "q",       "s",       "samp",   "script",
+         "section",  "select", "small",      "span",   "strike",   "strong",  "style",   "sub",    "summary",
+         "sup",      "table",  "tbody",      "td",     "textarea", "tfoot",   "th",      "thead",  "title",
+         "tr",       "tt",     "u",          "ul",     "var",      "wbr"});
+    std::size_t i = 1;
+    if (i < text.size() && text[i] == '/') {
+        ++i;
+    }
+    std::string name;
+    while (i < text.size() && (isAsciiLetter(text[i]) || (text[i] >= '0' && text[i] <= '9'))) {
+        name += lower(text[i++]);
+    }
+    if (i >= text.size() || !(isSpace(text[i]) || text[i] == '/' || text[i] == '>')) {
+        return false;
+    }
+    return std::find(elements.begin(), elements.end(), name) != elements.end();
+}
+
 } // namespace
 
 std::string_view shownNotes(std::string_view notes) {
@@ -257,7 +289,12 @@ std::string_view shownNotes(std::string_view notes) {
 }
 
 bool notesAreHtml(std::string_view shown) {
-    return shown.find('<') != std::string_view::npos && shown.find('>') != std::string_view::npos;
+    for (std::size_t at = shown.find('<'); at != std::string_view::npos; at = shown.find('<', at + 1)) {
+        if (startsMarkup(shown.substr(at))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<Url> linksInShownNotes(std::string_view notes) {

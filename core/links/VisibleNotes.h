@@ -9,14 +9,16 @@
 namespace vantor {
 
 // An item's notes as the details show them: at most maximumNotesLength UTF-16 units of them,
-// the rest cut off; read as HTML when what is shown holds both "<" and ">", else as text.
+// the rest cut off; read as HTML when what is shown holds HTML markup, else as text.
 inline constexpr std::size_t maximumNotesLength = 20'000;
 
 // The part of the UTF-8 notes that is shown: the longest start of at most maximumNotesLength
 // UTF-16 units (a character that would straddle the cut is left out).
 std::string_view shownNotes(std::string_view notes);
 
-// Whether the shown notes are read as HTML.
+// Whether the shown notes are read as HTML: they hold markup as mail programs tell it, a tag
+// of an element of HTML's own, a comment or a document type. Other angle brackets are text
+// ("a < b > c", Outlook's "Join<https://...>").
 bool notesAreHtml(std::string_view shown);
 
 // The links a reader of the notes can see, in text order: the links written in the shown
