@@ -86,6 +86,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     auto workspace = std::make_shared<ApplicationLinkWorkspace>(
         std::make_shared<Workspace>(dirs, runner), [command = settings.calendarAppCommand] { return command.get(); },
         [command = settings.remindersAppCommand] { return command.get(); }, runner);
+    // The commands are read only when used: they are looked at now and after each edit of the
+    // file as well, so that a command that will be ignored is said at once.
+    for (const auto& command : {settings.calendarAppCommand, settings.remindersAppCommand}) {
+        command.observe().subscribe([](const std::vector<std::string>&) {}).disposedBy(settingsChecks_);
+    }
     // 5. The calendar service over the calendar folder.
     const std::shared_ptr<const CurrentCalendar> currentCalendar = CurrentCalendar::system();
     // The calendar looks at the zone and locale again when they are reported changed, before
