@@ -186,7 +186,10 @@ struct ShownHtml {
     std::vector<std::pair<std::size_t, std::string>> hrefs; // each link target, at its offset in `text`
 };
 
-ShownHtml shownHtml(std::string_view html) {
+// What HTML shows of `html`. As text to read (`asText`), blocks and the line breaks of the
+// notes, which the details keep, end lines and images leave nothing; for finding links,
+// blocks and line breaks are spaces and an image is an object replacement character.
+ShownHtml shownHtml(std::string_view html, bool asText = false) {
     ShownHtml shown;
     for (std::size_t i = 0; i < html.size();) {
         const char c = html[i];
@@ -195,7 +198,7 @@ ShownHtml shownHtml(std::string_view html) {
             continue;
         }
         if (c != '<' || i + 1 >= html.size()) {
-            shown.text += c == '\n' ? ' ' : c;
+            shown.text += c == '\n' && !asText ? ' ' : c;
             ++i;
             continue;
         }
@@ -229,11 +232,13 @@ ShownHtml shownHtml(std::string_view html) {
             continue;
         }
         if (tag->name == "img") {
-            shown.text += "\xEF\xBF\xBC"; // the object replacement character in its place
+            if (!asText) {
+                shown.text += "\xEF\xBF\xBC"; // the object replacement character in its place
+            }
         } else if (tag->name == "a" && !tag->closing && tag->href) {
             shown.hrefs.emplace_back(shown.text.size(), *tag->href);
         } else if (isBlock(tag->name)) {
-            shown.text += ' ';
+            shown.text += asText ? '\n' : ' ';
         }
     }
     return shown;
@@ -295,6 +300,14 @@ bool notesAreHtml(std::string_view shown) {
         }
     }
     return false;
+}
+
+std::string notesAsText(std::string_view notes) {
+    const std::string_view shown = shownNotes(notes);
+    if (!notesAreHtml(shown)) {
+        return std::string(shown);
+    }
+    return shownHtml(shown, true).text;
 }
 
 std::vector<Url> linksInShownNotes(std::string_view notes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ std::string_view shownNotes(std::string_view notes);
 // of an element of HTML's own, a comment or a document type. Other angle brackets are text
 // ("a < b > c", Outlook's "Join<https://...>").
 bool notesAreHtml(std::string_view shown);
+
+// The shown notes as a reader sees their text: HTML notes without their markup (no tags or
+// comments, nothing of the head, title, style or script, images left out), their character
+// references decoded and each block (a paragraph, a line break, a list item, ...) and each
+// line break of the notes on a line of its own; other notes as they are.
+std::string notesAsText(std::string_view notes);
 
 // The links a reader of the notes can see, in text order: the links written in the shown
 // text, and in HTML notes the targets of the links that the details open (an <a href> with

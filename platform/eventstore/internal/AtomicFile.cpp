@@ -52,7 +52,7 @@ void write(const std::filesystem::path& target, const std::string& content, file
     } catch (const files::ReplaceError& error) {
         throw StoreError(error.kind() == files::ReplaceError::Kind::conflict ? StoreError::Code::conflict
                                                                              : StoreError::Code::io,
-                         error.what());
+                         error.what(), error.systemError());
     }
 }
 
