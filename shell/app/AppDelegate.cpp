@@ -22,6 +22,7 @@
 #include "platform/desktop/ProcessCommandRunner.h"
 #include "platform/desktop/QtScreens.h"
 #include "platform/desktop/WakeWatcher.h"
+#include "platform/desktop/WindowPlacing.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/XdgDirectories.h"
 #include "platform/eventstore/CalendarRoot.h"
@@ -34,6 +35,7 @@
 #include "platform/threads/FreedMemory.h"
 #include "shell/app/AboutTab.h"
 #include "shell/app/MainViewController.h"
+#include "shell/app/PopoverPlacementFilter.h"
 #include "shell/app/WritesInFlight.h"
 
 namespace vantor::shell {
@@ -148,6 +150,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     globalShortcuts_ = std::make_unique<GlobalShortcuts>(sharedSettingsStore_, makeShortcutGrabbing(),
                                                          [this](const std::string& line) { say(line); });
+
+    // The popovers hang where they place themselves, also where the window manager would
+    // put them elsewhere.
+    if (auto placing =
+            desktop::makeWindowPlacing(options_.environment, [this](const std::string& line) { say(line); })) {
+        popoverPlacement_ = std::make_unique<PopoverPlacementFilter>(std::move(placing));
+    }
 
     // Popovers are see-through where a compositing manager shows their alpha.
     controls::setSeeThroughCheck(compositing::isCompositing);

@@ -30,6 +30,7 @@ class StatusBar;
 namespace vantor::shell {
 
 class MainViewController;
+class PopoverPlacementFilter;
 class WritesInFlight;
 
 // Reads one environment variable; none when unset.
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<WakeWatcher> wakeWatcher_;
     std::unique_ptr<statusbar::StatusBar> statusBar_;
     std::unique_ptr<GlobalShortcuts> globalShortcuts_;
+    std::unique_ptr<PopoverPlacementFilter> popoverPlacement_; // none where windows land where asked
     std::shared_ptr<ScreenProvider> screenProvider_;
     std::unique_ptr<MainViewController> viewController_;
     bool gaveUpWrites_ = false;
