@@ -1,5 +1,6 @@
 #include "shell/app/AppDelegate.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 
 #include <filesystem>
@@ -34,8 +35,10 @@
 #include "platform/statusbar/StatusBar.h"
 #include "platform/threads/FreedMemory.h"
 #include "shell/app/AboutTab.h"
+#include "shell/app/ApplicationIcon.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/PopoverPlacementFilter.h"
+#include "shell/app/PopoverWindowHints.h"
 #include "shell/app/WritesInFlight.h"
 
 namespace vantor::shell {
@@ -151,6 +154,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     globalShortcuts_ = std::make_unique<GlobalShortcuts>(sharedSettingsStore_, makeShortcutGrabbing(),
                                                          [this](const std::string& line) { say(line); });
 
+    // Every window shows the application's icon; the popovers stay out of task bars.
+    QApplication::setWindowIcon(applicationIcon());
+    popoverHints_ = std::make_unique<PopoverWindowHints>();
     // The popovers hang where they place themselves, also where the window manager would
     // put them elsewhere.
     if (auto placing =

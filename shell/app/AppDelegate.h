@@ -31,6 +31,7 @@ namespace vantor::shell {
 
 class MainViewController;
 class PopoverPlacementFilter;
+class PopoverWindowHints;
 class WritesInFlight;
 
 // Reads one environment variable; none when unset.
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<statusbar::StatusBar> statusBar_;
     std::unique_ptr<GlobalShortcuts> globalShortcuts_;
     std::unique_ptr<PopoverPlacementFilter> popoverPlacement_; // none where windows land where asked
+    std::unique_ptr<PopoverWindowHints> popoverHints_;
     std::shared_ptr<ScreenProvider> screenProvider_;
     std::unique_ptr<MainViewController> viewController_;
     bool gaveUpWrites_ = false;

@@ -570,6 +570,22 @@ TEST_F(AppInPanel, ASecondStartHandsOverInOneLineAndToggleOpensAndClosesThePopov
     app_ = &first;
 }
 
+// Task bars list windows to switch to: the popover is part of its item and stays out of them
+// (and out of pagers), and shows the application's icon wherever a desktop shows it.
+TEST_F(AppInPanel, ThePopoverStaysOutOfTaskBarsAndPagersAndCarriesTheApplicationsIcon) {
+    ASSERT_TRUE(startAndOpenPopover());
+    ASSERT_FALSE(popoverId_.isEmpty());
+    QProcess& xprop =
+        bench_.start(QStringLiteral("xprop"), {QStringLiteral("-id"), popoverId_, QStringLiteral("_NET_WM_STATE"),
+                                               QStringLiteral("_NET_WM_ICON")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
+    EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QStringLiteral("Icon (")))
+        << "no _NET_WM_ICON: " << properties.left(300).toStdString();
+}
+
 TEST_F(AppInPanel, SearchKeepsTheMatchingRowsAndEscapeBringsAllBack) {
     const QString folder = workFolder(calendars_.path());
     writeEvent(folder, QStringLiteral("coffee.ics"), eventToday("coffee-1", "120000", "121500", "Coffee chat"));
