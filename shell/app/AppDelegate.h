@@ -25,10 +25,14 @@ class EventStore;
 namespace statusbar {
 class StatusBar;
 }
+namespace desktop {
+class ActiveWindowWatcher;
+}
 } // namespace vantor
 
 namespace vantor::shell {
 
+class ActivationLeaving;
 class MainViewController;
 class PopoverPlacementFilter;
 class PopoverWindowHints;
@@ -88,6 +92,9 @@ private:
     std::unique_ptr<PopoverWindowHints> popoverHints_;
     std::shared_ptr<ScreenProvider> screenProvider_;
     std::unique_ptr<MainViewController> viewController_;
+    // After the controller, so that they go first: they close its popovers.
+    std::unique_ptr<ActivationLeaving> activationLeaving_;
+    std::unique_ptr<desktop::ActiveWindowWatcher> activeWindowWatcher_;
     bool gaveUpWrites_ = false;
 };
 
