@@ -1,5 +1,6 @@
 #include "platform/desktop/SwayWindowPlacing.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +8,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -97,7 +99,12 @@ std::optional<WindowFrame> SwayWindowPlacing::workspaceArea(const std::string& w
 }
 
 std::optional<WindowFrame> SwayWindowPlacing::place(std::uint32_t x11Window, WindowFrame frame) {
-    const std::optional<std::string> workspaces = ask(getWorkspacesType, std::string());
+    // Our own requests to the X server go out first: sway centres the window at each of them.
+    if (const auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        x11 != nullptr && x11->connection() != nullptr) {
+        xcb_flush(x11->connection());
+    }
+    const std::optional<std::string> workspaces = this->workspaces();
     if (!workspaces) {
         fail("sway's IPC socket " + socketPath_ + " does not answer");
         return std::nullopt;
@@ -116,6 +123,15 @@ std::optional<WindowFrame> SwayWindowPlacing::place(std::uint32_t x11Window, Win
         return std::nullopt;
     }
     return frame;
+}
+
+std::optional<std::string> SwayWindowPlacing::workspaces() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!workspaces_ || now - workspacesAsked_ > workspacesKept) {
+        workspaces_ = ask(getWorkspacesType, std::string());
+        workspacesAsked_ = now;
+    }
+    return workspaces_;
 }
 
 bool SwayWindowPlacing::connect() {

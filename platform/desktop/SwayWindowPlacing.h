@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,8 +13,10 @@ namespace vantor::desktop {
 
 // sway's IPC (the i3 protocol: "i3-ipc", the payload's length and the message type as 32-bit
 // numbers of this machine's byte order, then the payload) over a Unix socket: each placing
-// asks for the workspaces, whose rectangles leave out the bars, fits the frame into the one
-// shown at its place, and runs the command "[id=<window>] move absolute position <x> <y>".
+// asks for the workspaces, whose rectangles leave out the bars (kept for a moment: a popover's
+// animation places it many times), fits the frame into the one shown at its place, and runs
+// the command "[id=<window>] move absolute position <x> <y>", after the program's own
+// requests to the X server have gone out, so that sway hears of a move or resize first.
 // The connection is made on first use and again after it broke. A failure is said once,
 // through `diagnostics`, and the window stays where sway put it.
 class SwayWindowPlacing final : public WindowPlacing {
@@ -38,11 +41,17 @@ public:
 private:
     bool connect();
     void fail(const std::string& why);
+    // sway's workspaces, asked again when the last answer is older than a moment.
+    std::optional<std::string> workspaces();
+
+    static constexpr std::chrono::seconds workspacesKept{2};
 
     std::string socketPath_;
     std::function<void(const std::string&)> diagnostics_;
     files::FileDescriptor socket_;
     bool failureSaid_ = false;
+    std::optional<std::string> workspaces_;
+    std::chrono::steady_clock::time_point workspacesAsked_;
 };
 
 } // namespace vantor::desktop
