@@ -1,5 +1,6 @@
 #include "shell/app/AppDelegate.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 
 #include <filesystem>
@@ -16,12 +17,14 @@
 #include "core/settings/StatusItemPositions.h"
 #include "core/settings/UserDefaults.h"
 #include "core/shortcuts/GlobalShortcuts.h"
+#include "platform/desktop/ActiveWindowWatcher.h"
 #include "platform/desktop/AutoLauncher.h"
 #include "platform/desktop/Compositing.h"
 #include "platform/desktop/DayAndZoneWatcher.h"
 #include "platform/desktop/ProcessCommandRunner.h"
 #include "platform/desktop/QtScreens.h"
 #include "platform/desktop/WakeWatcher.h"
+#include "platform/desktop/WindowPlacing.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/desktop/XdgDirectories.h"
 #include "platform/eventstore/CalendarRoot.h"
@@ -35,7 +38,11 @@
 #include "platform/statusbar/TrayHost.h"
 #include "platform/threads/FreedMemory.h"
 #include "shell/app/AboutTab.h"
+#include "shell/app/ActivationLeaving.h"
+#include "shell/app/ApplicationIcon.h"
 #include "shell/app/MainViewController.h"
+#include "shell/app/PopoverPlacementFilter.h"
+#include "shell/app/PopoverWindowHints.h"
 #include "shell/app/WritesInFlight.h"
 
 namespace vantor::shell {
@@ -159,6 +166,16 @@ void AppDelegate::applicationDidFinishLaunching() {
     globalShortcuts_ = std::make_unique<GlobalShortcuts>(sharedSettingsStore_, makeShortcutGrabbing(),
                                                          [this](const std::string& line) { say(line); });
 
+    // Every window shows the application's icon; the popovers stay out of task bars.
+    QApplication::setWindowIcon(applicationIcon());
+    popoverHints_ = std::make_unique<PopoverWindowHints>();
+    // The popovers hang where they place themselves, also where the window manager would
+    // put them elsewhere.
+    if (auto placing =
+            desktop::makeWindowPlacing(options_.environment, [this](const std::string& line) { say(line); })) {
+        popoverPlacement_ = std::make_unique<PopoverPlacementFilter>(std::move(placing));
+    }
+
     // Popovers are see-through where a compositing manager shows their alpha.
     controls::setSeeThroughCheck(compositing::isCompositing);
 
@@ -173,6 +190,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     viewController_ = std::make_unique<MainViewController>(
         std::move(autoLauncher), std::move(workspace), std::move(calendarService), std::move(dateProvider),
         screenProvider_, sharedSettingsStore_, notificationCenter_, std::move(platform));
+    // A popover closes on a click into another program also where the window manager leaves
+    // the input focus on it: the desktop's active window moved away from ours.
+    activationLeaving_ = std::make_unique<ActivationLeaving>(isOurWindow, closeTransientPopovers);
+    activeWindowWatcher_ = std::make_unique<desktop::ActiveWindowWatcher>(
+        [leaving = activationLeaving_.get()](desktop::ActiveWindowWatcher::WindowId window) {
+            leaving->activeWindowChanged(window);
+        });
     // 11. The standard editing keys are added to each window as it is made.
 }
 

@@ -25,11 +25,17 @@ class EventStore;
 namespace statusbar {
 class StatusBar;
 }
+namespace desktop {
+class ActiveWindowWatcher;
+}
 } // namespace vantor
 
 namespace vantor::shell {
 
+class ActivationLeaving;
 class MainViewController;
+class PopoverPlacementFilter;
+class PopoverWindowHints;
 class WritesInFlight;
 
 // Reads one environment variable; none when unset.
@@ -83,8 +89,13 @@ private:
     std::unique_ptr<WakeWatcher> wakeWatcher_;
     std::unique_ptr<statusbar::StatusBar> statusBar_;
     std::unique_ptr<GlobalShortcuts> globalShortcuts_;
+    std::unique_ptr<PopoverPlacementFilter> popoverPlacement_; // none where windows land where asked
+    std::unique_ptr<PopoverWindowHints> popoverHints_;
     std::shared_ptr<ScreenProvider> screenProvider_;
     std::unique_ptr<MainViewController> viewController_;
+    // After the controller, so that they go first: they close its popovers.
+    std::unique_ptr<ActivationLeaving> activationLeaving_;
+    std::unique_ptr<desktop::ActiveWindowWatcher> activeWindowWatcher_;
     bool gaveUpWrites_ = false;
 };
 

@@ -101,13 +101,15 @@ protected:
         settings << "}";
     }
 
-    // Starts the application; its widgets are on the accessibility bus (see showing()).
-    QProcess& startApp(const QStringList& variables = {}) {
+    // Starts the application, with the program arguments after the variables; its widgets
+    // are on the accessibility bus (see showing()).
+    QProcess& startApp(const QStringList& variables = {}, const QStringList& programArguments = {}) {
         QStringList arguments{QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
                               QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
         arguments.append(extraEnvironment_);
         arguments.append(variables);
         arguments.append(QStringLiteral(VANTOR_APP_PROGRAM));
+        arguments.append(programArguments);
         app_ = &bench_.start(QStringLiteral("env"), arguments);
         return *app_;
     }
@@ -527,6 +529,61 @@ TEST_F(AppInPanel, MainItemShowsTodayInThePanelOpensThePopoverAndItsMenuQuits) {
     EXPECT_TRUE(app.waitForFinished(30000)) << "choosing Quit in the panel's menu did not quit";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
+}
+
+// Another start of the program while one runs (an autostart entry, a menu entry clicked
+// again) ends with a line of its own, and the desktop keeps one set of items; a start with
+// --toggle (a compositor's key binding) opens the popover of the running program and closes it.
+TEST_F(AppInPanel, ASecondStartHandsOverInOneLineAndToggleOpensAndClosesThePopover) {
+    const QImage before = bench_.stillScreenshot();
+    QProcess& first = startApp();
+    const std::optional<QRect> icon = bench_.newTrayItems(before);
+    ASSERT_TRUE(icon) << "the main item never appeared in the panel";
+    ASSERT_EQ(bench_.registeredStatusNotifierItems().size(), 1);
+
+    const auto finished = [this](QProcess& process) {
+        const bool ended = process.waitForFinished(30000);
+        app_ = nullptr;
+        return ended;
+    };
+    QProcess& second = startApp();
+    ASSERT_TRUE(finished(second)) << "a second start keeps running";
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("runs already"))) << said.toStdString();
+    letItSettle();
+    EXPECT_EQ(bench_.registeredStatusNotifierItems().size(), 1) << "a second set of items";
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    QProcess& open = startApp({}, {QStringLiteral("--toggle")});
+    ASSERT_TRUE(finished(open));
+    EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+    const std::optional<QRect> opened = popover();
+    ASSERT_TRUE(opened) << "--toggle opened no popover";
+    EXPECT_GE(opened->top(), DesktopBench::panelHeight - 1) << "below the panel";
+
+    QProcess& close = startApp({}, {QStringLiteral("--toggle")});
+    ASSERT_TRUE(finished(close));
+    EXPECT_EQ(close.exitCode(), 0) << close.readAllStandardError().toStdString();
+    EXPECT_TRUE(popoverGone()) << "a second --toggle left the popover open";
+    app_ = &first;
+}
+
+// Task bars list windows to switch to: the popover is part of its item and stays out of them
+// (and out of pagers), and shows the application's icon wherever a desktop shows it.
+TEST_F(AppInPanel, ThePopoverStaysOutOfTaskBarsAndPagersAndCarriesTheApplicationsIcon) {
+    ASSERT_TRUE(startAndOpenPopover());
+    ASSERT_FALSE(popoverId_.isEmpty());
+    QProcess& xprop =
+        bench_.start(QStringLiteral("xprop"), {QStringLiteral("-id"), popoverId_, QStringLiteral("_NET_WM_STATE"),
+                                               QStringLiteral("_NET_WM_ICON")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
+    EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QStringLiteral("Icon (")))
+        << "no _NET_WM_ICON: " << properties.left(300).toStdString();
 }
 
 TEST_F(AppInPanel, SearchKeepsTheMatchingRowsAndEscapeBringsAllBack) {

@@ -11,61 +11,14 @@
 #include <xcb/xcb.h>
 
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
+#include "tests/support/XvfbDisplay.h"
 
 namespace vantor {
 namespace {
 
-// Starts Xvfb on a free display for the whole test binary and a Qt application on it.
-class X11Display : public testing::Environment {
-public:
-    void SetUp() override {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
-            return;
-        }
-        // Xvfb picks a free display itself and writes its number: several test processes
-        // may start servers at once.
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-        QByteArray number;
-        QDeadlineTimer deadline(10000);
-        while (!number.contains('\n') && server_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            number += server_.readAllStandardOutput();
-        }
-        if (number.trimmed().isEmpty()) {
-            server_.kill();
-            server_.waitForFinished();
-        } else {
-            display_ = ":" + QString::fromLatin1(number.trimmed());
-        }
-        if (display_.isEmpty()) {
-            return;
-        }
-        qputenv("DISPLAY", display_.toUtf8());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "shortcuts_x11_tests";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
+using tests::XvfbDisplay;
 
-    void TearDown() override {
-        application_.reset();
-        if (server_.state() == QProcess::Running) {
-            server_.terminate();
-            server_.waitForFinished(5000);
-        }
-    }
-
-    static QString display_;
-
-private:
-    QProcess server_;
-    std::unique_ptr<QGuiApplication> application_;
-};
-
-QString X11Display::display_;
-
-const auto* const environment = testing::AddGlobalTestEnvironment(new X11Display);
+const auto* const environment = testing::AddGlobalTestEnvironment(new XvfbDisplay);
 
 void pressWithXdotool(const QString& keys) {
     QProcess xdotool;
@@ -86,7 +39,7 @@ bool processEventsUntil(Predicate done) {
 class X11ShortcutGrabbingTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (X11Display::display_.isEmpty()) {
+        if (XvfbDisplay::display().isEmpty()) {
             GTEST_SKIP() << "no Xvfb or xdotool on this machine";
         }
     }
@@ -134,7 +87,7 @@ TEST_F(X11ShortcutGrabbingTest, CombinationHeldForTwoSecondsRunsItsActionOnceAtT
 }
 
 TEST_F(X11ShortcutGrabbingTest, CombinationHeldByAnotherProgramIsRefused) {
-    xcb_connection_t* other = xcb_connect(X11Display::display_.toUtf8().constData(), nullptr);
+    xcb_connection_t* other = xcb_connect(XvfbDisplay::display().toUtf8().constData(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(other), 0);
     auto otherGrabbing = std::make_unique<X11ShortcutGrabbing>(other);
     auto held = otherGrabbing->grab(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J), [] {});
@@ -157,7 +110,7 @@ TEST_F(X11ShortcutGrabbingTest, LetGoCombinationCanBeGrabbedByOthersAgain) {
         auto first = grabbing->grab(combination, [] {});
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(first));
     }
-    xcb_connection_t* other = xcb_connect(X11Display::display_.toUtf8().constData(), nullptr);
+    xcb_connection_t* other = xcb_connect(XvfbDisplay::display().toUtf8().constData(), nullptr);
     auto otherGrabbing = std::make_unique<X11ShortcutGrabbing>(other);
     auto again = otherGrabbing->grab(combination, [] {});
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<ShortcutGrab>>(again));
