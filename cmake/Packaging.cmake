@@ -6,10 +6,10 @@ include(GNUInstallDirs)
 
 set(doc ${CMAKE_INSTALL_DATADIR}/doc/vantor-calendar)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app/copyright DESTINATION ${doc})
-configure_file(${PROJECT_SOURCE_DIR}/resources/app/changelog ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
-set(changelog ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
-add_custom_command(OUTPUT ${changelog} COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/changelog.Debian > ${changelog}
-                   DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian VERBATIM)
+configure_file(${PROJECT_SOURCE_DIR}/resources/app/changelog ${PROJECT_BINARY_DIR}/changelog @ONLY)
+set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog} COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/changelog > ${changelog}
+                   DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
 add_custom_target(vantor_changelog ALL DEPENDS ${changelog})
 install(FILES ${changelog} DESTINATION ${doc})
 
@@ -19,13 +19,11 @@ set(CPACK_PACKAGE_VENDOR "the Vantor Calendar developers")
 set(CPACK_PACKAGE_CONTACT "Vantor Calendar developers <maintainers@vantor.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calendar in the desktop's panel")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "calendar in the desktop's panel\n"
-    " Vantor Calendar puts today's date into the desktop's panel. A click opens the\n"
-    " month grid and the day's events and reminders, read live from calendar\n"
-    " folders in the layout that vdirsyncer, khal and todoman keep. Countdown items\n"
-    " show the next event and reminder; from the list you join online meetings,\n"
-    " answer invitations and complete or postpone reminders.")
-string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+    "Vantor Calendar puts today's date into the desktop's panel. A click opens the\n\
+month grid and the day's events and reminders, read live from calendar\n\
+folders in the layout that vdirsyncer, khal and todoman keep. Countdown items\n\
+show the next event and reminder. From the list you join online meetings,\n\
+answer invitations and complete or postpone reminders.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
