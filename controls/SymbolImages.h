@@ -7,10 +7,9 @@ namespace vantor::controls {
 
 // The one place where the views' symbol images are made: each entry is one shared template
 // image (alpha only, see Tint.h), rendered on its first read and kept for the life of the
-// process; two reads of an entry give the same object. Most come from the desktop's icon
-// theme, asked first, and Adwaita second; the few that no theme has are drawn for this
-// program and compiled in. Entries are made independently; a first
-// read from several threads at once makes the image once.
+// process; two reads of an entry give the same object. Every symbol is drawn for this program
+// and compiled in, whatever icon theme the desktop has. Entries are made independently; a
+// first read from several threads at once makes the image once.
 class SymbolImages {
 public:
     // The side, in pixels, that every entry is rendered at; views scale it down.
@@ -48,8 +47,6 @@ public:
     static const QImage& pendingQuestionmarkCircle(); // a second, separate "questionmark.circle"
     static const QImage& chevronDown();
 
-    // Renders the named theme icon as a template image (for tests and new entries).
-    static QImage render(const QString& iconName);
     // Renders the symbol drawn for this program as a template image.
     static QImage renderDrawn(const QString& symbolName);
 };

@@ -2,8 +2,20 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace vantor::controls {
+namespace {
+
+// The text's advance rounded up: fonts with fractional advances (Noto Sans, Cantarell) measure
+// wider than QFontMetrics' rounded width, and the elision would cut a text given only that.
+int advance(const QFont& font, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+} // namespace
 
 TruncatingLabel::TruncatingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent) :
       Label(text, parent), fullText_(text), mode_(mode) {
@@ -12,13 +24,12 @@ TruncatingLabel::TruncatingLabel(const QString& text, Qt::TextElideMode mode, QW
 
 QSize TruncatingLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(fullText_) + margins.left() + margins.right() + 2 * margin(),
-            Label::sizeHint().height()};
+    return {advance(font(), fullText_) + margins.left() + margins.right() + 2 * margin(), Label::sizeHint().height()};
 }
 
 QSize TruncatingLabel::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + margins.left() + margins.right() + 2 * margin(),
+    return {advance(font(), QStringLiteral("\u2026")) + margins.left() + margins.right() + 2 * margin(),
             Label::minimumSizeHint().height()};
 }
 

@@ -1,11 +1,15 @@
 // The three writes of the calendar service: completing a reminder, moving its due date and
 // answering an invitation.
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 
 #include "core/calendar/CalendarServiceProvider.h"
+#include "core/calendar/CalendarWriteError.h"
 #include "core/calendar/OneShot.h"
 #include "core/model/UnexpectedError.h"
+#include "platform/eventstore/StoreError.h"
 
 namespace vantor {
 namespace {
@@ -64,12 +68,52 @@ std::optional<store::ParticipantStatus> storeAnswer(EventStatus status) {
     return std::nullopt;
 }
 
+CalendarWriteError::Reason reasonOfSystemError(int error) {
+    using Reason = CalendarWriteError::Reason;
+    switch (error) {
+    case ENOSPC:
+        return Reason::diskFull;
+    case EDQUOT:
+        return Reason::quotaExceeded;
+    case EFBIG:
+        return Reason::fileTooLarge;
+    case EROFS:
+        return Reason::readOnly;
+    case EACCES:
+    case EPERM:
+        return Reason::noPermission;
+    default:
+        return Reason::otherSystemError;
+    }
+}
+
+// Runs one write of the store, turning its failures to save into CalendarWriteError; what it
+// refused for what the file holds (its own plain words) passes on as it is.
+template <class Write>
+void saving(Write&& write) {
+    try {
+        write();
+    } catch (const store::StoreError& error) {
+        switch (error.code()) {
+        case store::StoreError::Code::io:
+            throw CalendarWriteError(reasonOfSystemError(error.systemError()), error.what(),
+                                     error.systemError() != 0 ? std::strerror(error.systemError()) : error.what());
+        case store::StoreError::Code::conflict:
+            throw CalendarWriteError(CalendarWriteError::Reason::changedMeanwhile, error.what());
+        case store::StoreError::Code::notFound:
+            throw CalendarWriteError(CalendarWriteError::Reason::gone, error.what());
+        default:
+            throw;
+        }
+    }
+}
+
 } // namespace
 
 rx::Observable<rx::Unit> CalendarServiceProvider::completeReminder(Text itemIdentifier) const {
     return oneShot<rx::Unit>([store = store_, identifier = std::string(itemIdentifier.str())] {
         requireReminder(*store, identifier);
-        store->completeReminder(identifier);
+        saving([&] { store->completeReminder(identifier); });
         return std::optional(rx::unit);
     });
 }
@@ -79,7 +123,7 @@ rx::Observable<rx::Unit> CalendarServiceProvider::rescheduleReminder(Text itemId
     // date, a UTC time, a time in the item's own zone) and replaces every alarm by one at it.
     return oneShot<rx::Unit>([store = store_, identifier = std::string(itemIdentifier.str()), due] {
         requireReminder(*store, identifier);
-        store->setReminderDue(identifier, due);
+        saving([&] { store->setReminderDue(identifier, due); });
         return std::optional(rx::unit);
     });
 }
@@ -103,8 +147,10 @@ rx::Observable<rx::Unit> CalendarServiceProvider::changeStatus(Text itemIdentifi
             if (user->participantStatus != *answer) {
                 // A write names the occurrence by the start its series gave it, which an
                 // override may have moved.
-                store->setParticipantStatus(std::string(occurrence->itemIdentifier().str()),
-                                            occurrence->occurrenceStart(), *answer);
+                saving([&] {
+                    store->setParticipantStatus(std::string(occurrence->itemIdentifier().str()),
+                                                occurrence->occurrenceStart(), *answer);
+                });
             }
             return rx::unit;
         });

@@ -143,7 +143,12 @@ std::vector<DetectedLink> detectLinks(std::string_view text) {
             searchFrom = end;
             continue;
         }
-        end = trimmedEnd(text, begin, end);
+        // A link in angle brackets ("<https://...>", as mail programs write links in plain text)
+        // runs to the closing bracket, punctuation and all.
+        const bool bracketed = begin > 0 && text[begin - 1] == '<' && end < text.size() && text[end] == '>';
+        if (!bracketed) {
+            end = trimmedEnd(text, begin, end);
+        }
         if (end <= at + separator.size()) {
             continue;
         }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/links/CalendarLinks.h"
 #include "core/links/LinkDetector.h"
 #include "core/links/MeetingServices.h"
 #include "core/links/VisibleNotes.h"
@@ -109,7 +110,9 @@ std::optional<EventLink> link(const EventModel& event, const WorkspaceServicePro
     if (event.type.isBirthday()) {
         return std::nullopt;
     }
-    const std::vector<Url> urls = linksIn(event);
+    std::vector<Url> urls = linksIn(event);
+    // Only a link that opening hands on makes a button: a file or a share (file:, smb:) opens nothing.
+    std::erase_if(urls, [](const Url& url) { return !isOpenableCalendarLink(url); });
     for (const Url& url : urls) {
         if (auto meeting = meetingLink(url, workspace)) {
             return EventLink{*meeting, true};

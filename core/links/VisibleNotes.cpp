@@ -186,7 +186,10 @@ struct ShownHtml {
     std::vector<std::pair<std::size_t, std::string>> hrefs; // each link target, at its offset in `text`
 };
 
-ShownHtml shownHtml(std::string_view html) {
+// What HTML shows of `html`. As text to read (`asText`), blocks and the line breaks of the
+// notes, which the details keep, end lines and images leave nothing; for finding links,
+// blocks and line breaks are spaces and an image is an object replacement character.
+ShownHtml shownHtml(std::string_view html, bool asText = false) {
     ShownHtml shown;
     for (std::size_t i = 0; i < html.size();) {
         const char c = html[i];
@@ -195,7 +198,7 @@ ShownHtml shownHtml(std::string_view html) {
             continue;
         }
         if (c != '<' || i + 1 >= html.size()) {
-            shown.text += c == '\n' ? ' ' : c;
+            shown.text += c == '\n' && !asText ? ' ' : c;
             ++i;
             continue;
         }
@@ -229,14 +232,48 @@ ShownHtml shownHtml(std::string_view html) {
             continue;
         }
         if (tag->name == "img") {
-            shown.text += "\xEF\xBF\xBC"; // the object replacement character in its place
+            if (!asText) {
+                shown.text += "\xEF\xBF\xBC"; // the object replacement character in its place
+            }
         } else if (tag->name == "a" && !tag->closing && tag->href) {
             shown.hrefs.emplace_back(shown.text.size(), *tag->href);
         } else if (isBlock(tag->name)) {
-            shown.text += ' ';
+            shown.text += asText ? '\n' : ' ';
         }
     }
     return shown;
+}
+
+// Whether the text at a "<" starts markup as mail programs tell it: a comment, a document type,
+// or a start or end tag of an element of HTML's own followed by a blank, "/" or ">". Other angle
+// brackets ("a < b > c", "<https://...>", "<Ctrl>") are text.
+bool startsMarkup(std::string_view text) {
+    if (text.starts_with("<!--") || findIgnoringCase(text.substr(0, 9), "<!doctype", 0) == 0) {
+        return true;
+    }
+    static constexpr auto elements = std::to_array<std::string_view>(
+        {"a",        "abbr",   "address",    "area",   "article",  "aside",   "b",       "base",   "bdi",
+         "bdo",      "big",    "blockquote", "body",   "br",       "button",  "caption", "center", "cite",
+         "code",     "col",    "colgroup",   "dd",     "del",      "details", "dfn",     "div",    "dl",
+         "dt",       "em",     "font",       "footer", "form",     "h1",      "h2",      "h3",     "h4",
+         "h5",       "h6",     "head",       "header", "hr",       "html",    "i",       "img",    "input",
+         "ins",      "kbd",    "label",      "li",     "link",     "main",    "mark",    "meta",   "nav",
+         "noscript", "ol",     "option",     "p",      "pre",      "q",       "s",       "samp",   "script",
+         "section",  "select", "small",      "span",   "strike",   "strong",  "style",   "sub",    "summary",
+         "sup",      "table",  "tbody",      "td",     "textarea", "tfoot",   "th",      "thead",  "title",
+         "tr",       "tt",     "u",          "ul",     "var",      "wbr"});
+    std::size_t i = 1;
+    if (i < text.size() && text[i] == '/') {
+        ++i;
+    }
+    std::string name;
+    while (i < text.size() && (isAsciiLetter(text[i]) || (text[i] >= '0' && text[i] <= '9'))) {
+        name += lower(text[i++]);
+    }
+    if (i >= text.size() || !(isSpace(text[i]) || text[i] == '/' || text[i] == '>')) {
+        return false;
+    }
+    return std::find(elements.begin(), elements.end(), name) != elements.end();
 }
 
 } // namespace
@@ -257,7 +294,20 @@ std::string_view shownNotes(std::string_view notes) {
 }
 
 bool notesAreHtml(std::string_view shown) {
-    return shown.find('<') != std::string_view::npos && shown.find('>') != std::string_view::npos;
+    for (std::size_t at = shown.find('<'); at != std::string_view::npos; at = shown.find('<', at + 1)) {
+        if (startsMarkup(shown.substr(at))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string notesAsText(std::string_view notes) {
+    const std::string_view shown = shownNotes(notes);
+    if (!notesAreHtml(shown)) {
+        return std::string(shown);
+    }
+    return shownHtml(shown, true).text;
 }
 
 std::vector<Url> linksInShownNotes(std::string_view notes) {

@@ -1,6 +1,7 @@
 #include "core/script/ApplicationLinkWorkspace.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <exception>
 #include <stdexcept>
@@ -41,13 +42,17 @@ std::string percentDecoded(std::string_view text) {
     return out;
 }
 
+// The placeholders of an item's command.
+constexpr std::array<std::string_view, 5> itemPlaceholders{"{date}", "{date_text}", "{view}", "{id}", "{url}"};
+
 // One pass from left to right, so that a filled-in text is never read for placeholders.
 std::string filledIn(std::string_view text, const Url& url, const ApplicationItem& item) {
-    const std::pair<std::string_view, std::string_view> placeholders[] = {{"{date}", item.day},
-                                                                          {"{date_text}", item.dayText},
-                                                                          {"{view}", item.view},
-                                                                          {"{id}", item.identifier},
-                                                                          {"{url}", url.absoluteString()}};
+    const std::array<std::string_view, itemPlaceholders.size()> values{item.day, item.dayText, item.view,
+                                                                       item.identifier, url.absoluteString()};
+    std::array<std::pair<std::string_view, std::string_view>, itemPlaceholders.size()> placeholders;
+    for (std::size_t i = 0; i < placeholders.size(); ++i) {
+        placeholders[i] = {itemPlaceholders[i], values[i]};
+    }
     std::string out;
     while (!text.empty()) {
         bool replaced = false;
@@ -77,6 +82,22 @@ std::optional<Command> applicationItemCommand(const std::vector<std::string>& co
     Command command{configured.front(), {}};
     for (auto it = configured.begin() + 1; it != configured.end(); ++it) {
         command.arguments.push_back(filledIn(*it, url, item));
+    }
+    return command;
+}
+
+std::optional<Command> applicationCommandWithoutItem(const std::vector<std::string>& configured) {
+    if (configured.empty() || configured.front().empty()) {
+        return std::nullopt;
+    }
+    Command command{configured.front(), {}};
+    for (auto it = configured.begin() + 1; it != configured.end(); ++it) {
+        const bool namesTheItem =
+            std::any_of(itemPlaceholders.begin(), itemPlaceholders.end(),
+                        [&](std::string_view name) { return it->find(name) != std::string::npos; });
+        if (!namesTheItem) {
+            command.arguments.push_back(*it);
+        }
     }
     return command;
 }

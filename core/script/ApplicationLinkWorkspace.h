@@ -13,16 +13,17 @@
 
 namespace vantor {
 
-// The stored setting that holds the command showing a reminder in the user's reminders or
-// to-do application; the calendar application's command is "calendar_app_command".
-inline constexpr std::string_view remindersAppCommandKey = "reminders_app_command";
-
 // The configured command with the item's placeholders filled in: "{date}" the item's day
 // ("2026-03-05"), "{date_text}" that day in the user's words, "{view}" the view ("day"), "{id}" its identifier in the
 // calendar store and "{url}" the application link. Each text stays one argument whatever it holds. None when the list
 // is empty or names no program.
 std::optional<Command> applicationItemCommand(const std::vector<std::string>& configured, const Url& url,
                                               const ApplicationItem& item);
+
+// The configured command without an item, to show the application itself: every argument
+// that holds one of the item's placeholders is left out. None when the list is empty or
+// names no program.
+std::optional<Command> applicationCommandWithoutItem(const std::vector<std::string>& configured);
 
 // The workspace as the views use it: links of the Calendar application ("ical:") go to the
 // calendar command of the settings and links of the Reminders application

@@ -10,11 +10,10 @@
 
 namespace vantor {
 
-// The stored setting that holds the command showing the calendar application at a date:
-// a list of texts, the program first, in which "{date}" stands for the date in ISO form
-// ("2026-03-05"), which calendar programs parse, "{date_text}" for the date as the user's
-// locale writes it in full, and "{view}" for "day" or "month".
-inline constexpr std::string_view calendarAppCommandKey = "calendar_app_command";
+// The command showing the calendar application at a date (the setting
+// "calendar_app_command"): a list of texts, the program first, in which "{date}" stands for
+// the date in ISO form ("2026-03-05"), which calendar programs parse, "{date_text}" for the
+// date as the user's locale writes it in full, and "{view}" for "day" or "month".
 
 // The date as the placeholders give it.
 struct CommandDate {

@@ -1,66 +1,96 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/values/Text.h"
 #include "platform/settingsstore/SettingValue.h"
 
-// How each kind of stored setting is read from and written to a store value. A codec's
-// `read` takes the key's value (absent when neither the user nor a default set it) and
-// `write` gives the value to store, or nothing to remove the key.
+// How each kind of stored setting is read from and written to a store value, and which
+// stored values it takes: the values the settings window can write. The settings file may be
+// edited by hand, so a value of the wrong kind or outside the range is not taken; `read`
+// then says why, and the setting's default stands in (UserDefaults.h declares each setting
+// with its key, its default and its codec's range, in one table).
 namespace vantor::settingCodec {
 
+// A stored value as read: the value to use, none when the default stands in for it, and
+// why the stored value was not taken as it is (for a line on the console), none when it was.
+template <class V>
+struct Checked {
+    std::optional<V> value;
+    std::optional<std::string> why;
+};
+
+// The stored value as the user wrote it, for a message: 7.5, "abc", [1, "x"], true.
+std::string describe(const SettingValue& value);
+
+// true or false.
 struct Boolean {
     using Value = bool;
-    static bool read(const std::optional<SettingValue>& v) { return toBool(v); }
-    static std::optional<SettingValue> write(bool b) { return SettingValue(b); }
+    Checked<bool> read(const SettingValue& stored) const;
+    std::optional<SettingValue> write(bool b) const { return SettingValue(b); }
 };
 
-// A signed integer; a stored number beyond the range of int reads as the nearest int.
-struct Integer {
-    using Value = int;
-    static int read(const std::optional<SettingValue>& v);
-    static std::optional<SettingValue> write(int i) { return SettingValue(i); }
-};
+// A whole number from `lowest` to `highest`.
+template <class Integer>
+struct Whole {
+    using Value = Integer;
+    Integer lowest = std::numeric_limits<Integer>::min();
+    Integer highest = std::numeric_limits<Integer>::max();
 
-// An unsigned integer; a stored number that is negative or beyond the range of unsigned
-// has no meaning as one and reads as 0.
-struct Unsigned {
-    using Value = unsigned;
-    static unsigned read(const std::optional<SettingValue>& v);
-    static std::optional<SettingValue> write(unsigned u) { return SettingValue(u); }
+    Checked<Integer> read(const SettingValue& stored) const;
+    std::optional<SettingValue> write(Integer i) const { return SettingValue(i); }
 };
+extern template struct Whole<int>;
+extern template struct Whole<unsigned>;
 
-struct Double {
+// A number from `lowest` to `highest`.
+struct Decimal {
     using Value = double;
-    static double read(const std::optional<SettingValue>& v) { return toDouble(v); }
-    static std::optional<SettingValue> write(double d) { return SettingValue(d); }
+    double lowest = 0.0;
+    double highest = 0.0;
+
+    Checked<double> read(const SettingValue& stored) const;
+    std::optional<SettingValue> write(double d) const { return SettingValue(d); }
 };
 
-// A text; an absent key reads as the empty text.
+// A text; with `choices`, one of them. Another text is refused unless `whenOther` says what
+// it shows as, in which case it is read as it is (and `whenOther` is said of it).
 struct String {
     using Value = std::string;
-    static std::string read(const std::optional<SettingValue>& v) { return toText(v).value_or(std::string{}); }
-    static std::optional<SettingValue> write(const std::string& s) { return SettingValue(s); }
+    std::vector<std::string_view> choices = {};
+    std::string_view whenOther = {};
+
+    Checked<std::string> read(const SettingValue& stored) const;
+    std::optional<SettingValue> write(const std::string& s) const { return SettingValue(s); }
 };
 
-// An optional list of calendar identifiers; anything but a list of texts reads as absent,
-// and writing absent removes the key. Identifiers keep their bytes, also those that are no
-// UTF-8 (see SettingCodecs.cpp for how they are stored).
+// A list of texts, such as a command: the program, then each of its arguments. Anything else
+// reads as the empty list.
+struct TextList {
+    using Value = std::vector<std::string>;
+    Checked<Value> read(const SettingValue& stored) const;
+    std::optional<SettingValue> write(const Value& texts) const { return SettingValue::textList(texts); }
+};
+
+// An optional list of calendar identifiers; anything but a list of texts reads as absent
+// (every calendar), and writing absent removes the key. Identifiers keep their bytes, also
+// those that are no UTF-8 (see SettingCodecs.cpp for how they are stored).
 struct OptionalTextList {
     using Value = std::optional<std::vector<Text>>;
-    static Value read(const std::optional<SettingValue>& v);
-    static std::optional<SettingValue> write(const Value& texts);
+    Checked<Value> read(const SettingValue& stored) const;
+    std::optional<SettingValue> write(const Value& texts) const;
 };
 
 // Weekday indexes 0 (Sunday) to 6 (Saturday) in stored order, duplicates kept. Elements
-// that are no whole number in 0-6 are left out; a value that is no list reads as empty.
+// that are no whole number in 0-6 are left out (and said); a value that is no list is refused.
 struct Weekdays {
     using Value = std::vector<int>;
-    static Value read(const std::optional<SettingValue>& v);
-    static std::optional<SettingValue> write(const Value& days);
+    Checked<Value> read(const SettingValue& stored) const;
+    std::optional<SettingValue> write(const Value& days) const;
 };
 
 } // namespace vantor::settingCodec

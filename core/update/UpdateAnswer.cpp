@@ -28,26 +28,38 @@ bool showsAsItself(char32_t c) {
     case QChar::Separator_Paragraph:
         return false;
     default:
-        return c != U'<' && c != U'>' && c != U'&';
+        return true;
     }
 }
 } // namespace
 
-bool isVersionName(std::string_view text) {
+bool isVersionName(std::string_view text) { return !whyNoVersionName(text); }
+
+std::optional<std::string> whyNoVersionName(std::string_view text) {
     const QString name = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // Text that is no valid UTF-8 comes back with replacement characters.
     if (name.toUtf8() != QByteArray(text.data(), static_cast<qsizetype>(text.size()))) {
-        return false;
+        return "the name is no valid UTF-8";
     }
     const QList<uint> characters = name.toUcs4();
-    if (characters.isEmpty() || characters.size() > maximumNameLength) {
-        return false;
+    if (characters.isEmpty()) {
+        return "the name is empty";
+    }
+    if (characters.size() > maximumNameLength) {
+        return "the name is longer than " + std::to_string(maximumNameLength) + " characters";
+    }
+    if (std::any_of(characters.begin(), characters.end(), [](uint c) { return c == '<' || c == '>' || c == '&'; })) {
+        return R"(the name holds "<", ">" or "&", which notification servers read as markup)";
+    }
+    if (!std::all_of(characters.begin(), characters.end(),
+                     [](uint c) { return showsAsItself(static_cast<char32_t>(c)); })) {
+        return "the name holds a character that does not show as itself (a control, format or private-use "
+               "character, or a line break)";
     }
     if (QChar::isSpace(characters.front()) || QChar::isSpace(characters.back())) {
-        return false;
+        return "the name begins or ends with white space";
     }
-    return std::all_of(characters.begin(), characters.end(),
-                       [](uint c) { return showsAsItself(static_cast<char32_t>(c)); });
+    return std::nullopt;
 }
 
 UpdateAnswer readUpdateAnswer(std::string_view body) {
@@ -60,7 +72,7 @@ UpdateAnswer readUpdateAnswer(std::string_view body) {
         QJsonDocument::fromJson("[" + QByteArray(body.data(), static_cast<qsizetype>(body.size())) + "]")
                 .array()
                 .size() == 1) {
-        return {};
+        return {std::nullopt, "The update service's answer is a lone JSON value, not an object with a \"name\""};
     }
     if (parseError.error != QJsonParseError::NoError) {
         return {std::nullopt,
@@ -75,8 +87,8 @@ UpdateAnswer readUpdateAnswer(std::string_view body) {
         return {};
     }
     std::string text = name.toString().toStdString();
-    if (!isVersionName(text)) {
-        return {};
+    if (auto why = whyNoVersionName(text)) {
+        return {std::nullopt, "The update service's answer names no version that can be shown: " + *why};
     }
     return {std::move(text), std::nullopt};
 }

@@ -10,6 +10,7 @@
 #include "core/dates/MakeFormatter.h"
 #include "core/links/CalendarLinks.h"
 #include "core/links/MeetingLink.h"
+#include "core/links/VisibleNotes.h"
 #include "events/model/EventDetailsViewModel.h"
 #include "events/model/RowTexts.h"
 #include "platform/rx/operators/Creation.h"
@@ -99,9 +100,12 @@ std::string rowDurationText(const EventModel& event, const std::shared_ptr<const
 
 std::string rowSubtitle(const EventModel& event, const std::optional<EventLink>& link) {
     using Candidate = std::optional<std::string_view>;
-    for (const Candidate candidate : {event.location ? Candidate(event.location->str()) : std::nullopt,
-                                      link ? Candidate(link->url.absoluteString()) : std::nullopt,
-                                      event.notes ? Candidate(event.notes->str()) : std::nullopt}) {
+    // The notes' text as the details show it: HTML notes without their markup.
+    const std::optional<std::string> notes =
+        event.notes ? std::optional(notesAsText(event.notes->str())) : std::nullopt;
+    for (const Candidate candidate :
+         {event.location ? Candidate(event.location->str()) : std::nullopt,
+          link ? Candidate(link->url.absoluteString()) : std::nullopt, notes ? Candidate(*notes) : std::nullopt}) {
         if (candidate) {
             if (auto line = subtitleLine(*candidate); !line.empty()) {
                 return line;

@@ -34,7 +34,7 @@ NotesDocument::NotesDocument(const std::string& notes, const QFont& font, const 
     QTextOption option = defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setDefaultTextOption(option);
-    if (text.contains('<') && text.contains('>')) {
+    if (notesAreHtml(text.toStdString())) {
         QString html = text;
         html.replace("\n", "<br>");
         setHtml(html);

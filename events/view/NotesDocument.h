@@ -23,8 +23,8 @@ class NotesDocument final : public QTextDocument {
 public:
     static constexpr auto maximumNotesLength = static_cast<qsizetype>(vantor::maximumNotesLength);
 
-    // Notes that contain both "<" and ">" are read as HTML (line breaks kept), others as
-    // plain text.
+    // Notes that hold HTML markup (notesAreHtml) are read as HTML (line breaks kept), others
+    // as plain text.
     NotesDocument(const std::string& notes, const QFont& font, const QColor& color, QObject* parent = nullptr);
 
     // Whether the notes were cut to maximumNotesLength.

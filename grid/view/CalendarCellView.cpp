@@ -120,20 +120,31 @@ CalendarCellView::DotLayout CalendarCellView::dotLayout() const {
     return layout;
 }
 
+bool CalendarCellView::dotsTakeTheDescent() const {
+    if (dotLayout().rows == 2) {
+        return true;
+    }
+    // A font with a tall line (Noto Sans, Cantarell) leaves no room below the number's
+    // descent for a row of dots inside the border; day numbers have no descent to keep.
+    const QFontMetricsF metrics(numberFont());
+    return metrics.height() + numberToDots + dotSide() > height() - 2 * borderWidth();
+}
+
 QRectF CalendarCellView::numberRect() const {
     const QFontMetricsF metrics(numberFont());
     const DotLayout layout = dotLayout();
-    // A second row of dots takes the place of the number's descent: day numbers have none.
-    const double dotsBelow = layout.rows == 2 ? numberToDots + 2 * dotSide() + crowdedDotSpacing - metrics.descent()
-                                              : numberToDots + dotSide();
-    const double top = (height() - (metrics.height() + dotsBelow)) / 2;
+    const double rowsOfDots = layout.rows == 2 ? 2 * dotSide() + crowdedDotSpacing : dotSide();
+    const double dotsBelow = numberToDots + rowsOfDots - (dotsTakeTheDescent() ? metrics.descent() : 0.0);
+    const double block = metrics.height() + dotsBelow;
+    // Centred, and never with the dots below the border.
+    const double top = std::min((height() - block) / 2, height() - borderWidth() - block);
     return QRectF(0, top, width(), metrics.height());
 }
 
 double CalendarCellView::dotsTop() const {
     const QFontMetricsF metrics(numberFont());
     const QRectF number = numberRect();
-    return (dotLayout().rows == 2 ? number.bottom() - metrics.descent() : number.bottom()) + numberToDots;
+    return (dotsTakeTheDescent() ? number.bottom() - metrics.descent() : number.bottom()) + numberToDots;
 }
 
 std::vector<QRectF> CalendarCellView::placesOfDots(std::size_t count) const {

@@ -71,6 +71,7 @@ private:
     DotLayout dotLayout() const;
     // The top of the first dot row: the number and the dots are centred together in the cell.
     double dotsTop() const;
+    bool dotsTakeTheDescent() const;
     // The first `count` places of the dot rows, row by row.
     std::vector<QRectF> placesOfDots(std::size_t count) const;
 

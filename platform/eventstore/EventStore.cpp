@@ -56,7 +56,7 @@ std::optional<EventStore::ItemKind> EventStore::item(const std::string& itemIden
 void EventStore::setParticipantStatus(const std::string& itemIdentifier, TimePoint occurrenceStart,
                                       ParticipantStatus status) {
     state_->write(itemIdentifier, [&](const std::string& text, const EditContext& context) {
-        return withParticipantStatus(text, context, occurrenceStart, status);
+        return EditedItem{withParticipantStatus(text, context, occurrenceStart, status), std::nullopt};
     });
 }
 

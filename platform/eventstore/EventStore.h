@@ -89,12 +89,15 @@ public:
     // override of its own. Throws StoreError.
     void setParticipantStatus(const std::string& itemIdentifier, TimePoint occurrenceStart, ParticipantStatus status);
 
-    // Marks the reminder completed now. Throws StoreError.
+    // Marks the reminder completed now. A repeating reminder moves on to its next repetition
+    // instead, and the repetition it was due at is written, completed, as a new item of its
+    // own in the same folder. Throws StoreError.
     void completeReminder(const std::string& itemIdentifier);
 
     // Moves the reminder's due time and replaces its alarms by one at it. A DUE in a zone or
     // floating keeps its form; a date-only or missing DUE becomes a UTC time; DTSTART stays
-    // earlier than DUE. Throws StoreError.
+    // earlier than DUE. A repeating reminder moves on to its next repetition instead, and the
+    // repetition it was due at becomes a new item of its own, due at `due`. Throws StoreError.
     void setReminderDue(const std::string& itemIdentifier, TimePoint due);
 
     // Calls `onChange` once after every burst of changes in the calendar folders (also after

@@ -19,12 +19,16 @@ public:
         io,               // the file system refused
     };
 
-    StoreError(Code code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    StoreError(Code code, const std::string& message, int systemError = 0) :
+          std::runtime_error(message), code_(code), systemError_(systemError) {}
 
     Code code() const noexcept { return code_; }
+    // For `io`, the system's error number (errno) behind it; 0 when there is none.
+    int systemError() const noexcept { return systemError_; }
 
 private:
     Code code_;
+    int systemError_;
 };
 
 } // namespace vantor::store

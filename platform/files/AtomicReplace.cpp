@@ -17,7 +17,7 @@ namespace vantor::files {
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error = errno) {
-    throw ReplaceError(ReplaceError::Kind::io, what + " " + path.string() + ": " + std::strerror(error));
+    throw ReplaceError(ReplaceError::Kind::io, what + " " + path.string() + ": " + std::strerror(error), error);
 }
 
 [[noreturn]] void conflict(const std::filesystem::path& path) {
@@ -150,7 +150,7 @@ void replaceFile(const std::filesystem::path& path, const std::string& content, 
     try {
         target = linkTarget(path);
     } catch (const std::system_error& error) {
-        throw ReplaceError(ReplaceError::Kind::io, error.what());
+        throw ReplaceError(ReplaceError::Kind::io, error.what(), error.code().value());
     }
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     struct stat original {};

@@ -28,11 +28,15 @@ public:
         io,       // the file system refused
         conflict, // the file was not the one expected when the new one was put in place
     };
-    ReplaceError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    ReplaceError(Kind kind, const std::string& message, int systemError = 0) :
+          std::runtime_error(message), kind_(kind), systemError_(systemError) {}
     Kind kind() const noexcept { return kind_; }
+    // The system's error number (errno) behind an io failure, 0 when there is none.
+    int systemError() const noexcept { return systemError_; }
 
 private:
     Kind kind_;
+    int systemError_;
 };
 
 struct ReplaceOptions {

@@ -42,6 +42,8 @@ struct SettingsStore::State {
     std::map<std::string, SettingValue, std::less<>> defaults;                                 // guarded by dataMutex
     std::map<std::string, std::vector<std::shared_ptr<ObserverEntry>>, std::less<>> observers; // writeMutex
     std::uint64_t nextObserverId = 1;                                                          // guarded by writeMutex
+    std::mutex refusalsMutex;
+    std::map<std::string, SettingValue, std::less<>> refusals; // guarded by refusalsMutex
 
     std::optional<SettingValue> value(std::string_view key) const {
         const std::shared_lock lock(dataMutex);
@@ -189,6 +191,18 @@ void SettingsStore::write(std::string_view key, std::optional<SettingValue> valu
         state_->userValues = std::move(updated);
     }
     state_->deliver(key, state_->value(key));
+}
+
+bool SettingsStore::isNewRefusal(std::string_view key, const std::optional<SettingValue>& refused) {
+    const std::lock_guard lock(state_->refusalsMutex);
+    const auto found = state_->refusals.find(key);
+    if (!refused) {
+        if (found != state_->refusals.end()) state_->refusals.erase(found);
+        return false;
+    }
+    if (found != state_->refusals.end() && found->second == *refused) return false;
+    state_->refusals.insert_or_assign(std::string(key), *refused);
+    return true;
 }
 
 StoreSubscription SettingsStore::observe(std::string_view key, Observer observer) {

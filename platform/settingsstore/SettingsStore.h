@@ -81,6 +81,12 @@ public:
     // does the same whenever the file is saved.
     void reload();
 
+    // Whether `refused`, a value of `key` that its reader could not take, is news to report:
+    // true when it differs from the value last given for the key. Giving none says that the
+    // key's value is taken again, so that a refused value coming back is news once more.
+    // Lets the many readers of one key say a refusal once, not once per read.
+    bool isNewRefusal(std::string_view key, const std::optional<SettingValue>& refused);
+
     // Calls `observer` at once with the key's current value, then with its value after
     // every write of that key through this store, one call per write, also when the
     // written value equals the previous one, and after every outside change of its value.

@@ -2,16 +2,19 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <xcb/xcb.h>
+
+#include "platform/statusbar/BarPlacement.h"
+#include "platform/statusbar/XcbAtom.h"
 
 namespace vantor::statusbar {
 
@@ -33,13 +36,6 @@ QImage tinted(const QImage& image, const QColor& ink) {
     return shown;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return result;
-}
 } // namespace
 
 BarItemWidget::BarItemWidget(QWidget* parent) : QWidget(parent) {
@@ -85,6 +81,8 @@ void BarItemWidget::setCustomView(QWidget* view) {
     customView_ = view;
     if (view != nullptr) {
         layout()->addWidget(view);
+        // A view that was in a bar before went back hidden: it shows here again.
+        view->show();
     }
     updateGeometry();
     update();
@@ -155,6 +153,23 @@ BarWindow::BarWindow() :
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     row_->addStretch(1);
+    followScreen(QGuiApplication::primaryScreen());
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+        followScreen(screen);
+        place();
+    });
+}
+
+void BarWindow::followScreen(QScreen* screen) {
+    disconnect(screenGeometry_);
+    disconnect(screenArea_);
+    if (screen == nullptr) {
+        return;
+    }
+    // The usable area changes when a panel comes, goes or changes its size, and when the
+    // window manager takes in this window's own reservation; place() tells them apart.
+    screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, &BarWindow::place);
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, &BarWindow::place);
 }
 
 void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight) {
@@ -170,22 +185,32 @@ void BarWindow::arrange(const QList<BarItemWidget*>& itemsLeftToRight) {
         hide();
         return;
     }
-    placeOnScreen();
     if (!isVisible()) {
+        place(); // mapped in its place
         markAsDock();
         show();
     }
-    reserveStrip();
+    place();
 }
 
-void BarWindow::placeOnScreen() {
+void BarWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    reserved_.reset();
+}
+
+void BarWindow::place() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->geometry();
-    setFixedSize(area.width(), height);
-    move(area.topLeft());
+    const QRect frame = barFrame(screen->geometry(), screen->availableGeometry(), reserved_, height);
+    if (frame != geometry()) {
+        setFixedSize(frame.size());
+        move(frame.topLeft());
+    }
+    if (isVisible() && reserved_ != frame) {
+        reserveStrip(frame);
+    }
 }
 
 void BarWindow::markAsDock() {
@@ -196,20 +221,19 @@ void BarWindow::markAsDock() {
     // The type only takes when it is set after the native window exists and before it maps.
     const auto window = static_cast<xcb_window_t>(winId());
     xcb_connection_t* connection = x11->connection();
-    const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t dock = atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t type = internAtom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dock = internAtom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dock);
     xcb_flush(connection);
 }
 
-void BarWindow::reserveStrip() {
+void BarWindow::reserveStrip(const QRect& frame) {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }
     // Device pixels of the whole X screen: the strip at the top, from its left to its right end.
     const double scale = devicePixelRatioF();
-    const QRect frame = geometry();
     const auto left = static_cast<std::uint32_t>(std::max(0.0, std::round(frame.left() * scale)));
     const auto right = static_cast<std::uint32_t>(std::max(0.0, std::round((frame.right() + 1) * scale) - 1));
     const auto top = static_cast<std::uint32_t>(std::max(0.0, std::round((frame.bottom() + 1) * scale)));
@@ -217,12 +241,13 @@ void BarWindow::reserveStrip() {
     const std::array<std::uint32_t, 12> partial{0, 0, top, 0, 0, 0, 0, 0, left, right, 0, 0};
     xcb_connection_t* connection = x11->connection();
     const auto window = static_cast<xcb_window_t>(winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT_PARTIAL"),
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, "_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(partial.size()), partial.data());
     const std::array<std::uint32_t, 4> strut{0, 0, top, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
-                        32, static_cast<std::uint32_t>(strut.size()), strut.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, "_NET_WM_STRUT"),
+                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(strut.size()), strut.data());
     xcb_flush(connection);
+    reserved_ = frame;
 }
 
 } // namespace vantor::statusbar

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
+
+class QScreen;
 
 namespace vantor::statusbar {
 
@@ -44,10 +49,11 @@ private:
     QPointer<QWidget> customView_;
 };
 
-// A frameless, always-on-top strip along the top edge of the primary screen that never
-// takes focus and holds the items side by side at its right end. It is a dock window that
-// reserves its strip of the screen where the window system is X11, and shows only while it
-// holds a visible item.
+// A frameless, always-on-top strip at the top of the primary screen's usable area (below the
+// desktop's own top panels) that never takes focus and holds the items side by side at its
+// right end. It is a dock window that reserves its strip of the screen where the window
+// system is X11, follows the usable area as the panels come, go and change, and shows only
+// while it holds a visible item.
 class BarWindow final : public QWidget {
     Q_OBJECT
 
@@ -59,12 +65,25 @@ public:
     // Puts the items, left to right, at the right end; hides the window when none is visible.
     void arrange(const QList<BarItemWidget*>& itemsLeftToRight);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    void placeOnScreen();
+    // Places the window where barFrame() says for the primary screen and, while it shows,
+    // reserves its strip when the place changed.
+    void place();
+    void followScreen(QScreen* screen);
     void markAsDock();
-    void reserveStrip();
+    // Reserves the strip from the screen's top edge down to the frame's bottom, across the
+    // frame's width.
+    void reserveStrip(const QRect& frame);
 
     QHBoxLayout* row_; // owned by this window
+    // The frame whose strip the window reserves now; none while hidden (an unmapped window
+    // reserves nothing) and where the window system has no reservations.
+    std::optional<QRect> reserved_;
+    QMetaObject::Connection screenGeometry_;
+    QMetaObject::Connection screenArea_;
 };
 
 } // namespace vantor::statusbar

@@ -62,17 +62,8 @@ public:
         }
     }
     void setLength(std::optional<int> length) override {
-        // A view of its own sizes the item: a fixed length would squeeze the view, whose
-        // width is where the length comes from, down to nothing.
-        if (!widget_ || widget_->hasCustomView()) {
-            return;
-        }
-        if (length) {
-            widget_->setFixedWidth(std::max(0, *length));
-        } else {
-            widget_->setMinimumWidth(0);
-            widget_->setMaximumWidth(QWIDGETSIZE_MAX);
-        }
+        length_ = length;
+        applyLength();
     }
     void setVisible(bool visible) override {
         wanted_ = visible;
@@ -85,6 +76,7 @@ public:
     void setCustomView(QWidget* view) override {
         if (widget_) {
             widget_->setCustomView(view);
+            applyLength();
             showIfWanted();
         }
     }
@@ -92,6 +84,20 @@ public:
     BarItemWidget* widget() const { return widget_; }
 
 private:
+    // A view of its own sizes the item, whatever length came before it: a fixed length would
+    // squeeze the view, whose width is where the length comes from, down to nothing.
+    void applyLength() {
+        if (!widget_) {
+            return;
+        }
+        if (length_ && !widget_->hasCustomView()) {
+            widget_->setFixedWidth(std::max(0, *length_));
+        } else {
+            widget_->setMinimumWidth(0);
+            widget_->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+
     // Shown while wanted and there is something to draw: never an empty slot in the bar.
     void showIfWanted() {
         if (!widget_) {
@@ -108,6 +114,7 @@ private:
     }
 
     bool wanted_ = false;
+    std::optional<int> length_;
     std::weak_ptr<Bar> bar_;
     QPointer<BarItemWidget> widget_;
 };

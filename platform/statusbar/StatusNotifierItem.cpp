@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QtDebug>
 #include <unistd.h>
@@ -139,6 +141,9 @@ void StatusNotifierItem::setText(const QString& text) {
         return;
     }
     text_ = text;
+    if (headedMenu_ && !headedMenu_->actions().isEmpty()) {
+        headedMenu_->actions().front()->setText(text_.isEmpty() ? applicationName_ : text_);
+    }
     emit adaptor_->XAyatanaNewLabel(text_, text_);
     emit adaptor_->NewToolTip();
     emit adaptor_->NewTitle();
@@ -149,8 +154,39 @@ void StatusNotifierItem::setLength(std::optional<int>) {}
 void StatusNotifierItem::setCustomView(QWidget*) {}
 
 void StatusNotifierItem::setMenu(QMenu* menu) {
+    ownMenu_ = menu;
+    exportMenu();
+}
+
+QPoint StatusNotifierItem::menuEntryPoint() const {
+    // The tray tells no point with a menu entry: the item's latest click, else the top right
+    // of the usable area, where that tray's top bar keeps its items.
+    if (lastClick_.isValid()) {
+        return lastClick_.topLeft();
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    return area.isEmpty() ? QPoint() : QPoint(area.right(), area.top());
+}
+
+void StatusNotifierItem::exportMenu() {
+    QMenu* menu = ownMenu_.data();
+    std::unique_ptr<QMenu> previous = std::move(headedMenu_);
+    if (menu != nullptr && hostShowsMenuOnLeftClick_) {
+        // The entry repeats the item's label: for the main item today's date, which opens the
+        // month; for a next item its event, which opens the details.
+        headedMenu_ = std::make_unique<QMenu>();
+        QAction* leftClick = headedMenu_->addAction(text_.isEmpty() ? applicationName_ : text_);
+        connect(leftClick, &QAction::triggered, this, [this] { clicked(menuEntryPoint(), true); });
+        headedMenu_->addSeparator();
+        headedMenu_->addActions(menu->actions());
+        menu = headedMenu_.get();
+    }
     const bool hadMenu = menu_.menu() != nullptr;
     menu_.setMenu(menu);
+    if (previous) {
+        previous.release()->deleteLater(); // its entry may be the one being chosen now
+    }
     if (registered_ && hadMenu != (menu != nullptr)) {
         // Trays read the "Menu" property when the item registers: register it anew.
         withdraw();
@@ -218,7 +254,12 @@ void StatusNotifierItem::registerWithWatcher() {
         QDBusMessage::createMethodCall(QLatin1String(watcherInterface), QLatin1String(watcherPath),
                                        QLatin1String(watcherInterface), QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
-    hostShowsLabels_ = trayShowsLabels(trayWatcherProcessName(connection_));
+    const QString host = trayWatcherProcessName(connection_);
+    hostShowsLabels_ = trayShowsLabels(host);
+    if (hostShowsMenuOnLeftClick_ != trayShowsMenuOnLeftClick(host)) {
+        hostShowsMenuOnLeftClick_ = !hostShowsMenuOnLeftClick_;
+        exportMenu();
+    }
     connection_.asyncCall(call);
 }
 

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QMenu>
+#include <QPointer>
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -102,6 +105,11 @@ private:
     void withdraw();
     void registerWithWatcher();
     void clicked(QPoint point, bool left);
+    // What the tray shows as the item's menu: the item's own, headed by an entry that does what
+    // a left click does where the tray's left click shows the menu instead.
+    void exportMenu();
+    // Where a popover opened from that entry hangs.
+    QPoint menuEntryPoint() const;
 
     QString applicationName_;
     QString serviceName_;
@@ -118,6 +126,10 @@ private:
     bool registered_ = false;
     // Told at each registration from the watcher's process; icon-only until known.
     bool hostShowsLabels_ = false;
+    bool hostShowsMenuOnLeftClick_ = false;
+    QPointer<QMenu> ownMenu_;
+    // The item's own menu headed by the left-click entry, for such a tray.
+    std::unique_ptr<QMenu> headedMenu_;
     QRect lastClick_;
 };
 

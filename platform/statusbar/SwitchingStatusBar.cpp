@@ -1,5 +1,7 @@
 #include "platform/statusbar/SwitchingStatusBar.h"
 
+#include "platform/statusbar/TrayHost.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -61,8 +63,10 @@ public:
         current_->setText(text_);
         current_->setIconSquares(squares_);
         current_->setWideImage(wideImage_);
-        current_->setLength(length_);
+        // The view first: where it sizes the item, a length told before it would fix the item
+        // at a width from the back end it left.
         current_->setCustomView(view_.data());
+        current_->setLength(length_);
         current_->setMenu(menu_.data());
         current_->setVisible(visible_);
     }
@@ -115,18 +119,12 @@ private:
     QPointer<QMenu> menu_;
 };
 
-bool watcherOnSessionBus() {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() != nullptr &&
-           bus.interface()->isServiceRegistered(QLatin1String(statusNotifierWatcherService));
-}
-
 } // namespace
 
 SwitchingStatusBar::SwitchingStatusBar(StatusBarOptions options) :
       SwitchingStatusBar(
           options, [options] { return makeTrayStatusBar(options); },
-          [options] { return makeBarWindowStatusBar(options); }, watcherOnSessionBus()) {
+          [options] { return makeBarWindowStatusBar(options); }, trayOnSessionBus()) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return;

@@ -18,6 +18,10 @@ bool trayShowsLabels(const QString& watcherProcessName) {
     return labelHosts.contains(watcherProcessName.trimmed());
 }
 
+bool trayShowsMenuOnLeftClick(const QString& watcherProcessName) {
+    return watcherProcessName.trimmed() == QStringLiteral("gnome-shell");
+}
+
 QString trayWatcherProcessName(const QDBusConnection& connection) {
     QDBusConnectionInterface* bus = connection.interface();
     if (!connection.isConnected() || bus == nullptr) {
@@ -36,6 +40,12 @@ QString trayWatcherProcessName(const QDBusConnection& connection) {
         return {};
     }
     return QString::fromLocal8Bit(comm.read(64)).trimmed();
+}
+
+bool trayOnSessionBus() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() != nullptr &&
+           bus.interface()->isServiceRegistered(QLatin1String(statusNotifierWatcherService));
 }
 
 QPoint clampedToArea(int x, int y, const QRect& area) {

@@ -7,10 +7,22 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/update/BodyInflater.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace vantor {
+
+namespace {
+
+// The encodings asked for. Naming them ourselves keeps Qt from decoding the body on its own,
+// which it does whole, past any limit; the transfer decodes it as it arrives instead.
+constexpr char acceptedEncodings[] = "gzip, deflate";
+
+std::string tooLarge(std::size_t limit) { return "the answer is larger than " + std::to_string(limit) + " bytes"; }
+
+} // namespace
 
 // One download's state, shared by the reply's handlers and the timeout; the first outcome
 // ends it and calls `done`.
@@ -18,7 +30,7 @@ struct HttpsFetcher::Transfer {
     std::function<void(FetchResult)> done;
     QPointer<QNetworkReply> reply;
     std::vector<QMetaObject::Connection> handlers; // ours on the reply, and no other
-    std::string body;
+    std::unique_ptr<BodyInflater> body;            // made when the headers have come
     std::size_t maximumSize = 0;
     rx::Disposable timeout;
     bool finished = false;
@@ -44,22 +56,38 @@ struct HttpsFetcher::Transfer {
     }
 
     void fail(std::string message) { finish(FetchFailure{std::move(message)}); }
+
+    // Takes the next bytes of the body; false when that ended the transfer.
+    bool take(const QNetworkReply& from, const QByteArray& bytes) {
+        if (!body) {
+            const QByteArray encoding = from.rawHeader("Content-Encoding");
+            body = BodyInflater::forEncoding(encoding.toStdString(), maximumSize);
+            if (!body) {
+                fail("the answer is encoded as \"" + encoding.trimmed().toStdString() + "\", which was not asked for");
+                return false;
+            }
+        }
+        switch (body->add(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        case BodyInflater::Outcome::more:
+            return true;
+        case BodyInflater::Outcome::tooLarge:
+            fail(tooLarge(maximumSize));
+            return false;
+        case BodyInflater::Outcome::invalid:
+            break;
+        }
+        fail(invalidEncoding(from));
+        return false;
+    }
+
+    static std::string invalidEncoding(const QNetworkReply& from) {
+        return "Decompression failed: the body is no valid \"" +
+               from.rawHeader("Content-Encoding").trimmed().toStdString() +
+               "\" data, which its Content-Encoding header says it is";
+    }
 };
 
 namespace {
-
-// Why the reply failed. Qt tells a body that does not decode as its Content-Encoding says
-// as "Decompression failed: " with the reason often left empty; the encoding is the reason.
-std::string failureOf(const QNetworkReply& reply) {
-    std::string message = reply.errorString().toStdString();
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
-    if (encoding.isEmpty() || !message.ends_with(": ")) {
-        return message;
-    }
-    message.resize(message.size() - 2);
-    return message + ": the body is no valid \"" + encoding.toStdString() +
-           "\" data, which its Content-Encoding header says it is";
-}
 
 void failLater(std::function<void(FetchResult)> done, std::string message) {
     // Failures found before any request still come later, as the interface promises.
@@ -87,6 +115,7 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
     }
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
+    request.setRawHeader("Accept-Encoding", acceptedEncodings);
 
     auto transfer = std::make_shared<Transfer>();
     transfer->done = std::move(done);
@@ -105,17 +134,11 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
     handlers.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer, reply, limit] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limit) {
-            transfer->fail("the answer is larger than " + std::to_string(limit) + " bytes");
+            transfer->fail(tooLarge(static_cast<std::size_t>(limit)));
         }
     }));
-    handlers.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer, reply] {
-        const QByteArray chunk = reply->readAll();
-        if (transfer->body.size() + static_cast<std::size_t>(chunk.size()) > transfer->maximumSize) {
-            transfer->fail("the answer is larger than " + std::to_string(transfer->maximumSize) + " bytes");
-            return;
-        }
-        transfer->body.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
-    }));
+    handlers.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                                        [transfer, reply] { transfer->take(*reply, reply->readAll()); }));
     handlers.push_back(QObject::connect(reply, &QNetworkReply::redirected, reply, [transfer](const QUrl& target) {
         if (target.scheme() != QLatin1String("https")) {
             transfer->fail("redirected off https to " + target.toString().toStdString());
@@ -123,7 +146,7 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
     }));
     handlers.push_back(QObject::connect(reply, &QNetworkReply::finished, reply, [transfer, reply] {
         if (reply->error() != QNetworkReply::NoError) {
-            transfer->fail(failureOf(*reply));
+            transfer->fail(reply->errorString().toStdString());
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -131,13 +154,14 @@ void HttpsFetcher::fetch(const std::string& address, std::function<void(FetchRes
             transfer->fail("the server answered with status " + std::to_string(status));
             return;
         }
-        const QByteArray rest = reply->readAll();
-        if (transfer->body.size() + static_cast<std::size_t>(rest.size()) > transfer->maximumSize) {
-            transfer->fail("the answer is larger than " + std::to_string(transfer->maximumSize) + " bytes");
+        if (!transfer->take(*reply, reply->readAll())) {
             return;
         }
-        transfer->body.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-        transfer->finish(std::move(transfer->body));
+        if (!transfer->body->isComplete()) {
+            transfer->fail(Transfer::invalidEncoding(*reply));
+            return;
+        }
+        transfer->finish(transfer->body->takeBody());
     }));
     const auto seconds = std::chrono::duration<double>(options_.timeout).count();
     transfer->timeout = scheduler_->scheduleAfter(options_.timeout, [weak = std::weak_ptr(transfer), seconds] {

@@ -17,10 +17,11 @@ namespace vantor {
 // Reads small documents over https with Qt Network, asynchronously. A download fails when
 // the address is not https, a redirect leads off https, the TLS handshake reports any error
 // (none is ever ignored), the server answers with a status other than 2xx, the body grows
-// past the size limit, or the whole exchange takes longer than the timeout. Lives on, and is
-// called on, one thread with a Qt event loop; the timeout runs on `scheduler`, which calls
-// back on that thread. Qt's network stack and the TLS library are loaded at the first
-// download, not before: without one (no notifications, so no update checks) they cost nothing.
+// past the size limit (counted after decoding a gzip or deflate body, as it arrives), is
+// encoded in a way not asked for or does not decode, or the whole exchange takes longer than the timeout. Lives on, and
+// is called on, one thread with a Qt event loop; the timeout runs on `scheduler`, which calls back on that thread. Qt's
+// network stack and the TLS library are loaded at the first download, not before: without one (no notifications, so no
+// update checks) they cost nothing.
 class HttpsFetcher final : public UpdateFetching {
 public:
     struct Options {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dates/DateProviding.h"
@@ -43,6 +44,21 @@ public:
 
     // The default date format.
     const std::string dateFormatPlaceholder = *userDefaults_.statusItemDateFormat.defaultValue();
+
+    // The lowest and highest value of each setting the window sets with a stepper or a
+    // slider, as the settings declare them.
+    struct Ranges {
+        std::pair<int, int> checkRange; // hours
+        std::pair<int, int> length;     // characters
+        std::pair<double, double> scaling;
+        std::pair<int, int> transparency;
+    };
+    const Ranges ranges{
+        {userDefaults_.eventStatusItemCheckRange.codec().lowest,
+         userDefaults_.eventStatusItemCheckRange.codec().highest},
+        {userDefaults_.eventStatusItemLength.codec().lowest, userDefaults_.eventStatusItemLength.codec().highest},
+        {userDefaults_.calendarScaling.codec().lowest, userDefaults_.calendarScaling.codec().highest},
+        {userDefaults_.transparencyLevel.codec().lowest, userDefaults_.transparencyLevel.codec().highest}};
 
     // Inputs.
     const rx::Observer<bool> toggleAutoLaunch;

@@ -30,14 +30,22 @@ using rx::qt::bindUserChanges;
 
 namespace ticks {
 
-int lengthAt(int position) { return 10 + 4 * std::clamp(position, 0, 5); }
-int lengthPosition(int length) { return std::clamp(static_cast<int>(std::lround((length - 10) / 4.0)), 0, 5); }
-double scalingAt(int position) { return 1.0 + 0.05 * std::clamp(position, 0, 4); }
-int scalingPosition(double scaling) {
+int lengthAt(int position, std::pair<int, int> range) {
+    return range.first + (range.second - range.first) * std::clamp(position, 0, lengthSteps) / lengthSteps;
+}
+int lengthPosition(int length, std::pair<int, int> range) {
+    const double step = static_cast<double>(range.second - range.first) / lengthSteps;
+    return std::clamp(static_cast<int>(std::lround((length - range.first) / step)), 0, lengthSteps);
+}
+double scalingAt(int position, std::pair<double, double> range) {
+    return range.first + (range.second - range.first) * std::clamp(position, 0, scalingSteps) / scalingSteps;
+}
+int scalingPosition(double scaling, std::pair<double, double> range) {
     if (!std::isfinite(scaling)) {
         return 0;
     }
-    return std::clamp(static_cast<int>(std::lround((scaling - 1.0) / 0.05)), 0, 4);
+    const double step = (range.second - range.first) / scalingSteps;
+    return std::clamp(static_cast<int>(std::lround((scaling - range.first) / step)), 0, scalingSteps);
 }
 
 } // namespace ticks
@@ -115,17 +123,17 @@ GeneralSettingsViewController::GeneralSettingsViewController(const SettingsViewM
       iconStyleDropdown_(new QComboBox), dateFormatDropdown_(new QComboBox), dateFormatTextField_(new QLineEdit),
       shortcutRecorder_(new ShortcutRecorder(shortcuts, mainPopoverShortcutName)),
       showNextEventCheckbox_(makeCheckbox(texts::settingsMenuBarShowNextEvent())),
-      nextEventRangeStepper_(new Stepper(1, 24)), nextEventRangeLabel_(new controls::Label),
-      nextEventLengthSlider_(makeSlider(5)),
+      nextEventRangeStepper_(new Stepper(viewModel.ranges.checkRange.first, viewModel.ranges.checkRange.second)),
+      nextEventRangeLabel_(new controls::Label), nextEventLengthSlider_(makeSlider(ticks::lengthSteps)),
       nextEventDetectNotchCheckbox_(makeCheckbox(texts::settingsMenuBarNextEventDetectNotch())),
-      calendarScalingSlider_(makeSlider(4)), highlightedWeekdaysArea_(new QWidget),
+      calendarScalingSlider_(makeSlider(ticks::scalingSteps)), highlightedWeekdaysArea_(new QWidget),
       highlightedWeekdaysButtons_(new QHBoxLayout),
       showWeekNumbersCheckbox_(makeCheckbox(texts::settingsCalendarShowWeekNumbers())),
       showDeclinedEventsCheckbox_(makeCheckbox(texts::settingsCalendarShowDeclinedEvents())),
       preserveSelectedDateCheckbox_(makeCheckbox(texts::settingsCalendarPreserveSelectedDate())),
       fadePastEventsRadio_(new QRadioButton(qs(texts::settingsEventsFinishedFade()))),
       hidePastEventsRadio_(new QRadioButton(qs(texts::settingsEventsFinishedHide()))),
-      transparencySlider_(makeSlider(5)) {
+      transparencySlider_(makeSlider(viewModel.ranges.transparency.second - viewModel.ranges.transparency.first)) {
     for (QComboBox* dropdown : {iconStyleDropdown_, dateFormatDropdown_}) {
         dropdown->setFocusPolicy(Qt::NoFocus);
         dropdown->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -345,19 +353,26 @@ void GeneralSettingsViewController::setUpDateFormatBindings() {
 void GeneralSettingsViewController::setUpNextEventBindings() {
     bindCheckbox(*showNextEventCheckbox_, viewModel_.showEventStatusItem(), viewModel_.toggleEventStatusItem);
     rx::qt::bind(viewModel_.eventStatusItemLength(), nextEventLengthSlider_,
-                 [slider = nextEventLengthSlider_](int length) { slider->setValue(ticks::lengthPosition(length)); });
-    bindUserChanges(rx::qt::sliderValues(*nextEventLengthSlider_) | rx::map(ticks::lengthAt), *nextEventLengthSlider_,
-                    viewModel_.eventStatusItemLengthObserver);
+                 [slider = nextEventLengthSlider_, range = viewModel_.ranges.length](int length) {
+                     slider->setValue(ticks::lengthPosition(length, range));
+                 });
+    bindUserChanges(
+        rx::qt::sliderValues(*nextEventLengthSlider_) |
+            rx::map([range = viewModel_.ranges.length](int position) { return ticks::lengthAt(position, range); }),
+        *nextEventLengthSlider_, viewModel_.eventStatusItemLengthObserver);
     bindCheckbox(*nextEventDetectNotchCheckbox_, viewModel_.eventStatusItemDetectNotch(),
                  viewModel_.toggleEventStatusItemDetectNotch);
 }
 
 void GeneralSettingsViewController::setUpCalendarBindings() {
-    rx::qt::bind(
-        viewModel_.calendarScaling(), calendarScalingSlider_,
-        [slider = calendarScalingSlider_](double scaling) { slider->setValue(ticks::scalingPosition(scaling)); });
-    bindUserChanges(rx::qt::sliderValues(*calendarScalingSlider_) | rx::map(ticks::scalingAt), *calendarScalingSlider_,
-                    viewModel_.calendarScalingObserver);
+    rx::qt::bind(viewModel_.calendarScaling(), calendarScalingSlider_,
+                 [slider = calendarScalingSlider_, range = viewModel_.ranges.scaling](double scaling) {
+                     slider->setValue(ticks::scalingPosition(scaling, range));
+                 });
+    bindUserChanges(
+        rx::qt::sliderValues(*calendarScalingSlider_) |
+            rx::map([range = viewModel_.ranges.scaling](int position) { return ticks::scalingAt(position, range); }),
+        *calendarScalingSlider_, viewModel_.calendarScalingObserver);
     setUpWeekdayButtons();
     bindCheckbox(*showWeekNumbersCheckbox_, viewModel_.showWeekNumbers(), viewModel_.toggleWeekNumbers);
     bindCheckbox(*showDeclinedEventsCheckbox_, viewModel_.showDeclinedEvents(), viewModel_.toggleDeclinedEvents);
@@ -421,11 +436,16 @@ void GeneralSettingsViewController::setUpEventsBindings() {
     bindCheckbox(*hidePastEventsRadio_, viewModel_.showPastEvents() | rx::map([](bool show) { return !show; }),
                  rx::Observer<bool>::make([toggle](bool hide) { toggle.onNext(!hide); }));
     rx::qt::bind(viewModel_.popoverTransparency(), transparencySlider_,
-                 [slider = transparencySlider_](int level) { slider->setValue(std::clamp(level, 0, 5)); });
+                 [slider = transparencySlider_, range = viewModel_.ranges.transparency](int level) {
+                     slider->setValue(std::clamp(level, range.first, range.second) - range.first);
+                 });
 }
 
 void GeneralSettingsViewController::setUpTransparencyBindings() {
-    bindUserChanges(rx::qt::sliderValues(*transparencySlider_), *transparencySlider_, viewModel_.transparencyObserver);
+    bindUserChanges(
+        rx::qt::sliderValues(*transparencySlider_) |
+            rx::map([lowest = viewModel_.ranges.transparency.first](int position) { return lowest + position; }),
+        *transparencySlider_, viewModel_.transparencyObserver);
 }
 
 } // namespace vantor::settings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,12 +23,15 @@ class GlobalShortcuts;
 
 namespace vantor::settings {
 
-// The tick values the sliders can take; a stored value between two ticks shows at the nearest.
+// The tick values the sliders can take, spread evenly over the setting's range; a stored
+// value between two ticks shows at the nearest.
 namespace ticks {
-int lengthAt(int position); // 10, 14, ..., 30 for positions 0-5
-int lengthPosition(int length);
-double scalingAt(int position); // 1.0, 1.05, ..., 1.2 for positions 0-4
-int scalingPosition(double scaling);
+inline constexpr int lengthSteps = 5;  // 6 ticks: 10, 14, ..., 30
+inline constexpr int scalingSteps = 4; // 5 ticks: 1.0, 1.05, ..., 1.2
+int lengthAt(int position, std::pair<int, int> range);
+int lengthPosition(int length, std::pair<int, int> range);
+double scalingAt(int position, std::pair<double, double> range);
+int scalingPosition(double scaling, std::pair<double, double> range);
 } // namespace ticks
 
 // The General tab: every setting of the settings view model in five titled sections (Menu

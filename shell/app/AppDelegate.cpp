@@ -31,6 +31,8 @@
 #include "platform/settingsstore/SettingsStore.h"
 #include "platform/shortcuts/X11ShortcutGrabbing.h"
 #include "platform/statusbar/StatusBar.h"
+#include "platform/statusbar/StatusBarPlan.h"
+#include "platform/statusbar/TrayHost.h"
 #include "platform/threads/FreedMemory.h"
 #include "shell/app/AboutTab.h"
 #include "shell/app/MainViewController.h"
@@ -82,12 +84,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 8. The settings (made early: the workspace reads the application commands from them).
     sharedSettingsStore_ = std::make_shared<SettingsStore>(SettingsStore::defaultPath());
     // 4. The workspace: the Calendar and Reminders applications' links go to their commands.
-    const auto commandOf = [store = sharedSettingsStore_](std::string_view key) {
-        return [store, key] { return store->textList(key).value_or(std::vector<std::string>{}); };
-    };
-    auto workspace = std::make_shared<ApplicationLinkWorkspace>(std::make_shared<Workspace>(dirs, runner),
-                                                                commandOf(calendarAppCommandKey),
-                                                                commandOf(remindersAppCommandKey), runner);
+    const UserDefaults settings(sharedSettingsStore_);
+    auto workspace = std::make_shared<ApplicationLinkWorkspace>(
+        std::make_shared<Workspace>(dirs, runner), [command = settings.calendarAppCommand] { return command.get(); },
+        [command = settings.remindersAppCommand] { return command.get(); }, runner);
+    // The commands are read only when used: they are looked at now and after each edit of the
+    // file as well, so that a command that will be ignored is said at once.
+    for (const auto& command : {settings.calendarAppCommand, settings.remindersAppCommand}) {
+        command.observe().subscribe([](const std::vector<std::string>&) {}).disposedBy(settingsChecks_);
+    }
     // 5. The calendar service over the calendar folder.
     const std::shared_ptr<const CurrentCalendar> currentCalendar = CurrentCalendar::system();
     // The calendar looks at the zone and locale again when they are reported changed, before
@@ -141,11 +146,16 @@ void AppDelegate::applicationDidFinishLaunching() {
     barOptions.position = [positions = StatusItemPositions(sharedSettingsStore_)](const QString& autosaveName) {
         return static_cast<int>(positions.position(autosaveName.toStdString()));
     };
-    barOptions.choice = statusbar::statusBarChoice(UserDefaults(sharedSettingsStore_).statusBar.get());
-    statusBar_ = statusbar::makeStatusBar(std::move(barOptions));
-    if (statusBar_->kind() != QStringLiteral("tray") && QDBusConnection::sessionBus().isConnected()) {
-        say("no tray host on the session bus; the items show in a bar window along the top of the screen");
+    barOptions.choice = statusbar::statusBarChoice(settings.statusBar.get());
+    if (QDBusConnection::sessionBus().isConnected()) {
+        const statusbar::StatusBarPlan plan = statusbar::planStatusBar(barOptions.choice, statusbar::trayOnSessionBus(),
+                                                                       statusbar::barWindowPlaceableHere());
+        barOptions.choice = plan.backEnd;
+        if (!plan.notice.empty()) {
+            say(plan.notice);
+        }
     }
+    statusBar_ = statusbar::makeStatusBar(std::move(barOptions));
     globalShortcuts_ = std::make_unique<GlobalShortcuts>(sharedSettingsStore_, makeShortcutGrabbing(),
                                                          [this](const std::string& line) { say(line); });
 

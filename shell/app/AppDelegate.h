@@ -78,6 +78,7 @@ private:
     rx::DisposeBag calendarRechecks_; // ends before the centre goes
     std::shared_ptr<WritesInFlight> writes_;
     std::shared_ptr<SettingsStore> sharedSettingsStore_;
+    rx::DisposeBag settingsChecks_; // ends before the store goes
     std::unique_ptr<DayAndZoneWatcher> dayWatcher_;
     std::unique_ptr<WakeWatcher> wakeWatcher_;
     std::unique_ptr<statusbar::StatusBar> statusBar_;

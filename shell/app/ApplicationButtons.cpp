@@ -8,6 +8,7 @@
 #include "core/dates/DateProviding.h"
 #include "core/dates/MakeFormatter.h"
 #include "core/script/CalendarScript.h"
+#include "core/script/RemindersApplication.h"
 #include "core/services/WorkspaceServiceProviding.h"
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/operators/WithLatestFrom.h"
@@ -18,24 +19,20 @@ namespace vantor::shell {
 
 std::unique_ptr<CalendarScript> bindApplicationButtons(popover::PopoverContentView& content,
                                                        ApplicationButtonSources sources, rx::DisposeBag& bag) {
-    // The reminders application.
+    if (!sources.commandRunner) {
+        return nullptr;
+    }
+    // The reminders application: no desktop handles the other platform's reminders links, so
+    // the button runs the reminders command itself.
+    const auto reminders = std::make_shared<const RemindersApplication>(
+        std::move(sources.remindersCommand), sources.remindersCommandSetting, sources.commandRunner,
+        CalendarScript::runInBackground);
     rx::qt::clicks(content.remindersButton())
-        .subscribe([workspace = sources.workspace](const rx::Unit&) {
-            const std::optional<Url> reminders = Url::parse("x-apple-reminderkit://");
-            if (!reminders) {
-                return;
-            }
-            if (const std::optional<Url> application = workspace->urlForApplication(*reminders)) {
-                workspace->open(*application);
-            }
-        })
+        .subscribe([reminders](const rx::Unit&) { reminders->open(); })
         .disposedBy(bag);
 
     // The calendar application: a double-clicked day in day view, the selected day in
     // month view.
-    if (!sources.commandRunner) {
-        return nullptr;
-    }
     DateFormatter formatter = makeFormatter<DateFormatter>(sources.dateProvider->calendar());
     formatter.setDateStyle(FormatStyle::full);
     auto calendarScript = std::make_unique<CalendarScript>(sources.workspace, std::move(formatter),

@@ -28,21 +28,11 @@ struct ItemIconAndLabel {
     std::string label;
 };
 
-// The icons side by side as one template (alpha-only) image at the screen's scale; none when
-// there are no icons.
-QImage iconImage(const std::vector<TemplateImage>& images, bool background) {
-    if (images.empty()) {
-        return {};
-    }
-    const double scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
-    return composeStatusItemImage(IconsAndText{images, std::string()}, background, 0)
-        .render(scale)
-        .convertToFormat(QImage::Format_Alpha8);
-}
+double screenScale() { return qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0; }
 
 // A template image at the screen's scale, alpha only.
 QImage templateImage(const TemplateImage& image) {
-    const double scale = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    const double scale = screenScale();
     QImage rendered = image.render(scale).convertToFormat(QImage::Format_Alpha8);
     rendered.setDevicePixelRatio(scale);
     return rendered;
@@ -61,11 +51,11 @@ void bindMainItemPictures(statusbar::StatusItem& item, const StatusItemViewModel
                           std::shared_ptr<const DateProviding> dateProvider, QObject& context) {
     rx::qt::bind(viewModel.image(), &context,
                  [&item](const TemplateImage& image) { item.setWideImage(templateImage(image)); });
-    const auto iconAndLabel =
-        rx::combineLatest(viewModel.iconsAndText(), settings.showStatusItemBackground(),
-                          [](const IconsAndText& iconsAndText, bool background) {
-                              return ItemIconAndLabel{iconImage(iconsAndText.images, background), iconsAndText.text};
-                          });
+    const auto iconAndLabel = rx::combineLatest(
+        viewModel.iconsAndText(), settings.showStatusItemBackground(),
+        [](const IconsAndText& iconsAndText, bool background) {
+            return ItemIconAndLabel{trayIconPicture(iconsAndText.images, background, screenScale()), iconsAndText.text};
+        });
     rx::qt::bind(iconAndLabel, &context, [&item](const ItemIconAndLabel& shown) {
         item.setImage(shown.icon);
         item.setText(QString::fromStdString(shown.label));
@@ -73,12 +63,12 @@ void bindMainItemPictures(statusbar::StatusItem& item, const StatusItemViewModel
     const auto frame = rx::combineLatest(settings.showStatusItemIcon(), settings.statusItemIconStyle(),
                                          settings.showStatusItemBackground(), dateSquareFrame);
     // Drawn anew on every refresh, so a new day shows.
-    const auto squares = rx::combineLatest(
-        frame, viewModel.iconsAndText(), std::move(refreshes) | rx::startWith(rx::unit),
-        [dateProvider = std::move(dateProvider)](DateSquareFrame squareFrame, const IconsAndText& iconsAndText,
-                                                 rx::Unit) {
-            return dateSquares(squareFrame, iconsAndText.birthday, *dateProvider, controls::SymbolImages::gift());
-        });
+    const auto squares =
+        rx::combineLatest(frame, viewModel.iconsAndText(), std::move(refreshes) | rx::startWith(rx::unit),
+                          [dateProvider = std::move(dateProvider)](DateSquareFrame squareFrame,
+                                                                   const IconsAndText& iconsAndText, rx::Unit) {
+                              return dateSquares(squareFrame, iconsAndText.birthday, *dateProvider);
+                          });
     rx::qt::bind(squares, &context, [&item](const QList<QImage>& pictures) { item.setIconSquares(pictures); });
 }
 

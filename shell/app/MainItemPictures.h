@@ -23,10 +23,11 @@ namespace vantor::shell {
 TemplateImage giftSymbol(double pointSize);
 
 // Shows the main item's picture in the form each place can show, until `context` goes: the
-// bar window shows the model's one image whole; a tray that shows labels shows the model's
-// icons (knocked out of the background when it is on) beside the date text; a tray that
-// squares icons shows today's date drawn square, with the gift on a birthday, drawn anew at
-// every refresh so that a new day shows.
+// bar window shows the model's one image whole, in its own text colour; a tray that shows
+// labels shows the model's icons (knocked out of the background when it is on) beside the
+// date text; a tray that squares icons shows today's date drawn square, with a present on a
+// birthday, drawn anew at every refresh so that a new day shows. Trays get pictures with
+// their own contrast, which read on a light and a dark panel alike and whatever the theme.
 void bindMainItemPictures(statusbar::StatusItem& item, const StatusItemViewModel& viewModel,
                           const SettingsViewModel& settings, rx::Observable<rx::Unit> refreshes,
                           std::shared_ptr<const DateProviding> dateProvider, QObject& context);

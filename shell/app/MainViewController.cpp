@@ -243,9 +243,11 @@ void MainViewController::setUpBindings() {
     ApplicationButtonSources applications;
     applications.workspace = workspace_;
     applications.dateProvider = dateProvider_;
-    applications.calendarCommand = [&store = *settingsStore_] {
-        return store.textList(calendarAppCommandKey).value_or(std::vector<std::string>{});
-    };
+    const UserDefaults settings(settingsStore_);
+    applications.calendarCommand = [command = settings.calendarAppCommand] { return command.get(); };
+    applications.remindersCommand = [command = settings.remindersAppCommand] { return command.get(); };
+    applications.remindersCommandSetting =
+        "\"" + std::string(settings.remindersAppCommand.key()) + "\" in " + settingsStore_->path().string();
     applications.commandRunner = platform_.commandRunner;
     applications.dateDoubleClicks = dateDoubleClick_.asObservable();
     applications.selectedDate = selectedDate_.asObservable();

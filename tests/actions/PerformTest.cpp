@@ -1,11 +1,19 @@
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/calendar/CalendarWriteError.h"
 #include "events/model/actions/MakeContextMenuViewModel.h"
+#include "events/model/actions/WriteFailure.h"
+#include "platform/files/FileSizeLimit.h"
 #include "tests/actions/ActionFakes.h"
 #include "tests/calendar/AwaitResult.h"
 #include "tests/calendar/ServiceFixture.h"
@@ -205,6 +213,90 @@ TEST_F(PerformTest, AFailureLeavesTheFileAsItWasReachesTheCallerAndTheNextAction
     EXPECT_TRUE(reported[1].succeeded());
     EXPECT_EQ(reported[1].action, ReminderAction::open());
     EXPECT_FALSE(results.ended());
+}
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond fails with
+// "File too large" (EFBIG), as on a file system or under a limit that allows no larger file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        files::letWritesOverTheSizeLimitFail();
+        if (::getrlimit(RLIMIT_FSIZE, &before_) != 0) {
+            throw std::system_error(errno, std::generic_category(), "getrlimit");
+        }
+        const rlimit limited{bytes, before_.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) {
+            throw std::system_error(errno, std::generic_category(), "setrlimit");
+        }
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+};
+
+TEST_F(PerformTest, AChangeTheFileSystemRefusesIsSaidInPlainWordsAndLeavesTheFile) {
+    const auto reminder = items(plantsId);
+    ASSERT_EQ(reminder.size(), 1U);
+    const auto menu = menuFor<ReminderAction>(reminder[0], ContextMenuSource::list);
+    ResultCollector<ReminderAction> results(*menu);
+    const std::string before = read(plantsId);
+    {
+        const FileSizeLimit limit(before.size() / 2);
+        menu->triggerAction(ReminderAction::complete(reminder[0].calendar.color));
+        results.await(1);
+    }
+    const auto failed = results.await(1);
+    ASSERT_FALSE(failed[0].succeeded());
+    EXPECT_EQ(failed[0].errorMessage(), "\"Water the plants\" could not be changed: its file would grow larger than "
+                                        "the file system allows. Its file is unchanged.");
+    EXPECT_THAT(failed[0].errorMessage(), Not(HasSubstr(".vantor-tmp")));
+    EXPECT_EQ(read(plantsId), before);
+}
+
+TEST(WriteFailure, SaysWhichItemCouldNotBeChangedAndWhyForEachReason) {
+    using Reason = CalendarWriteError::Reason;
+    const std::string store = "Could not write /home/ann/.local/share/calendars/home/.vantor-tmp-23123-HHdmoY";
+    struct Case {
+        Reason reason;
+        std::string title;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {Reason::diskFull, "Pay rent", "\"Pay rent\" could not be changed: the disk is full. Its file is unchanged."},
+        {Reason::quotaExceeded, "Pay rent",
+         "\"Pay rent\" could not be changed: your disk quota is used up. Its file is unchanged."},
+        {Reason::readOnly, "Standup",
+         "\"Standup\" could not be changed: its calendar folder is on a read-only disk. Its file is unchanged."},
+        {Reason::noPermission, "Standup",
+         "\"Standup\" could not be changed: you have no permission to write in its calendar folder. Its file is "
+         "unchanged."},
+        {Reason::changedMeanwhile, "Standup",
+         "\"Standup\" could not be changed: another program changed its file at the same moment; try again. Its "
+         "file is unchanged."},
+        {Reason::otherSystemError, "",
+         "The item could not be changed: the system refused (Input/output error). Its "
+         "file is unchanged."},
+    };
+    for (const Case& c : cases) {
+        const auto explained = explainedWriteFailure(
+            c.title, std::make_exception_ptr(CalendarWriteError(c.reason, store, "Input/output error")));
+        try {
+            std::rethrow_exception(explained);
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    // Other failures say what they say.
+    const auto other =
+        explainedWriteFailure("Pay rent", std::make_exception_ptr(std::runtime_error("🔥 Not a reminder")));
+    try {
+        std::rethrow_exception(other);
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "🔥 Not a reminder");
+    }
 }
 
 TEST_F(PerformTest, AFailedAnswerDoesNotEndTheReportsOfTheNextAnswer) {

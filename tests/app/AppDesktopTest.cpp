@@ -1184,6 +1184,7 @@ TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturn
 }
 
 // A tray that shows no text: the user asks for the bar window, and the items stay out of the tray.
+// The bar goes below the top panel, not over it.
 TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray) {
     writeSettings({R"("status_bar": "bar")"});
     startApp();
@@ -1191,13 +1192,14 @@ TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray) {
     const auto deadline = std::chrono::steady_clock::now() + 15s;
     while (!bar && std::chrono::steady_clock::now() < deadline) {
         for (const QRect& frame : windows()) {
-            if (frame.top() == 0 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
+            if (frame.top() < 100 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
                 bar = frame;
             }
         }
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(bar) << "no bar window";
+    EXPECT_GE(bar->top(), DesktopBench::panelHeight) << "the bar window covers the top panel";
     EXPECT_TRUE(bench_.registeredStatusNotifierItems().isEmpty()) << "an item went into the tray too";
 }
 
@@ -1271,6 +1273,105 @@ TEST_F(AppInPanel, OpenInAReminderRowsMenuRunsTheConfiguredRemindersCommandWithT
     EXPECT_EQ(arguments[1], QStringLiteral("home/work/call.ics"));
     EXPECT_EQ(arguments[2], QStringLiteral("x-apple-reminderkit://remcdreminder/") +
                                 QString::fromLatin1(QUrl::toPercentEncoding(arguments[1])));
+}
+
+// Outlook writes a Teams invitation's notes as plain text, each link in angle brackets after
+// its text: the row offers the join button, and a click opens the meeting in the application
+// registered for Teams links.
+TEST_F(AppInPanel, AnOutlookTeamsInvitationsJoinButtonOpensTheMeetingInTheTeamsApplication) {
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString log = programs.filePath(QStringLiteral("arguments.log"));
+    const QString program = writeLoggingProgram(programs.path(), log);
+    const QString data = programs.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/applications")));
+    std::ofstream(data.toStdString() + "/applications/teams-stand-in.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Teams\nExec=" << program.toStdString()
+        << " %u\nMimeType=x-scheme-handler/msteams;\n";
+    std::ofstream(bench_.environment().value(QStringLiteral("XDG_CONFIG_HOME")).toStdString() + "/mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/msteams=teams-stand-in.desktop\n";
+    const std::string join = "https://teams.microsoft.com/l/meetup-join/19%3ameeting_NzQ1ZDk%40thread.v2/"
+                             "0?context=%7b%22Tid%22%3a%2272f9%22%2c%22Oid%22%3a%22c0b1%22%7d";
+    std::vector<std::string> invitation = eventToday("teams-1", "220000", "223000", "Quarterly sync");
+    invitation.push_back("LOCATION:Microsoft Teams Meeting");
+    invitation.push_back("DESCRIPTION:___\\nMicrosoft Teams meeting\\nJoin on your computer or mobile app\\nClick "
+                         "here to join the meeting<" +
+                         join + ">\\nLearn More<https://aka.ms/JoinTeamsMeeting>\\n___\\n");
+    writeEvent(workFolder(calendars_.path()), QStringLiteral("sync.ics"), invitation);
+    const QStringList dataHome{QStringLiteral("XDG_DATA_HOME=") + data};
+    extraEnvironment_ = dataHome;
+    ASSERT_TRUE(startAndOpenPopover());
+
+    const std::optional<QRect> title = shown(QStringLiteral("label"), QStringLiteral("Quarterly sync"));
+    ASSERT_TRUE(title) << "the popover does not list the invitation";
+    // The row's link button sits on the line below its title.
+    std::optional<QRect> button;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    do {
+        for (const DesktopBench::Accessible& object : showing()) {
+            if (object.role == QLatin1String("push button") && object.frame.top() >= title->top() &&
+                object.frame.top() <= title->bottom() + 30 && object.frame.width() > 0) {
+                button = object.frame;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (!button && std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(button) << "the row shows no join button";
+    click(button->center().x(), button->center().y());
+
+    const QStringList arguments = linesOnceWritten(log);
+    ASSERT_EQ(arguments.size(), 1) << arguments.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(arguments[0].toStdString(), "msteams://" + join.substr(std::string("https://").size()));
+}
+
+// "Complete" on a weekly reminder completes this week's repetition: the reminder leaves today's
+// list and is due again a week later, where the list shows it.
+TEST_F(AppInPanel, CompleteOnAWeeklyReminderLeavesNextWeeksRepetitionInTheList) {
+    const QString folder = workFolder(calendars_.path());
+    const QString file = folder + QStringLiteral("/bins.ics");
+    {
+        std::ofstream out(file.toStdString(), std::ios::binary);
+        out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Some todo program//EN\r\nBEGIN:VTODO\r\nUID:bins-1\r\n"
+            << "DTSTAMP:" << today() << "T080000Z\r\nDUE:" << today() << "T220000\r\nSUMMARY:Put the bins out\r\n"
+            << "RRULE:FREQ=WEEKLY\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+    ASSERT_TRUE(startAndOpenPopover());
+    const std::optional<QRect> row = shown(QStringLiteral("label"), QStringLiteral("Put the bins out"));
+    ASSERT_TRUE(row) << "the popover does not list the reminder";
+    // Its menu: "Open", a separator, "Complete": the second entry the Tab key reaches.
+    const std::vector<Window> before = visibleWindows();
+    click(row->center().x(), row->center().y(), 3);
+    const std::optional<QRect> menu = newWindow(before);
+    ASSERT_TRUE(menu) << "no menu after a right click on the row";
+    for (int entry = 0; entry < 2; ++entry) {
+        const QImage highlighted = bench_.stillScreenshot().copy(*menu);
+        key(QStringLiteral("Tab"));
+        ASSERT_TRUE(changes(*menu, highlighted)) << "Tab moved no highlight in the menu";
+    }
+    key(QStringLiteral("Return"));
+
+    const QString nextWeek = QDate::currentDate().addDays(7).toString(QStringLiteral("yyyyMMdd"));
+    QStringList lines;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    do {
+        lines = unfoldedLines(file);
+        if (lines.contains(QStringLiteral("DUE:") + nextWeek + QStringLiteral("T220000"))) {
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    EXPECT_TRUE(lines.contains(QStringLiteral("DUE:") + nextWeek + QStringLiteral("T220000")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("RRULE:FREQ=WEEKLY")));
+    const QStringList items = QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files);
+    EXPECT_EQ(items.size(), 3) << "the meeting, the reminder and its completed repetition: "
+                               << items.join(QLatin1Char(' ')).toStdString();
+
+    const QStringList title{QStringLiteral("Put the bins out")};
+    EXPECT_EQ(waitForLabels(title, {}), QStringList()) << "today's list still shows the reminder";
+    // A week on (the down arrow moves the selected day by a week), the list shows it again.
+    key(QStringLiteral("Down"));
+    EXPECT_EQ(waitForLabels(title, title), title) << "next week's list does not show the reminder";
 }
 
 // Runs a program on the bench's desktop and returns its standard output, empty when it failed.

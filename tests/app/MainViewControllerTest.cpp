@@ -578,7 +578,7 @@ TEST_F(MainViewControllerTest, TheMainItemOffersItsWholeImageToTheBarAndTodayDra
     ASSERT_EQ(main.iconSquares().size(), 4);
     for (const QImage& square : main.iconSquares()) {
         EXPECT_EQ(square.width(), square.height());
-        EXPECT_EQ(square.format(), QImage::Format_Alpha8);
+        EXPECT_NE(square.format(), QImage::Format_Alpha8) << "its own colours: no tray recolours a picture";
     }
     EXPECT_NE(main.menu(), nullptr);
 }

@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/calendar/CalendarWriteError.h"
 #include "core/model/UnexpectedError.h"
-#include "platform/eventstore/StoreError.h"
 #include "tests/calendar/AwaitResult.h"
 #include "tests/calendar/ServiceFixture.h"
 
@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "🔥 User not found"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(CalendarServiceWriteTest, AStoreRefusalIsPassedOnUnchanged) {
+// A failure to save is passed on with why, for the views to say in plain words, and the
+// store's own words.
+TEST(CalendarServiceWriteTest, AStoreRefusalIsPassedOnWithItsReason) {
     ServiceFixture fixture;
     ASSERT_EQ(fixture.store().item(std::string(taxes.str())),
               store::EventStore::ItemKind::reminder); // read before the change
@@ -142,8 +144,9 @@ TEST(CalendarServiceWriteTest, AStoreRefusalIsPassedOnUnchanged) {
     ASSERT_TRUE(outcome.error);
     try {
         std::rethrow_exception(outcome.error);
-    } catch (const store::StoreError& error) {
-        EXPECT_EQ(error.code(), store::StoreError::Code::conflict);
+    } catch (const CalendarWriteError& error) {
+        EXPECT_EQ(error.reason(), CalendarWriteError::Reason::changedMeanwhile);
+        EXPECT_THAT(error.what(), HasSubstr("changed on disk"));
     } catch (...) {
         ADD_FAILURE() << "not the store's error: " << outcome.errorMessage();
     }

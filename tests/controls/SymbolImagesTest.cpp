@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QPainter>
 
@@ -10,6 +11,7 @@
 #include "controls/SymbolImages.h"
 #include "controls/Tint.h"
 #include "tests/controls/QtApp.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace vantor::controls {
 namespace {
@@ -55,16 +57,40 @@ const Entry entries[] = {
     {"chevronDown", &SymbolImages::chevronDown},
 };
 
+// A desktop icon theme with full-colour icons only, as KDE's Breeze has for the names the
+// symbols once came from: Qt answers "x-office-calendar-symbolic" with "x-office-calendar".
+void useAFullColourTheme() {
+    static const test::TemporaryFolder folder;
+    const QString root = QString::fromStdString(folder.path().string());
+    QDir(root).mkpath(QStringLiteral("fullcolour/apps"));
+    QFile index(root + QStringLiteral("/fullcolour/index.theme"));
+    if (index.open(QIODevice::WriteOnly)) {
+        index.write("[Icon Theme]\nName=fullcolour\nDirectories=apps\n\n[apps]\nSize=64\nType=Scalable\n"
+                    "MinSize=8\nMaxSize=512\n");
+    }
+    const char* colourful = "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                            "<rect width='16' height='16' rx='2' fill='#3daee9'/>"
+                            "<rect x='3' y='5' width='10' height='8' fill='#fcfcfc'/></svg>";
+    for (const char* name : {"x-office-calendar", "preferences-system-notifications", "go-previous", "go-next",
+                             "view-list-bullet", "alarm", "emblem-system", "document-send", "pan-down"}) {
+        QFile icon(root + QStringLiteral("/fullcolour/apps/") + QLatin1String(name) + QStringLiteral(".svg"));
+        if (icon.open(QIODevice::WriteOnly)) icon.write(colourful);
+    }
+    QIcon::setThemeSearchPaths({root});
+    QIcon::setThemeName(QStringLiteral("fullcolour"));
+}
+
 class SymbolEntry : public ::testing::TestWithParam<Entry> {
 protected:
     static void SetUpTestSuite() {
         tests::qtApp();
-        // A desktop theme that does not exist: every icon must come from the fallback.
-        QIcon::setThemeName(QStringLiteral("no-such-theme"));
+        useAFullColourTheme();
     }
 };
 
-TEST_P(SymbolEntry, IsADrawnTemplateFromTheFallbackThemeAndTheSameObjectOnEveryRead) {
+// Whatever the desktop's theme, every entry is the symbol itself: never the filled silhouette
+// of a full-colour icon, which covers nearly all of its square.
+TEST_P(SymbolEntry, IsADrawnTemplateThatNoThemeTurnsIntoASilhouetteAndTheSameObjectOnEveryRead) {
     const QImage& image = GetParam().read();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(isTemplate(image));
@@ -76,6 +102,7 @@ TEST_P(SymbolEntry, IsADrawnTemplateFromTheFallbackThemeAndTheSameObjectOnEveryR
         }
     }
     EXPECT_GT(covered, 20) << "the icon draws something";
+    EXPECT_LT(covered, image.width() * image.height() / 2) << "a silhouette, not a symbol";
     EXPECT_EQ(&GetParam().read(), &image);
 }
 

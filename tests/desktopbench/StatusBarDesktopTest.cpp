@@ -1,6 +1,7 @@
 // The status bar and popovers on a real desktop: a StatusNotifierItem in xfce4-panel's tray,
 // and the bar window when no tray is there, driven with xdotool through the probe program.
 #include <chrono>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -8,8 +9,13 @@
 
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 
 #include "tests/desktopbench/DesktopBench.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 namespace vantor::tests {
 namespace {
@@ -69,6 +75,89 @@ private:
     QProcess& process_;
     QStringList lines_;
 };
+
+// One item as the probe reports it: its frame on the screen (empty while a tray shows it) and
+// the width its view asks for (0 without a view).
+struct ItemPlace {
+    QRect frame;
+    int wanted = 0;
+};
+
+std::map<QString, ItemPlace> itemPlaces(const QStringList& fields) {
+    std::map<QString, ItemPlace> places;
+    for (qsizetype i = 0; i + 5 < fields.size(); i += 6) {
+        places[fields[i]] =
+            ItemPlace{QRect(fields[i + 1].toInt(), fields[i + 2].toInt(), fields[i + 3].toInt(), fields[i + 4].toInt()),
+                      fields[i + 5].toInt()};
+    }
+    return places;
+}
+
+// Whether every item shows on the screen, each at least as wide as its view asks.
+bool allShownWhole(const std::map<QString, ItemPlace>& places) {
+    return !places.empty() && std::all_of(places.begin(), places.end(), [](const auto& entry) {
+        return !entry.second.frame.isEmpty() && entry.second.frame.width() >= entry.second.wanted;
+    });
+}
+
+// The items as the probe reports them once `done` holds for them, or the latest report at
+// the timeout.
+std::map<QString, ItemPlace> itemsOnceThey(Probe& probe,
+                                           const std::function<bool(const std::map<QString, ItemPlace>&)>& done,
+                                           std::chrono::milliseconds timeout = 20s) {
+    std::map<QString, ItemPlace> latest;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done(latest)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        const auto fields = probe.next(QStringLiteral("items"), left);
+        if (!fields) {
+            break;
+        }
+        latest = itemPlaces(*fields);
+    }
+    return latest;
+}
+
+std::string describe(const std::map<QString, ItemPlace>& places) {
+    std::string text;
+    for (const auto& [name, place] : places) {
+        text += name.toStdString() + " at " + std::to_string(place.frame.x()) + "," + std::to_string(place.frame.y()) +
+                " " + std::to_string(place.frame.width()) + "x" + std::to_string(place.frame.height()) + " (wants " +
+                std::to_string(place.wanted) + "); ";
+    }
+    return text;
+}
+
+// Whether the screen shows anything but one colour inside the frame.
+bool inked(const QImage& screen, const QRect& frame) {
+    if (screen.isNull() || frame.isEmpty()) {
+        return false;
+    }
+    const QRgb background = screen.pixel(frame.topLeft());
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            if (screen.pixel(x, y) != background) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The X property of the window (or "-root") as xprop prints it.
+QString windowProperty(const DesktopBench& bench, const QString& window, const QString& property) {
+    QProcess xprop;
+    xprop.setProcessEnvironment(bench.environment());
+    xprop.start(QStringLiteral("xprop"), window == QStringLiteral("-root")
+                                             ? QStringList{window, property}
+                                             : QStringList{QStringLiteral("-id"), window, property});
+    xprop.waitForFinished(10000);
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
 
 class DesktopTest : public ::testing::Test {
 protected:
@@ -235,6 +324,119 @@ TEST_F(BarWindowTest, WithoutATrayTheItemsShowAtTheTopEdgeAndTakeTheSameClicks) 
 
     bench_->click(QPoint(200, 600), 1);
     EXPECT_TRUE(probe_->next(QStringLiteral("released")).has_value());
+}
+
+} // namespace
+} // namespace vantor::tests
+
+namespace vantor::tests {
+namespace {
+
+// The user asks for the bar window on a desktop with a top panel: the bar goes below the
+// panel, leaves the panel's strip as it was and reserves its own strip below it.
+TEST_F(BarWindowTest, ChosenBesideATopPanelTheBarGoesBelowThePanelAndReservesItsStrip) {
+    bench_.emplace();
+    const QImage before = bench_->stillScreenshot();
+    // The panel reserves its strip and a pixel of border: the usable area starts below both.
+    const QStringList workArea = windowProperty(*bench_, QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA"))
+                                     .section(QLatin1Char('='), 1)
+                                     .split(QLatin1Char(','));
+    ASSERT_GE(workArea.size(), 4);
+    const int panelBottom = workArea[1].trimmed().toInt();
+    ASSERT_GE(panelBottom, panelHeight);
+    probe_.emplace(bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE), {QStringLiteral("--bar")}));
+    const auto kind = probe_->next(QStringLiteral("kind"), 30s);
+    ASSERT_TRUE(kind.has_value());
+    ASSERT_EQ(kind->join(QLatin1Char(' ')), QStringLiteral("bar window"));
+    const auto items = itemsOnceThey(*probe_, allShownWhole);
+    ASSERT_TRUE(allShownWhole(items)) << describe(items);
+    const QRect main = items.at(QStringLiteral("main_status_item")).frame;
+    EXPECT_EQ(main.top(), panelBottom) << "the item is not right below the panel: " << describe(items);
+
+    const QImage after = bench_->stillScreenshot();
+    after.copy(QRect(screenWidth - 400, 0, 400, 2 * panelHeight + 8))
+        .scaled(1200, 3 * (2 * panelHeight + 8))
+        .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) +
+              QStringLiteral("/bar-below-top-panel.png"));
+    EXPECT_TRUE(changedArea(before, after, QRect(0, 0, screenWidth, panelHeight)).isEmpty())
+        << "the bar window covers part of the panel";
+
+    const QStringList bars =
+        bench_->xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Status bar$")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(bars.size(), 1);
+    const QString strut = windowProperty(*bench_, bars.front(), QStringLiteral("_NET_WM_STRUT_PARTIAL"));
+    EXPECT_TRUE(strut.contains(
+        QStringLiteral("= 0, 0, %1, 0, 0, 0, 0, 0, 0, %2, 0, 0").arg(panelBottom + 24).arg(screenWidth - 1)))
+        << strut.toStdString();
+    // Its own reservation moves the usable area down; the bar stays where it is.
+    std::this_thread::sleep_for(1s);
+    const auto later = itemsOnceThey(
+        *probe_, [](const auto&) { return false; }, 1500ms);
+    if (!later.empty()) {
+        EXPECT_EQ(later.at(QStringLiteral("main_status_item")).frame.top(), panelBottom) << describe(later);
+    }
+}
+
+// The tray goes: every item moves to the bar window and shows whole, the views of the next
+// items at their full width; again after a stint back in the tray.
+TEST_F(TrayTest, WhenTheTrayGoesEveryItemMovesToTheBarWindowWholeAndAgainAfterComingBack) {
+    bench_.emplace();
+    probe_.emplace(bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE), {QStringLiteral("--next-items")}));
+    const auto kind = probe_->next(QStringLiteral("kind"), 30s);
+    ASSERT_TRUE(kind.has_value());
+    ASSERT_EQ(kind->join(QLatin1Char(' ')), QStringLiteral("tray"));
+    const auto registered = [this] { return bench_->registeredStatusNotifierItems().size(); };
+    const auto waitForRegistered = [&](qsizetype count) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (registered() != count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
+        return registered() == count;
+    };
+    ASSERT_TRUE(waitForRegistered(3)) << "not all three items are in the tray";
+
+    for (int stint = 1; stint <= 2; ++stint) {
+        SCOPED_TRACE("stint in the bar window " + std::to_string(stint));
+        bench_->stopPanel();
+        const auto items =
+            itemsOnceThey(*probe_, [](const auto& places) { return places.size() == 3 && allShownWhole(places); });
+        ASSERT_EQ(items.size(), 3u);
+        for (const auto& [name, place] : items) {
+            EXPECT_FALSE(place.frame.isEmpty()) << name.toStdString() << " is not in the bar window";
+            EXPECT_GE(place.frame.width(), place.wanted) << name.toStdString() << " is narrower than its view";
+            EXPECT_LT(place.frame.top(), 24) << name.toStdString() << " is not at the top edge";
+        }
+        // The window maps a little after the items are placed in it: wait until each shows.
+        QImage shot;
+        std::vector<QString> blank;
+        const auto drawnBy = std::chrono::steady_clock::now() + 15s;
+        do {
+            shot = bench_->stillScreenshot();
+            blank.clear();
+            for (const auto& [name, place] : items) {
+                if (!inked(shot, place.frame)) {
+                    blank.push_back(name);
+                }
+            }
+        } while (!blank.empty() && std::chrono::steady_clock::now() < drawnBy);
+        shot.copy(QRect(screenWidth - 640, 0, 640, 30))
+            .save(qEnvironmentVariable("VANTOR_TEST_LOG_DIR", QStringLiteral(".")) +
+                  QStringLiteral("/bar-window-items-%1.png").arg(stint));
+        for (const QString& name : blank) {
+            ADD_FAILURE() << name.toStdString() << " shows nothing in the bar window";
+        }
+        bench_->startPanel();
+        ASSERT_TRUE(waitForRegistered(3)) << "the items did not come back into the tray";
+        const auto back = itemsOnceThey(*probe_, [](const auto& places) {
+            return places.size() == 3 && std::all_of(places.begin(), places.end(),
+                                                     [](const auto& entry) { return entry.second.frame.isEmpty(); });
+        });
+        ASSERT_EQ(back.size(), 3u);
+        EXPECT_TRUE(
+            std::all_of(back.begin(), back.end(), [](const auto& entry) { return entry.second.frame.isEmpty(); }))
+            << "an item stayed in the bar window: " << describe(back);
+    }
 }
 
 } // namespace

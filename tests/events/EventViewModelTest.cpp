@@ -94,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SubtitleCase{"BareSchemeLinkIsSkipped", {}, "https://", "first\nsecond", "first"},
                       SubtitleCase{
                           "NotesGiveTheirFirstLine", {}, {}, "  \n agenda: budget \r\n more", "agenda: budget"},
+                      SubtitleCase{"HtmlNotesGiveTheirTextNotTheirMarkup",
+                                   {},
+                                   {},
+                                   "<p>Hello there</p><img src=\"https://example.org/logo.png\"><p>More</p>",
+                                   "Hello there"},
+                      SubtitleCase{"HtmlNotesDecodeTheirEntitiesAndSkipHiddenParts",
+                                   {},
+                                   {},
+                                   "<html><head><title>Invite</title></head><body><div>Q&amp;A&nbsp;at "
+                                   "<b>noon</b></div></body></html>",
+                                   "Q&A at noon"},
+                      SubtitleCase{"AnImageAloneGivesNoLine", {}, {}, "<img src=\"https://example.org/a.png\">", ""},
                       SubtitleCase{"LineSeparatorEndsTheLine",
                                    "Hall\xE2\x80\xA8"
                                    "B",
@@ -101,6 +113,37 @@ INSTANTIATE_TEST_SUITE_P(
                                    {},
                                    "Hall"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The link button shows only for a link that a press opens: web pages, mail and the meeting
+// applications; a file or a network share (file:, smb:) opens nothing.
+TEST(EventRowLink, OnlyALinkThatOpensGivesTheButton) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> location;
+        std::optional<std::string> url;
+        std::optional<std::string> link;
+    };
+    const std::vector<Case> cases = {
+        {"a file location", "file:///home/ann/agenda.pdf", {}, {}},
+        {"a share location", "smb://fileserver/team/agenda.docx", {}, {}},
+        {"a share url", {}, "smb://fileserver/team", {}},
+        {"a share before a web page", "smb://fileserver/team", "https://example.org/agenda",
+         "https://example.org/agenda"},
+        {"a web page", "Room 4", "https://example.org/agenda", "https://example.org/agenda"},
+    };
+    VirtualDay day;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto event = timed("T", day.today(9), day.today(10));
+        if (c.location) event.location = Text(*c.location);
+        if (c.url) event.url = Url::parse(*c.url);
+        const auto model = row(day, event);
+        ASSERT_EQ(model->link.has_value(), c.link.has_value());
+        if (c.link) {
+            EXPECT_EQ(model->link->url.absoluteString(), *c.link);
+        }
+    }
+}
 
 TEST(EventRowStyle, MaybeIsBorderedDeclinedIsFadedAndStruck) {
     VirtualDay day;

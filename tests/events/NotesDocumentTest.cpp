@@ -121,6 +121,22 @@ TEST(NotesDocument, LessThanWithoutGreaterThanIsPlainText) {
     EXPECT_EQ(document.toPlainText(), "a < b and <b");
 }
 
+// Outlook writes plain-text notes with each link in angle brackets after its text; angle
+// brackets that are no HTML markup are text.
+TEST(NotesDocument, AngleBracketsThatAreNoMarkupStayTextAndBracketedLinksAreLinks) {
+    tests::qtApp();
+    const std::string outlook = "Microsoft Teams meeting\nClick here to join the meeting<https://teams.microsoft.com/"
+                                "l/meetup-join/19%3ameeting_NzQ%40thread.v2/0?context=%7b%22Tid%22%3a%22a1%22%7d>\n"
+                                "Learn More<https://aka.ms/JoinTeamsMeeting>";
+    NotesDocument document(outlook, notesFont(), Qt::black);
+    EXPECT_EQ(document.toPlainText().toStdString(), outlook);
+    EXPECT_EQ(fragmentsOf(document).anchors,
+              (std::vector<QString>{"https://teams.microsoft.com/l/meetup-join/19%3ameeting_NzQ%40thread.v2/"
+                                    "0?context=%7b%22Tid%22%3a%22a1%22%7d",
+                                    "https://aka.ms/JoinTeamsMeeting"}));
+    EXPECT_EQ(NotesDocument("a < b > c", notesFont(), Qt::black).toPlainText(), "a < b > c");
+}
+
 TEST(NotesDocument, EveryLineWrapsAtTheTextWidth) {
     tests::qtApp();
     constexpr int textWidth = 200;

@@ -160,4 +160,15 @@ std::string runProgram(const std::vector<std::string>& arguments, const std::vec
     return output;
 }
 
+std::string khalList(const std::filesystem::path& workFolder, const std::filesystem::path& calendar,
+                     const std::string& from, const std::string& to) {
+    const std::filesystem::path config = workFolder / ".khal.conf";
+    std::ofstream(config) << "[calendars]\n[[listed]]\npath = " << calendar.string()
+                          << "\n[sqlite]\npath = " << (workFolder / ".khal.db").string()
+                          << "\n[locale]\nlocal_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
+                             "timeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+                             "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n";
+    return runProgram({"/usr/bin/khal", "-c", config.string(), "list", "--format", "{start} {title}", from, to});
+}
+
 } // namespace vantor::store::testing

@@ -84,4 +84,9 @@ std::string runProgram(const std::vector<std::string>& arguments,
                        const std::vector<std::string>& environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                                                       "TZ=Europe/Berlin"});
 
+// What khal lists of one calendar folder from `from` to `to` (days as "2024-04-10"), one
+// "{start} {title}" a line, in Berlin; its configuration and cache go to `workFolder`.
+std::string khalList(const std::filesystem::path& workFolder, const std::filesystem::path& calendar,
+                     const std::string& from, const std::string& to);
+
 } // namespace vantor::store::testing

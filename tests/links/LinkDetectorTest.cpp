@@ -37,6 +37,9 @@ TEST(LinkDetector, FindsLinksInFreeText) {
         {"example.com/go?to=https://zoom.us/j/1 x",
          {{"example.com/go?to=https://zoom.us/j/1", "http://example.com/go?to=https://zoom.us/j/1"}}},
         {"note:https://a.org", {{"https://a.org", "https://a.org"}}},
+        // In angle brackets a link runs to the closing bracket, punctuation and all.
+        {"Slides<https://a.org/deck.> and <https://b.org/x(1>.",
+         {{"https://a.org/deck.", "https://a.org/deck."}, {"https://b.org/x(1", "https://b.org/x(1"}}},
         {"zoom.us/j/123 mail@example.com mailto:a@b.c", {}},
         {"nothing after https:// here", {}},
         {"https://münchen.de and https://a.org/x🎉 — https://b.org/ü", {{"https://a.org/x", "https://a.org/x"}}},

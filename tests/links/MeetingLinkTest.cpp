@@ -117,6 +117,22 @@ TEST(MeetingLink, FindsTheLinkOfAnItem) {
         {"plain link when no meeting", {}, "https://a.org/1", "https://b.org/2", allApps, "https://a.org/1", false},
         {"zoom host but no meeting path", "https://zoom.us/signin", {}, {}, allApps, "https://zoom.us/signin", false},
         {"nothing at all", "Room 4", {}, "bring snacks", allApps, {}, false},
+        {"outlook's plain notes with the teams link in angle brackets",
+         "Microsoft Teams Meeting",
+         {},
+         "Microsoft Teams meeting\nClick here to join the meeting<https://teams.microsoft.com/l/meetup-join/"
+         "19%3ameeting_NzQ%40thread.v2/0?context=%7b%22Tid%22%3a%22a1%22%7d>\nLearn More<https://aka.ms/JoinTeams>",
+         allApps,
+         "msteams://teams.microsoft.com/l/meetup-join/19%3ameeting_NzQ%40thread.v2/"
+         "0?context=%7b%22Tid%22%3a%22a1%22%7d",
+         true},
+        {"outlook's zoom invitation",
+         {},
+         {},
+         "Hi there,\nJoin Zoom Meeting<https://us02web.zoom.us/j/85512345678?pwd=aBc> (a < b > c)",
+         noApps,
+         "https://us02web.zoom.us/j/85512345678?pwd=aBc",
+         true},
     };
     for (const LinkCase& c : cases) {
         const StubWorkspace workspace(c.installed);

@@ -62,10 +62,11 @@ TEST_F(SettingsViewModelTest, AnIconStyleTextThatNamesNoStyleShowsAsCalendarAndS
 
 TEST_F(SettingsViewModelTest, StoredDateStylesOutsideOneToFourAreTheCustomStyle) {
     const Recorder styles(viewModel->statusItemDateStyle());
+    // A negative number is no style at all: the default, short, stands in for it.
     for (const std::int64_t stored : {0, 3, 9, -1, 4})
         store->set(defaults.statusItemDateStyle.key(), stored);
-    const std::vector<FormatStyle> expected{FormatStyle::short_, FormatStyle::none, FormatStyle::long_,
-                                            FormatStyle::none,   FormatStyle::none, FormatStyle::full};
+    const std::vector<FormatStyle> expected{FormatStyle::short_, FormatStyle::none,   FormatStyle::long_,
+                                            FormatStyle::none,   FormatStyle::short_, FormatStyle::full};
     EXPECT_EQ(styles.values, expected);
 }
 
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CustomFormatField,
                                            CustomFieldCase{"customWithoutDate", 0, false, false},
                                            CustomFieldCase{"medium", 2, true, false},
                                            CustomFieldCase{"beyondFull", 9, true, true},
-                                           CustomFieldCase{"negativeWithDate", -1, true, true},
+                                           CustomFieldCase{"negativeIsIgnored", -1, true, false},
                                            CustomFieldCase{"negativeWithoutDate", -1, false, false}),
                          test::CaseName());
 

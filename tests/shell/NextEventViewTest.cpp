@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,23 @@ TEST_F(NextEventViewTest, SmallerStripsNeverGiveANegativeLength) {
     Recorder width(view_->widthObservable());
     view_->strip()->resize(6, 20);
     EXPECT_EQ(width.last(), 0);
+}
+
+// A change of the desktop's theme while the program runs reaches the texts in the bar: they
+// take the new palette's text colour, as a freshly made view would.
+TEST_F(NextEventViewTest, TheTextsFollowAThemeChangeWhileRunning) {
+    show({event("Stand-up", EventStatus::accepted)});
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    const QColor title = view_->titleLabel()->palette().color(view_->titleLabel()->foregroundRole());
+    const QColor time = view_->timeLabel()->palette().color(view_->timeLabel()->foregroundRole());
+    QApplication::setPalette(before);
+    EXPECT_EQ(title, QColor(0xee, 0xee, 0xee));
+    EXPECT_EQ(time, QColor(0xee, 0xee, 0xee));
 }
 
 } // namespace

@@ -2,16 +2,21 @@
 // birthday mark and the background, and the next-event view, to PNG files for a person to
 // look at: shell_render <folder>.
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/icons/CountdownSquare.h"
+#include "core/icons/DateSquare.h"
 #include "core/streams/SecondTicks.h"
 #include "platform/settingsstore/SettingsStore.h"
 #include "shell/next/view/NextEventView.h"
+#include "shell/status/model/StatusItemSquares.h"
 #include "shell/status/model/StatusItemViewModel.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/TemporaryFolder.h"
@@ -56,6 +61,71 @@ QImage onBar(const TemplateImage& image, double scale, QColor bar, QColor ink) {
     return out;
 }
 
+// The panels trays sit on: light (xfce, KDE Breeze) and dark (GNOME, Breeze Dark, waybar).
+const QColor trayPanels[] = {QColor(0xf2, 0xf2, 0xf2), QColor(0xd6, 0xd6, 0xd6), QColor(0x31, 0x36, 0x3b),
+                             QColor(0, 0, 0)};
+
+// Each row's pictures on each panel, at 16, 22, 32 and 48 pixels as a tray shows them, and
+// the 16-pixel one magnified eight times.
+void saveTraySheet(const std::vector<std::vector<QImage>>& rows, const QString& path) {
+    constexpr int zoom = 8;
+    constexpr int cell = 16 * zoom + 8;
+    const int panelWidth = 16 + 22 + 32 + 48 + 5 * 6 + cell;
+    QImage sheet(panelWidth * int(std::size(trayPanels)), int(rows.size()) * cell, QImage::Format_RGB32);
+    QPainter p(&sheet);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int y = int(r) * cell;
+        for (std::size_t k = 0; k < std::size(trayPanels); ++k) {
+            int x = int(k) * panelWidth;
+            p.fillRect(QRect(x, y, panelWidth, cell), trayPanels[k]);
+            x += 6;
+            const QImage* small = nullptr;
+            for (const QImage& picture : rows[r]) {
+                if (picture.width() == 16) small = &picture;
+                p.drawImage(QPoint(x, y + (cell - picture.height()) / 2), picture);
+                x += picture.width() + 6;
+            }
+            if (small != nullptr) {
+                p.drawImage(QRect(x, y + 4, 16 * zoom, 16 * zoom),
+                            small->scaled(16 * zoom, 16 * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            }
+        }
+    }
+    p.end();
+    sheet.save(path);
+}
+
+void renderTraySquares(const QDir& out) {
+    std::vector<std::vector<QImage>> dates;
+    for (const DateSquareFrame frame :
+         {DateSquareFrame::sheet, DateSquareFrame::weekday, DateSquareFrame::plain, DateSquareFrame::knockedOut}) {
+        for (const bool birthday : {false, true}) {
+            for (const char* day : {"15", "28", "5"}) {
+                std::vector<QImage> row;
+                for (const int side : traySquareSides)
+                    row.push_back(drawDateSquare(side, frame, day, "TUE", birthday));
+                dates.push_back(row);
+            }
+        }
+    }
+    saveTraySheet(dates, out.filePath("tray-dates.png"));
+    std::vector<std::vector<QImage>> countdowns;
+    const std::pair<const char*, QColor> texts[] = {{"19m", QColor(0x00, 0x7a, 0xff)},
+                                                    {"5m", QColor(0xff, 0xcc, 0x00)},
+                                                    {"23h", QColor(0x34, 0xc7, 0x59)},
+                                                    {"30s", QColor(0xff, 0x3b, 0x30)},
+                                                    {"2d", QColor(0x1a, 0x23, 0x7e)}};
+    for (const auto& [text, color] : texts) {
+        for (const bool inProgress : {false, true}) {
+            std::vector<QImage> row;
+            for (const int side : traySquareSides)
+                row.push_back(drawCountdownSquare(side, color, inProgress, text));
+            countdowns.push_back(row);
+        }
+    }
+    saveTraySheet(countdowns, out.filePath("tray-countdowns.png"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +139,8 @@ int main(int argc, char** argv) {
     auto main = std::make_shared<rx::VirtualTimeScheduler>();
     main->advanceTo(virtualTime(berlin(10, 9, 30)));
     auto dates = pinnedDates(main);
+    renderTraySquares(out);
+    std::vector<std::vector<QImage>> labelIcons;
 
     const std::pair<StatusItemIconStyle, const char*> styles[] = {{StatusItemIconStyle::calendar, "calendar"},
                                                                   {StatusItemIconStyle::date, "date"},
@@ -99,11 +171,18 @@ int main(int argc, char** argv) {
                                              .arg(styleName, date ? "date" : "nodate", birthday ? "birthday" : "plain",
                                                   background ? "background" : "clear");
                     onBar(image.last(), 4, QColor(236, 236, 236), Qt::black).save(out.filePath(name));
+                    if (date && !background) {
+                        Recorder icons(model.iconsAndText());
+                        labelIcons.push_back({trayIconPicture(icons.last().images, background, 1),
+                                              trayIconPicture(icons.last().images, background, 2)});
+                    }
                     onBar(image.last(), 4, QColor(40, 40, 40), Qt::white).save(out.filePath("dark-" + name));
                 }
             }
         }
     }
+
+    saveTraySheet(labelIcons, out.filePath("tray-label-icons.png"));
 
     // The next-event view: an accepted event ahead, an event answered maybe in progress.
     test::TemporaryFolder folder;

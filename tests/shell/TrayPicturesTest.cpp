@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "core/dates/Calendar.h"
+#include "core/icons/StatusItemIcon.h"
 #include "shell/next/model/NextItemChoice.h"
 #include "shell/status/model/StatusItemSquares.h"
 #include "tests/shell/ShellFakes.h"
+#include "tests/support/PictureContrast.h"
 
 namespace vantor::testing {
 namespace {
@@ -125,7 +128,7 @@ TEST(DateSquaresTest, EverySizeOfEveryFrameCarriesTheDayAndNoTwoDaysLookAlike) {
     const auto dates = pinnedDates(main);
     for (const DateSquareFrame frame :
          {DateSquareFrame::sheet, DateSquareFrame::weekday, DateSquareFrame::plain, DateSquareFrame::knockedOut}) {
-        const QList<QImage> squares = dateSquares(frame, false, *dates, QImage());
+        const QList<QImage> squares = dateSquares(frame, false, *dates);
         ASSERT_EQ(squares.size(), static_cast<qsizetype>(traySquareSides.size()));
         for (qsizetype i = 0; i < squares.size(); ++i) {
             const int side = traySquareSides[static_cast<std::size_t>(i)];
@@ -137,21 +140,47 @@ TEST(DateSquaresTest, EverySizeOfEveryFrameCarriesTheDayAndNoTwoDaysLookAlike) {
     }
 }
 
-TEST(DateSquaresTest, ABirthdayAddsTheGiftWithoutLosingTheDay) {
+TEST(DateSquaresTest, ABirthdayAddsThePresentWithoutLosingTheDay) {
     ensureGuiApplication();
-    QImage gift(16, 16, QImage::Format_ARGB32_Premultiplied);
-    gift.fill(Qt::black);
     const QImage plain = drawDateSquare(22, DateSquareFrame::plain, "15", "SUN");
-    const QImage withGift = drawDateSquare(22, DateSquareFrame::plain, "15", "SUN", gift);
+    const QImage withGift = drawDateSquare(22, DateSquareFrame::plain, "15", "SUN", true);
     EXPECT_NE(plain, withGift);
-    // The top right quarter holds the badge; the date still covers the bottom left.
-    EXPECT_GT(qAlpha(withGift.pixel(18, 4)), 128) << "the badge in the top right corner";
-    int bottomLeft = 0;
-    for (int y = 11; y < 22; ++y) {
-        for (int x = 0; x < 11; ++x)
-            bottomLeft += qAlpha(withGift.pixel(x, y)) > 128 ? 1 : 0;
+    const DateSquareLayout layout = layoutDateSquare(22, DateSquareFrame::plain, "15", "SUN", true);
+    EXPECT_GT(layout.badge.center().x(), 11) << "the present in the right half";
+    EXPECT_LT(layout.badge.center().y(), 11) << "and the top half";
+    EXPECT_FALSE(layout.digits.isEmpty());
+}
+
+// A tray that shows its own label beside the icons recolours neither: the icons must stand
+// out from a light and a dark panel by themselves, in every style, with and without the
+// background, at one and two device pixels per point.
+TEST(TrayIconPictureTest, TheIconsBesideTheLabelStandOutOnLightAndDarkPanels) {
+    ensureGuiApplication();
+    auto main = std::make_shared<rx::VirtualTimeScheduler>();
+    main->advanceTo(virtualTime(berlin(15, 9, 0)));
+    const auto dates = pinnedDates(main);
+    const QColor panels[] = {QColor(0xf2, 0xf2, 0xf2), QColor(0x31, 0x36, 0x3b), QColor(0, 0, 0)};
+    for (const StatusItemIconStyle style :
+         {StatusItemIconStyle::calendar, StatusItemIconStyle::date, StatusItemIconStyle::dayOfWeek}) {
+        const TemplateImage icon{QSizeF(17.25, 15), [style, dates](QPainter& painter) {
+                                     drawStatusItemIcon(painter, style, *dates, QRectF(0, 0, 17.25, 15), 2.5, 2.0, 3.5);
+                                 }};
+        for (const bool background : {false, true}) {
+            for (const double scale : {1.0, 2.0}) {
+                const QImage picture = trayIconPicture({icon}, background, scale);
+                ASSERT_FALSE(picture.isNull());
+                EXPECT_NE(picture.format(), QImage::Format_Alpha8) << "no template: a tray would not colour it";
+                for (const QColor& panel : panels) {
+                    const auto [covered, standing] = test::pixelsStandingOut(picture, panel);
+                    EXPECT_GT(covered, 20);
+                    // By its ink on a dark panel, by its edge on a light one.
+                    EXPECT_GT(standing, covered / 4)
+                        << "style " << int(style) << (background ? " with" : " without") << " background at " << scale
+                        << " on " << panel.name().toStdString();
+                }
+            }
+        }
     }
-    EXPECT_GT(bottomLeft, 10);
 }
 
 } // namespace

@@ -194,6 +194,14 @@ TEST(TrayHostTest, OnlyTraysKnownToShowLabelsAreTakenForThem) {
     EXPECT_FALSE(trayShowsLabels(QString())) << "a tray that cannot be told shows icons only";
 }
 
+TEST(TrayHostTest, OnlyGnomeShellsTrayShowsTheMenuOnALeftClick) {
+    EXPECT_TRUE(trayShowsMenuOnLeftClick(QStringLiteral("gnome-shell\n")));
+    EXPECT_FALSE(trayShowsMenuOnLeftClick(QStringLiteral("xfce4-panel")));
+    EXPECT_FALSE(trayShowsMenuOnLeftClick(QStringLiteral("plasmashell")));
+    EXPECT_FALSE(trayShowsMenuOnLeftClick(QStringLiteral("cinnamon")));
+    EXPECT_FALSE(trayShowsMenuOnLeftClick(QString()));
+}
+
 TEST(TrayHostTest, PointsFromOtherProcessesStayOnTheScreens) {
     const QRect screens(0, 0, 1280, 800);
     EXPECT_EQ(clampedToArea(INT_MAX, INT_MAX, screens), QPoint(1279, 799));

@@ -105,28 +105,11 @@ TEST_F(UpdateCheckTest, AnswersWithoutAUsableNameAreIgnoredSilently) {
         const char* name;
         std::string body;
     };
-    std::string thirtyThreeUmlauts = "v";
-    for (int i = 0; i < 32; ++i) {
-        thirtyThreeUmlauts += "\xC3\xA4";
-    }
     const std::vector<Case> cases = {
         {"a number as name", R"({"name": 2.1})"},
         {"no name", R"({"version": "v2.1"})"},
         {"null name", R"({"name": null})"},
         {"an array at the top", R"(["v2.1"])"},
-        {"a string at the top", R"("v2.1")"},
-        {"an empty name", R"({"name": ""})"},
-        {"markup", R"({"name": "<b>v2.1</b>"})"},
-        {"an ampersand", R"({"name": "v2.1 &amp; more"})"},
-        {"a line break", R"({"name": "v2.1\nv3"})"},
-        {"a tab", R"({"name": "v2.1\tbeta"})"},
-        {"a line separator", R"({"name": "v2.1\u2028v3"})"},
-        {"a right-to-left override", R"({"name": "v2.1\u202e1ateb"})"},
-        {"a private-use character", R"({"name": "v2.1\ue000"})"},
-        {"white space before it", R"({"name": " v2.0"})"},
-        {"white space after it", R"({"name": "v2.0 "})"},
-        {"33 characters", R"({"name": "v1.2.3.4.5.6.7.8.9.10.11.12.13.14"})"},
-        {"33 characters beyond ASCII", R"({"name": ")" + thirtyThreeUmlauts + R"("})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +119,46 @@ TEST_F(UpdateCheckTest, AnswersWithoutAUsableNameAreIgnoredSilently) {
         EXPECT_TRUE(notifications->titles.empty());
         EXPECT_TRUE(buttonChanges.empty());
         EXPECT_TRUE(console.empty()) << console.front();
+    }
+}
+
+TEST_F(UpdateCheckTest, RefusedAnswersPrintOneLineEachWithTheReasonAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* reason; // a part of the console line
+    };
+    std::string thirtyThreeUmlauts = "v";
+    for (int i = 0; i < 32; ++i) {
+        thirtyThreeUmlauts += "\xC3\xA4";
+    }
+    const char* const hidden = "a character that does not show as itself";
+    const std::vector<Case> cases = {
+        {"a string at the top", R"("v2.1")", "a lone JSON value"},
+        {"a number at the top", "2.1", "a lone JSON value"},
+        {"an empty name", R"({"name": ""})", "the name is empty"},
+        {"markup", R"({"name": "<b>v2.1</b>"})", R"(holds "<", ">" or "&")"},
+        {"an ampersand", R"({"name": "v2.1 &amp; more"})", R"(holds "<", ">" or "&")"},
+        {"a line break", R"({"name": "v2.1\nv3"})", hidden},
+        {"a tab", R"({"name": "v2.1\tbeta"})", hidden},
+        {"a line separator", R"({"name": "v2.1\u2028v3"})", hidden},
+        {"a right-to-left override", R"({"name": "v2.1\u202e1ateb"})", hidden},
+        {"a private-use character", R"({"name": "v2.1\ue000"})", hidden},
+        {"white space before it", R"({"name": " v2.0"})", "begins or ends with white space"},
+        {"white space after it", R"({"name": "v2.0 "})", "begins or ends with white space"},
+        {"33 characters", R"({"name": "v1.2.3.4.5.6.7.8.9.10.11.12.13.14"})", "longer than 32 characters"},
+        {"33 characters beyond ASCII", R"({"name": ")" + thirtyThreeUmlauts + R"("})", "longer than 32 characters"},
+    };
+    std::size_t lines = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply({c.body});
+        checkOnce();
+        ASSERT_EQ(console.size(), ++lines);
+        EXPECT_NE(console.back().find(c.reason), std::string::npos) << console.back();
+        EXPECT_FALSE(stored());
+        EXPECT_TRUE(notifications->titles.empty());
+        EXPECT_TRUE(buttonChanges.empty());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "events/model/actions/ItemUrls.h"
+#include "events/model/actions/WriteFailure.h"
 #include "platform/rx/operators/Creation.h"
 
 namespace vantor {
@@ -87,7 +88,9 @@ EventOptionsViewModel::EventOptionsViewModel(EventModel event, std::shared_ptr<c
 rx::Observable<rx::Unit> EventOptionsViewModel::perform(const EventAction& action) {
     switch (action.kind()) {
     case EventAction::Kind::status:
-        return calendarService_->changeStatus(event_.id, event_.start, statusFor(action.answer()));
+        return explainingWriteFailure(
+            calendarService_->changeStatus(event_.id, event_.start, statusFor(action.answer())),
+            std::string(event_.title.str()));
     case EventAction::Kind::open:
         openInCalendar();
         return rx::just(rx::unit);

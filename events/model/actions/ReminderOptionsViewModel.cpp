@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "events/model/actions/ItemUrls.h"
+#include "events/model/actions/WriteFailure.h"
 #include "platform/rx/operators/Creation.h"
 
 namespace vantor {
@@ -49,7 +50,7 @@ ReminderOptionsViewModel::ReminderOptionsViewModel(EventModel event, std::shared
 rx::Observable<rx::Unit> ReminderOptionsViewModel::perform(const ReminderAction& action) {
     switch (action.kind()) {
     case ReminderAction::Kind::complete:
-        return calendarService_->completeReminder(event_.id);
+        return explainingWriteFailure(calendarService_->completeReminder(event_.id), std::string(event_.title.str()));
     case ReminderAction::Kind::remind: {
         // Calendar arithmetic: a day later is the same wall-clock time on the next day, also
         // across a change to or from daylight-saving time.
@@ -58,7 +59,8 @@ rx::Observable<rx::Unit> ReminderOptionsViewModel::perform(const ReminderAction&
             return rx::error<rx::Unit>(
                 std::make_exception_ptr(std::runtime_error("The new due date of the reminder cannot be computed")));
         }
-        return calendarService_->rescheduleReminder(event_.id, *due);
+        return explainingWriteFailure(calendarService_->rescheduleReminder(event_.id, *due),
+                                      std::string(event_.title.str()));
     }
     case ReminderAction::Kind::open: {
         workspace_->openItem(reminderUrl(event_), applicationItemOf(event_, dateProvider_->calendar()));

@@ -38,10 +38,10 @@ std::optional<FileSnapshot> readSnapshot(const std::filesystem::path& path) {
     return files::readWholeRegularFile(path, maxItemBytes);
 }
 
-void replaceFile(const std::filesystem::path& target, const std::string& content, const FileStamp& expected,
-                 const ReplaceHooks& hooks) {
-    files::ReplaceOptions options;
-    options.expected = [&expected](const FileStamp& displaced) { return displaced == expected; };
+namespace {
+
+void write(const std::filesystem::path& target, const std::string& content, files::ReplaceOptions options,
+           const ReplaceHooks& hooks) {
     if (hooks.step) {
         options.stepHook = [&hooks](files::ReplaceStep step) { hooks.step(writeStepOf(step)); };
     }
@@ -52,8 +52,25 @@ void replaceFile(const std::filesystem::path& target, const std::string& content
     } catch (const files::ReplaceError& error) {
         throw StoreError(error.kind() == files::ReplaceError::Kind::conflict ? StoreError::Code::conflict
                                                                              : StoreError::Code::io,
-                         error.what());
+                         error.what(), error.systemError());
     }
+}
+
+} // namespace
+
+void replaceFile(const std::filesystem::path& target, const std::string& content, const FileStamp& expected,
+                 const ReplaceHooks& hooks) {
+    files::ReplaceOptions options;
+    options.expected = [&expected](const FileStamp& displaced) { return displaced == expected; };
+    write(target, content, std::move(options), hooks);
+}
+
+void createFile(const std::filesystem::path& target, const std::string& content, const ReplaceHooks& hooks) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found) {
+        throw StoreError(StoreError::Code::conflict, target.string() + " exists already; nothing was changed");
+    }
+    write(target, content, files::ReplaceOptions{}, hooks);
 }
 
 } // namespace vantor::store

@@ -38,4 +38,8 @@ struct ReplaceHooks {
 void replaceFile(const std::filesystem::path& target, const std::string& content, const FileStamp& expected,
                  const ReplaceHooks& hooks);
 
+// Writes a new file at `target` as replaceFile writes one. Refuses (StoreError conflict) when a
+// file is there already.
+void createFile(const std::filesystem::path& target, const std::string& content, const ReplaceHooks& hooks);
+
 } // namespace vantor::store

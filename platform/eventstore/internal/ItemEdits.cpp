@@ -5,8 +5,11 @@
 #include "platform/eventstore/internal/ItemParser.h"
 #include "platform/eventstore/internal/ItemText.h"
 #include "platform/eventstore/internal/OriginalText.h"
+#include "platform/eventstore/internal/OverrideMarkers.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 #include "platform/eventstore/internal/RoundTrip.h"
+#include "platform/eventstore/internal/TodoRepetitions.h"
+#include "platform/eventstore/internal/UserAttendee.h"
 #include "platform/eventstore/internal/Zones.h"
 
 namespace vantor::store {
@@ -90,6 +93,7 @@ void setTime(icalcomponent* component, icalproperty_kind kind, icaltimetype valu
 icalcomponent* makeOverride(icalcomponent* master, const EventComponent& parsed, const RawOccurrence& occurrence,
                             const icaltimezone* userZone) {
     icalcomponent* copy = icalcomponent_new_clone(master);
+    takeOverrideMarkers(master, copy);
     for (const icalproperty_kind kind :
          {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY}) {
         while (icalproperty* property = icalcomponent_get_first_property(copy, kind)) {
@@ -112,11 +116,13 @@ icalcomponent* makeOverride(icalcomponent* master, const EventComponent& parsed,
     return copy;
 }
 
+// Every ATTENDEE that names the user gets the answer: an invitation sent to two of the user's
+// addresses is one person's, and an address left unanswered would still be asked.
 void setUserStatus(icalcomponent* event, const EditContext& context, ParticipantStatus status) {
+    bool answered = false;
     for (icalproperty* attendee = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); attendee != nullptr;
          attendee = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
-        icalvalue* value = valueOfKind(attendee, {ICAL_CALADDRESS_VALUE});
-        if (value == nullptr || !isUserAddress(context.userAddresses, icalvalue_get_caladdress(value))) {
+        if (!namesUser(attendee, context.userAddresses)) {
             continue;
         }
         // Replaced, not set in place: libical's setter frees an unknown value's text (an
@@ -124,9 +130,11 @@ void setUserStatus(icalcomponent* event, const EditContext& context, Participant
         // freed memory.
         icalproperty_remove_parameter_by_kind(attendee, ICAL_PARTSTAT_PARAMETER);
         icalproperty_add_parameter(attendee, icalparameter_new_partstat(partstatFor(status)));
-        return;
+        answered = true;
     }
-    throw StoreError(StoreError::Code::noCurrentUser, "You are not among the attendees of " + context.identifier);
+    if (!answered) {
+        throw StoreError(StoreError::Code::noCurrentUser, "You are not among the attendees of " + context.identifier);
+    }
 }
 
 icalcomponent* firstTodo(icalcomponent* root, const EditContext& context) {
@@ -284,20 +292,16 @@ std::string withParticipantStatus(const std::string& text, const EditContext& co
     throw StoreError(StoreError::Code::notFound, "No occurrence of " + context.identifier + " at that time");
 }
 
-std::string withCompletion(const std::string& text, const EditContext& context) {
-    Editable object = parseForEdit(text, context);
-    icalcomponent* todo = firstTodo(object.root.get(), context);
+namespace {
+
+void complete(icalcomponent* todo, TimePoint now) {
     setProperty(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-    setProperty(todo, icalproperty_new_completed(utcTime(context.now)));
+    setProperty(todo, icalproperty_new_completed(utcTime(now)));
     setProperty(todo, icalproperty_new_percentcomplete(100));
-    stampRevision(object.root.get(), todo, context.now);
-    return object.written();
 }
 
-std::string withDue(const std::string& text, const EditContext& context, TimePoint due) {
-    Editable object = parseForEdit(text, context);
+void makeDue(Editable& object, icalcomponent* todo, const EditContext& context, TimePoint due) {
     const FileZones zones = fileZones(object.root.get());
-    icalcomponent* todo = firstTodo(object.root.get(), context);
     const auto start = timeOf(todo, ICAL_DTSTART_PROPERTY, zones);
     const auto oldDue = formerDue(todo, start, zones, context.userZone);
     const auto form = timeOf(todo, ICAL_DUE_PROPERTY, zones);
@@ -316,8 +320,82 @@ std::string withDue(const std::string& text, const EditContext& context, TimePoi
         title.clear();
     }
     replaceAlarms(todo, due, title);
+}
+
+// The repetition a repeating to-do stands at, as an item of its own changed by `change`: the
+// same file with the to-do under a new UID, without repeats and without the other components
+// of its UID (overrides of single repetitions).
+template <typename Change>
+std::string splitOff(const std::string& text, const EditContext& context, const Change& change) {
+    Editable copy = parseForEdit(text, context);
+    icalcomponent* root = copy.root.get();
+    icalcomponent* todo = firstTodo(root, context);
+    for (const icalcomponent_kind kind : {ICAL_VTODO_COMPONENT, ICAL_VEVENT_COMPONENT, ICAL_VJOURNAL_COMPONENT}) {
+        for (icalcomponent* other = icalcomponent_get_first_component(root, kind); other != nullptr;) {
+            icalcomponent* next = icalcomponent_get_next_component(root, kind);
+            if (other != todo) {
+                icalcomponent_remove_component(root, other);
+                icalcomponent_free(other);
+            }
+            other = next;
+        }
+    }
+    dropRepeats(todo);
+    setProperty(todo, icalproperty_new_uid(context.splitOffUid.c_str()));
+    change(copy, todo);
+    stampRevision(root, todo, context.now);
+    return copy.written();
+}
+
+// Moves a repeating to-do on past the repetition it stands at, which `change` makes into an item
+// of its own; none when it stands at its last repetition.
+template <typename Change>
+std::optional<EditedItem> splitRepetition(const std::string& text, Editable& object, icalcomponent* todo,
+                                          const EditContext& context, const Change& change) {
+    if (!repeats(todo)) {
+        return std::nullopt;
+    }
+    const FileZones zones = fileZones(object.root.get());
+    const auto next = nextRepetition(object.root.get(), todo, zones, context.userZone);
+    if (!next) {
+        return std::nullopt;
+    }
+    EditedItem edited;
+    edited.splitOff = splitOff(text, context, change);
+    moveToRepetition(todo, *next, zones, context.userZone);
     stampRevision(object.root.get(), todo, context.now);
-    return object.written();
+    edited.text = object.written();
+    return edited;
+}
+
+} // namespace
+
+EditedItem withCompletion(const std::string& text, const EditContext& context) {
+    Editable object = parseForEdit(text, context);
+    icalcomponent* todo = firstTodo(object.root.get(), context);
+    const auto completeCopy = [&context](Editable&, icalcomponent* copy) { complete(copy, context.now); };
+    if (auto split = splitRepetition(text, object, todo, context, completeCopy)) {
+        return std::move(*split);
+    }
+    complete(todo, context.now);
+    stampRevision(object.root.get(), todo, context.now);
+    return EditedItem{object.written(), std::nullopt};
+}
+
+EditedItem withDue(const std::string& text, const EditContext& context, TimePoint due) {
+    Editable object = parseForEdit(text, context);
+    icalcomponent* todo = firstTodo(object.root.get(), context);
+    const auto dueCopy = [&context, due](Editable& copy, icalcomponent* copyTodo) {
+        makeDue(copy, copyTodo, context, due);
+    };
+    if (auto split = splitRepetition(text, object, todo, context, dueCopy)) {
+        return std::move(*split);
+    }
+    // Its last repetition, made due again, would otherwise repeat from its new due time.
+    dropRepeats(todo);
+    makeDue(object, todo, context, due);
+    stampRevision(object.root.get(), todo, context.now);
+    return EditedItem{object.written(), std::nullopt};
 }
 
 } // namespace vantor::store

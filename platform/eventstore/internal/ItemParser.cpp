@@ -10,6 +10,7 @@
 
 #include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/ItemText.h"
+#include "platform/eventstore/internal/LongLines.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
 
 namespace vantor::store {
@@ -337,23 +338,6 @@ void findSharedRuleEnds(const ParsedItem& item, const icaltimezone* userZone) {
     }
 }
 
-// The longest line (after unfolding) that is read: libical's time grows with its square.
-constexpr std::size_t maxLineBytes = 1024 * 1024;
-
-std::size_t longestLine(const std::string& text) {
-    std::size_t longest = 0;
-    std::size_t current = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && !(i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\t'))) {
-            longest = std::max(longest, current);
-            current = 0;
-        } else {
-            ++current;
-        }
-    }
-    return std::max(longest, current);
-}
-
 bool containsNoCase(const std::string& text, const std::string& needle) {
     return std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) {
                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
@@ -415,6 +399,18 @@ Containers containersOf(icalcomponent* root, const ParseContext& context) {
 
 } // namespace
 
+namespace {
+
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return joined;
+}
+
+} // namespace
+
 std::string tooLargeReason() {
     return "the file is larger than " + std::to_string(maxItemBytes / (1024 * 1024)) + " MiB";
 }
@@ -425,14 +421,19 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
     }
     bool notText = false;
     std::string converted;
-    const std::string& text = itemText(bytes, converted, &notText);
-    if (longestLine(text) > maxLineBytes) {
-        throw MalformedItem("a line is longer than " + std::to_string(maxLineBytes / 1024) + " KiB");
+    const std::string* text = &itemText(bytes, converted, &notText);
+    CutText cut;
+    if (longestLine(*text) > maxLineBytes) {
+        cut = withLongLinesCut(*text);
+        text = &cut.text;
+        context.warn(std::string(context.identifier.str()) + ": a line is longer than " +
+                     std::to_string(maxLineBytes / 1024) + " KiB: showing the item with only the first " +
+                     std::to_string(keptValueBytes / 1024) + " KiB of its " + joinedNames(cut.cutNames));
     }
-    const ComponentPtr root = parseComponent(text);
+    const ComponentPtr root = parseComponent(*text);
     if (root == nullptr) {
         throw MalformedItem(notText ? std::string("the file is not text (it holds control bytes), no VCALENDAR object")
-                                    : unreadableReason(text));
+                                    : unreadableReason(*text));
     }
     const Containers containers = containersOf(root.get(), context);
     ParsedItem item;

@@ -1,5 +1,7 @@
 #include "platform/eventstore/internal/OriginalText.h"
 
+#include "platform/eventstore/internal/LongLines.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -123,6 +125,12 @@ OriginalText::OriginalText(std::string original) {
         Line line{std::move(logical.raw), std::move(logical.unfolded), {}, {}};
         line.name = nameOf(line.unfolded);
         std::string parseRaw = line.raw;
+        if (line.unfolded.size() > maxLineBytes) {
+            // libical reads the line cut (see LongLines.h); the writer puts it back whole where
+            // libical writes what it read.
+            line.unfolded = cutLine(line.unfolded);
+            parseRaw = line.unfolded + (crlf_ ? "\r\n" : "\n");
+        }
         const std::size_t value = valueStart(line.unfolded);
         if (value == line.unfolded.size() && holdsText(line.name)) {
             line.unfolded += placeholder_;

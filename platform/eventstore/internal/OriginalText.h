@@ -25,7 +25,8 @@ public:
     explicit OriginalText(std::string original);
 
     // The text for libical to parse: the original with a placeholder in each empty text value,
-    // which libical would otherwise drop together with its line.
+    // which libical would otherwise drop together with its line, and each line longer than
+    // maxLineBytes cut (see LongLines.h), which is written back whole.
     const std::string& parseable() const { return parseable_; }
 
     // Whether a text value read from `parseable()` stands for an empty value.

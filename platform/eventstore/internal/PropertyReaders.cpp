@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
+#include "platform/eventstore/internal/UserAttendee.h"
 #include "platform/eventstore/internal/Zones.h"
 
 namespace vantor::store {
@@ -23,7 +24,7 @@ StoreAttendee attendeeFrom(icalproperty* property, const char* address, Particip
         }
     }
     attendee.participantStatus = participantStatus(property).value_or(fallback);
-    attendee.isCurrentUser = isUserAddress(userAddresses, address);
+    attendee.isCurrentUser = namesUser(property, userAddresses);
     return attendee;
 }
 

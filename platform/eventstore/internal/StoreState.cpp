@@ -1,6 +1,9 @@
 #include "platform/eventstore/internal/StoreState.h"
 
 #include <algorithm>
+#include <array>
+#include <random>
+#include <string_view>
 #include <utility>
 
 #include "platform/eventstore/CalendarRoot.h"
@@ -14,6 +17,27 @@ namespace vantor::store {
 namespace {
 
 void warnOnStandardError(const std::string& line) { log::warning("vantor-calendar: " + line); }
+
+// A random (version 4) UUID, for an item the store makes.
+std::string newItemUid() {
+    std::random_device random;
+    std::array<unsigned char, 16> bytes{};
+    for (unsigned char& byte : bytes) {
+        byte = static_cast<unsigned char>(random() & 0xFFU);
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0FU) | 0x40U);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3FU) | 0x80U);
+    static constexpr std::string_view digits = "0123456789abcdef";
+    std::string uid;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            uid.push_back('-');
+        }
+        uid.push_back(digits[bytes[i] >> 4U]);
+        uid.push_back(digits[bytes[i] & 0x0FU]);
+    }
+    return uid;
+}
 
 } // namespace
 
@@ -205,18 +229,35 @@ void StoreState::write(const std::string& identifier, const Edit& edit) {
             throw StoreError(StoreError::Code::conflict,
                              path.string() + " changed on disk since it was read; nothing was changed");
         }
-        EditContext context{identifier, {}, calendars.userZone(), options_.now()};
+        EditContext context{identifier, {}, calendars.userZone(), options_.now(), newItemUid()};
         for (const std::string& address : calendar->calendar->addresses) {
             context.userAddresses.push_back(normalizedAddress(address));
         }
-        const std::string text = edit(current->bytes, context);
-        replaceFile(path, text, current->stamp,
-                    ReplaceHooks{options_.writeStepHook, options_.syncFolderHook, options_.warning});
+        const EditedItem edited = edit(current->bytes, context);
+        const std::string addedName = context.splitOffUid + ".ics";
+        if (edited.splitOff) {
+            createFile(calendar->folder / addedName, *edited.splitOff,
+                       ReplaceHooks{{}, options_.syncFolderHook, options_.warning});
+        }
+        try {
+            replaceFile(path, edited.text, current->stamp,
+                        ReplaceHooks{options_.writeStepHook, options_.syncFolderHook, options_.warning});
+        } catch (const StoreError&) {
+            // The item's file is as it was: so is the folder.
+            if (edited.splitOff) {
+                std::error_code ignored;
+                std::filesystem::remove(calendar->folder / addedName, ignored);
+            }
+            throw;
+        }
         auto written = readSnapshot(path);
         if (!written || written->overLimit) {
-            written = FileSnapshot{text, stampOf(path).value_or(FileStamp{})};
+            written = FileSnapshot{edited.text, stampOf(path).value_or(FileStamp{})};
         }
         calendars.replace(identifier, std::move(*written));
+        if (edited.splitOff) {
+            calendars.refreshFiles({{calendar->folder, {addedName}}});
+        }
         takeInChanges();
     }
     scheduleChange();

@@ -35,7 +35,9 @@ public:
     std::optional<EventStore::ItemKind> item(const std::string& identifier);
 
     // Applies an edit to an item's file. Throws StoreError.
-    using Edit = std::function<std::string(const std::string& text, const EditContext& context)>;
+    // An item split off by the edit is written first, as a new file in the same folder named by
+    // its UID, and taken back when the item's own file cannot be replaced.
+    using Edit = std::function<EditedItem(const std::string& text, const EditContext& context)>;
     void write(const std::string& identifier, const Edit& edit);
 
     const std::shared_ptr<Subscribers>& subscribers() const { return subscribers_; }

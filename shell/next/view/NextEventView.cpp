@@ -126,10 +126,7 @@ void NextEventView::setUpLayout() {
     colorBar_->setFixedSize(3, stripHeight - 4);
 
     static_cast<controls::Label*>(nextEventTitle_)->forceVibrancy = false;
-    // Both texts in the header text colour.
-    QPalette header = palette();
-    header.setColor(QPalette::WindowText, controls::systemColor(controls::SystemColor::headerText));
-    nextEventTitle_->setPalette(header);
+    applyHeaderTextColor();
     nextEventTitle_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Half a point below the centre, as the title's baseline sits.
     nextEventTitle_->setContentsMargins(0, 1, 0, 0);
@@ -138,7 +135,6 @@ void NextEventView::setUpLayout() {
     QFont timeFont = nextEventTime_->font();
     timeFont.setPixelSize(11);
     nextEventTime_->setFont(timeFont);
-    nextEventTime_->setPalette(header);
     nextEventTime_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The countdown never gives way; the title does.
     nextEventTime_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -173,8 +169,21 @@ void NextEventView::setUpBindings() {
     });
 }
 
+void NextEventView::applyHeaderTextColor() {
+    const QColor color = controls::systemColor(controls::SystemColor::headerText);
+    for (QLabel* label : {nextEventTitle_, nextEventTime_}) {
+        QPalette header = label->palette();
+        header.setColor(QPalette::WindowText, color);
+        label->setPalette(header);
+    }
+}
+
 bool NextEventView::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // The desktop's theme changed while running: the texts take its colour.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        applyHeaderTextColor();
+    }
     // A widget hides when it changes parent, after this event: decide once that is done.
     if (event->type() == QEvent::ParentChange) {
         QMetaObject::invokeMethod(

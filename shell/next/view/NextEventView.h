@@ -37,6 +37,8 @@ protected:
 
 private:
     void setUpLayout();
+    // Both texts in the header text colour of the palette as it is now.
+    void applyHeaderTextColor();
     // Shown while there is an item and a bar holds the view: never as a window of its own.
     void updateShown();
 

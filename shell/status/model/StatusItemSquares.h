@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QImage>
 #include <QList>
@@ -8,6 +9,7 @@
 #include "core/dates/DateProviding.h"
 #include "core/icons/DateSquare.h"
 #include "core/values/StatusItemIconStyle.h"
+#include "shell/status/model/TemplateImage.h"
 
 namespace vantor {
 
@@ -21,7 +23,13 @@ inline constexpr std::array<int, 4> traySquareSides{16, 22, 32, 48};
 DateSquareFrame dateSquareFrame(bool showIcon, StatusItemIconStyle style, bool background);
 
 // The main item's square pictures at traySquareSides, today's date of the provider, with the
-// gift badge on a birthday.
-QList<QImage> dateSquares(DateSquareFrame frame, bool birthday, const DateProviding& dateProvider, const QImage& gift);
+// present on a birthday; in colour, with their own contrast.
+QList<QImage> dateSquares(DateSquareFrame frame, bool birthday, const DateProviding& dateProvider);
+
+// The main item's icons (the gift, the calendar icon) side by side, knocked out of the
+// background when it is on, for a tray that shows them beside its own label: at `scale` device
+// pixels per logical pixel, in light ink inside a dark edge (the tray neither recolours it nor
+// says its panel's colour). None when there are no icons.
+QImage trayIconPicture(const std::vector<TemplateImage>& images, bool background, double scale);
 
 } // namespace vantor
