@@ -101,14 +101,15 @@ protected:
         settings << "}";
     }
 
-    // Starts the application, with the program arguments after the variables; its widgets
-    // are on the accessibility bus (see showing()).
+    // Starts the application (the one built beside the tests, or the installed one that
+    // VANTOR_TEST_INSTALLED_PROGRAM names), with the program arguments after the variables;
+    // its widgets are on the accessibility bus (see showing()).
     QProcess& startApp(const QStringList& variables = {}, const QStringList& programArguments = {}) {
         QStringList arguments{QStringLiteral("VANTOR_CALENDAR_DIR=") + calendars_.path(),
                               QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
         arguments.append(extraEnvironment_);
         arguments.append(variables);
-        arguments.append(QStringLiteral(VANTOR_APP_PROGRAM));
+        arguments.append(qEnvironmentVariable("VANTOR_TEST_INSTALLED_PROGRAM", QStringLiteral(VANTOR_APP_PROGRAM)));
         arguments.append(programArguments);
         app_ = &bench_.start(QStringLiteral("env"), arguments);
         return *app_;
