@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantor-calendar"));
+    // Ties the windows to the installed menu entry (its name and icon) on Wayland desktops.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantor-calendar"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     vantor::desktop::SessionBusInstance instance;

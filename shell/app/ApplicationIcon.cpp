@@ -48,7 +48,9 @@ QIcon applicationIcon() {
     for (const int size : drawnSizes) {
         drawn.addPixmap(QPixmap::fromImage(drawnApplicationIcon(size)));
     }
-    return QIcon::fromTheme(FreedesktopNotifications::applicationIconName(), drawn);
+    // The icon the package installs into the hicolor theme, else the theme's calendar.
+    return QIcon::fromTheme(QStringLiteral("vantor-calendar"),
+                            QIcon::fromTheme(FreedesktopNotifications::applicationIconName(), drawn));
 }
 
 } // namespace vantor::shell
