@@ -16,6 +16,9 @@
 #ifndef VANTOR_DESKTOP_SESSION
 #error "VANTOR_DESKTOP_SESSION must name the folder of the desktop-session script"
 #endif
+#ifndef VANTOR_PANEL_CONFIG
+#error "VANTOR_PANEL_CONFIG must name the seeded xfce4-panel configuration"
+#endif
 
 namespace vantor::tests {
 
@@ -56,14 +59,9 @@ UserDesktop::UserDesktop(const QString& name, std::chrono::seconds startTimeout)
     // The scripts are copied in: the desktop's user may not reach the source tree.
     const QString scripts = dir_.filePath(QStringLiteral("bin"));
     QDir().mkpath(scripts);
-    const QDir source(QStringLiteral(VANTOR_DESKTOP_SESSION));
-    for (const QString& file :
-         source.entryList({QStringLiteral("desktop-session"), QStringLiteral("*.sh"), QStringLiteral("*.xml"),
-                           QStringLiteral("*.js"), QStringLiteral("*.json")},
-                          QDir::Files)) {
-        QFile::copy(source.filePath(file), scripts + QLatin1Char('/') + file);
-    }
-    script_ = scripts + QStringLiteral("/desktop-session");
+    output(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(VANTOR_DESKTOP_SESSION), scripts});
+    output(QStringLiteral("cp"), {QStringLiteral(VANTOR_PANEL_CONFIG), scripts});
+    script_ = scripts + QStringLiteral("/session/desktop-session");
     QFile::setPermissions(script_, QFile::permissions(script_) | QFileDevice::ExeOwner | QFileDevice::ExeOther |
                                        QFileDevice::ReadOther);
     user_ = output(script_, {QStringLiteral("user")}).trimmed();
@@ -234,6 +232,8 @@ void UserDesktop::stop() noexcept {
         }
     }
     session_.reset();
+    // Some of the files the desktop left are its user's, in folders only it may change.
+    output(QStringLiteral("rm"), {QStringLiteral("-rf"), dir_.path()});
 }
 
 double contrastRatio(QRgb a, QRgb b) {

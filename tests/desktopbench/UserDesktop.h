@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <QDir>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -71,7 +72,7 @@ private:
     QString name_;
     QString user_; // empty when the tests do not run as root: the desktop runs as the tests' user
     QString script_;
-    QTemporaryDir dir_;
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/vantor-desktop-XXXXXX")};
     QSize screen_;
     QProcessEnvironment environment_;
     std::unique_ptr<QProcess> session_;

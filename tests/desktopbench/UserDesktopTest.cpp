@@ -104,7 +104,7 @@ protected:
     }
 
     // Where the panel shows something new since `before`, once it stands still.
-    std::optional<QRect> newItem(const QImage& before, std::chrono::seconds timeout = 30s) const {
+    std::optional<QRect> newItem(const QImage& before, std::chrono::seconds timeout = 20s) const {
         const auto deadline = Clock::now() + timeout;
         QRect previous;
         while (Clock::now() < deadline) {
@@ -194,32 +194,138 @@ protected:
         return false;
     }
 
-    // The labels the application shows, with their frames, as the accessibility bus says.
-    std::vector<std::pair<QString, QRect>> shownLabels() const {
+    // The labels the application shows, with their frames, as the accessibility bus says; the
+    // frames moved to where the window really is (`window`), as the program may believe its
+    // window elsewhere (the frame of the tree's first object).
+    std::vector<std::pair<QString, QRect>> shownLabels(std::optional<QRect> window = std::nullopt) const {
         bool ok = false;
         const QString listed = desktop_->run(accessibleTree_, {QStringLiteral("vantor-calendar")}, &ok);
         std::vector<std::pair<QString, QRect>> labels;
+        std::optional<QPoint> shift;
         for (const QString& line : listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList fields = line.split(QLatin1Char('\t'));
-            if (fields.size() == 6 && fields[0] == QLatin1String("label")) {
-                labels.emplace_back(fields[5],
-                                    QRect(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt()));
+            if (fields.size() != 6) {
+                continue;
+            }
+            const QRect frame(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[4].toInt());
+            if (!shift) {
+                shift = window ? window->topLeft() - frame.topLeft() : QPoint();
+            }
+            if (fields[0] == QLatin1String("label")) {
+                labels.emplace_back(fields[5], frame.translated(*shift));
             }
         }
         return labels;
     }
 
-    // The frame of the shown label of the text inside the area, waiting up to the timeout.
-    std::optional<QRect> shownLabel(const QString& text, const QRect& area, std::chrono::seconds timeout = 10s) const {
+    // The frame of the shown label of the text inside the popover's frame on the screen,
+    // waiting up to the timeout.
+    std::optional<QRect> shownLabel(const QString& text, const QRect& popover,
+                                    std::chrono::seconds timeout = 10s) const {
         const auto deadline = Clock::now() + timeout;
         do {
-            for (const auto& [name, frame] : shownLabels()) {
-                if (name == text && area.contains(frame.center())) {
+            for (const auto& [name, frame] : shownLabels(popover)) {
+                if (name == text && (popover & screen_).contains(frame.center())) {
                     return frame;
                 }
             }
             std::this_thread::sleep_for(200ms);
         } while (Clock::now() < deadline);
+        return std::nullopt;
+    }
+
+    static QString describe(const std::vector<std::pair<QString, QRect>>& labels) {
+        QStringList said;
+        for (const auto& [name, frame] : labels) {
+            said.append(QStringLiteral("\"%1\" at %2,%3").arg(name).arg(frame.x()).arg(frame.y()));
+        }
+        return QStringLiteral("shown labels: ") + said.join(QStringLiteral(", "));
+    }
+
+    // The popover opened by a click on the item: at the item, whole, on the screen, its grid
+    // and list showing; a click elsewhere closes it.
+    void seeThePopover(const QRect& item, const QRect& frame, const QImage& closed) const {
+        const DesktopCase& desktop = GetParam();
+        EXPECT_TRUE(screen_.contains(frame)) << "the popover reaches off the screen";
+        if (desktop.edge == Edge::top) {
+            EXPECT_GE(frame.top(), strip_.bottom() - 1) << "the popover covers the panel";
+            EXPECT_LE(frame.top(), strip_.bottom() + 48) << "the popover is not below the item: top " << frame.top();
+        } else {
+            EXPECT_LE(frame.bottom(), strip_.top() + 1) << "the popover covers the panel";
+            EXPECT_GE(frame.bottom(), strip_.top() - 48)
+                << "the popover is not above the item: bottom " << frame.bottom();
+        }
+        EXPECT_TRUE(frame.left() <= item.right() + 8 && frame.right() >= item.left() - 8)
+            << "the popover (" << frame.left() << ".." << frame.right() << ") is not at the item (" << item.left()
+            << ".." << item.right() << ")";
+        const QString day = QString::number(QDate::currentDate().day());
+        const QImage open = desktop_->stillScreenshot();
+        open.save(QStringLiteral("%1/%2-popover.png").arg(logFolder(), QString::fromUtf8(desktop.name)));
+        const QRect drawn = changedArea(closed, open, frame);
+        EXPECT_GE(drawn.width() * drawn.height(), frame.width() * frame.height() * 3 / 4)
+            << "the popover is hidden on the screen";
+        EXPECT_TRUE(shownLabel(day, frame)) << "the grid shows no day " << day.toStdString() << " on the screen; "
+                                            << describe(shownLabels(frame)).toStdString();
+        EXPECT_TRUE(shownLabel(QStringLiteral("Team meeting"), frame)) << "the list shows no meeting on the screen";
+
+        // (d) A click elsewhere closes it.
+        desktop_->click(elsewhere(frame), 1);
+        EXPECT_TRUE(popoverGone()) << "a click elsewhere left the popover open";
+    }
+
+    // The middle of the lowest line of text in the menu: the rows with ink against the menu's
+    // colour, not across its whole width (a border, a separator).
+    static std::optional<QPoint> lastEntry(const QImage& screen, const QRect& menu) {
+        const QRgb background = commonColour(screen, menu);
+        const QRect inside = menu.adjusted(4, 4, -4, -4);
+        for (int y = inside.bottom(); y >= inside.top(); --y) {
+            int ink = 0;
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                ink += contrastRatio(screen.pixel(x, y), background) >= 2.0 ? 1 : 0;
+            }
+            if (ink > 0 && ink < inside.width() * 4 / 5) {
+                return QPoint(inside.left() + inside.width() / 3, y - 5); // a text line's lower half
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The pixels unlike the strip's own colour at its right end.
+    static std::optional<QRect> inkAtRightEnd(const QImage& screen, const QRect& strip) {
+        const QRgb background = commonColour(screen, strip);
+        const QRect end = QRect(strip.right() - 199, strip.top(), 200, strip.height()) & strip;
+        QRect ink;
+        for (int y = end.top(); y <= end.bottom(); ++y) {
+            for (int x = end.left(); x <= end.right(); ++x) {
+                const QRgb pixel = screen.pixel(x, y);
+                const int distance = std::abs(qRed(pixel) - qRed(background)) +
+                                     std::abs(qGreen(pixel) - qGreen(background)) +
+                                     std::abs(qBlue(pixel) - qBlue(background));
+                if (distance > 40) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return ink.isEmpty() ? std::nullopt : std::optional(ink);
+    }
+
+    // Where the panel holds the item when its picture cannot be seen: the pointer goes along
+    // the panel from its end, where trays sit, until the panel lights the item up under it.
+    std::optional<QRect> itemUnderPointer() const {
+        if (GetParam().clicks != Clicks::pointer || !GetParam().tray) {
+            return std::nullopt;
+        }
+        const int y = strip_.center().y();
+        for (int x = strip_.right() - 4; x > strip_.right() - 240; x -= 6) {
+            const QImage before = desktop_->screenshot();
+            desktop_->run(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+            std::this_thread::sleep_for(150ms);
+            const QRect lit = changedArea(before, desktop_->stillScreenshot(2s), strip_);
+            if (lit.width() >= 8) {
+                return lit;
+            }
+        }
         return std::nullopt;
     }
 
@@ -245,12 +351,23 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
     QProcess& app = startApp();
 
     // (a) The main item shows in the panel.
-    const std::optional<QRect> item = newItem(bare);
-    ASSERT_TRUE(item) << "nothing of ours appeared in the panel";
-    if (desktop.tray) {
-        EXPECT_FALSE(desktop_->registeredStatusNotifierItems().isEmpty()) << "the item is not in the panel's tray";
+    std::optional<QRect> item = newItem(bare);
+    EXPECT_TRUE(item) << "nothing of ours appeared in the panel";
+    if (!item) {
+        item = itemUnderPointer(); // the rest of what a user does, for the user who finds it
+        ASSERT_TRUE(item) << "no item in the panel, even under the pointer";
     }
     const QImage shown = desktop_->stillScreenshot();
+    if (desktop.tray) {
+        EXPECT_FALSE(desktop_->registeredStatusNotifierItems().isEmpty()) << "the item is not in the panel's tray";
+    } else {
+        // The bar window: a strip of its own below the panel, the item at its right end.
+        const QRect bar = *item;
+        EXPECT_GE(bar.width(), screen_.width() / 2) << "no bar window along the panel";
+        strip_ = QRect(0, 0, screen_.width(), bar.bottom() + 1);
+        item = inkAtRightEnd(shown, bar);
+        ASSERT_TRUE(item) << "the bar window holds no item";
+    }
     const QRect around = item->adjusted(-24, 0, 24, 0) & strip_;
     shown.copy(around)
         .scaled(around.size() * 6)
@@ -274,32 +391,13 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
     const QImage closed = desktop_->stillScreenshot();
     clickItem(*item, 1);
     const std::optional<QRect> opened = waitForPopover();
-    ASSERT_TRUE(opened) << "one left click on the item opened no popover";
-    const QRect frame = *opened;
-    EXPECT_TRUE(screen_.contains(frame)) << "the popover reaches off the screen";
-    if (desktop.edge == Edge::top) {
-        EXPECT_GE(frame.top(), strip_.bottom() - 1) << "the popover covers the panel";
-        EXPECT_LE(frame.top(), strip_.bottom() + 48) << "the popover is not below the item: top " << frame.top();
+    EXPECT_TRUE(opened) << "one left click on the item opened no popover";
+    if (opened) {
+        seeThePopover(*item, *opened, closed);
     } else {
-        EXPECT_LE(frame.bottom(), strip_.top() + 1) << "the popover covers the panel";
-        EXPECT_GE(frame.bottom(), strip_.top() - 48) << "the popover is not above the item: bottom " << frame.bottom();
+        desktop_->click(elsewhere(*item), 1); // away with what the click opened instead
+        std::this_thread::sleep_for(1s);
     }
-    EXPECT_TRUE(frame.left() <= item->right() + 8 && frame.right() >= item->left() - 8)
-        << "the popover (" << frame.left() << ".." << frame.right() << ") is not at the item (" << item->left() << ".."
-        << item->right() << ")";
-    const QString day = QString::number(QDate::currentDate().day());
-    const QImage open = desktop_->stillScreenshot();
-    open.save(QStringLiteral("%1/%2-popover.png").arg(logFolder(), QString::fromUtf8(desktop.name)));
-    const QRect drawn = changedArea(closed, open, frame);
-    EXPECT_GE(drawn.width() * drawn.height(), frame.width() * frame.height() * 3 / 4)
-        << "the popover is hidden on the screen";
-    const QRect visible = frame & screen_;
-    EXPECT_TRUE(shownLabel(day, visible)) << "the grid shows no day " << day.toStdString() << " on the screen";
-    EXPECT_TRUE(shownLabel(QStringLiteral("Team meeting"), visible)) << "the list shows no meeting on the screen";
-
-    // (d) A click elsewhere closes it.
-    desktop_->click(elsewhere(frame), 1);
-    EXPECT_TRUE(popoverGone()) << "a click elsewhere left the popover open";
 
     // (e) A right click shows the item's menu; its last entry quits.
     if (!popoverGone(0s)) {
@@ -308,16 +406,15 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
     }
     const QImage beforeMenu = desktop_->stillScreenshot();
     clickItem(*item, 3);
-    const QRect rest = desktop.edge == Edge::top
-                           ? QRect(0, strip_.bottom() + 1, screen_.width(), screen_.height() - strip_.height())
-                           : QRect(0, 0, screen_.width(), strip_.top());
     QRect menu;
     const auto menuDeadline = Clock::now() + 10s;
     while (menu.height() < 40 && Clock::now() < menuDeadline) {
-        menu = changedArea(beforeMenu, desktop_->stillScreenshot(), rest);
+        menu = changedArea(beforeMenu, desktop_->stillScreenshot(), screen_);
     }
     ASSERT_GE(menu.height(), 40) << "a right click on the item showed no menu";
-    desktop_->click(QPoint(menu.center().x(), menu.bottom() - 10), 1);
+    const std::optional<QPoint> last = lastEntry(desktop_->stillScreenshot(), menu);
+    ASSERT_TRUE(last) << "the menu shows no entries";
+    desktop_->click(*last, 1);
     EXPECT_TRUE(app.waitForFinished(15000)) << "the menu's last entry did not quit";
     EXPECT_EQ(app.exitCode(), 0);
     std::cout << desktop.name << " test took " << seconds(Clock::now() - testStart) << " s after the desktop came up"
@@ -328,7 +425,10 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnTheDesktop,
                          ::testing::Values(DesktopCase{"xfce", Edge::top, 28, true, Clicks::pointer},
                                            DesktopCase{"xfce-dark", Edge::top, 28, true, Clicks::pointer},
                                            DesktopCase{"lxqt", Edge::bottom, 32, true, Clicks::pointer},
-                                           DesktopCase{"sway", Edge::top, 26, true, Clicks::bus}),
+                                           DesktopCase{"sway", Edge::top, 26, true, Clicks::bus},
+                                           // No tray: the top bar (32 px) and below it the bar window.
+                                           DesktopCase{"gnome", Edge::top, 32 + 40, false, Clicks::pointer},
+                                           DesktopCase{"gnome-appindicator", Edge::top, 32, true, Clicks::pointer}),
                          [](const ::testing::TestParamInfo<DesktopCase>& named) {
                              std::string name = named.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
