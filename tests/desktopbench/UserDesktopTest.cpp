@@ -428,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnTheDesktop,
                                            DesktopCase{"sway", Edge::top, 26, true, Clicks::bus},
                                            // No tray: the top bar (32 px) and below it the bar window.
                                            DesktopCase{"gnome", Edge::top, 32 + 40, false, Clicks::pointer},
-                                           DesktopCase{"gnome-appindicator", Edge::top, 32, true, Clicks::pointer}),
+                                           DesktopCase{"gnome-appindicator", Edge::top, 32, true, Clicks::pointer},
+                                           DesktopCase{"kde", Edge::bottom, 50, true, Clicks::pointer}),
                          [](const ::testing::TestParamInfo<DesktopCase>& named) {
                              std::string name = named.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');

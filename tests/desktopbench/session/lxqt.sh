@@ -6,12 +6,13 @@ start_lxqt() {
   export XDG_CURRENT_DESKTOP=LXQt VANTOR_SCREEN=1280x800
   mkdir -p "$XDG_CONFIG_HOME/lxqt"
   # lxqt-panel as it comes (at the bottom, its own dark theme), its tray right of a spacer.
-  cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<'EOF'
+  cat >"$XDG_CONFIG_HOME/lxqt/panel.conf" <<EOF
 panels=panel1
 
 [panel1]
 plugins=spacer,statusnotifier
 position=Bottom
+iconSize=${VANTOR_ICON_SIZE:-22}
 desktop=0
 
 [spacer]

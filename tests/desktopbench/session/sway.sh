@@ -13,9 +13,9 @@ bar {
   swaybar_command waybar
 }
 EOF
-  cat >"$XDG_CONFIG_HOME/waybar/config" <<'EOF'
+  cat >"$XDG_CONFIG_HOME/waybar/config" <<EOF
 { "layer": "top", "position": "top", "height": 26, "modules-left": ["sway/workspaces"],
-  "modules-right": ["tray"], "tray": { "icon-size": 22, "spacing": 6 } }
+  "modules-right": ["tray"], "tray": { "icon-size": ${VANTOR_ICON_SIZE:-22}, "spacing": 6 } }
 EOF
   spawn sway sway
   wait_for 20 test -s "$dir/compositor-env" || die "sway did not start"

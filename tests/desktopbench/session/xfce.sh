@@ -8,7 +8,11 @@ start_xfce() { # start_xfce light|dark
   mkdir -p "$channels"
   local dark=false
   [ "$1" = dark ] && dark=true
-  sed "s|<property name=\"panel-1\"|<property name=\"dark-mode\" type=\"bool\" value=\"$dark\"/>\n    &|" \
+  local icon=${VANTOR_ICON_SIZE:-22}
+  local panel=$((icon + 6 > 28 ? icon + 6 : 28))
+  sed -e "s|<property name=\"panel-1\"|<property name=\"dark-mode\" type=\"bool\" value=\"$dark\"/>\n    &|" \
+    -e "s|name=\"icon-size\" type=\"uint\" value=\"22\"|name=\"icon-size\" type=\"uint\" value=\"$icon\"|" \
+    -e "s|name=\"size\" type=\"uint\" value=\"28\"|name=\"size\" type=\"uint\" value=\"$panel\"|" \
     "$here/../xfce4-panel.xml" >"$channels/xfce4-panel.xml"
   spawn xfwm4 xfwm4 --compositor=off
   spawn panel xfce4-panel --disable-wm-check
