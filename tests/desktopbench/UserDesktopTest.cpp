@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QTime>
 
 #include "tests/desktopbench/DesktopBench.h"
 #include "tests/desktopbench/UserDesktop.h"
@@ -39,6 +40,7 @@ struct DesktopCase {
     Edge edge;        // where the panel is
     int panel;        // its thickness
     bool tray;        // a StatusNotifierItem host is there (else the bar window stands in)
+    bool clock;       // the panel shows the minutes: the item is looked for between two of them
     Clicks clicks;
 };
 
@@ -224,8 +226,9 @@ protected:
                                     std::chrono::seconds timeout = 10s) const {
         const auto deadline = Clock::now() + timeout;
         do {
-            for (const auto& [name, frame] : shownLabels(popover)) {
-                if (name == text && (popover & screen_).contains(frame.center())) {
+            const QRect now = this->popover().value_or(popover); // it may grow as its list fills
+            for (const auto& [name, frame] : shownLabels(now)) {
+                if (name == text && (now & screen_).contains(frame.center())) {
                     return frame;
                 }
             }
@@ -323,7 +326,13 @@ protected:
             std::this_thread::sleep_for(150ms);
             const QRect lit = changedArea(before, desktop_->stillScreenshot(2s), strip_);
             if (lit.width() >= 8) {
-                return lit;
+                // The item is under the pointer (a tool tip may light up beside it); the
+                // pointer leaves, so that the item is seen as it is without it.
+                desktop_->run(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(screen_.center().x()),
+                               QString::number(screen_.center().y())});
+                std::this_thread::sleep_for(500ms);
+                return QRect(x - 8, strip_.top() + 2, 16, strip_.height() - 4) & lit;
             }
         }
         return std::nullopt;
@@ -347,6 +356,9 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
     const DesktopCase& desktop = GetParam();
     const auto testStart = Clock::now();
     accessibleTree_ = desktop_->install(QStringLiteral(VANTOR_ACCESSIBLE_TREE));
+    if (desktop.clock && QTime::currentTime().second() > 30) {
+        std::this_thread::sleep_for(std::chrono::seconds(61 - QTime::currentTime().second()));
+    }
     const QImage bare = desktop_->stillScreenshot();
     QProcess& app = startApp();
 
@@ -422,14 +434,15 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnTheDesktop,
-                         ::testing::Values(DesktopCase{"xfce", Edge::top, 28, true, Clicks::pointer},
-                                           DesktopCase{"xfce-dark", Edge::top, 28, true, Clicks::pointer},
-                                           DesktopCase{"lxqt", Edge::bottom, 32, true, Clicks::pointer},
-                                           DesktopCase{"sway", Edge::top, 26, true, Clicks::bus},
+                         ::testing::Values(DesktopCase{"xfce", Edge::top, 28, true, false, Clicks::pointer},
+                                           DesktopCase{"xfce-dark", Edge::top, 28, true, false, Clicks::pointer},
+                                           DesktopCase{"lxqt", Edge::bottom, 32, true, false, Clicks::pointer},
+                                           DesktopCase{"sway", Edge::top, 26, true, false, Clicks::bus},
                                            // No tray: the top bar (32 px) and below it the bar window.
-                                           DesktopCase{"gnome", Edge::top, 32 + 40, false, Clicks::pointer},
-                                           DesktopCase{"gnome-appindicator", Edge::top, 32, true, Clicks::pointer},
-                                           DesktopCase{"kde", Edge::bottom, 50, true, Clicks::pointer}),
+                                           DesktopCase{"gnome", Edge::top, 32 + 40, false, true, Clicks::pointer},
+                                           DesktopCase{"gnome-appindicator", Edge::top, 32, true, true,
+                                                       Clicks::pointer},
+                                           DesktopCase{"kde", Edge::bottom, 50, true, true, Clicks::pointer}),
                          [](const ::testing::TestParamInfo<DesktopCase>& named) {
                              std::string name = named.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
