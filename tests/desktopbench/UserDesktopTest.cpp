@@ -65,6 +65,11 @@ protected:
         const int thickness = GetParam().panel;
         strip_ = GetParam().edge == Edge::top ? QRect(0, 0, screen_.width(), thickness)
                                               : QRect(0, screen_.height() - thickness, screen_.width(), thickness);
+        if (!GetParam().tray) {
+            // The bar window is a strip of its own beside the panel, in the area left to windows.
+            strip_ = GetParam().edge == Edge::top ? QRect(0, thickness, screen_.width(), 48)
+                                                  : QRect(0, screen_.height() - thickness - 48, screen_.width(), 48);
+        }
         writeFixture();
     }
 
@@ -293,6 +298,29 @@ protected:
         return std::nullopt;
     }
 
+    // Of the columns that differ between two screenshots inside the area, the first run (runs
+    // part where four columns in a row are alike), with the rows that differ in it.
+    static QRect leftmostChange(const QImage& before, const QImage& after, const QRect& area) {
+        int first = -1;
+        int last = -1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            bool differs = false;
+            for (int y = area.top(); y <= area.bottom() && !differs; ++y) {
+                differs = before.pixel(x, y) != after.pixel(x, y);
+            }
+            if (differs) {
+                first = first < 0 ? x : first;
+                last = x;
+            } else if (first >= 0 && x - last > 4) {
+                break;
+            }
+        }
+        if (first < 0) {
+            return area;
+        }
+        return changedArea(before, after, QRect(first, area.top(), last - first + 1, area.height()));
+    }
+
     // The pixels unlike the strip's own colour at its right end.
     static std::optional<QRect> inkAtRightEnd(const QImage& screen, const QRect& strip) {
         const QRgb background = commonColour(screen, strip);
@@ -371,12 +399,15 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
     }
     const QImage shown = desktop_->stillScreenshot();
     if (desktop.tray) {
+        // A tray puts a new item at its left end and moves the others aside.
+        item = leftmostChange(bare, shown, *item);
         EXPECT_FALSE(desktop_->registeredStatusNotifierItems().isEmpty()) << "the item is not in the panel's tray";
     } else {
         // The bar window: a strip of its own below the panel, the item at its right end.
         const QRect bar = *item;
         EXPECT_GE(bar.width(), screen_.width() / 2) << "no bar window along the panel";
-        strip_ = QRect(0, 0, screen_.width(), bar.bottom() + 1);
+        strip_ = desktop.edge == Edge::top ? QRect(0, 0, screen_.width(), bar.bottom() + 1)
+                                           : QRect(0, bar.top(), screen_.width(), screen_.height() - bar.top());
         item = inkAtRightEnd(shown, bar);
         ASSERT_TRUE(item) << "the bar window holds no item";
     }
@@ -387,7 +418,9 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
 
     // (b) Today's day number stands out from the panel behind it: enough of the picture's ink
     // has the contrast readable text needs against the panel's colour.
-    const QRgb panel = commonColour(shown, QRect(strip_.left(), item->top(), strip_.width(), item->height()));
+    // The panel's colour right behind the item: what most pixels just around it show (a tray
+    // may have a colour of its own on the panel).
+    const QRgb panel = commonColour(shown, item->adjusted(-3, -3, 3, 3) & strip_);
     int strong = 0;
     for (int y = item->top(); y <= item->bottom(); ++y) {
         for (int x = item->left(); x <= item->right(); ++x) {
@@ -439,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnTheDesktop,
                                            DesktopCase{"lxqt", Edge::bottom, 32, true, false, Clicks::pointer},
                                            DesktopCase{"sway", Edge::top, 26, true, false, Clicks::bus},
                                            // No tray: the top bar (32 px) and below it the bar window.
-                                           DesktopCase{"gnome", Edge::top, 32 + 40, false, true, Clicks::pointer},
+                                           DesktopCase{"gnome", Edge::top, 32, false, true, Clicks::pointer},
                                            DesktopCase{"gnome-appindicator", Edge::top, 32, true, true,
                                                        Clicks::pointer},
                                            DesktopCase{"kde", Edge::bottom, 50, true, true, Clicks::pointer}),

@@ -14,6 +14,9 @@ start_gnome() { # start_gnome with|without: the AppIndicator extension
   gsettings set org.gnome.shell welcome-dialog-last-shown-version "'99'"
   gsettings set org.gnome.desktop.interface enable-animations false
   gsettings set org.gnome.desktop.interface enable-hot-corners false
+  # Without a display manager the shell says so in a banner over the top bar at start.
+  gsettings set org.gnome.desktop.lockdown disable-lock-screen true
+  gsettings set org.gnome.desktop.notifications show-banners false
   spawn shell gnome-shell --x11 --replace
   wait_for 60 on_bus org.gnome.Shell || die "GNOME Shell did not come up"
   if [ "$1" = with ]; then
