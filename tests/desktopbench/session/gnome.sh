@@ -33,6 +33,15 @@ start_gnome() { # start_gnome with|without: the AppIndicator extension
     sleep 0.5
   done
   [ $calm -ge 4 ] || die "GNOME Shell's overview stayed"
+  # The wallpaper comes last (a flat grey until then).
+  wait_for 30 row_varied 400 || die "GNOME Shell drew no wallpaper"
+}
+
+# The screen's row has many colours (a picture, not a flat fill).
+row_varied() { # row_varied Y
+  local shot=$dir/varied.png
+  shoot "$shot" || return 1
+  [ "$(convert "$shot" -crop "x1+0+$1" +repage -format %k info: 2>/dev/null)" -gt 10 ]
 }
 
 overview_gone() {
