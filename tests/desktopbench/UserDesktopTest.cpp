@@ -398,6 +398,8 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
         ASSERT_TRUE(item) << "no item in the panel, even under the pointer";
     }
     const QImage shown = desktop_->stillScreenshot();
+    std::cout << desktop.name << ": new on the screen at " << item->x() << "," << item->y() << " " << item->width()
+              << "x" << item->height() << std::endl;
     if (desktop.tray) {
         // A tray puts a new item at its left end and moves the others aside.
         item = leftmostChange(bare, shown, *item);
@@ -405,6 +407,8 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
     } else {
         // The bar window: a strip of its own below the panel, the item at its right end.
         const QRect bar = *item;
+        ASSERT_GE(bar.height(), 16) << "no bar window beside the panel: only a strip of " << bar.height()
+                                    << " px changed (a shadow)";
         EXPECT_GE(bar.width(), screen_.width() / 2) << "no bar window along the panel";
         strip_ = desktop.edge == Edge::top ? QRect(0, 0, screen_.width(), bar.bottom() + 1)
                                            : QRect(0, bar.top(), screen_.width(), screen_.height() - bar.top());
