@@ -149,7 +149,7 @@ protected:
         const QString reply = desktop_->busCall(
             {QStringLiteral("--dest=") + service, path, QStringLiteral("org.kde.StatusNotifierItem.") + method,
              QStringLiteral("int32:%1").arg(item.center().x()), QStringLiteral("int32:%1").arg(item.center().y())});
-        (void)reply; // a one-way call in effect: the reply carries nothing
+        EXPECT_FALSE(reply.isEmpty()) << "the item did not answer " << method.toStdString();
     }
 
     // Our visible X11 windows of at least 100 px height: the popover.

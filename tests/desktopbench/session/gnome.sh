@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # sourced by desktop-session, which sets dir and here
 # Sourced by desktop-session: starts GNOME Shell on X11, with or without the AppIndicator extension; see there.
 
 start_gnome() { # start_gnome with|without: the AppIndicator extension

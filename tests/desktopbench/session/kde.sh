@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # sourced by desktop-session, which sets dir and here
 # Sourced by desktop-session: starts KDE Plasma on X11 (kwin_x11, kded5, plasmashell with its
 # first-start layout: a bottom panel with the system tray); see there.
 

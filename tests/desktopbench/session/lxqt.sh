@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # sourced by desktop-session, which sets dir and here
 # Sourced by desktop-session: starts lxqt-panel as it comes, on xfwm4; see there.
 
 start_lxqt() {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # sourced by desktop-session, which sets dir and here
 # Sourced by desktop-session: starts sway with waybar, headless, and its XWayland; see there.
 
 start_sway() {

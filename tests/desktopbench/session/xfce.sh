@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # sourced by desktop-session, which sets dir and here
 # Sourced by desktop-session: starts xfwm4 and xfce4-panel, light or dark; see there.
 
 start_xfce() { # start_xfce light|dark
