@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "accessible_tree: cannot connect to the accessibility bus\n");
         return 2;
     }
+    bool found = false;
     try {
         for (const Reference& candidate :
              children(bus, Reference{QLatin1String(registryService), QLatin1String(rootPath)})) {
@@ -151,14 +152,19 @@ int main(int argc, char** argv) {
             if (candidateName != wanted) {
                 continue;
             }
+            // A program can be on the bus twice (it registered on its own and again when the
+            // registry came): each entry's windows.
+            found = true;
             for (const Reference& window : children(bus, candidate)) {
                 print(bus, window);
             }
-            return 0;
         }
     } catch (const CallFailed& failure) {
         std::fprintf(stderr, "accessible_tree: %s\n", failure.what());
         return 1;
+    }
+    if (found) {
+        return 0;
     }
     std::fprintf(stderr, "accessible_tree: %s is not on the accessibility bus\n", qPrintable(wanted));
     return 3;
