@@ -17,7 +17,6 @@
 #include "core/settings/StatusItemPositions.h"
 #include "core/settings/UserDefaults.h"
 #include "core/shortcuts/GlobalShortcuts.h"
-#include "platform/desktop/ActiveWindowWatcher.h"
 #include "platform/desktop/AutoLauncher.h"
 #include "platform/desktop/Compositing.h"
 #include "platform/desktop/DayAndZoneWatcher.h"
@@ -38,7 +37,6 @@
 #include "platform/statusbar/TrayHost.h"
 #include "platform/threads/FreedMemory.h"
 #include "shell/app/AboutTab.h"
-#include "shell/app/ActivationLeaving.h"
 #include "shell/app/ApplicationIcon.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/PopoverPlacementFilter.h"
@@ -190,13 +188,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     viewController_ = std::make_unique<MainViewController>(
         std::move(autoLauncher), std::move(workspace), std::move(calendarService), std::move(dateProvider),
         screenProvider_, sharedSettingsStore_, notificationCenter_, std::move(platform));
-    // A popover closes on a click into another program also where the window manager leaves
-    // the input focus on it: the desktop's active window moved away from ours.
-    activationLeaving_ = std::make_unique<ActivationLeaving>(isOurWindow, closeTransientPopovers);
-    activeWindowWatcher_ = std::make_unique<desktop::ActiveWindowWatcher>(
-        [leaving = activationLeaving_.get()](desktop::ActiveWindowWatcher::WindowId window) {
-            leaving->activeWindowChanged(window);
-        });
     // 11. The standard editing keys are added to each window as it is made.
 }
 

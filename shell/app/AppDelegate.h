@@ -25,14 +25,10 @@ class EventStore;
 namespace statusbar {
 class StatusBar;
 }
-namespace desktop {
-class ActiveWindowWatcher;
-}
 } // namespace vantor
 
 namespace vantor::shell {
 
-class ActivationLeaving;
 class MainViewController;
 class PopoverPlacementFilter;
 class PopoverWindowHints;
@@ -94,8 +90,6 @@ private:
     std::shared_ptr<ScreenProvider> screenProvider_;
     std::unique_ptr<MainViewController> viewController_;
     // After the controller, so that they go first: they close its popovers.
-    std::unique_ptr<ActivationLeaving> activationLeaving_;
-    std::unique_ptr<desktop::ActiveWindowWatcher> activeWindowWatcher_;
     bool gaveUpWrites_ = false;
 };
 

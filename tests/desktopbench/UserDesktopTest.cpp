@@ -34,6 +34,11 @@ enum class Clicks {
     pointer, // the desktop's pointer clicks the item, as a user does
     bus,     // no pointer: Activate and ContextMenu over D-Bus, as the panel calls them
 };
+// What one left click on the item shows.
+enum class LeftClick {
+    popover, // the popover itself
+    menu,    // the item's menu (GNOME's AppIndicator extension); its first entry opens the popover
+};
 
 struct DesktopCase {
     const char* name; // the session's name (desktop-session) and the test's
@@ -42,6 +47,7 @@ struct DesktopCase {
     bool tray;        // a StatusNotifierItem host is there (else the bar window stands in)
     bool clock;       // the panel shows the minutes: the item is looked for between two of them
     Clicks clicks;
+    LeftClick leftClick = LeftClick::popover;
 };
 
 void PrintTo(const DesktopCase& desktop, std::ostream* out) { *out << desktop.name; }
@@ -283,6 +289,31 @@ protected:
 
     // The middle of the lowest line of text in the menu: the rows with ink against the menu's
     // colour, not across its whole width (a border, a separator).
+    static std::optional<QPoint> firstEntry(const QImage& screen, const QRect& menu) {
+        const QRgb background = commonColour(screen, menu);
+        const QRect inside = menu.adjusted(4, 4, -4, -4);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            int ink = 0;
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                ink += contrastRatio(screen.pixel(x, y), background) >= 2.0 ? 1 : 0;
+            }
+            if (ink > 0 && ink < inside.width() * 4 / 5) {
+                return QPoint(inside.left() + inside.width() / 3, y + 5); // a text line's upper half
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The area a menu took on the screen since the screenshot, waiting for it up to 10 s.
+    QRect waitForMenu(const QImage& before) const {
+        QRect menu;
+        const auto deadline = Clock::now() + 10s;
+        while (menu.height() < 40 && Clock::now() < deadline) {
+            menu = changedArea(before, desktop_->stillScreenshot(), screen_);
+        }
+        return menu;
+    }
+
     static std::optional<QPoint> lastEntry(const QImage& screen, const QRect& menu) {
         const QRgb background = commonColour(screen, menu);
         const QRect inside = menu.adjusted(4, 4, -4, -4);
@@ -436,11 +467,19 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
         << "the date is not legible on the panel (" << QColor(panel).name().toStdString() << "): " << strong << " of "
         << area << " pixels have a contrast of 3:1";
 
-    // (c) One left click opens the popover at the item, whole and on the screen.
+    // (c) One left click opens the popover at the item, whole and on the screen; where the
+    // tray shows the item's menu on a left click, its first entry does.
     const QImage closed = desktop_->stillScreenshot();
     clickItem(*item, 1);
+    if (desktop.leftClick == LeftClick::menu) {
+        const QRect menu = waitForMenu(closed);
+        ASSERT_GE(menu.height(), 40) << "a left click on the item showed no menu";
+        const std::optional<QPoint> first = firstEntry(desktop_->stillScreenshot(), menu);
+        ASSERT_TRUE(first) << "the menu shows no entries";
+        desktop_->click(*first, 1);
+    }
     const std::optional<QRect> opened = waitForPopover();
-    EXPECT_TRUE(opened) << "one left click on the item opened no popover";
+    EXPECT_TRUE(opened) << "one left click on the item (or the first entry of the menu it shows) opened no popover";
     if (opened) {
         seeThePopover(*item, *opened, closed);
     } else {
@@ -455,11 +494,7 @@ TEST_P(OnTheDesktop, TheDateIsLegibleOneClickOpensThePopoverAtTheItemAClickElsew
     }
     const QImage beforeMenu = desktop_->stillScreenshot();
     clickItem(*item, 3);
-    QRect menu;
-    const auto menuDeadline = Clock::now() + 10s;
-    while (menu.height() < 40 && Clock::now() < menuDeadline) {
-        menu = changedArea(beforeMenu, desktop_->stillScreenshot(), screen_);
-    }
+    const QRect menu = waitForMenu(beforeMenu);
     ASSERT_GE(menu.height(), 40) << "a right click on the item showed no menu";
     const std::optional<QPoint> last = lastEntry(desktop_->stillScreenshot(), menu);
     ASSERT_TRUE(last) << "the menu shows no entries";
@@ -477,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnTheDesktop,
                                            DesktopCase{"sway", Edge::top, 26, true, false, Clicks::bus},
                                            // No tray: the top bar (32 px) and below it the bar window.
                                            DesktopCase{"gnome", Edge::top, 32, false, true, Clicks::pointer},
-                                           DesktopCase{"gnome-appindicator", Edge::top, 32, true, true,
-                                                       Clicks::pointer},
+                                           DesktopCase{"gnome-appindicator", Edge::top, 32, true, true, Clicks::pointer,
+                                                       LeftClick::menu},
                                            DesktopCase{"kde", Edge::bottom, 50, true, true, Clicks::pointer}),
                          [](const ::testing::TestParamInfo<DesktopCase>& named) {
                              std::string name = named.param.name;
