@@ -9,6 +9,7 @@
 
 #include "platform/desktop/DesktopSession.h"
 #include "platform/files/FileSizeLimit.h"
+#include "platform/log/Log.h"
 #include "shell/app/AppDelegate.h"
 
 // The menu-bar calendar: it lives in the status bar and opens its popover from there, so
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
     };
     if (const std::optional<std::string> missing = vantor::desktop::missingDesktopSession(environment)) {
-        std::cerr << "vantor-calendar: " << *missing << "; it needs a desktop session to show its items\n";
+        vantor::log::warning(*missing + "; it needs a desktop session to show its items");
         return 1;
     }
     // Popovers are placed at absolute positions, which native Wayland does not allow.

@@ -60,7 +60,7 @@ void AppDelegate::say(const std::string& line) const {
     if (options_.console) {
         options_.console(line);
     } else {
-        log::warning("vantor-calendar: " + line);
+        log::warning(line);
     }
 }
 

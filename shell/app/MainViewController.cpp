@@ -151,7 +151,7 @@ MainViewController::MainViewController(std::shared_ptr<LaunchAtLoginProviding> a
             listTimers =
                 std::make_shared<WallTimeScheduler>(std::make_shared<TimerFdTimers>(), platform_.mainScheduler);
         } catch (const std::exception& error) {
-            log::warning(std::string("vantor-calendar: no wall-clock timers (") + error.what() +
+            log::warning(std::string("no wall-clock timers (") + error.what() +
                          "); the list's timers follow the main loop");
             listTimers = platform_.mainScheduler;
         }

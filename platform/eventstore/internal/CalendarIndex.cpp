@@ -108,16 +108,20 @@ CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* use
 
 std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
                                                        const StoreCalendar& calendar, TextPool* texts) const {
-    ParseContext context{identifier, {}, userZone_, warn_, texts, false};
+    std::vector<std::string> lines;
+    ParseContext context{identifier, {},   userZone_, [&lines](const std::string& line) { lines.push_back(line); },
+                         texts,      false};
     for (const std::string& address : calendar.addresses) {
         context.userAddresses.push_back(normalizedAddress(address));
     }
+    std::shared_ptr<const ParsedItem> parsed;
     try {
-        return std::make_shared<const ParsedItem>(parseItem(text, context));
+        parsed = std::make_shared<const ParsedItem>(parseItem(text, context));
     } catch (const MalformedItem& error) {
-        warn_("skipping " + (root_ / identifier).string() + ": " + error.what());
-        return nullptr;
+        lines.push_back("skipping " + (root_ / identifier).string() + ": " + error.what());
     }
+    tellAbout(identifier, std::move(lines));
+    return parsed;
 }
 
 namespace {
@@ -191,7 +195,9 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending, TextPool
         item = ItemEntry{};
         item.stamp = read.stamp; // looked at again only when the file changes
         item.readAt = readAt;
-        index.warn()("skipping " + (pending.calendar->folder / pending.fileName).string() + ": " + tooLargeReason());
+        index.tellAbout(
+            std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName,
+            {"skipping " + (pending.calendar->folder / pending.fileName).string() + ": " + tooLargeReason()});
         return LoadResult::changed;
     case files::FileReadResult::read:
         break;
@@ -249,6 +255,7 @@ bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
         if (pending.result == LoadResult::changed) {
             changedFiles_.reread.push_back({pending.item, pending.calendar->slot});
         } else if (pending.result == LoadResult::gone) {
+            forgetAbout(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName);
             changedFiles_.removed.push_back(pending.item);
             pending.calendar->items.erase(pending.fileName);
         }

@@ -13,7 +13,7 @@
 namespace vantor::store {
 namespace {
 
-void warnOnStandardError(const std::string& line) { log::warning("vantor-calendar: " + line); }
+void warnOnStandardError(const std::string& line) { log::warning(line); }
 
 } // namespace
 
