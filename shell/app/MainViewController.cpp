@@ -107,7 +107,9 @@ MainViewController::MainViewController(std::shared_ptr<LaunchAtLoginProviding> a
                           [](const std::vector<Text>& enabled, const std::vector<Text>& next) {
                               std::vector<Text> active;
                               for (const Text& identifier : enabled) {
-                                  if (std::find(next.begin(), next.end(), identifier) != next.end()) {
+                                  if (std::any_of(next.begin(), next.end(), [&identifier](const Text& chosen) {
+                                          return sameBytes(chosen, identifier);
+                                      })) {
                                       active.push_back(identifier);
                                   }
                               }
