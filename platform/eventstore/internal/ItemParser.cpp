@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/eventstore/internal/DateTimeCheck.h"
 #include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/ItemText.h"
 #include "platform/eventstore/internal/PropertyReaders.h"
@@ -430,6 +431,9 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
     const std::string& text = withoutBlankLinesInFolds(itemText(bytes, converted, &notText), repaired);
     if (longestLine(text) > maxLineBytes) {
         throw MalformedItem("a line is longer than " + std::to_string(maxLineBytes / 1024) + " KiB");
+    }
+    if (const auto malformed = malformedDateTime(text)) {
+        throw MalformedItem(*malformed);
     }
     const ComponentPtr root = parseComponent(text);
     if (root == nullptr) {
