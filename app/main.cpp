@@ -15,6 +15,8 @@
 // The menu-bar calendar: it lives in the status bar and opens its popover from there, so
 // closing its last window never ends it; only "Quit" does.
 int main(int argc, char** argv) {
+    // libical's complaints about the files it parses and Qt's messages carry the program's prefix.
+    const vantor::log::StandardErrorThroughLog libraryMessages;
     // A write over the file-size limit fails and is reported, like a full disk.
     vantor::files::letWritesOverTheSizeLimitFail();
     const auto environment = [](const std::string& name) -> std::optional<std::string> {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -64,6 +65,53 @@ void write(Channel channel, std::string_view line) {
     // Lines from several threads stay whole; the sink is called under the lock.
     const std::lock_guard lock(sinkMutex());
     if (const Sink& sink = currentSink()) sink(channel, escaped);
+}
+
+namespace {
+
+// The pending part of a line written to the routed stderr; stdio holds the FILE's lock
+// around each call.
+struct RoutedLines {
+    std::string pending;
+};
+
+ssize_t writeRouted(void* cookie, const char* bytes, std::size_t size) {
+    auto& lines = *static_cast<RoutedLines*>(cookie);
+    lines.pending.append(bytes, size);
+    for (std::size_t end = lines.pending.find('\n'); end != std::string::npos; end = lines.pending.find('\n')) {
+        warning(std::string_view(lines.pending).substr(0, end));
+        lines.pending.erase(0, end + 1);
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int closeRouted(void* cookie) {
+    auto* lines = static_cast<RoutedLines*>(cookie);
+    if (!lines->pending.empty()) {
+        warning(lines->pending);
+    }
+    delete lines;
+    return 0;
+}
+
+} // namespace
+
+StandardErrorThroughLog::StandardErrorThroughLog() : previous_(stderr) {
+    const cookie_io_functions_t functions{nullptr, writeRouted, nullptr, closeRouted};
+    auto lines = std::make_unique<RoutedLines>();
+    route_ = ::fopencookie(lines.get(), "w", functions);
+    if (route_ != nullptr) {
+        lines.release(); // the stream owns it now: closeRouted frees it
+        std::setvbuf(route_, nullptr, _IOLBF, 0);
+        stderr = route_; // std::cerr keeps the stream it was made with
+    }
+}
+
+StandardErrorThroughLog::~StandardErrorThroughLog() {
+    if (route_ != nullptr) {
+        stderr = previous_;
+        std::fclose(route_);
+    }
 }
 
 ScopedSink::ScopedSink(Sink sink) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,22 @@ std::string escapedControls(std::string_view line);
 
 // The standard sink: console lines to stdout as given, warnings to stderr after warningPrefix.
 void writeToStandardStreams(Channel channel, std::string_view line);
+
+// While it lives, what the libraries the program stands on print to C's stderr (libical's
+// complaints about a file it parses, Qt's messages) goes through the log as warnings, a line
+// at a time, with the program's prefix and escaped like every line. The log's own standard sink
+// keeps writing to the real standard error.
+class StandardErrorThroughLog {
+public:
+    StandardErrorThroughLog();
+    ~StandardErrorThroughLog();
+    StandardErrorThroughLog(const StandardErrorThroughLog&) = delete;
+    StandardErrorThroughLog& operator=(const StandardErrorThroughLog&) = delete;
+
+private:
+    std::FILE* previous_;
+    std::FILE* route_;
+};
 
 // Installs `sink` until the guard is destroyed, then restores the sink before it.
 class ScopedSink {

@@ -69,5 +69,18 @@ TEST(LogTest, WarningsOnStandardErrorCarryTheProgramsPrefix) {
     EXPECT_EQ(streams.out(), "Access granted for events!\n");
 }
 
+// libical prints its complaints about a file it parses straight to C's stderr; while routed,
+// they become warnings of the log like every other line.
+TEST(LogTest, WhatLibrariesPrintToStandardErrorGoesThroughTheLog) {
+    const test::CapturedLog log;
+    {
+        const StandardErrorThroughLog routed;
+        std::fprintf(stderr, "%s:%d: %s\n", "icalparser.c", 786, "Encountered END before BEGIN");
+        std::fputs("two lines\x1b[31m\nin one call, and an unfinished one", stderr);
+    }
+    EXPECT_EQ(log.warnings(), (std::vector<std::string>{"icalparser.c:786: Encountered END before BEGIN",
+                                                        "two lines\\x1b[31m", "in one call, and an unfinished one"}));
+}
+
 } // namespace
 } // namespace vantor::log
