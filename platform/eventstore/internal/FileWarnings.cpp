@@ -5,6 +5,9 @@
 namespace vantor::store {
 
 void FileWarnings::tell(const std::string& file, std::vector<std::string> lines) {
+    if (lines.empty() && !anyTold_.load(std::memory_order_acquire)) {
+        return; // nothing to say and nothing said before
+    }
     std::vector<std::string> fresh;
     {
         const std::lock_guard lock(mutex_);
@@ -21,6 +24,7 @@ void FileWarnings::tell(const std::string& file, std::vector<std::string> lines)
             }
         } else {
             told_.insert_or_assign(file, std::move(lines));
+            anyTold_.store(true, std::memory_order_release);
         }
     }
     for (const std::string& line : fresh) {

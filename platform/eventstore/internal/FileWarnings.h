@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ private:
     Warning warn_;
     std::mutex mutex_;
     std::map<std::string, std::vector<std::string>> told_;
+    std::atomic<bool> anyTold_{false}; // lets a load of files without warnings pass without the lock
 };
 
 } // namespace vantor::store
