@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/RunningInstance.h"
 #include "platform/files/FileSizeLimit.h"
+#include "platform/log/Log.h"
 #include "shell/app/AppDelegate.h"
 #include "shell/app/MainViewController.h"
 #include "shell/app/StartRequest.h"
@@ -20,9 +20,11 @@
 // closing its last window never ends it; only "Quit" does. One copy runs in a session: a
 // second start hands over to it, and "--toggle" opens or closes its popover.
 int main(int argc, char** argv) {
+    // libical's complaints about the files it parses and Qt's messages carry the program's prefix.
+    const vantor::log::StandardErrorThroughLog libraryMessages;
     // A write over the file-size limit fails and is reported, like a full disk.
     vantor::files::letWritesOverTheSizeLimitFail();
-    const auto say = [](const std::string& line) { std::cerr << "vantor-calendar: " << line << '\n'; };
+    const auto say = [](const std::string& line) { vantor::log::warning(line); };
     const vantor::shell::ParsedStart start =
         vantor::shell::parseStartArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     if (start.error) {
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
     };
     if (const std::optional<std::string> missing = vantor::desktop::missingDesktopSession(environment)) {
-        say(*missing + "; it needs an X display (XWayland in a Wayland session) to show its items");
+        vantor::log::warning(*missing + "; it needs an X display (XWayland in a Wayland session) to show its items");
         return 1;
     }
     // Popovers are placed at absolute positions, which native Wayland does not allow.

@@ -14,7 +14,8 @@
 namespace vantor {
 
 // One calendar item: an event occurrence, a birthday or a reminder. A reminder carries its
-// due date as start and 23:59:59 of that day as end.
+// due date as start and 23:59:59 of that day as end. The identifier is compared by its bytes
+// (it names a file), the texts canonically.
 struct EventModel {
     Text id;
     TimePoint start;
@@ -30,7 +31,12 @@ struct EventModel {
     std::optional<TimeZone> timeZone; // absent for floating items and subscribed calendars
     bool hasRecurrenceRules = false;
 
-    friend bool operator==(const EventModel&, const EventModel&) = default;
+    friend bool operator==(const EventModel& a, const EventModel& b) {
+        return sameBytes(a.id, b.id) && a.start == b.start && a.end == b.end && a.title == b.title &&
+               a.location == b.location && a.notes == b.notes && a.url == b.url && a.isAllDay == b.isAllDay &&
+               a.type == b.type && a.calendar == b.calendar && a.participants == b.participants &&
+               a.timeZone == b.timeZone && a.hasRecurrenceRules == b.hasRecurrenceRules;
+    }
 };
 
 } // namespace vantor

@@ -43,6 +43,11 @@ private:
     Bytes* bytes_ = nullptr; // none for the empty text
 };
 
+// Identifiers name folders and files, which are the same only when their bytes are: a folder
+// renamed from a composed to a decomposed spelling is another folder. Identifiers are
+// compared with this everywhere, never with the canonical equality above.
+inline bool sameBytes(const Text& a, const Text& b) noexcept { return a.str() == b.str(); }
+
 } // namespace vantor
 
 template <>

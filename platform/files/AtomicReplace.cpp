@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -35,6 +36,7 @@ public:
             fail("Could not create a temporary file in", folder);
         }
         path_ = name;
+        record_.emplace(path_);
     }
     ~TemporaryFile() {
         fd_.reset();
@@ -47,6 +49,7 @@ public:
 
     int fd() const { return fd_.get(); }
     const std::filesystem::path& path() const { return path_; }
+
     void commit() { committed_ = true; }
 
     void write(std::string_view bytes) {
@@ -71,6 +74,7 @@ public:
 private:
     FileDescriptor fd_;
     std::filesystem::path path_;
+    std::optional<TemporaryFileRecord> record_; // drops out of the record last
     bool committed_ = false;
 };
 

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <mutex>
 #include <optional>
+#include <set>
 
 namespace vantor::files {
 namespace {
@@ -31,7 +33,38 @@ std::optional<pid_t> writerOf(std::string_view name) {
 
 bool processIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
+struct WritesUnderWay {
+    std::mutex mutex;
+    std::set<std::filesystem::path> temporaryFiles;
+};
+
+WritesUnderWay& writesUnderWay() {
+    static WritesUnderWay writes;
+    return writes;
+}
+
 } // namespace
+
+TemporaryFileRecord::TemporaryFileRecord(std::filesystem::path path) : path_(std::move(path)) {
+    WritesUnderWay& writes = writesUnderWay();
+    const std::lock_guard lock(writes.mutex);
+    writes.temporaryFiles.insert(path_);
+}
+
+TemporaryFileRecord::~TemporaryFileRecord() {
+    WritesUnderWay& writes = writesUnderWay();
+    const std::lock_guard lock(writes.mutex);
+    writes.temporaryFiles.erase(path_);
+}
+
+void removeUnfinishedTemporaryFiles() {
+    WritesUnderWay& writes = writesUnderWay();
+    const std::lock_guard lock(writes.mutex);
+    for (const std::filesystem::path& path : writes.temporaryFiles) {
+        ::unlink(path.c_str()); // gone already when its write has just put it in place
+    }
+    writes.temporaryFiles.clear();
+}
 
 bool isTemporaryFileName(std::string_view name) {
     return name.starts_with('.') && name.find(prefix) != std::string_view::npos;

@@ -22,4 +22,21 @@ std::string temporaryFileTemplate();
 bool removeIfAbandoned(const std::filesystem::path& folder, std::string_view name,
                        std::chrono::seconds minimumAge = std::chrono::seconds(30));
 
+// The temporary files of this process's writes under way, so that a write given up when the
+// program quits leaves none behind. `TemporaryFileRecord` notes one for its lifetime.
+class TemporaryFileRecord {
+public:
+    explicit TemporaryFileRecord(std::filesystem::path path);
+    ~TemporaryFileRecord();
+    TemporaryFileRecord(const TemporaryFileRecord&) = delete;
+    TemporaryFileRecord& operator=(const TemporaryFileRecord&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Gives up every write under way: removes their temporary files now (the write then fails, and
+// the file it was to replace stays as it was). For quitting.
+void removeUnfinishedTemporaryFiles();
+
 } // namespace vantor::files

@@ -149,7 +149,7 @@ fs::path SettingsStore::defaultPath() {
     return base / "vantor-calendar" / "settings.json";
 }
 
-void SettingsStore::printToStandardError(const std::string& line) { log::warning("vantor: " + line); }
+void SettingsStore::printToStandardError(const std::string& line) { log::warning(line); }
 
 const fs::path& SettingsStore::path() const noexcept { return state_->file.path(); }
 

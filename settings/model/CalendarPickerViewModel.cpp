@@ -56,7 +56,7 @@ void CalendarPickerViewModel::bindToggleSubject(const rx::PublishSubject<Text>& 
             try {
                 storedList.set(ids);
             } catch (const SettingsWriteError& error) {
-                log::warning(std::string("vantor: the calendar choice was not stored: ") + error.what());
+                log::warning(std::string("the calendar choice was not stored: ") + error.what());
             }
         })
         .disposedBy(disposeBag_);

@@ -5,12 +5,8 @@
 namespace vantor {
 namespace {
 
-// Identifiers name folders, so they are the same only when their bytes are: a folder
-// renamed to a canonically equal spelling is another folder to the event store.
-bool sameId(const Text& a, const Text& b) { return a.str() == b.str(); }
-
 bool holds(const std::vector<Text>& ids, const Text& id) {
-    return std::any_of(ids.begin(), ids.end(), [&id](const Text& held) { return sameId(held, id); });
+    return std::any_of(ids.begin(), ids.end(), [&id](const Text& held) { return sameBytes(held, id); });
 }
 
 } // namespace
@@ -36,7 +32,7 @@ std::vector<Text> effectiveIds(const std::optional<std::vector<Text>>& stored, c
 
 std::vector<Text> toggledIds(const Text& identifier, std::vector<Text> ids) {
     if (holds(ids, identifier)) {
-        std::erase_if(ids, [&identifier](const Text& id) { return sameId(id, identifier); });
+        std::erase_if(ids, [&identifier](const Text& id) { return sameBytes(id, identifier); });
     } else {
         ids.push_back(identifier);
     }

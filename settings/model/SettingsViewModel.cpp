@@ -29,7 +29,7 @@ rx::Observer<T> makeInput(Write write) {
             try {
                 write(value);
             } catch (const SettingsWriteError& error) {
-                log::warning(std::string("vantor: the setting was not stored: ") + error.what());
+                log::warning(std::string("the setting was not stored: ") + error.what());
             }
         },
         [](std::exception_ptr) {}, [] {});

@@ -184,14 +184,22 @@ std::vector<QWidget*> CalendarPickerViewController::makeAccountSection(const std
     return {header, column};
 }
 
+namespace {
+
+// Whether the list holds the identifier, by its bytes.
+bool holdsId(const std::vector<Text>& ids, const Text& id) {
+    return std::any_of(ids.begin(), ids.end(), [&id](const Text& held) { return sameBytes(held, id); });
+}
+
+} // namespace
+
 controls::Checkbox* CalendarPickerViewController::makeCalendarCheckbox(const CalendarModel& calendar) {
     auto* checkbox = new controls::Checkbox(buttonTitle(calendar.title));
     checkbox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     controls::setTitleColor(*checkbox, toQColor(calendar.color));
     const Text id = calendar.id;
-    const auto shown = viewModel_.enabledCalendars() | rx::map([id](const std::vector<Text>& ids) {
-                           return std::find(ids.begin(), ids.end(), id) != ids.end();
-                       });
+    const auto shown =
+        viewModel_.enabledCalendars() | rx::map([id](const std::vector<Text>& ids) { return holdsId(ids, id); });
     const auto toggle = viewModel_.toggleCalendar;
     bindCheckbox(*checkbox, shown, rx::Observer<bool>::make([toggle, id](bool) { toggle.onNext(id); }));
     checkboxes_.emplace_back(checkbox);
@@ -203,9 +211,8 @@ controls::ImageButton* CalendarPickerViewController::makeNextEventToggle(const C
     toggle->setCheckable(true);
     toggle->setImageSize(QSize(13, 13));
     const Text id = calendar.id;
-    const auto feeds = viewModel_.nextEventCalendars() | rx::map([id](const std::vector<Text>& ids) {
-                           return std::find(ids.begin(), ids.end(), id) != ids.end();
-                       });
+    const auto feeds =
+        viewModel_.nextEventCalendars() | rx::map([id](const std::vector<Text>& ids) { return holdsId(ids, id); });
     const auto observer = viewModel_.toggleNextEvent;
     bindCheckbox(*toggle, feeds, rx::Observer<bool>::make([observer, id](bool) { observer.onNext(id); }));
     toggles_.emplace_back(toggle);

@@ -28,6 +28,7 @@
 #include "platform/desktop/XdgDirectories.h"
 #include "platform/eventstore/CalendarRoot.h"
 #include "platform/eventstore/EventStore.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/log/Log.h"
 #include "platform/rx/qt/MainScheduler.h"
 #include "platform/settingsstore/SettingsStore.h"
@@ -67,7 +68,7 @@ void AppDelegate::say(const std::string& line) const {
     if (options_.console) {
         options_.console(line);
     } else {
-        log::warning("vantor-calendar: " + line);
+        log::warning(line);
     }
 }
 
@@ -197,6 +198,8 @@ void AppDelegate::applicationWillTerminate() {
     }
     if (!writes_->waitUntilIdle(options_.writeWait)) {
         gaveUpWrites_ = true;
+        // What the given-up writes have begun goes now: no temporary file stays in a calendar folder.
+        files::removeUnfinishedTemporaryFiles();
         say("quitting now with " + std::to_string(writes_->count()) + " calendar write(s) unfinished after " +
             std::to_string(options_.writeWait.count()) +
             " ms; the file of each keeps its earlier content unless the write has landed");

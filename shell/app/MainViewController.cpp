@@ -107,7 +107,9 @@ MainViewController::MainViewController(std::shared_ptr<LaunchAtLoginProviding> a
                           [](const std::vector<Text>& enabled, const std::vector<Text>& next) {
                               std::vector<Text> active;
                               for (const Text& identifier : enabled) {
-                                  if (std::find(next.begin(), next.end(), identifier) != next.end()) {
+                                  if (std::any_of(next.begin(), next.end(), [&identifier](const Text& chosen) {
+                                          return sameBytes(chosen, identifier);
+                                      })) {
                                       active.push_back(identifier);
                                   }
                               }
@@ -151,7 +153,7 @@ MainViewController::MainViewController(std::shared_ptr<LaunchAtLoginProviding> a
             listTimers =
                 std::make_shared<WallTimeScheduler>(std::make_shared<TimerFdTimers>(), platform_.mainScheduler);
         } catch (const std::exception& error) {
-            log::warning(std::string("vantor-calendar: no wall-clock timers (") + error.what() +
+            log::warning(std::string("no wall-clock timers (") + error.what() +
                          "); the list's timers follow the main loop");
             listTimers = platform_.mainScheduler;
         }

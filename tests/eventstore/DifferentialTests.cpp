@@ -205,5 +205,28 @@ TEST(EventStoreDifferentialTest, DaylightSavingAndStepShapesMatchTheReferencePac
     expectTheReferenceOccurrences(fixture);
 }
 
+// The shapes of rule that the store steps itself instead of libical, in zones whose clocks
+// change within the window, as whole files against the reference.
+TEST(EventStoreDifferentialTest, RulesTheStoreStepsItselfMatchTheReferencePackageInZones) {
+    if (!hasPython()) {
+        GTEST_SKIP() << "/usr/bin/python3 is missing (scripts/setup installs it)";
+    }
+    StoreFixture fixture;
+    writeRules(
+        fixture.root() / "stepped",
+        {
+            {"last-day-of-month", "DTSTART;TZID=America/New_York:20240131T090000\r\nRRULE:FREQ=DAILY;BYMONTHDAY=-1"},
+            {"last-friday", "DTSTART;TZID=Europe/Berlin:20240126T233000\r\n"
+                            "RRULE:FREQ=DAILY;BYDAY=FR;BYMONTHDAY=-1,-2,-3,-4,-5,-6,-7"},
+            {"three-days-first-and-last",
+             "DTSTART;TZID=Asia/Tokyo:20240101T010000\r\nRRULE:FREQ=DAILY;INTERVAL=3;BYMONTHDAY=-1,1,29"},
+            {"week-14-sunday", "DTSTART;TZID=Europe/Berlin:20230101T020000\r\nRRULE:FREQ=YEARLY;BYWEEKNO=14;BYDAY=SU"},
+            {"monthly-two-hours", "DTSTART;TZID=America/New_York:20240120T050000\r\nRRULE:FREQ=MONTHLY;BYHOUR=11,5"},
+            {"floating-yearly-month-day", "DTSTART:20231018T201500\r\nRRULE:FREQ=YEARLY;BYMONTHDAY=18"},
+        },
+        "PT1H");
+    expectTheReferenceOccurrences(fixture);
+}
+
 } // namespace
 } // namespace vantor::store::testing

@@ -121,6 +121,58 @@ std::vector<Case> cases() {
          utc(2034, 1, 1),
          {{utc(2031, 5, 14, 10), utc(2031, 5, 14, 11)}},
          "\"MARTIAN\""},
+        {"floating times of a Google export are read in its X-WR-TIMEZONE",
+         "Europe/Berlin",
+         "BEGIN:VCALENDAR\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\nVERSION:2.0\r\n"
+         "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:Work\r\nX-WR-TIMEZONE:America/New_York\r\n" +
+             event("UID:google-floating\r\nDTSTART:20240410T090000\r\nDTEND:20240410T100000\r\n"
+                   "RRULE:FREQ=DAILY;COUNT=3\r\nEXDATE:20240411T090000\r\n") +
+             "END:VCALENDAR\r\n",
+         utc(2024, 4, 10),
+         utc(2024, 4, 13),
+         {{utc(2024, 4, 10, 13), utc(2024, 4, 10, 14)}, {utc(2024, 4, 12, 13), utc(2024, 4, 12, 14)}},
+         {},
+         true},
+        {"an iCloud export's X-WR-TIMEZONE leaves its zoned and UTC times and its dates as they are",
+         "Europe/Berlin",
+         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Apple Inc.//iCloud 1.0//EN\r\nCALSCALE:GREGORIAN\r\n"
+         "X-WR-CALNAME:Home\r\nX-WR-TIMEZONE:Asia/Tokyo\r\n" +
+             event("UID:icloud-utc\r\nDTSTART:20240410T090000Z\r\nDTEND:20240410T100000Z\r\n") +
+             event("UID:icloud-zoned\r\nDTSTART;TZID=Europe/London:20240410T120000\r\n"
+                   "DTEND;TZID=Europe/London:20240410T130000\r\n") +
+             event("UID:icloud-day\r\nDTSTART;VALUE=DATE:20240411\r\nDTEND;VALUE=DATE:20240412\r\n") +
+             "END:VCALENDAR\r\n",
+         utc(2024, 4, 10),
+         utc(2024, 4, 12),
+         {{utc(2024, 4, 10, 9), utc(2024, 4, 10, 10)},
+          {utc(2024, 4, 10, 11), utc(2024, 4, 10, 12)},
+          {utc(2024, 4, 10, 22), utc(2024, 4, 11, 22)}},
+         {},
+         true},
+        {"a date-time with five time digits is refused with the file's line, not read as another time",
+         "UTC",
+         event("UID:five-digits\r\nDTSTART:20270105T13000Z\r\nDTEND:20270105T1400Z\r\nSUMMARY:Dentist\r\n"),
+         utc(2027, 1, 5),
+         utc(2027, 1, 6),
+         {},
+         "case.ics: DTSTART has a malformed date-time \"20270105T13000Z\""},
+        {"a malformed DTEND refuses the file rather than leaving a zero-length event",
+         "UTC",
+         event("UID:bad-end\r\nDTSTART:20270105T130000Z\r\nDTEND;TZID=Europe/Berlin:20270105T1400\r\n"),
+         utc(2027, 1, 5),
+         utc(2027, 1, 6),
+         {},
+         "case.ics: DTEND has a malformed date-time \"20270105T1400\""},
+        {"an EXRULE of RFC 2445 removes the occurrences it gives",
+         "UTC",
+         event("UID:exrule\r\nDTSTART:20240401T100000Z\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=10\r\n"
+               "EXRULE:FREQ=WEEKLY;BYDAY=SA,SU\r\n"),
+         utc(2024, 4, 4),
+         utc(2024, 4, 10),
+         {{utc(2024, 4, 4, 10), utc(2024, 4, 4, 11)},
+          {utc(2024, 4, 5, 10), utc(2024, 4, 5, 11)},
+          {utc(2024, 4, 8, 10), utc(2024, 4, 8, 11)},
+          {utc(2024, 4, 9, 10), utc(2024, 4, 9, 11)}}},
         {"a five-minute rule from years ago still repeats in the window", "UTC",
          event("UID:minutely\r\nDTSTART:20220301T080000Z\r\nDURATION:PT1M\r\nRRULE:FREQ=MINUTELY;INTERVAL=5\r\n"),
          utc(2027, 3, 1, 9), utc(2027, 3, 1, 10),
@@ -472,6 +524,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealFilesTest, ::testing::ValuesIn(cases()), [](
     }
     return name;
 });
+
+// Old Mozilla exports leave blank lines between the continuation lines of a long text: the
+// text reads on across them, and nothing after them is lost.
+TEST(RealFilesTest, BlankLinesWithinAFoldedTextAreSkippedAndTheTextReadsOn) {
+    StoreFixture fixture;
+    fixture.zone = "UTC";
+    std::filesystem::create_directories(fixture.root() / "cases");
+    fixture.write("cases/case.ics",
+                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Mozilla.org/NONSGML Mozilla Calendar V1.1//EN\r\n"
+                  "BEGIN:VEVENT\r\nUID:mozilla-blank\r\nSUMMARY:Planning\r\nDESCRIPTION:First point\\,\r\n"
+                  "  second point\r\n\r\n  third point\r\n\r\n\r\n  fourth point\r\nLOCATION:Room 4\r\n"
+                  "DTSTART:20240410T080000Z\r\nDTEND:20240410T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const auto events = fixture.store().events(utc(2024, 4, 10), utc(2024, 4, 11), std::vector<std::string>{"cases"});
+    ASSERT_EQ(events.size(), 1U);
+    ASSERT_TRUE(events[0].notes().has_value());
+    EXPECT_EQ(events[0].notes()->str(), "First point, second point third point fourth point");
+    ASSERT_TRUE(events[0].location().has_value());
+    EXPECT_EQ(events[0].location()->str(), "Room 4");
+}
 
 TEST(RealFilesTest, TheDuplicateWithTheHigherSequenceGivesTheTitle) {
     StoreFixture fixture;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "platform/files/AtomicReplace.h"
 #include "platform/files/TemporaryFiles.h"
 #include "tests/files/FileHelpers.h"
 #include "tests/support/TemporaryFolder.h"
@@ -53,6 +54,25 @@ INSTANTIATE_TEST_SUITE_P(
         AbandonedCase{"NoTemporaryFile", ".hidden.ics", std::chrono::hours(5), false},
         AbandonedCase{"AnItem", "taxes.ics", std::chrono::hours(5), false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The program quits while a write is still under way (a slow disk, a stalled network folder)
+// and gives it up: its temporary file goes at once, not at the next start, and the file it was
+// to replace stays as it was.
+TEST(TemporaryFilesTest, AWriteGivenUpAtQuitLeavesNoTemporaryFile) {
+    test::TemporaryFolder folder;
+    const fs::path file = folder.path() / "item.ics";
+    writeText(file, "as it was");
+    ReplaceOptions options;
+    options.stepHook = [&](ReplaceStep step) {
+        if (step == ReplaceStep::partiallyWritten) {
+            removeUnfinishedTemporaryFiles(); // what quitting does when it stops waiting
+            EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"item.ics"});
+        }
+    };
+    EXPECT_THROW(replaceFile(file, std::string(100000, 'x'), options), ReplaceError);
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"item.ics"});
+    EXPECT_EQ(readText(file), "as it was");
+}
 
 TEST(TemporaryFilesTest, TheTemporaryNameIsShortWhateverTheFileIsCalled) {
     const std::string name = temporaryFileTemplate();

@@ -78,6 +78,27 @@ TEST(EventModel, TextsCompareByCanonicalEquivalence) {
     EXPECT_EQ(composed, decomposed);
 }
 
+// Identifiers name folders and files, which differ when their bytes do: a composed and a
+// decomposed spelling of one name are two calendars, two items. Titles stay canonical.
+TEST(EventModel, IdentifiersAreEqualOnlyByTheirBytes) {
+    CalendarModel composed = work;
+    composed.id = "Caf\u00e9";
+    composed.title = "Caf\u00e9";
+    CalendarModel decomposed = work;
+    decomposed.id = "Cafe\u0301";
+    decomposed.title = "Caf\u00e9";
+    EXPECT_NE(composed, decomposed);
+    decomposed.id = composed.id;
+    decomposed.title = "Cafe\u0301";
+    EXPECT_EQ(composed, decomposed);
+
+    EventModel first = meeting();
+    first.id = "work/Caf\u00e9.ics";
+    EventModel second = meeting();
+    second.id = "work/Cafe\u0301.ics";
+    EXPECT_NE(first, second);
+}
+
 TEST(EventModel, AChangedCalendarColourMakesListsUnequal) {
     const std::vector<EventModel> before{meeting(), meeting()};
     std::vector<EventModel> after = before;

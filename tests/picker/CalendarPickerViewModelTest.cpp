@@ -82,6 +82,23 @@ TEST_F(CalendarPickerViewModelTest, AStoredEmptyListShowsNoCalendar) {
     EXPECT_EQ(enabled.last(), Ids{});
 }
 
+// A sync tool renames a calendar folder from the composed to the decomposed spelling while the
+// program runs: the store knows it only by its new bytes, so the picker lists it anew and the
+// effective list asks for it under them.
+TEST_F(CalendarPickerViewModelTest, AFolderRenamedToAnotherSpellingIsAskedForUnderItsNewBytes) {
+    const char* composed = "Caf\xc3\xa9";    // "é" as one character
+    const char* decomposed = "Cafe\xcc\x81"; // "e" and a combining acute accent
+    service_->list = {calendar(composed), calendar("b")};
+    Recorder listed(picker().calendars());
+    Recorder enabled(picker().enabledCalendars());
+    storeChanged();
+    service_->list = {calendar(decomposed), calendar("b")};
+    storeChanged();
+    ASSERT_EQ(listed.values.size(), 2U) << "the renamed calendar is a change of the list";
+    ASSERT_FALSE(enabled.values.empty());
+    EXPECT_EQ(enabled.last().at(0).str(), decomposed);
+}
+
 TEST_F(CalendarPickerViewModelTest, ADeletedCalendarIsLeftOutAndLeavesTheStoredListAtTheNextToggle) {
     defaults().enabledCalendars.set(Ids{"gone", "b", "a"});
     Recorder enabled(picker().enabledCalendars());

@@ -1,10 +1,12 @@
 #include "platform/eventstore/internal/CalendarIndex.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <set>
 #include <system_error>
@@ -35,12 +37,23 @@ struct FoundFolder {
 // it) ends the walk there instead of looping; calendars may nest at any depth.
 using VisitedFolders = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 
+// What the walk found besides calendar folders.
+struct WalkResult {
+    std::vector<FoundFolder> found;
+    std::vector<std::filesystem::path> tooLong; // folders whose path the system cannot take
+};
+
 // Lists the folders without a stat() of any item file: those are looked at in parallel.
-void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visited, std::vector<FoundFolder>& found,
+void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visited, WalkResult& result,
           const std::function<void(const std::filesystem::path&)>& onFolder) {
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 ||
-        !visited.emplace(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)).second) {
+    if (::stat(folder.c_str(), &info) != 0) {
+        if (errno == ENAMETOOLONG) {
+            result.tooLong.push_back(folder);
+        }
+        return;
+    }
+    if (!visited.emplace(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)).second) {
         return;
     }
     onFolder(folder);
@@ -63,11 +76,11 @@ void walk(const std::filesystem::path& folder, bool isRoot, VisitedFolders& visi
         }
     }
     if (!isRoot && (here.hasMetadata || !here.items.empty())) {
-        found.push_back(std::move(here));
+        result.found.push_back(std::move(here));
     }
     std::sort(subfolders.begin(), subfolders.end());
     for (const auto& subfolder : subfolders) {
-        walk(subfolder, false, visited, found, onFolder);
+        walk(subfolder, false, visited, result, onFolder);
     }
 }
 
@@ -108,16 +121,20 @@ CalendarIndex::CalendarIndex(std::filesystem::path root, const icaltimezone* use
 
 std::shared_ptr<const ParsedItem> CalendarIndex::parse(const std::string& identifier, const std::string& text,
                                                        const StoreCalendar& calendar, TextPool* texts) const {
-    ParseContext context{identifier, {}, userZone_, warn_, texts, false};
+    std::vector<std::string> lines;
+    ParseContext context{identifier, {},   userZone_, [&lines](const std::string& line) { lines.push_back(line); },
+                         texts,      false};
     for (const std::string& address : calendar.addresses) {
         context.userAddresses.push_back(normalizedAddress(address));
     }
+    std::shared_ptr<const ParsedItem> parsed;
     try {
-        return std::make_shared<const ParsedItem>(parseItem(text, context));
+        parsed = std::make_shared<const ParsedItem>(parseItem(text, context));
     } catch (const MalformedItem& error) {
-        warn_("skipping " + (root_ / identifier).string() + ": " + error.what());
-        return nullptr;
+        lines.push_back("skipping " + (root_ / identifier).string() + ": " + error.what());
     }
+    tellAbout(identifier, std::move(lines));
+    return parsed;
 }
 
 namespace {
@@ -191,7 +208,9 @@ LoadResult load(const CalendarIndex& index, const PendingLoad& pending, TextPool
         item = ItemEntry{};
         item.stamp = read.stamp; // looked at again only when the file changes
         item.readAt = readAt;
-        index.warn()("skipping " + (pending.calendar->folder / pending.fileName).string() + ": " + tooLargeReason());
+        index.tellAbout(
+            std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName,
+            {"skipping " + (pending.calendar->folder / pending.fileName).string() + ": " + tooLargeReason()});
         return LoadResult::changed;
     case files::FileReadResult::read:
         break;
@@ -249,6 +268,7 @@ bool CalendarIndex::loadAll(std::vector<PendingLoad>& loads) {
         if (pending.result == LoadResult::changed) {
             changedFiles_.reread.push_back({pending.item, pending.calendar->slot});
         } else if (pending.result == LoadResult::gone) {
+            forgetAbout(std::string(pending.calendar->calendar->identifier.str()) + "/" + pending.fileName);
             changedFiles_.removed.push_back(pending.item);
             pending.calendar->items.erase(pending.fileName);
         }
@@ -286,12 +306,20 @@ bool CalendarIndex::takeCalendar(CalendarEntry& entry, StoreCalendar calendar, b
 }
 
 bool CalendarIndex::refresh(const std::function<void(const std::filesystem::path&)>& onFolder) {
-    std::vector<FoundFolder> found;
+    WalkResult walked;
     std::error_code error;
     if (std::filesystem::is_directory(root_, error)) {
         VisitedFolders visited;
-        walk(root_, true, visited, found, onFolder);
+        walk(root_, true, visited, walked, onFolder);
     }
+    for (const std::filesystem::path& folder : walked.tooLong) {
+        // Told once, as a file's warnings are: the folder is looked at on every rescan.
+        tellAbout(folder.string() + "/", {"leaving out " + folder.string() +
+                                          " and what it holds: its path is longer than the system allows "
+                                          "(PATH_MAX, " +
+                                          std::to_string(PATH_MAX) + " bytes)"});
+    }
+    std::vector<FoundFolder>& found = walked.found;
     // The index is changed in place: the entries of unchanged files stay where they are.
     bool changed = false;
     std::set<std::string> seen;

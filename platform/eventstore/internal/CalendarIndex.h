@@ -13,6 +13,7 @@
 #include "platform/eventstore/StoreCalendar.h"
 #include "platform/eventstore/internal/AtomicFile.h"
 #include "platform/eventstore/internal/BucketShares.h"
+#include "platform/eventstore/internal/FileWarnings.h"
 #include "platform/eventstore/internal/ParsedItem.h"
 #include "platform/eventstore/internal/TextPool.h"
 #include "platform/eventstore/internal/Warning.h"
@@ -91,6 +92,12 @@ public:
     // changed as well, so that whatever was made from the index must be made again.
     std::optional<ChangedFiles> takeChangedFiles();
 
+    // Passes on what there is to say about one file, the lines said at its last reading aside.
+    void tellAbout(const std::string& itemIdentifier, std::vector<std::string> lines) const {
+        told_.tell(itemIdentifier, std::move(lines));
+    }
+    void forgetAbout(const std::string& itemIdentifier) const { told_.forget(itemIdentifier); }
+
     // The parse of one file's text as this index reads it; none (after a warning) when malformed.
     // Texts it shares with the other files of a load come from `texts` when given.
     std::shared_ptr<const ParsedItem> parse(const std::string& identifier, const std::string& text,
@@ -106,6 +113,7 @@ private:
     std::filesystem::path root_;
     const icaltimezone* userZone_;
     Warning warn_;
+    mutable FileWarnings told_{warn_};
     std::map<std::string, CalendarEntry> calendars_; // by identifier
     std::vector<const CalendarEntry*> bySlot_;
     ChangedFiles changedFiles_;

@@ -184,6 +184,9 @@ public:
     }
 
     std::vector<RawOccurrence> run() {
+        for (const RecurrenceRule& rule : master_.exceptionRules()) {
+            excludeRule(rule);
+        }
         const icaltimetype first = master_.start.local();
         add(first, master_.start.instant(userZone_), std::nullopt);
         for (const RecurrenceRule& rule : master_.rules()) {
@@ -277,6 +280,40 @@ private:
                 budget_.take(day);
             }
             add(next, start, std::nullopt);
+        }
+    }
+
+    // EXRULE: every start the rule gives up to the window's end is excluded, as an EXDATE would.
+    void excludeRule(const RecurrenceRule& rule) {
+        const icaltimetype dtstart = ruleStart(master_);
+        const icaltimezone* zone = master_.start.effectiveZone(userZone_);
+        icaltimetype first = dtstart;
+        if (rule.rule.count <= 0) {
+            const TimePoint from = from_ - longest_ - laterForward_;
+            const std::int64_t wallFrom = toSeconds(from) + std::min(utcOffsetAt(zone, from), utcOffsetAt(zone, to_));
+            if (const auto seek = seekStart(rule, dtstart, wallFrom)) {
+                first = *seek;
+            }
+        }
+        std::string rscale;
+        const IteratorPtr iterator = iteratorFor(rule, first, zone, rscale);
+        if (iterator == nullptr) {
+            return;
+        }
+        for (;;) {
+            const icaltimetype next = iterator->next();
+            if (icaltime_is_null_time(next) || !budget_.step(iterator->stepsOfLast())) {
+                return;
+            }
+            const TimePoint start = instantIn(next, zone);
+            if (start >= to_ + laterBackward_) {
+                return;
+            }
+            if (master_.start.isDate) {
+                excludedDays_.insert(dayOf(next));
+            } else {
+                excluded_.insert(start);
+            }
         }
     }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/eventstore/internal/DateTimeCheck.h"
 #include "platform/eventstore/internal/Expansion.h"
 #include "platform/eventstore/internal/ItemText.h"
 #include "platform/eventstore/internal/LongLines.h"
@@ -99,10 +100,10 @@ icalrecurrencetype RecurrenceRule::parsed() const {
 
 namespace {
 
-std::vector<RecurrenceRule> rules(icalcomponent* component) {
+std::vector<RecurrenceRule> rules(icalcomponent* component, icalproperty_kind kind = ICAL_RRULE_PROPERTY) {
     std::vector<RecurrenceRule> result;
-    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); property != nullptr;
-         property = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+    for (icalproperty* property = icalcomponent_get_first_property(component, kind); property != nullptr;
+         property = icalcomponent_get_next_property(component, kind)) {
         if (icalvalue* value = valueOfKind(property, {ICAL_RECUR_VALUE})) {
             const icalrecurrencetype parsed = icalvalue_get_recur(value);
             if (parsed.freq != ICAL_NO_RECURRENCE) {
@@ -161,6 +162,7 @@ EventComponent eventComponent(icalcomponent* component, const TimeSpec& start, c
     recurrence->rules = rules(component);
     recurrence->recurrenceDates = recurrenceDates(component, zones, context.userZone);
     recurrence->exceptionDates = exceptionDates(component, zones);
+    recurrence->exceptionRules = rules(component, ICAL_EXRULE_PROPERTY);
     recurrence->recurrenceId = timeProperty(component, ICAL_RECURRENCEID_PROPERTY, zones);
     if (recurrence->recurrenceId) {
         icalproperty* property = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
@@ -421,7 +423,8 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
     }
     bool notText = false;
     std::string converted;
-    const std::string* text = &itemText(bytes, converted, &notText);
+    std::string repaired;
+    const std::string* text = &withoutBlankLinesInFolds(itemText(bytes, converted, &notText), repaired);
     CutText cut;
     if (longestLine(*text) > maxLineBytes) {
         cut = withLongLinesCut(*text);
@@ -429,6 +432,9 @@ ParsedItem parseItem(const std::string& bytes, const ParseContext& context) {
         context.warn(std::string(context.identifier.str()) + ": a line is longer than " +
                      std::to_string(maxLineBytes / 1024) + " KiB: showing the item with only the first " +
                      std::to_string(keptValueBytes / 1024) + " KiB of its " + joinedNames(cut.cutNames));
+    }
+    if (const auto malformed = malformedDateTime(*text)) {
+        throw MalformedItem(*malformed);
     }
     const ComponentPtr root = parseComponent(*text);
     if (root == nullptr) {

@@ -94,6 +94,56 @@ const std::string& itemText(const std::string& bytes, std::string& converted, bo
     return converted;
 }
 
+namespace {
+
+bool isBlankLine(const std::string& text, std::size_t start, std::size_t end) {
+    return end == start || (end == start + 1 && text[start] == '\r');
+}
+
+// Whether a blank line at `start` (after a line end) is followed, after more blank lines,
+// by a continuation line.
+bool blankLinesBeforeContinuation(const std::string& text, std::size_t start) {
+    for (std::size_t at = start; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos || !isBlankLine(text, at, end)) {
+            return end != std::string::npos && (text[at] == ' ' || text[at] == '\t');
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+const std::string& withoutBlankLinesInFolds(const std::string& text, std::string& repaired) {
+    const auto blankThenContinuation = [&](std::size_t lineEnd) {
+        std::size_t at = lineEnd + 1;
+        at += at < text.size() && text[at] == '\r' ? 1 : 0;
+        return at + 1 < text.size() && text[at] == '\n' && (text[at + 1] == ' ' || text[at + 1] == '\t');
+    };
+    std::size_t lineEnd = text.find('\n');
+    while (lineEnd != std::string::npos && !blankThenContinuation(lineEnd)) {
+        lineEnd = text.find('\n', lineEnd + 1);
+    }
+    if (lineEnd == std::string::npos) {
+        return text; // as nearly every file is
+    }
+    repaired.clear();
+    repaired.reserve(text.size());
+    bool previousWasLine = false; // a line that a continuation may follow
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const bool blank = isBlankLine(text, at, end - (text[end - 1] == '\n' ? 1 : 0));
+        if (!(blank && previousWasLine && blankLinesBeforeContinuation(text, at))) {
+            repaired.append(text, at, end - at);
+            previousWasLine = !blank;
+        }
+        at = end;
+    }
+    return repaired;
+}
+
 std::string itemText(const std::string& bytes, bool* wasNotText) {
     std::string converted;
     return itemText(bytes, converted, wasNotText);

@@ -15,4 +15,9 @@ std::string itemText(const std::string& bytes, bool* wasNotText = nullptr);
 // `bytes` itself, else the text made in `converted`.
 const std::string& itemText(const std::string& bytes, std::string& converted, bool* wasNotText = nullptr);
 
+// The text without the blank lines that stand between the continuation lines of a folded
+// property (old Mozilla exports write them), which would end the property there: `text`
+// itself when it has none, else the text made in `repaired`.
+const std::string& withoutBlankLinesInFolds(const std::string& text, std::string& repaired);
+
 } // namespace vantor::store

@@ -114,6 +114,7 @@ struct Recurrence {
     std::vector<RecurrenceRule> rules;           // RRULE
     std::vector<RecurrenceDate> recurrenceDates; // RDATE
     std::vector<TimeSpec> exceptionDates;        // EXDATE
+    std::vector<RecurrenceRule> exceptionRules;  // EXRULE (RFC 2445, still written by some programs)
     std::optional<TimeSpec> recurrenceId;        // set on an override
     bool thisAndFuture = false;                  // the override changes every later occurrence too
     // A master's: the start of its last occurrence when every rule ends, none when one
@@ -122,7 +123,10 @@ struct Recurrence {
     // series that starts after a window never needs it.
     OnFirstUse<std::optional<TimePoint>> lastStart;
 
-    bool empty() const { return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && !recurrenceId; }
+    bool empty() const {
+        return rules.empty() && recurrenceDates.empty() && exceptionDates.empty() && exceptionRules.empty() &&
+               !recurrenceId;
+    }
 };
 
 // The timing of one VEVENT and what a series needs to expand it.
@@ -136,6 +140,7 @@ struct EventComponent {
     const std::vector<RecurrenceRule>& rules() const { return recurrenceOrNone().rules; }
     const std::vector<RecurrenceDate>& recurrenceDates() const { return recurrenceOrNone().recurrenceDates; }
     const std::vector<TimeSpec>& exceptionDates() const { return recurrenceOrNone().exceptionDates; }
+    const std::vector<RecurrenceRule>& exceptionRules() const { return recurrenceOrNone().exceptionRules; }
     const std::optional<TimeSpec>& recurrenceId() const { return recurrenceOrNone().recurrenceId; }
     // Whether the override's RECURRENCE-ID has RANGE=THISANDFUTURE.
     bool changesLaterOccurrences() const { return recurrenceOrNone().thisAndFuture; }

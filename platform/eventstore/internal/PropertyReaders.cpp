@@ -1,5 +1,7 @@
 #include "platform/eventstore/internal/PropertyReaders.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "platform/eventstore/internal/CalendarMetadata.h"
@@ -32,6 +34,9 @@ StoreAttendee attendeeFrom(icalproperty* property, const char* address, Particip
 
 void FileZones::add(const FileZones& other) {
     insert(other.begin(), other.end());
+    if (floating == nullptr) {
+        floating = other.floating;
+    }
     owners.insert(owners.end(), other.owners.begin(), other.owners.end());
 }
 
@@ -48,6 +53,20 @@ FileZones fileZones(icalcomponent* calendar, const Warning& warn) {
             zones.owners.push_back(std::move(zone));
         }
     }
+    for (icalproperty* property = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); property != nullptr;
+         property = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(property);
+        const char* value = icalproperty_get_x(property);
+        if (name != nullptr && value != nullptr && strcasecmp(name, "X-WR-TIMEZONE") == 0) {
+            const auto known = zones.find(value);
+            zones.floating = known != zones.end() ? known->second : zones::fromDatabase(value);
+            if (zones.floating == nullptr && warn) {
+                warn(std::string("ignoring the unknown X-WR-TIMEZONE \"") + value +
+                     "\": floating times are in your zone");
+            }
+            break;
+        }
+    }
     return zones;
 }
 
@@ -58,6 +77,9 @@ TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& z
     } else if (const char* tzid = tzidOf(property); tzid != nullptr && value.is_date == 0) {
         const auto found = zones.find(tzid);
         zone = found != zones.end() ? found->second : zones::fromDatabase(tzid);
+    }
+    if (zone == nullptr && value.is_date == 0) {
+        zone = zones.floating;
     }
     return TimeSpec(value, zone);
 }

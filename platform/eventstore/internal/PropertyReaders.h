@@ -16,6 +16,9 @@ namespace vantor::store {
 // The zones of one calendar object's VTIMEZONEs, by TZID, and what keeps them alive.
 struct FileZones : std::map<std::string, const icaltimezone*> {
     std::vector<std::shared_ptr<const icaltimezone>> owners;
+    // The zone of the file's floating times: its X-WR-TIMEZONE (Google and iCloud exports write
+    // it, and the programs that read them go by it); none leaves them in the user's zone.
+    const icaltimezone* floating = nullptr;
 
     // Takes in another object's zones; a TZID already known keeps its zone.
     void add(const FileZones& other);
@@ -26,7 +29,8 @@ struct FileZones : std::map<std::string, const icaltimezone*> {
 FileZones fileZones(icalcomponent* calendar, const Warning& warn = {});
 
 // A DATE or DATE-TIME value with its zone: the file's VTIMEZONE for its TZID, else the zone
-// database's; a TZID that neither knows is read as floating.
+// database's; a TZID that neither knows is read as floating. Floating times are in the
+// file's X-WR-TIMEZONE when it names a known zone.
 TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& zones);
 
 // The zone name to report for a value: IANA name, "UTC", or none for floating times and dates.

@@ -16,7 +16,7 @@
 namespace vantor::store {
 namespace {
 
-void warnOnStandardError(const std::string& line) { log::warning("vantor-calendar: " + line); }
+void warnOnStandardError(const std::string& line) { log::warning(line); }
 
 // A random (version 4) UUID, for an item the store makes.
 std::string newItemUid() {
