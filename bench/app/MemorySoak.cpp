@@ -15,12 +15,16 @@
 // Run: memory_soak [--month-changes N] [--openings N] [--churn-seconds S] [--churn-rate R]
 // The defaults are the long soak (500 changes, 1,000 openings, 600 s at 50 a second);
 // `--short` is the one the tests run (200 changes, 200 openings, 60 s at 50 a second).
+// `--leave-at-once` ends the process without taking the application down, so that a heap
+// profiler (heaptrack) reports what the application still holds as leaked: two profiles of
+// different lengths, compared (heaptrack_print -d), show where it grows.
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +64,7 @@ struct Options {
     int openings = 1000;
     int churnSeconds = 600;
     int churnRate = 50;
+    bool leaveAtOnce = false; // for a heap profile: what is still held is reported as leaked
 };
 
 struct Memory {
@@ -163,7 +168,7 @@ bool changeMonth(vantor::shell::MainViewController& controller, const char* butt
     const QString before = title->text();
     click(arrow);
     const bool changed = runUntil([&] { return title->text() != before; }, 5s);
-    runUntil([&] { return rebuilt; }, 300ms);
+    runUntil([&] { return rebuilt; }, 150ms);
     QObject::disconnect(counting);
     if (!changed) std::printf("the month title stayed %s\n", before.toUtf8().constData());
     return changed;
@@ -273,6 +278,8 @@ Options parse(int argc, char** argv) {
         const auto value = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
         if (name == "--short") {
             options = Options{200, 200, 60, 50};
+        } else if (name == "--leave-at-once") {
+            options.leaveAtOnce = true;
         } else if (name == "--month-changes") {
             options.monthChanges = value();
         } else if (name == "--openings") {
@@ -316,7 +323,17 @@ int main(int argc, char** argv) {
         if (!openPopover(controller) || !browse(controller, 2 * monthsAway)) return 1;
         const Memory before = measure();
         const auto started = Clock::now();
-        if (!browse(controller, options.monthChanges)) return 1;
+        // Pass by pass, so that a growth shows as a trend.
+        for (int done = 0; done < options.monthChanges;) {
+            const int pass = std::min(2 * monthsAway, options.monthChanges - done);
+            if (!browse(controller, pass)) return 1;
+            done += pass;
+            if (done < options.monthChanges) {
+                const Memory now = measure();
+                std::printf("  after %d changes: resident %.1f MB, heap in use %.1f MB\n", done, now.resident,
+                            now.heapInUse);
+            }
+        }
         const Memory after = measure();
         char title[96];
         std::snprintf(title, sizeof title, "%d month changes (%.0f s)", options.monthChanges,
@@ -327,7 +344,7 @@ int main(int argc, char** argv) {
 
     if (options.churnSeconds > 0) {
         const pid_t churn = startChurn(churnFolder, options.churnRate);
-        const int warmUp = std::max(5, options.churnSeconds / 10);
+        const int warmUp = std::max(10, options.churnSeconds / 10);
         runFor(std::chrono::seconds(warmUp));
         const Memory before = measure();
         runFor(std::chrono::seconds(options.churnSeconds));
@@ -366,6 +383,7 @@ int main(int argc, char** argv) {
         flat = report(title, before, after) && flat;
     }
 
+    if (options.leaveAtOnce) std::exit(flat ? 0 : 1);
     delegate.applicationWillTerminate();
     return flat ? 0 : 1;
 }
