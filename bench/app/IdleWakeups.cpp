@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -30,11 +31,12 @@ struct Counters {
     long long runNanoseconds = 0;
 };
 
-// Context switches and time on a processor of every thread of the process.
-Counters counters(qint64 pid) {
-    Counters total;
+// Context switches and time on a processor of each thread of the process, by thread id.
+std::map<QString, Counters> counters(qint64 pid) {
+    std::map<QString, Counters> threads;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        Counters& total = threads[task];
         std::ifstream status(tasks.filePath(task + QStringLiteral("/status")).toStdString());
         std::string key;
         long value = 0;
@@ -46,6 +48,20 @@ Counters counters(qint64 pid) {
         std::ifstream schedstat(tasks.filePath(task + QStringLiteral("/schedstat")).toStdString());
         long long ran = 0;
         if (schedstat >> ran) total.runNanoseconds += ran;
+    }
+    return threads;
+}
+
+// What the threads did between the two readings: a thread that came since counts whole;
+// one that ended in between took what it did after the first reading with it (a thread of
+// the background pool ends after ten idle seconds, having woken once for that).
+Counters difference(const std::map<QString, Counters>& before, const std::map<QString, Counters>& after) {
+    Counters total;
+    for (const auto& [task, now] : after) {
+        const auto earlier = before.find(task);
+        const Counters then = earlier != before.end() ? earlier->second : Counters{};
+        total.switches += now.switches - then.switches;
+        total.runNanoseconds += now.runNanoseconds - then.runNanoseconds;
     }
     return total;
 }
@@ -101,15 +117,15 @@ int main(int argc, char** argv) {
     bench.xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("500")});
     bench.stillScreenshot();
     std::this_thread::sleep_for(3s);
-    const Counters before = counters(app.processId());
+    const auto before = counters(app.processId());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const Counters after = counters(app.processId());
+    const Counters done = difference(before, counters(app.processId()));
     if (bench.registeredStatusNotifierItems().size() != 3) {
         std::fprintf(stderr, "a next item went away while it was measured\n");
         return 1;
     }
-    const double wakeups = static_cast<double>(after.switches - before.switches) / seconds;
-    const double cpu = 100.0 * static_cast<double>(after.runNanoseconds - before.runNanoseconds) / (seconds * 1e9);
+    const double wakeups = static_cast<double>(done.switches) / seconds;
+    const double cpu = 100.0 * static_cast<double>(done.runNanoseconds) / (seconds * 1e9);
     std::printf("idle, both next items shown, %d s: %.2f wake-ups/s, %.3f %% of one processor\n", seconds, wakeups,
                 cpu);
     return 0;

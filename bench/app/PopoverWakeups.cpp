@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,9 +28,9 @@ namespace {
 using namespace std::chrono_literals;
 using vantor::tests::DesktopBench;
 
-// Voluntary and involuntary context switches of every thread of the process.
-long contextSwitches(qint64 pid) {
-    long total = 0;
+// Voluntary and involuntary context switches of each thread of the process, by thread id.
+std::map<QString, long> contextSwitches(qint64 pid) {
+    std::map<QString, long> threads;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         std::ifstream status(tasks.filePath(task + QStringLiteral("/status")).toStdString());
@@ -37,11 +38,11 @@ long contextSwitches(qint64 pid) {
         long value = 0;
         while (status >> key) {
             if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && status >> value) {
-                total += value;
+                threads[task] += value;
             }
         }
     }
-    return total;
+    return threads;
 }
 
 // Whether a window of the program stands below the panel: the popover.
@@ -74,10 +75,17 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
+// A thread that came since the first reading counts whole; one that ended in between took
+// what it did after it with it (a thread of the background pool ends after ten idle seconds).
 double wakeupsPerSecond(qint64 pid, int seconds) {
-    const long before = contextSwitches(pid);
+    const auto before = contextSwitches(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    return static_cast<double>(contextSwitches(pid) - before) / seconds;
+    long switches = 0;
+    for (const auto& [task, now] : contextSwitches(pid)) {
+        const auto earlier = before.find(task);
+        switches += now - (earlier != before.end() ? earlier->second : 0);
+    }
+    return static_cast<double>(switches) / seconds;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The resident memory of the real program over the generated vdir (20 calendars of 1,000
 // items) and over an empty folder, some seconds after it started: it runs the program given,
 // with VANTOR_CALENDAR_DIR naming the folder and a home folder of its own, reads VmRSS and
-// RssAnon from /proc, and ends it. Without DISPLAY it runs on the offscreen platform; under
-// `xvfb-run` on the X display.
-// Run: program_memory PROGRAM [seconds, default 10] [runs, default 3]
+// RssAnon from /proc, and ends it. It also reports the processor time the program has used
+// by then (its start-up, as nothing else runs while it idles) and its threads. Without DISPLAY it runs on the offscreen
+// platform; under `xvfb-run` on the X display. Run: program_memory PROGRAM [seconds, default 10] [runs, default 3]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,13 @@
 #include "bench/support/GeneratedVdir.h"
 
 namespace {
+
+struct Sample {
+    double resident = 0;  // VmRSS, MB
+    double anonymous = 0; // RssAnon, MB
+    double cpu = 0;       // user + system time, s
+    int threads = 0;
+};
 
 // VmRSS and RssAnon of a process, in megabytes.
 std::pair<double, double> residentOf(pid_t process) {
@@ -37,8 +45,25 @@ std::pair<double, double> residentOf(pid_t process) {
     return {resident / 1024.0, anonymous / 1024.0};
 }
 
-std::pair<double, double> measure(const std::string& program, const std::filesystem::path& calendars,
-                                  const std::filesystem::path& home, int seconds) {
+// The user and system time of a process so far, in seconds, and its threads.
+std::pair<double, int> cpuAndThreadsOf(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the name (which may hold spaces) in parentheses.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> values;
+    for (std::string value; fields >> value;)
+        values.push_back(value);
+    const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    // utime and stime are fields 14 and 15, num_threads field 20 (of 1-based fields, the
+    // first two being the pid and the name).
+    const double cpu = (std::stod(values.at(11)) + std::stod(values.at(12))) / ticks;
+    return {cpu, std::stoi(values.at(17))};
+}
+
+Sample measure(const std::string& program, const std::filesystem::path& calendars, const std::filesystem::path& home,
+               int seconds) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("VANTOR_CALENDAR_DIR", calendars.c_str(), 1);
@@ -54,11 +79,12 @@ std::pair<double, double> measure(const std::string& program, const std::filesys
         ::_exit(127);
     }
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const auto resident = residentOf(child);
+    const auto [resident, anonymous] = residentOf(child);
+    const auto [cpu, threads] = cpuAndThreadsOf(child);
     ::kill(child, SIGTERM);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return resident;
+    return {resident, anonymous, cpu, threads};
 }
 
 } // namespace
@@ -77,19 +103,23 @@ int main(int argc, char** argv) {
     for (const auto& [name, folder] : {std::pair{"20k items", vdir.root()}, std::pair{"empty folder", empty}}) {
         std::vector<double> resident;
         std::vector<double> anonymous;
+        std::vector<double> cpus;
         for (int run = 0; run < runs; ++run) {
             const std::filesystem::path home = vdir.folder() / ("home-" + std::to_string(run));
             std::filesystem::remove_all(home);
             std::filesystem::create_directories(home);
-            const auto [rss, anon] = measure(program, folder, home, seconds);
-            resident.push_back(rss);
-            anonymous.push_back(anon);
-            std::printf("%s run %d: VmRSS %.1f MB, RssAnon %.1f MB\n", name, run + 1, rss, anon);
+            const Sample sample = measure(program, folder, home, seconds);
+            resident.push_back(sample.resident);
+            anonymous.push_back(sample.anonymous);
+            cpus.push_back(sample.cpu);
+            std::printf("%s run %d: VmRSS %.1f MB, RssAnon %.1f MB, processor time %.2f s, %d threads\n", name, run + 1,
+                        sample.resident, sample.anonymous, sample.cpu, sample.threads);
         }
         std::sort(resident.begin(), resident.end());
         std::sort(anonymous.begin(), anonymous.end());
-        std::printf("%s median after %d s: VmRSS %.1f MB, RssAnon %.1f MB\n", name, seconds,
-                    resident[resident.size() / 2], anonymous[anonymous.size() / 2]);
+        std::sort(cpus.begin(), cpus.end());
+        std::printf("%s median after %d s: VmRSS %.1f MB, RssAnon %.1f MB, processor time %.2f s\n", name, seconds,
+                    resident[resident.size() / 2], anonymous[anonymous.size() / 2], cpus[cpus.size() / 2]);
     }
     return 0;
 }

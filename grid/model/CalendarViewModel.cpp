@@ -55,8 +55,9 @@ CalendarViewModel::CalendarViewModel(rx::Observable<std::string> searchText, rx:
 
     // 11. to 15. Today, the items, the selection and the hover marked; the focused day.
     const auto selectedCells = grid::selectedGridCells(filteredEvents, gridCells, today, selectedDate);
-    cells_ = grid::hoveredGridCells(selectedCells, monthInterval, hoveredDate);
-    focused_ = grid::focusedDates(cells_);
+    const auto hoveredCells = grid::hoveredGridCells(selectedCells, monthInterval, hoveredDate);
+    cells_ = grid::shownCells(hoveredCells);
+    focused_ = grid::focusedDates(hoveredCells);
 
     // 16. to 18. The sizes.
     calendarScaling_ = settings.calendarScaling();

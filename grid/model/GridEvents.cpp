@@ -13,16 +13,18 @@ namespace vantor::grid {
 namespace {
 
 // The store's items of the grid's days in the listed calendars.
-rx::Observable<EventList> fetchGridEvents(const CalendarServiceProviding& service, const Calendar& calendar,
+rx::Observable<GridItems> fetchGridEvents(const CalendarServiceProviding& service, const Calendar& calendar,
                                           const Cells& cells, const std::vector<Text>& calendarIds) {
     const auto interval = gridQueryInterval(calendar, cells);
     return service.sharedCalendarItems(interval.start, interval.end, calendarIds) |
-           rx::map([](const std::shared_ptr<const std::vector<EventModel>>& items) { return EventList(items); });
+           rx::map([gridStart = cells.front().date](const std::shared_ptr<const std::vector<EventModel>>& items) {
+               return GridItems{gridStart, EventList(items)};
+           });
 }
 
 } // namespace
 
-rx::Observable<EventList> gridEvents(const rx::Observable<Cells>& cells,
+rx::Observable<GridItems> gridEvents(const rx::Observable<Cells>& cells,
                                      const rx::Observable<std::vector<Text>>& enabledCalendars,
                                      std::shared_ptr<const CalendarServiceProviding> calendarService,
                                      std::shared_ptr<const DateProviding> dateProvider) {
@@ -38,17 +40,18 @@ rx::Observable<EventList> gridEvents(const rx::Observable<Cells>& cells,
            rx::distinctUntilChanged() | rx::shareReplay();
 }
 
-rx::Observable<std::optional<EventList>> filteredGridEvents(const rx::Observable<EventList>& items,
+rx::Observable<std::optional<GridItems>> filteredGridEvents(const rx::Observable<GridItems>& items,
                                                             const rx::Observable<bool>& showDeclinedEvents,
                                                             const rx::Observable<std::string>& searchText,
                                                             std::shared_ptr<const DateProviding> dateProvider) {
     return rx::combineLatest(items, showDeclinedEvents, searchText,
-                             [dateProvider = std::move(dateProvider)](const EventList& list, bool showDeclined,
+                             [dateProvider = std::move(dateProvider)](const GridItems& answer, bool showDeclined,
                                                                       const std::string& search) {
-                                 return std::optional<EventList>(
-                                     filterGridEvents(list, showDeclined, search, dateProvider->calendar().locale()));
+                                 return std::optional<GridItems>(
+                                     GridItems{answer.gridStart, filterGridEvents(answer.items, showDeclined, search,
+                                                                                  dateProvider->calendar().locale())});
                              }) |
-           rx::startWith(std::optional<EventList>()) | rx::distinctUntilChanged() | rx::shareReplay();
+           rx::startWith(std::optional<GridItems>()) | rx::distinctUntilChanged() | rx::shareReplay();
 }
 
 } // namespace vantor::grid

@@ -288,6 +288,31 @@ TEST_F(CalendarViewModelTest, ClickingADayOfTheNextMonthMovesTheGridClearsTheHov
     EXPECT_EQ(focus.last().date, day(2026, 4, 2));
 }
 
+TEST_F(CalendarViewModelTest, AMonthChangeFocusesTheNewDayOnlyOnceItsMonthsItemsAreIn) {
+    service_->items = {item("march", day(2026, 3, 20, 9), day(2026, 3, 20, 10)),
+                       item("april", day(2026, 4, 20, 9), day(2026, 4, 20, 10))};
+    Recorder cells(model().cellViewModelsObservable());
+    Recorder focus(model().focusedDateEventsObservable());
+    select(day(2026, 3, 20));
+    ASSERT_EQ(ids(focus.last().events), (std::vector<std::string>{"march"}));
+    const auto delivered = focus.values.size();
+
+    service_->answerDelays = {std::chrono::milliseconds(200)};
+    selected_.onNext(day(2026, 4, 20));
+    EXPECT_EQ(cells.last()[0].date, day(2026, 3, 29)) << "the grid shows the new month at once";
+    EXPECT_EQ(focus.values.size(), delivered) << "no focus on a day whose items are not in yet";
+
+    service_->storeQueue->advanceBy(std::chrono::milliseconds(200));
+    ASSERT_EQ(focus.values.size(), delivered + 1);
+    EXPECT_EQ(focus.last().date, day(2026, 4, 20));
+    EXPECT_EQ(ids(focus.last().events), (std::vector<std::string>{"april"}));
+
+    service_->answerDelays = {std::chrono::milliseconds(200)};
+    storeChanged(); // the same month asked again: the shown items stay in the meantime
+    hover(day(2026, 4, 2));
+    EXPECT_EQ(focus.last().date, day(2026, 4, 2));
+}
+
 TEST_F(CalendarViewModelTest, FocusingTodayPutsTheGridsEarlierRemindersFirst) {
     service_->items = {
         item("today-event", day(2026, 3, 15, 9), day(2026, 3, 15, 10)),

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <latch>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/rx/Rx.h"
+#include "platform/rx/detail/ScheduledItem.h"
 #include "platform/rx/detail/ThreadPool.h"
 #include "tests/rx/Recorder.h"
 
@@ -222,6 +224,46 @@ TEST(DeliveryRules, cancelledDelayedBackgroundWorkLeavesThePoolAtOnce) {
         timer.dispose();
     }
     EXPECT_EQ(pool.delayedCount(), before);
+}
+
+// Polls the condition on the test's thread for up to five seconds.
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST(DeliveryRules, thePoolStartsThreadsAsWorkComesAndEndsThemWhenIdle) {
+    detail::ThreadPool pool(4, std::chrono::milliseconds(50));
+    EXPECT_EQ(pool.threadCount(), 0u) << "no thread before any work";
+    std::latch started(3);
+    std::latch release(1);
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 3; ++i) {
+        pool.post(std::make_shared<detail::ScheduledItem>(ScheduledAction([&] {
+            started.count_down();
+            release.wait();
+            ++ran;
+            return Disposable();
+        })));
+    }
+    started.wait(); // three items at once: three threads
+    EXPECT_EQ(pool.threadCount(), 3u);
+    release.count_down();
+    EXPECT_TRUE(eventually([&] { return ran == 3 && pool.threadCount() == 0; })) << "idle threads stayed";
+
+    // A delayed item still runs with no thread left, and the pool is idle again after it.
+    std::atomic<bool> late{false};
+    pool.postAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(20),
+                std::make_shared<detail::ScheduledItem>(ScheduledAction([&] {
+                    late = true;
+                    return Disposable();
+                })));
+    EXPECT_TRUE(eventually([&] { return late.load(); }));
+    EXPECT_TRUE(eventually([&] { return pool.threadCount() == 0; }));
 }
 
 } // namespace

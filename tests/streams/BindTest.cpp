@@ -60,6 +60,27 @@ TEST_F(Bind, endsWhenTheOwnerIsDestroyedAndDropsWhatWasOnItsWay) {
     EXPECT_TRUE(watch.expired());
 }
 
+// An owner that says how many connections its destroyed signal has.
+class CountedOwner final : public QObject {
+public:
+    int destroyedReceivers() const { return receivers(SIGNAL(destroyed(QObject*))); }
+};
+
+TEST_F(Bind, aDisposedBindingLeavesNothingOnItsOwnerThatIsBoundAgainAndAgain) {
+    rx::PublishSubject<int> values;
+    CountedOwner owner;
+    const int before = owner.destroyedReceivers();
+    int seen = 0;
+    for (int i = 0; i < 100; ++i) {
+        rx::qt::bind(values, &owner, [&seen](int) { ++seen; }).dispose();
+    }
+    EXPECT_EQ(owner.destroyedReceivers(), before) << "each binding left a connection behind";
+    const auto kept = rx::qt::bind(values, &owner, [&seen](int) { ++seen; });
+    values.onNext(1);
+    EXPECT_EQ(seen, 1);
+    EXPECT_FALSE(kept.isDisposed());
+}
+
 TEST_F(Bind, anErrorIsReportedAndEndsTheBindingWithTheViewAsItWas) {
     rx::PublishSubject<int> values;
     QObject owner;

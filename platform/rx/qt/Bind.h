@@ -43,8 +43,14 @@ Disposable bind(const Stream& stream, QObject* owner, OnNext onNext) {
         subscription.dispose();
         return subscription;
     }
-    QObject::connect(owner, &QObject::destroyed, [subscription] { subscription.dispose(); });
-    return subscription;
+    const QMetaObject::Connection ending =
+        QObject::connect(owner, &QObject::destroyed, [subscription] { subscription.dispose(); });
+    // Disposing the handle also takes the connection off the owner, so that a view bound
+    // again and again (a reused list row) does not collect one per binding.
+    return Disposable::create([subscription, ending] {
+        subscription.dispose();
+        QObject::disconnect(ending);
+    });
 }
 
 } // namespace vantor::rx::qt

@@ -75,14 +75,16 @@ NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions p
         }) |
         rx::shareReplay();
 
-    // 4. What the item shows of the choice.
-    chosen
-        .subscribe([event = event_](const std::optional<NextEvent>& next) {
-            event.onNext(next ? std::optional<EventModel>(next->event) : std::nullopt);
-        })
+    // 4. What the item shows of the choice. The choice comes again at every tick: the item
+    // is published only when it changes, so its title is not shortened again each second.
+    (chosen | rx::map([](const std::optional<NextEvent>& next) {
+         return next ? std::optional<EventModel>(next->event) : std::nullopt;
+     }) |
+     rx::distinctUntilChanged())
+        .subscribe([event = event_](const std::optional<EventModel>& item) { event.onNext(item); })
         .disposedBy(disposeBag_);
-    // The choice comes again at every tick: only a change is passed on, or whatever shows it
-    // (the details' link button) would be redrawn each second.
+    // Likewise only a change is passed on, or whatever shows it (the details' link button)
+    // would be redrawn each second.
     isInProgress_ = chosen | rx::map([](const std::optional<NextEvent>& next) { return next && next->isInProgress; }) |
                     rx::distinctUntilChanged();
     inProgressForDetails_ = isInProgress_;
@@ -143,7 +145,7 @@ NextEventViewModel::NextEventViewModel(NextEventType type, StatusItemPositions p
 
     // 7. The chosen item's menu; a skip chosen in it adds the occurrence to the skip list.
     contextMenuViewModel_ =
-        event_.asObservable() | rx::distinctUntilChanged() |
+        event_.asObservable() |
         rx::map([makeContextMenu](const std::optional<EventModel>& e) -> std::shared_ptr<NextItemContextMenu> {
             if (!e || !makeContextMenu) return nullptr;
             return makeContextMenu(*e);
