@@ -1,4 +1,5 @@
 #include "core/script/CalendarScript.h"
+#include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,9 @@ DateFormatter fullDateFormatter(const std::string& locale = "en_US") {
     formatter.setTimeStyle(FormatStyle::none);
     return formatter;
 }
-const std::string fallbackWarning = "⚠️ Open Calendar script failed! Falling back to workspace open.\n";
+// The script's own words, after the prefix of every warning of the program.
+const std::string fallbackWarning =
+    std::string(log::warningPrefix) + "⚠️ Open Calendar script failed! Falling back to workspace open.\n";
 
 class CalendarScriptTest : public ::testing::Test {
 protected:
