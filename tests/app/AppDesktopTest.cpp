@@ -1018,10 +1018,16 @@ double mismatch(const std::vector<bool>& a, const std::vector<bool>& b) {
     return static_cast<double>(differing) / static_cast<double>(a.size());
 }
 
-// The ink of a drawn square picture of the day number.
+// Whether a colour is the dark ink of the day number (the sheet's red band and its white
+// paper are not).
+bool isDigitInk(const QColor& colour) {
+    return colour.alpha() > 110 && 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue() < 90;
+}
+
+// The digits' ink of a drawn square picture of the day number.
 std::vector<bool> drawnDay(int day, int side, DateSquareFrame frame) {
     const QImage square = drawDateSquare(side, frame, std::to_string(day), "MON");
-    return inkGrid([&square](int x, int y) { return qAlpha(square.pixel(x, y)) > 110; }, square.rect());
+    return inkGrid([&square](int x, int y) { return isDigitInk(square.pixelColor(x, y)); }, square.rect());
 }
 
 struct TrayCase {
@@ -1056,10 +1062,9 @@ TEST_P(AppInIconOnlyTray, TheTrayShowsTodaysDayNumber) {
         .save(shot);
     EXPECT_GE(std::max(icon->width(), icon->height()), c.iconSize * 2 / 3) << "the date fills the tray's icon size";
 
+    // The picture carries its own paper: its dark digits are what was not dark before.
     const auto isInk = [&](int x, int y) {
-        const QColor a = before.pixelColor(x, y);
-        const QColor b = after.pixelColor(x, y);
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 150;
+        return isDigitInk(after.pixelColor(x, y)) && !isDigitInk(before.pixelColor(x, y));
     };
     const std::vector<bool> shown = inkGrid(isInk, *icon);
     ensureGuiApplication();

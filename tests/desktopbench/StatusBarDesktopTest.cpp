@@ -337,12 +337,19 @@ namespace {
 TEST_F(BarWindowTest, ChosenBesideATopPanelTheBarGoesBelowThePanelAndReservesItsStrip) {
     bench_.emplace();
     const QImage before = bench_->stillScreenshot();
-    // The panel reserves its strip and a pixel of border: the usable area starts below both.
-    const QStringList workArea = windowProperty(*bench_, QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA"))
-                                     .section(QLatin1Char('='), 1)
-                                     .split(QLatin1Char(','));
-    ASSERT_GE(workArea.size(), 4);
-    const int panelBottom = workArea[1].trimmed().toInt();
+    // The panel reserves its strip and a pixel of border: the usable area starts below both,
+    // once the window manager has counted the panel's strip.
+    const auto usableTop = [this] {
+        const QStringList workArea = windowProperty(*bench_, QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA"))
+                                         .section(QLatin1Char('='), 1)
+                                         .split(QLatin1Char(','));
+        return workArea.size() >= 4 ? workArea[1].trimmed().toInt() : -1;
+    };
+    int panelBottom = usableTop();
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         panelBottom < panelHeight && std::chrono::steady_clock::now() < deadline; panelBottom = usableTop()) {
+        std::this_thread::sleep_for(100ms);
+    }
     ASSERT_GE(panelBottom, panelHeight);
     probe_.emplace(bench_->start(QStringLiteral(VANTOR_STATUSBAR_PROBE), {QStringLiteral("--bar")}));
     const auto kind = probe_->next(QStringLiteral("kind"), 30s);
