@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include <cmath>
+
 namespace vantor::controls {
 
 TruncatingLabel::TruncatingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent) :
@@ -10,10 +12,20 @@ TruncatingLabel::TruncatingLabel(const QString& text, Qt::TextElideMode mode, QW
     setWordWrap(false);
 }
 
+void TruncatingLabel::setFullText(const QString& text) {
+    if (text == fullText_) {
+        return;
+    }
+    fullText_ = text;
+    updateGeometry();
+    showWhatFits();
+}
+
 QSize TruncatingLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(fullText_) + margins.left() + margins.right() + 2 * margin(),
-            Label::sizeHint().height()};
+    // Rounded up: at a width rounded down the last letter would not fit and the text be cut.
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(fullText_)));
+    return {text + margins.left() + margins.right() + 2 * margin(), Label::sizeHint().height()};
 }
 
 QSize TruncatingLabel::minimumSizeHint() const {

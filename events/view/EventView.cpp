@@ -103,7 +103,8 @@ void ColorBar::paintEvent(QPaintEvent*) {
 
 EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent) :
       QWidget(parent), viewModel_(std::move(viewModel)), icon_(new QLabel(this)),
-      title_(new controls::WrappingLabel(this)), subtitle_(new controls::Label(this)),
+      title_(new controls::WrappingLabel(this)),
+      subtitle_(new controls::TruncatingLabel(QString(), Qt::ElideRight, this)),
       duration_(new controls::MeasuredLabel(this)), progress_(new QWidget(this)),
       linkBtn_(new controls::ImageButton({}, Qt::PointingHandCursor, this)),
       colorBar_(new ColorBar(toQColor(viewModel_->color), viewModel_->barStyle, this)),
@@ -283,7 +284,11 @@ bool EventView::setUpContent() {
         changed = true;
     }
     changed |= setText(*title_, controls::displayLine(viewModel_->title, controls::rowTitleCharacters));
-    changed |= setText(*subtitle_, controls::displayLine(viewModel_->subtitle, controls::nameCharacters));
+    if (const QString subtitle = controls::displayLine(viewModel_->subtitle, controls::nameCharacters);
+        subtitle != subtitle_->fullText()) {
+        subtitle_->setFullText(subtitle);
+        changed = true;
+    }
     changed |= setText(*duration_, QString::fromStdString(viewModel_->duration));
     const bool hidesSubtitle = subtitle_->isEmpty();
     const bool hidesLink = !viewModel_->link.has_value();
@@ -440,7 +445,11 @@ void EventView::openDetails() {
 QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<EventDetailsViewModel> details) {
     auto popover = controls::Popover::create(std::make_unique<EventDetailsView>(std::move(details)),
                                              controls::PopoverBehavior::transient);
-    popover->showBeside(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));
+    // Beside the frame of the window holding the row (the main popover), level with the row:
+    // a row's own edges lie inside that window's margin, so the details would cover it.
+    const QRect row(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    const QRect frame = anchor.window()->frameGeometry();
+    popover->showBeside(QRect(frame.left(), row.top(), frame.width(), row.height()));
     return popover;
 }
 
