@@ -338,6 +338,54 @@ TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList) {
     EXPECT_LT(controller->popover()->height(), oneItem) << "an empty list takes no room";
 }
 
+TEST_F(MainViewControllerTest, AShortListAfterAnEmptyDayShowsWholeWithoutAScrollBar) {
+    // An item today, none tomorrow, one the day after.
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Length probe mmmmmm", day.today(10) + 48h, day.today(11) + 48h)};
+    start(false);
+    openPopover();
+    const auto nextDay = [this] {
+        QWidget* const focused = controller->popover()->focusWidget();
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(focused != nullptr ? focused : controller->popover(), &right);
+        settle();
+        finishResizing();
+        settle();
+    };
+    nextDay();
+    ASSERT_TRUE(controller->popoverContent().eventListView().isHidden()) << "an empty day";
+    nextDay();
+    render("popover-after-empty-day.png");
+
+    ASSERT_EQ(rows().size(), 1U);
+    const QScrollArea& scroll = controller->popoverContent().eventListScrollView();
+    EXPECT_FALSE(scroll.verticalScrollBar()->isVisible()) << "room enough: no scroll bar";
+    EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0) << "the list does not scroll";
+    const eventviews::EventView& row = *rows().front();
+    const QRect inViewport(row.mapTo(scroll.viewport(), QPoint(0, 0)), row.size());
+    EXPECT_TRUE(scroll.viewport()->rect().contains(inViewport)) << "the whole row shows, its time line too";
+}
+
+TEST_F(MainViewControllerTest, ARowsDetailsStandBesideTheMainPopoversFrame) {
+    service->items = {timed("Planning", day.today(14), day.today(15))};
+    start(false);
+    openPopover();
+    ASSERT_EQ(rows().size(), 1U);
+    eventviews::EventView& row = *rows().front();
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 5));
+    settle();
+    const QPointer<controls::Popover> details = row.detailsPopover();
+    ASSERT_TRUE(details);
+    const QRect main = controller->popover()->frameGeometry();
+    const QRect shown = details->frameGeometry();
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(shown)) << "whole on the screen";
+    ASSERT_GE(std::max(main.left() - available.left(), available.right() - main.right()), shown.width())
+        << "the screen has room beside the main popover";
+    EXPECT_FALSE(shown.intersects(main)) << "beside the main popover's frame, none of it under it";
+    details->close();
+}
+
 TEST_F(MainViewControllerTest, ThePopoverTakesTheTransparencyLevelOfTheSettingsAlsoWhileOpen) {
     // A desktop whose compositing manager shows the popover's alpha.
     const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return true; });
