@@ -101,7 +101,8 @@ QString StatusNotifierItemAdaptor::label() const { return item_.text_; }
 // screens.
 void StatusNotifierItemAdaptor::Activate(int x, int y) { item_.clicked(fromHost(x, y), true); }
 
-void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y) { item_.clicked(fromHost(x, y), false); }
+// A middle click (xfce4-panel's tray sends it so): nothing, as for every other button.
+void StatusNotifierItemAdaptor::SecondaryActivate(int, int) {}
 
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y) { item_.clicked(fromHost(x, y), false); }
 
