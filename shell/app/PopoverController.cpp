@@ -111,6 +111,20 @@ void PopoverController::setUpPopover(controls::Popover& popover) {
     };
     connect(&settingsWindow_, &settings::SettingsViewController::didDisappear, &popover, settingsDidDisappear);
     settingsDidDisappear();
+    // The popover stays on top: the settings window stands beside it, and where there is no
+    // room on either side the popover closes rather than cover the window.
+    settingsWindow_.setKeptClearOf(
+        [guard]() -> std::optional<QRect> {
+            if (guard && guard->isVisible()) {
+                return guard->frameGeometry();
+            }
+            return std::nullopt;
+        },
+        [guard] {
+            if (guard) {
+                guard->close();
+            }
+        });
     // The pin, at once and at every change: on keeps the popover open, off lets a click
     // elsewhere close it.
     rx::qt::checkedValues(content_.pinButton())

@@ -438,10 +438,13 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
         SCOPED_TRACE(c.name);
         openPopover();
         controller->popoverContent().pinButton().setChecked(c.pinned);
+        // A tab narrow enough to stand beside the popover on the small offscreen screen.
+        controller->settingsViewController().selectTab(settings::SettingsViewController::about);
         controller->openSettings();
         settle();
         settings::SettingsViewController& window = controller->settingsViewController();
         ASSERT_TRUE(window.isVisible());
+        ASSERT_NE(controller->popover(), nullptr) << "the window stands beside the popover";
         EXPECT_EQ(window.calendarsTab().configuration(), settings::CalendarPickerConfiguration::settings);
         EXPECT_EQ(controller->popover()->behavior(), controls::PopoverBehavior::applicationDefined);
 
@@ -460,6 +463,37 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
     }
 }
 
+TEST_F(MainViewControllerTest, ThePopoverNeverCoversTheSettingsWindow) {
+    start(false);
+    openPopover();
+    settings::SettingsViewController& window = controller->settingsViewController();
+    window.selectTab(settings::SettingsViewController::about);
+    controller->openSettings();
+    settle();
+    // Each tab from the popover, the General tab (the largest) last, the window growing.
+    for (const int tab : {settings::SettingsViewController::calendars, settings::SettingsViewController::about,
+                          settings::SettingsViewController::general}) {
+        SCOPED_TRACE(tab);
+        window.selectTab(tab);
+        settle();
+        settle();
+        ASSERT_TRUE(window.isVisible());
+        // Beside the popover; where neither side has room (the General tab on the 800 points
+        // of the offscreen screen) the popover has closed.
+        const QRect available = QApplication::primaryScreen()->availableGeometry();
+        if (controller->popover() != nullptr && controller->popover()->isVisible()) {
+            EXPECT_FALSE(window.frameGeometry().intersects(controller->popover()->frameGeometry()))
+                << "the settings window stands beside the popover";
+        } else {
+            EXPECT_EQ(tab, settings::SettingsViewController::general);
+            EXPECT_GT(window.frameGeometry().width() + 240, available.width()) << "closed though there was room";
+        }
+        EXPECT_TRUE(available.contains(window.frameGeometry()));
+    }
+    window.close();
+    settle();
+}
+
 TEST_F(MainViewControllerTest, ThePopoversCommandKeysShowTheSearchOpenTheSettingsAndQuit) {
     start(false);
     openPopover();
@@ -475,6 +509,8 @@ TEST_F(MainViewControllerTest, ThePopoversCommandKeysShowTheSearchOpenTheSetting
     press(Qt::Key_F, QStringLiteral("f"));
     EXPECT_FALSE(controller->popoverContent().searchInput().isHidden());
 
+    // A tab narrow enough to stand beside the popover on the small offscreen screen.
+    controller->settingsViewController().selectTab(settings::SettingsViewController::about);
     press(Qt::Key_Comma, QStringLiteral(","));
     settings::SettingsViewController& window = controller->settingsViewController();
     EXPECT_TRUE(window.isVisible());
