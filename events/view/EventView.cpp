@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -308,8 +309,8 @@ int EventView::heightForWidth(int width) const {
 void EventView::setContextMenu(std::optional<AnyContextMenuViewModel> viewModel) {
     contextMenu_.reset();
     contextMenuViewModel_ = std::move(viewModel);
-    // Focus lets the Menu key reach the row.
-    setFocusPolicy(contextMenuViewModel_ ? Qt::TabFocus : Qt::NoFocus);
+    // Focus lets Return and Space (the details) and the Menu key reach the row.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void EventView::showContextMenu(QPoint globalPosition) {
@@ -352,6 +353,17 @@ void EventView::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     focusRing_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     update();
+}
+
+void EventView::keyPressEvent(QKeyEvent* event) {
+    // Where the ring is, Return and Space do what a click does.
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        openDetails();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void EventView::focusOutEvent(QFocusEvent* event) {

@@ -463,6 +463,42 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
     }
 }
 
+TEST_F(MainViewControllerTest, ARingShowsOnlyWhereKeysAct) {
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Review", day.today(14), day.today(15))};
+    start(false);
+    openPopover();
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QWidget* const focused = controller->popover()->focusWidget();
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(focused != nullptr ? focused : controller->popover(), &event);
+        settle();
+    };
+    press(Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
+    ASSERT_TRUE(controller->popoverContent().searchInput().hasFocus());
+    press(Qt::Key_Escape, Qt::NoModifier, QString());
+    ASSERT_TRUE(controller->popoverContent().searchInput().isHidden());
+    ASSERT_NE(controller->popover(), nullptr) << "Escape hid the search field first";
+    for (const eventviews::EventView* row : rows()) {
+        EXPECT_FALSE(row->showsFocusRing()) << row->viewModel().title << " took a ring from the hidden field";
+    }
+
+    // A row reached with Tab shows its ring, and Return or Space opens its details.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        eventviews::EventView& row = *rows().front();
+        row.clearFocus();
+        row.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row.showsFocusRing());
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(&row, &event);
+        settle();
+        const QPointer<controls::Popover> details = row.detailsPopover();
+        ASSERT_TRUE(details) << "the key opened no details";
+        details->close();
+        settle();
+    }
+}
+
 TEST_F(MainViewControllerTest, ThePopoverNeverCoversTheSettingsWindow) {
     start(false);
     openPopover();
