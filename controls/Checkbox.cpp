@@ -8,7 +8,7 @@ namespace vantor::controls {
 
 Checkbox::Checkbox(const QString& title, std::optional<QCursor> cursor, QWidget* parent) :
       CursorButton(std::move(cursor), parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus); // Tab reaches it (Space switches it); a click does not take the focus
     setText(title);
     setCheckable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionFocusRect>
 
 #include "controls/Tint.h"
 
@@ -61,6 +62,11 @@ void ImageButton::paintEvent(QPaintEvent*) {
     target.moveCenter(rect().center());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, drawn);
+    if (hasFocus()) { // only a button that Tab reaches takes the focus
+        QStyleOptionFocusRect ring;
+        ring.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+    }
 }
 
 } // namespace vantor::controls

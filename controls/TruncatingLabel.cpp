@@ -22,6 +22,15 @@ TruncatingLabel::TruncatingLabel(const QString& text, Qt::TextElideMode mode, QW
     setWordWrap(false);
 }
 
+void TruncatingLabel::setFullText(const QString& text) {
+    if (text == fullText_) {
+        return;
+    }
+    fullText_ = text;
+    updateGeometry();
+    showWhatFits();
+}
+
 QSize TruncatingLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     return {advance(font(), fullText_) + margins.left() + margins.right() + 2 * margin(), Label::sizeHint().height()};

@@ -16,6 +16,10 @@ public:
     TruncatingLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent = nullptr);
 
     const QString& fullText() const { return fullText_; }
+    // Shows another text, cut to the label's width as the first.
+    void setFullText(const QString& text);
+    // Whether the whole text is empty (what shows may be cut to nothing while the label is narrow).
+    bool isEmpty() const { return fullText_.isEmpty(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,7 +31,7 @@ protected:
 private:
     void showWhatFits();
 
-    const QString fullText_;
+    QString fullText_;
     const Qt::TextElideMode mode_;
 };
 

@@ -25,9 +25,8 @@ void StatusItemPositions::save(std::string_view autosaveName) const {
 }
 
 void StatusItemPositions::restore(std::string_view autosaveName) const {
-    if (store_->value(savedKey(autosaveName))) {
-        store_->set(key(autosaveName), store_->integer(savedKey(autosaveName)));
-    }
+    // 0 when nothing was saved: the first show of an item finds the place a tray gives a new one.
+    store_->set(key(autosaveName), store_->integer(savedKey(autosaveName)));
 }
 
 } // namespace vantor

@@ -23,7 +23,7 @@ public:
     std::int64_t position(std::string_view autosaveName) const;
     // Copies the item's place to its "saved " key (0 when there is none).
     void save(std::string_view autosaveName) const;
-    // Writes the saved place back; nothing when no place was ever saved.
+    // Writes the saved place back; 0 when no place was ever saved.
     void restore(std::string_view autosaveName) const;
 
 private:

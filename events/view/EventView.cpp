@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -103,7 +104,8 @@ void ColorBar::paintEvent(QPaintEvent*) {
 
 EventView::EventView(std::shared_ptr<const EventViewModel> viewModel, QWidget* parent) :
       QWidget(parent), viewModel_(std::move(viewModel)), icon_(new QLabel(this)),
-      title_(new controls::WrappingLabel(this)), subtitle_(new controls::Label(this)),
+      title_(new controls::WrappingLabel(this)),
+      subtitle_(new controls::TruncatingLabel(QString(), Qt::ElideRight, this)),
       duration_(new controls::MeasuredLabel(this)), progress_(new QWidget(this)),
       linkBtn_(new controls::ImageButton({}, Qt::PointingHandCursor, this)),
       colorBar_(new ColorBar(toQColor(viewModel_->color), viewModel_->barStyle, this)),
@@ -283,7 +285,11 @@ bool EventView::setUpContent() {
         changed = true;
     }
     changed |= setText(*title_, controls::displayLine(viewModel_->title, controls::rowTitleCharacters));
-    changed |= setText(*subtitle_, controls::displayLine(viewModel_->subtitle, controls::nameCharacters));
+    if (const QString subtitle = controls::displayLine(viewModel_->subtitle, controls::nameCharacters);
+        subtitle != subtitle_->fullText()) {
+        subtitle_->setFullText(subtitle);
+        changed = true;
+    }
     changed |= setText(*duration_, QString::fromStdString(viewModel_->duration));
     const bool hidesSubtitle = subtitle_->isEmpty();
     const bool hidesLink = !viewModel_->link.has_value();
@@ -303,8 +309,8 @@ int EventView::heightForWidth(int width) const {
 void EventView::setContextMenu(std::optional<AnyContextMenuViewModel> viewModel) {
     contextMenu_.reset();
     contextMenuViewModel_ = std::move(viewModel);
-    // Focus lets the Menu key reach the row.
-    setFocusPolicy(contextMenuViewModel_ ? Qt::TabFocus : Qt::NoFocus);
+    // Focus lets Return and Space (the details) and the Menu key reach the row.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void EventView::showContextMenu(QPoint globalPosition) {
@@ -347,6 +353,17 @@ void EventView::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     focusRing_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     update();
+}
+
+void EventView::keyPressEvent(QKeyEvent* event) {
+    // Where the ring is, Return and Space do what a click does.
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        openDetails();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void EventView::focusOutEvent(QFocusEvent* event) {
@@ -440,7 +457,11 @@ void EventView::openDetails() {
 QPointer<controls::Popover> showEventDetails(QWidget& anchor, std::shared_ptr<EventDetailsViewModel> details) {
     auto popover = controls::Popover::create(std::make_unique<EventDetailsView>(std::move(details)),
                                              controls::PopoverBehavior::transient);
-    popover->showBeside(QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()));
+    // Beside the frame of the window holding the row (the main popover), level with the row:
+    // a row's own edges lie inside that window's margin, so the details would cover it.
+    const QRect row(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    const QRect frame = anchor.window()->frameGeometry();
+    popover->showBeside(QRect(frame.left(), row.top(), frame.width(), row.height()));
     return popover;
 }
 

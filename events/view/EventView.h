@@ -8,6 +8,7 @@
 #include "controls/ImageButton.h"
 #include "controls/Label.h"
 #include "controls/Popover.h"
+#include "controls/TruncatingLabel.h"
 #include "core/model/EventBarStyle.h"
 #include "events/model/EventDetailsViewModel.h"
 #include "events/model/EventViewModel.h"
@@ -60,7 +61,7 @@ public:
     const EventViewModel& viewModel() const { return *viewModel_; }
     const ColorBar& colorBar() const { return *colorBar_; }
     const controls::Label& title() const { return *title_; }
-    const controls::Label& subtitle() const { return *subtitle_; }
+    const controls::TruncatingLabel& subtitle() const { return *subtitle_; }
     const controls::Label& duration() const { return *duration_; }
     const controls::ImageButton& linkButton() const { return *linkBtn_; }
     const QWidget& subtitleLine() const { return *subtitleLine_; }
@@ -96,6 +97,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -117,7 +119,7 @@ private:
     std::shared_ptr<const EventViewModel> viewModel_;
     QLabel* icon_;
     controls::Label* title_;
-    controls::Label* subtitle_;
+    controls::TruncatingLabel* subtitle_;
     controls::Label* duration_;
     QWidget* progress_;
     controls::ImageButton* linkBtn_;

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/statusbar/TrayHost.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -101,7 +102,8 @@ QString StatusNotifierItemAdaptor::label() const { return item_.text_; }
 // screens.
 void StatusNotifierItemAdaptor::Activate(int x, int y) { item_.clicked(fromHost(x, y), true); }
 
-void StatusNotifierItemAdaptor::SecondaryActivate(int x, int y) { item_.clicked(fromHost(x, y), false); }
+// A middle click (xfce4-panel's tray sends it so): nothing, as for every other button.
+void StatusNotifierItemAdaptor::SecondaryActivate(int, int) {}
 
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y) { item_.clicked(fromHost(x, y), false); }
 
@@ -127,13 +129,26 @@ StatusNotifierItem::~StatusNotifierItem() {
 }
 
 void StatusNotifierItem::setImage(const QImage& image) {
+    const SniPixmaps published = adaptor_->iconPixmap();
     image_ = image;
-    emit adaptor_->NewIcon();
+    tellIfIconChanged(published);
 }
 
 void StatusNotifierItem::setIconSquares(const QList<QImage>& squares) {
+    const SniPixmaps published = adaptor_->iconPixmap();
     squares_ = squares;
-    emit adaptor_->NewIcon();
+    tellIfIconChanged(published);
+}
+
+void StatusNotifierItem::tellIfIconChanged(const SniPixmaps& published) {
+    // A tray reads the whole item again at every signal: only a picture that shows otherwise is told.
+    const SniPixmaps now = adaptor_->iconPixmap();
+    const auto same = [](const SniPixmap& a, const SniPixmap& b) {
+        return a.width == b.width && a.height == b.height && a.argb == b.argb;
+    };
+    if (!std::equal(now.begin(), now.end(), published.begin(), published.end(), same)) {
+        emit adaptor_->NewIcon();
+    }
 }
 
 void StatusNotifierItem::setText(const QString& text) {
@@ -144,9 +159,9 @@ void StatusNotifierItem::setText(const QString& text) {
     if (headedMenu_ && !headedMenu_->actions().isEmpty()) {
         headedMenu_->actions().front()->setText(text_.isEmpty() ? applicationName_ : text_);
     }
+    // The title is the application's name: it does not change with the text.
     emit adaptor_->XAyatanaNewLabel(text_, text_);
     emit adaptor_->NewToolTip();
-    emit adaptor_->NewTitle();
 }
 
 void StatusNotifierItem::setLength(std::optional<int>) {}

@@ -105,6 +105,8 @@ private:
     void withdraw();
     void registerWithWatcher();
     void clicked(QPoint point, bool left);
+    // Signals a new icon when what the tray is offered differs from what it was offered before.
+    void tellIfIconChanged(const SniPixmaps& published);
     // What the tray shows as the item's menu: the item's own, headed by an entry that does what
     // a left click does where the tray's left click shows the menu instead.
     void exportMenu();

@@ -106,6 +106,7 @@ CalendarPickerViewController::CalendarPickerViewController(const CalendarPickerV
       contentStack_(new QVBoxLayout(content_)) {
     contentStack_->setContentsMargins(0, 0, 0, 0);
     contentStack_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrollArea_->setFocusPolicy(Qt::NoFocus); // Tab goes to the calendars; the list follows the focus
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea_->setWidgetResizable(true);
@@ -208,6 +209,7 @@ controls::Checkbox* CalendarPickerViewController::makeCalendarCheckbox(const Cal
 
 controls::ImageButton* CalendarPickerViewController::makeNextEventToggle(const CalendarModel& calendar) {
     auto* toggle = new controls::ImageButton();
+    toggle->setFocusPolicy(Qt::TabFocus); // after its calendar's checkbox; Space switches it
     toggle->setCheckable(true);
     toggle->setImageSize(QSize(13, 13));
     const Text id = calendar.id;

@@ -75,7 +75,7 @@ QSlider* makeSlider(int maximum) {
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
-    slider->setFocusPolicy(Qt::NoFocus);
+    slider->setFocusPolicy(Qt::TabFocus); // Tab reaches it, a click does not take the focus
     return slider;
 }
 
@@ -135,11 +135,11 @@ GeneralSettingsViewController::GeneralSettingsViewController(const SettingsViewM
       hidePastEventsRadio_(new QRadioButton(qs(texts::settingsEventsFinishedHide()))),
       transparencySlider_(makeSlider(viewModel.ranges.transparency.second - viewModel.ranges.transparency.first)) {
     for (QComboBox* dropdown : {iconStyleDropdown_, dateFormatDropdown_}) {
-        dropdown->setFocusPolicy(Qt::NoFocus);
+        dropdown->setFocusPolicy(Qt::TabFocus);
         dropdown->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     }
     for (QRadioButton* radio : {fadePastEventsRadio_, hidePastEventsRadio_}) {
-        radio->setFocusPolicy(Qt::NoFocus);
+        radio->setFocusPolicy(Qt::TabFocus);
         radio->setCursor(Qt::PointingHandCursor);
     }
     auto* radios = new QButtonGroup(this);
@@ -182,7 +182,7 @@ QWidget* GeneralSettingsViewController::makeSection(const std::string& title, QW
 
 QWidget* GeneralSettingsViewController::makeMenuBarContent() {
     dateFormatTextField_->setPlaceholderText(qs(viewModel_.dateFormatPlaceholder));
-    dateFormatTextField_->setFocusPolicy(Qt::ClickFocus);
+    dateFormatTextField_->setFocusPolicy(Qt::StrongFocus);
     iconStyleDropdown_->setFrame(false);
 
     auto* iconRow = stackOf<QHBoxLayout>({showMenuBarIconCheckbox_, iconStyleDropdown_});
@@ -399,7 +399,36 @@ void GeneralSettingsViewController::setUpWeekdayButtons() {
             buttons.push_back(makeWeekdayButton(day));
         }
         controls::replaceArrangedSubviews(*highlightedWeekdaysButtons_, buttons);
+        orderTabs();
     });
+}
+
+void GeneralSettingsViewController::orderTabs() {
+    std::vector<QWidget*> order{autoLaunchCheckbox_,
+                                showMenuBarIconCheckbox_,
+                                iconStyleDropdown_,
+                                showMenuBarDateCheckbox_,
+                                dateFormatDropdown_,
+                                dateFormatTextField_,
+                                showMenuBarBackgroundCheckbox_,
+                                &shortcutRecorder_->editor(),
+                                showNextEventCheckbox_,
+                                nextEventRangeStepper_,
+                                nextEventLengthSlider_,
+                                nextEventDetectNotchCheckbox_,
+                                calendarScalingSlider_};
+    for (QPushButton* day : weekdayButtons()) {
+        order.push_back(day);
+    }
+    for (QWidget* control :
+         {static_cast<QWidget*>(showWeekNumbersCheckbox_), static_cast<QWidget*>(showDeclinedEventsCheckbox_),
+          static_cast<QWidget*>(preserveSelectedDateCheckbox_), static_cast<QWidget*>(fadePastEventsRadio_),
+          static_cast<QWidget*>(hidePastEventsRadio_), static_cast<QWidget*>(transparencySlider_)}) {
+        order.push_back(control);
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 QPushButton* GeneralSettingsViewController::makeWeekdayButton(const WeekDay& day) {
@@ -407,7 +436,7 @@ QPushButton* GeneralSettingsViewController::makeWeekdayButton(const WeekDay& day
     QFont font = controls::fontOfSize(QFontDatabase::systemFont(QFontDatabase::FixedFont), 11);
     font.setWeight(QFont::DemiBold);
     button->setFont(font);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumWidth(button->fontMetrics().height() * 2);

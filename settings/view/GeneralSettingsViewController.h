@@ -86,6 +86,8 @@ private:
     void setUpNextEventBindings();
     void setUpCalendarBindings();
     void setUpWeekdayButtons();
+    // Tab walks the controls in reading order (the weekday buttons are made later than the rest).
+    void orderTabs();
     QPushButton* makeWeekdayButton(const WeekDay& day);
     void setUpEventsBindings();
     void setUpTransparencyBindings();

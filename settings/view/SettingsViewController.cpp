@@ -203,6 +203,9 @@ void SettingsViewController::keepFrameInside() {
     }
     const QRect available = availableGeometry();
     const QRect frame = frameGeometry();
+    if (keepClear(available, frame)) {
+        return; // placed again once the move is done
+    }
     if (available.isEmpty() || available.contains(frame)) {
         return;
     }
@@ -214,6 +217,47 @@ void SettingsViewController::keepFrameInside() {
     if (topLeft != frame.topLeft()) {
         move(topLeft); // a window's position is its frame's
     }
+}
+
+void SettingsViewController::setKeptClearOf(std::function<std::optional<QRect>()> frame,
+                                            std::function<void()> noRoomBeside) {
+    keptClearOf_ = std::move(frame);
+    noRoomBeside_ = std::move(noRoomBeside);
+    scheduleKeepFrameInside();
+}
+
+std::optional<QPoint> SettingsViewController::placeClearOf(const QRect& frame, const QRect& avoided,
+                                                           const QRect& available) {
+    if (!frame.intersects(avoided)) {
+        return frame.topLeft();
+    }
+    const int top = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    if (avoided.left() - available.left() >= frame.width()) {
+        return QPoint(avoided.left() - frame.width(), top);
+    }
+    if (available.right() - avoided.right() >= frame.width()) {
+        return QPoint(avoided.right() + 1, top);
+    }
+    return std::nullopt;
+}
+
+bool SettingsViewController::keepClear(const QRect& available, const QRect& frame) {
+    const std::optional<QRect> avoided = keptClearOf_ ? keptClearOf_() : std::nullopt;
+    if (!avoided || available.isEmpty()) {
+        return false;
+    }
+    const std::optional<QPoint> place = placeClearOf(frame, *avoided, available);
+    if (!place) {
+        if (noRoomBeside_) {
+            noRoomBeside_();
+        }
+        return false;
+    }
+    if (*place == frame.topLeft()) {
+        return false;
+    }
+    move(*place); // a window's position is its frame's
+    return true;
 }
 
 QRect SettingsViewController::availableGeometry() const {

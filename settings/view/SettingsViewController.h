@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QDialog>
@@ -61,6 +62,14 @@ public:
     // stands there until then).
     void setAboutTab(std::unique_ptr<QWidget> aboutView);
 
+    // A window of ours that stays on top (the popover), whose frame the settings window keeps
+    // clear of: it stands beside it, else the area is told that there is no room
+    // (`noRoomBeside`). None while no such window is shown.
+    void setKeptClearOf(std::function<std::optional<QRect>()> frame, std::function<void()> noRoomBeside);
+    // Where a frame goes to keep clear of `avoided` inside `available`: where it is when they do
+    // not meet; else left of it, else right of it; none when neither side has room.
+    static std::optional<QPoint> placeClearOf(const QRect& frame, const QRect& avoided, const QRect& available);
+
     int selectedTab() const { return selected_; }
     // Selects the tab as a click on its toolbar button does.
     void selectTab(int index);
@@ -102,6 +111,8 @@ private:
     // Fits the window again when its frame changed, and moves the frame back inside the
     // available area when it reaches out of it.
     void keepFrameInside();
+    // Moves the frame beside the window it keeps clear of when that covers it; whether it moved.
+    bool keepClear(const QRect& available, const QRect& frame);
 
     SettingsWindowServices services_;
     QToolBar* toolbar_;
@@ -116,6 +127,8 @@ private:
     bool fitScheduled_ = false;
     bool keepInsideScheduled_ = false;
     QSize decoration_; // the frame's size last seen, for the next showing
+    std::function<std::optional<QRect>()> keptClearOf_;
+    std::function<void()> noRoomBeside_;
 };
 
 } // namespace vantor::settings

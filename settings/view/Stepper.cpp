@@ -1,5 +1,9 @@
 #include "settings/view/Stepper.h"
 
+#include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
 #include <algorithm>
 
 #include <QPointer>
@@ -31,7 +35,7 @@ Stepper::Stepper(int minimum, int maximum, QWidget* parent) :
     layout->setSpacing(0);
     layout->addWidget(up_);
     layout->addWidget(down_);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus); // Tab reaches it, the arrow keys step it
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
@@ -44,6 +48,37 @@ void Stepper::setValue(int value) {
 }
 
 void Stepper::step(int by) { setValue(value_ + by); }
+
+void Stepper::keyPressEvent(QKeyEvent* event) {
+    QToolButton* const arrow = event->key() == Qt::Key_Up ? up_ : (event->key() == Qt::Key_Down ? down_ : nullptr);
+    if (arrow == nullptr) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (arrow->isEnabled()) {
+        arrow->click(); // as a click does: the value steps and is reported
+    }
+}
+
+void Stepper::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Stepper::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void Stepper::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (hasFocus()) {
+        QStylePainter painter(this);
+        QStyleOptionFocusRect ring;
+        ring.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, ring);
+    }
+}
 
 void Stepper::updateButtons() {
     up_->setEnabled(value_ < maximum_);

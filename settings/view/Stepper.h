@@ -25,6 +25,14 @@ public:
     QToolButton& upButton() const { return *up_; }
     QToolButton& downButton() const { return *down_; }
 
+protected:
+    // The up and down keys click the arrows.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A focus ring while the keys reach it.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void step(int by);
     void updateButtons();

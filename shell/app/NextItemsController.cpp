@@ -1,5 +1,6 @@
 #include "shell/app/NextItemsController.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 
@@ -18,6 +19,7 @@
 #include "platform/rx/qt/Bind.h"
 #include "platform/statusbar/StatusItem.h"
 #include "settings/model/SettingsViewModel.h"
+#include "shell/app/ClosingPress.h"
 #include "shell/app/NextItemMenu.h"
 #include "shell/app/OnePopoverPerClick.h"
 #include "shell/app/StandardKeyActions.h"
@@ -47,6 +49,7 @@ struct NextItemsController::NextItem {
     statusbar::StatusItem& item;
     StatusItemClickHandler clickHandler;
     OnePopoverPerClick clicks;
+    ClosingPress closingPress;
     QPointer<controls::Popover> details;
     std::unique_ptr<QMenu> menu;
     std::shared_ptr<NextItemContextMenu> latestMenu;
@@ -99,7 +102,8 @@ void NextItemsController::setUpItem(statusbar::StatusItem& item, NextEventViewMo
     // popover per click.
     state.clickHandler.leftClick
         .subscribe([this, &state, &viewModel](const rx::Unit&) {
-            if (!state.clicks.tryAccept()) {
+            // The click whose press closed the item's details only closed them.
+            if (state.closingPress.takeIsSameClick(state.item.screenRect()) || !state.clicks.tryAccept()) {
                 return;
             }
             state.waitBag = rx::DisposeBag();
@@ -160,9 +164,21 @@ void NextItemsController::showEventDetails(NextItem& state, std::shared_ptr<Even
     popover->setObjectName(QStringLiteral("nextItemDetails"));
     addStandardKeyActions(*popover);
     state.details = popover;
+    popover->installEventFilter(this);
     // The click counts until this popover is gone.
     state.clicks.opened(popover.data());
     popover->showBelow(state.item.screenRect());
+}
+
+bool NextItemsController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        for (const auto& state : items_) {
+            if (state->details == watched) {
+                state->closingPress.remember(state->details->closingPress());
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void NextItemsController::showContextMenu(NextItem& state) {

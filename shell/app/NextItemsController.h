@@ -52,6 +52,9 @@ private:
     // Per next item: its clicks, its click gate, details popover and latest context menu.
     struct NextItem;
 
+    // Remembers the press that closed an item's details as they hide.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     void showEventDetails(NextItem& state, std::shared_ptr<EventDetailsViewModel> details);
     // Pops the shown item's menu up below the item.
     static void showContextMenu(NextItem& state);

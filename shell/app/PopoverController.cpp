@@ -23,15 +23,6 @@
 
 namespace vantor::shell {
 
-namespace {
-
-// A panel's report of a click that comes this soon after a press near the item closed the
-// popover is that press's click.
-constexpr std::chrono::milliseconds sameClickTime{1500};
-constexpr int itemReach = 24;
-
-} // namespace
-
 PopoverController::PopoverController(popover::PopoverContentView& content, statusbar::StatusItem& mainItem,
                                      settings::SettingsViewController& settingsWindow,
                                      const SettingsViewModel& settings,
@@ -55,11 +46,7 @@ void PopoverController::itemClicked() {
         close();
         return;
     }
-    const std::optional<ClosingPress> press = std::exchange(closingPress_, std::nullopt);
-    const bool sameClick =
-        press && std::chrono::steady_clock::now() - press->when < sameClickTime &&
-        popoverAnchor().adjusted(-itemReach, -itemReach, itemReach, itemReach).contains(press->point);
-    if (!sameClick) {
+    if (!closingPress_.takeIsSameClick(popoverAnchor())) {
         open();
     }
 }
@@ -124,6 +111,20 @@ void PopoverController::setUpPopover(controls::Popover& popover) {
     };
     connect(&settingsWindow_, &settings::SettingsViewController::didDisappear, &popover, settingsDidDisappear);
     settingsDidDisappear();
+    // The popover stays on top: the settings window stands beside it, and where there is no
+    // room on either side the popover closes rather than cover the window.
+    settingsWindow_.setKeptClearOf(
+        [guard]() -> std::optional<QRect> {
+            if (guard && guard->isVisible()) {
+                return guard->frameGeometry();
+            }
+            return std::nullopt;
+        },
+        [guard] {
+            if (guard) {
+                guard->close();
+            }
+        });
     // The pin, at once and at every change: on keeps the popover open, off lets a click
     // elsewhere close it.
     rx::qt::checkedValues(content_.pinButton())
@@ -194,9 +195,7 @@ QRect PopoverController::popoverAnchor() const {
 void PopoverController::popoverWillClose() {
     if (popover_) {
         popover_->setProperty("closing", true);
-        if (const std::optional<QPoint> press = popover_->closingPress()) {
-            closingPress_ = ClosingPress{*press, std::chrono::steady_clock::now()};
-        }
+        closingPress_.remember(popover_->closingPress());
     }
     pointerMoves_.reset();
     // The view outlives the popover: it leaves before the window is deleted.

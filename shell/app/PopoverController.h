@@ -13,6 +13,7 @@
 #include "platform/rx/DisposeBag.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/Unit.h"
+#include "shell/app/ClosingPress.h"
 #include "shell/app/OnePopoverPerClick.h"
 
 namespace vantor {
@@ -55,7 +56,7 @@ public:
     // click is the one whose press closed the popover just now.
     void itemClicked();
     // The next click is a new one, whatever press closed the popover last.
-    void forgetClosingPress() { closingPress_.reset(); }
+    void forgetClosingPress() { closingPress_.forget(); }
     bool isShown() const;
     void close();
 
@@ -85,11 +86,7 @@ private:
     std::unique_ptr<rx::DisposeBag> popoverDisposeBag_;
     std::unique_ptr<controls::ScreenInput> pointerMoves_; // while the popover is open
     // The press outside our windows that closed the popover last, until a click takes it.
-    struct ClosingPress {
-        QPoint point;
-        std::chrono::steady_clock::time_point when;
-    };
-    std::optional<ClosingPress> closingPress_;
+    ClosingPress closingPress_;
     OnePopoverPerClick clicks_;
     QPointer<controls::Popover> popover_;
     const QObject* popoverObject_ = nullptr; // the shown popover's address, never dereferenced

@@ -1198,6 +1198,43 @@ TEST_F(AppInPanel, NextItemsMapNoWindowAndTheirMenuInThePanelSkipsToTheNextCandi
     EXPECT_TRUE(windows().empty()) << "a window of ours is mapped besides the tray's items";
 }
 
+// A click on a next item opens its details; a click on the item while they are open only
+// closes them (the press closes them, the panel's report of the click comes after).
+TEST_F(AppInPanel, ASecondClickOnANextItemClosesItsDetailsAndOpensNoOther) {
+    writeSettings({R"("show_event_status_item": true)"});
+    const QString folder = workFolder(calendars_.path());
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/meeting.ics")));
+    std::ofstream((folder + QStringLiteral("/color")).toStdString()) << "#D03030\n";
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto utc = [](const QDateTime& time) {
+        return time.toString(QStringLiteral("yyyyMMdd'T'hhmmss'Z'")).toStdString();
+    };
+    writeEvent(folder, QStringLiteral("review.ics"),
+               {"UID:review-1", "DTSTAMP:" + utc(now), "DTSTART:" + utc(now.addSecs(10 * 60)),
+                "DTEND:" + utc(now.addSecs(40 * 60)), "SUMMARY:Design review"});
+    const QImage before = bench_.stillScreenshot();
+    startApp();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (bench_.registeredStatusNotifierItems().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(bench_.newTrayItems(before));
+    letItSettle();
+    const QRect square = colouredArea(bench_.stillScreenshot(), bench_.panelArea());
+    ASSERT_GE(square.width(), 12) << "no square of the calendar's colour in the tray";
+
+    click(square.center().x(), square.center().y());
+    ASSERT_TRUE(newWindow({})) << "no details after a click on the next item";
+    click(square.center().x(), square.center().y());
+    const auto closing = std::chrono::steady_clock::now() + 5s;
+    while (!windows().empty() && std::chrono::steady_clock::now() < closing) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(windows().empty()) << "the second click left the details open";
+    letItSettle();
+    EXPECT_TRUE(windows().empty()) << "the second click opened the details again";
+}
+
 TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturns) {
     const QImage before = bench_.stillScreenshot();
     startApp();

@@ -338,6 +338,54 @@ TEST_F(MainViewControllerTest, ThePopoverGrowsAndShrinksWithTheList) {
     EXPECT_LT(controller->popover()->height(), oneItem) << "an empty list takes no room";
 }
 
+TEST_F(MainViewControllerTest, AShortListAfterAnEmptyDayShowsWholeWithoutAScrollBar) {
+    // An item today, none tomorrow, one the day after.
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Length probe mmmmmm", day.today(10) + 48h, day.today(11) + 48h)};
+    start(false);
+    openPopover();
+    const auto nextDay = [this] {
+        QWidget* const focused = controller->popover()->focusWidget();
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(focused != nullptr ? focused : controller->popover(), &right);
+        settle();
+        finishResizing();
+        settle();
+    };
+    nextDay();
+    ASSERT_TRUE(controller->popoverContent().eventListView().isHidden()) << "an empty day";
+    nextDay();
+    render("popover-after-empty-day.png");
+
+    ASSERT_EQ(rows().size(), 1U);
+    const QScrollArea& scroll = controller->popoverContent().eventListScrollView();
+    EXPECT_FALSE(scroll.verticalScrollBar()->isVisible()) << "room enough: no scroll bar";
+    EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0) << "the list does not scroll";
+    const eventviews::EventView& row = *rows().front();
+    const QRect inViewport(row.mapTo(scroll.viewport(), QPoint(0, 0)), row.size());
+    EXPECT_TRUE(scroll.viewport()->rect().contains(inViewport)) << "the whole row shows, its time line too";
+}
+
+TEST_F(MainViewControllerTest, ARowsDetailsStandBesideTheMainPopoversFrame) {
+    service->items = {timed("Planning", day.today(14), day.today(15))};
+    start(false);
+    openPopover();
+    ASSERT_EQ(rows().size(), 1U);
+    eventviews::EventView& row = *rows().front();
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 5));
+    settle();
+    const QPointer<controls::Popover> details = row.detailsPopover();
+    ASSERT_TRUE(details);
+    const QRect main = controller->popover()->frameGeometry();
+    const QRect shown = details->frameGeometry();
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(shown)) << "whole on the screen";
+    ASSERT_GE(std::max(main.left() - available.left(), available.right() - main.right()), shown.width())
+        << "the screen has room beside the main popover";
+    EXPECT_FALSE(shown.intersects(main)) << "beside the main popover's frame, none of it under it";
+    details->close();
+}
+
 TEST_F(MainViewControllerTest, ThePopoverTakesTheTransparencyLevelOfTheSettingsAlsoWhileOpen) {
     // A desktop whose compositing manager shows the popover's alpha.
     const controls::SeeThroughCheck previous = controls::setSeeThroughCheck([] { return true; });
@@ -390,10 +438,13 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
         SCOPED_TRACE(c.name);
         openPopover();
         controller->popoverContent().pinButton().setChecked(c.pinned);
+        // A tab narrow enough to stand beside the popover on the small offscreen screen.
+        controller->settingsViewController().selectTab(settings::SettingsViewController::about);
         controller->openSettings();
         settle();
         settings::SettingsViewController& window = controller->settingsViewController();
         ASSERT_TRUE(window.isVisible());
+        ASSERT_NE(controller->popover(), nullptr) << "the window stands beside the popover";
         EXPECT_EQ(window.calendarsTab().configuration(), settings::CalendarPickerConfiguration::settings);
         EXPECT_EQ(controller->popover()->behavior(), controls::PopoverBehavior::applicationDefined);
 
@@ -412,6 +463,73 @@ TEST_F(MainViewControllerTest, TheSettingsWindowKeepsThePopoverOpenWhileShown) {
     }
 }
 
+TEST_F(MainViewControllerTest, ARingShowsOnlyWhereKeysAct) {
+    service->items = {timed("Standup", day.today(9, 30), day.today(9, 45)),
+                      timed("Review", day.today(14), day.today(15))};
+    start(false);
+    openPopover();
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QWidget* const focused = controller->popover()->focusWidget();
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(focused != nullptr ? focused : controller->popover(), &event);
+        settle();
+    };
+    press(Qt::Key_F, Qt::ControlModifier, QStringLiteral("f"));
+    ASSERT_TRUE(controller->popoverContent().searchInput().hasFocus());
+    press(Qt::Key_Escape, Qt::NoModifier, QString());
+    ASSERT_TRUE(controller->popoverContent().searchInput().isHidden());
+    ASSERT_NE(controller->popover(), nullptr) << "Escape hid the search field first";
+    for (const eventviews::EventView* row : rows()) {
+        EXPECT_FALSE(row->showsFocusRing()) << row->viewModel().title << " took a ring from the hidden field";
+    }
+
+    // A row reached with Tab shows its ring, and Return or Space opens its details.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        eventviews::EventView& row = *rows().front();
+        row.clearFocus();
+        row.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row.showsFocusRing());
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(&row, &event);
+        settle();
+        const QPointer<controls::Popover> details = row.detailsPopover();
+        ASSERT_TRUE(details) << "the key opened no details";
+        details->close();
+        settle();
+    }
+}
+
+TEST_F(MainViewControllerTest, ThePopoverNeverCoversTheSettingsWindow) {
+    start(false);
+    openPopover();
+    settings::SettingsViewController& window = controller->settingsViewController();
+    window.selectTab(settings::SettingsViewController::about);
+    controller->openSettings();
+    settle();
+    // Each tab from the popover, the General tab (the largest) last, the window growing.
+    for (const int tab : {settings::SettingsViewController::calendars, settings::SettingsViewController::about,
+                          settings::SettingsViewController::general}) {
+        SCOPED_TRACE(tab);
+        window.selectTab(tab);
+        settle();
+        settle();
+        ASSERT_TRUE(window.isVisible());
+        // Beside the popover; where neither side has room (the General tab on the 800 points
+        // of the offscreen screen) the popover has closed.
+        const QRect available = QApplication::primaryScreen()->availableGeometry();
+        if (controller->popover() != nullptr && controller->popover()->isVisible()) {
+            EXPECT_FALSE(window.frameGeometry().intersects(controller->popover()->frameGeometry()))
+                << "the settings window stands beside the popover";
+        } else {
+            EXPECT_EQ(tab, settings::SettingsViewController::general);
+            EXPECT_GT(window.frameGeometry().width() + 240, available.width()) << "closed though there was room";
+        }
+        EXPECT_TRUE(available.contains(window.frameGeometry()));
+    }
+    window.close();
+    settle();
+}
+
 TEST_F(MainViewControllerTest, ThePopoversCommandKeysShowTheSearchOpenTheSettingsAndQuit) {
     start(false);
     openPopover();
@@ -427,6 +545,8 @@ TEST_F(MainViewControllerTest, ThePopoversCommandKeysShowTheSearchOpenTheSetting
     press(Qt::Key_F, QStringLiteral("f"));
     EXPECT_FALSE(controller->popoverContent().searchInput().isHidden());
 
+    // A tab narrow enough to stand beside the popover on the small offscreen screen.
+    controller->settingsViewController().selectTab(settings::SettingsViewController::about);
     press(Qt::Key_Comma, QStringLiteral(","));
     settings::SettingsViewController& window = controller->settingsViewController();
     EXPECT_TRUE(window.isVisible());

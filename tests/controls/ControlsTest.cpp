@@ -83,15 +83,17 @@ TEST(ImageButton, IsNeverSqueezedBelowItsImage) {
     EXPECT_GE(button->width(), button->imageSize().width());
 }
 
-TEST(Checkbox, IsACheckableBoxThatTakesNoFocusAndStretches) {
+// Tab reaches it (the keyboard on Linux desktops); a click does not take the focus.
+TEST(Checkbox, IsACheckableBoxThatOnlyTabFocusesAndStretches) {
     tests::qtApp();
     Checkbox box(QStringLiteral("Show week numbers"));
     EXPECT_TRUE(box.isCheckable());
     EXPECT_EQ(box.text(), QStringLiteral("Show week numbers"));
-    EXPECT_EQ(box.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(box.focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(box.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     QTest::mouseClick(&box, Qt::LeftButton);
     EXPECT_TRUE(box.isChecked());
+    EXPECT_FALSE(box.hasFocus());
 }
 
 TEST(Label, NewLabelIsEmptyLeftAlignedReadOnlyInTheDefaultFontAndColour) {

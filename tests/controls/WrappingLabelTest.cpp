@@ -66,30 +66,17 @@ TEST(WrappingLabel, ItsLongestWordNeverWidensTheRowItSitsIn) {
     EXPECT_GT(row.sizeHint().width(), 200) << "it still asks for the whole text on one line";
 }
 
-TEST(WrappingLabel, ARightToLeftParagraphStartsAtTheRightEdge) {
+// The popover stays left to right in every locale, and every text in it starts at the left
+// edge: a right-to-left title lines up with the rows around it.
+TEST(WrappingLabel, EveryParagraphStartsAtTheLeftEdgeWhateverItsDirection) {
     tests::qtApp();
-    struct Case {
-        const char* name;
-        const char* text;
-        bool fromTheRight;
-    };
-    const Case cases[] = {
-        {"Arabic", "اجتماع الفريق", true},
-        {"Hebrew", "ישיבת צוות", true},
-        {"German", "Teamsitzung", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WrappingLabel label(QString::fromUtf8(c.text));
+    for (const char* text : {"اجتماع الفريق", "ישיבת צוות", "Teamsitzung"}) {
+        SCOPED_TRACE(text);
+        WrappingLabel label(QString::fromUtf8(text));
         const QRect ink = inkOf(label, QSize(400, label.heightForWidth(400)));
         ASSERT_FALSE(ink.isEmpty());
-        if (c.fromTheRight) {
-            EXPECT_GT(ink.left(), 200);
-            EXPECT_GT(ink.right(), 380);
-        } else {
-            EXPECT_LT(ink.left(), 20);
-            EXPECT_LT(ink.right(), 200);
-        }
+        EXPECT_LT(ink.left(), 20);
+        EXPECT_LT(ink.right(), 200);
     }
 }
 

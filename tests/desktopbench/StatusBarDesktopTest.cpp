@@ -233,16 +233,16 @@ TEST_F(TrayTest, RightClickShowsOurMenuInThePanelAndChoosingAnEntryTriggersIt) {
     }
 }
 
-// xfce4-panel's tray sends SecondaryActivate for the middle button: the program pops its
-// menu up itself, as on trays that draw no menus.
-TEST_F(TrayTest, SecondaryClickShowsOurMenuAtTheClick) {
+// xfce4-panel's tray sends SecondaryActivate for the middle button: a middle click does
+// nothing (no menu, no popover).
+TEST_F(TrayTest, MiddleClickDoesNothing) {
     ASSERT_NO_FATAL_FAILURE(startProbe());
-    const auto point = clickIcon(2, QStringLiteral("right"));
-    ASSERT_TRUE(point.has_value());
-    const auto menu = probe_->nextFrame(QStringLiteral("menu"));
-    ASSERT_TRUE(menu.has_value());
-    EXPECT_GT(menu->height(), 10);
-    EXPECT_LE((menu->topLeft() - *point).manhattanLength(), 2 * panelHeight + menu->width());
+    bench_->click(icon_.center(), 2);
+    EXPECT_FALSE(probe_->next(QStringLiteral("right"), 1500ms).has_value()) << "the middle click popped a menu";
+    for (const QString& line : probe_->lines()) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("left")) || line.startsWith(QStringLiteral("about")))
+            << line.toStdString();
+    }
 }
 
 TEST_F(TrayTest, TransientPopoverOpensBelowTheItemInsideTheScreenAndClosesOnAClickElsewhere) {

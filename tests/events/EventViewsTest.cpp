@@ -72,6 +72,26 @@ TEST(EventRowView, EmptySubtitleWithoutLinkHidesTheLineAndTheRowIsShorter) {
     EXPECT_GE(bare->height(), bare->title().sizeHint().height() + bare->duration().sizeHint().height());
 }
 
+TEST(EventRowView, ALongSubtitleEndsInAnEllipsisInsideTheRow) {
+    tests::qtApp();
+    VirtualDay day(8);
+    auto event = timed("Standup", day.today(9), day.today(10));
+    event.location = Text("Conference room Mammoth, building West, third floor by the kitchen");
+    const auto row = shownRow(day, event, 220);
+    const QLabel& subtitle = row->subtitle();
+    ASSERT_FALSE(subtitle.isHidden());
+    EXPECT_TRUE(subtitle.text().endsWith(QChar(0x2026))) << "cut at the tail: " << subtitle.text().toStdString();
+    EXPECT_LE(subtitle.fontMetrics().horizontalAdvance(subtitle.text()), subtitle.contentsRect().width())
+        << "no letter cut through";
+
+    // The row shows another item (a new list reuses it): the new subtitle, whole when it fits.
+    auto shorter = event;
+    shorter.location = Text("Room 4");
+    row->setViewModel(rowModel(day, shorter));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row->subtitle().text(), QStringLiteral("Room 4"));
+}
+
 TEST(EventRowView, ColourBarIsBorderedOnlyForMaybe) {
     tests::qtApp();
     VirtualDay day(8);
@@ -558,7 +578,8 @@ TEST(EventDetailsPopover, OpensBesideItsRowOnTheScreen) {
         QCoreApplication::processEvents();
         ASSERT_NE(openDetails(*row), nullptr) << c.name;
         const QRect frame = row->detailsPopover()->geometry();
-        const QRect rowFrame(row->mapToGlobal(QPoint(0, 0)), row->size());
+        // Beside the frame of the row's window (here the row itself).
+        const QRect rowFrame = row->window()->frameGeometry();
         if (c.onTheLeft) {
             EXPECT_EQ(frame.right() + 1, rowFrame.left()) << c.name;
         } else {

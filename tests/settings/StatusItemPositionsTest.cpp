@@ -28,11 +28,16 @@ TEST_F(StatusItemPositionsTest, ASavedPlaceComesBackAfterTheBarMovedTheItem) {
     EXPECT_EQ(positions.position("event_status_item"), 7);
 }
 
-TEST_F(StatusItemPositionsTest, RestoringWithoutASavedPlaceChangesNothing) {
+// The first show of an item finds 0 under its key, the place a tray gives a new item.
+TEST_F(StatusItemPositionsTest, RestoringWithoutASavedPlaceWritesZero) {
     store->set(StatusItemPositions::key("reminder_status_item"), 30);
     positions.restore("reminder_status_item");
-    EXPECT_EQ(positions.position("reminder_status_item"), 30);
+    EXPECT_EQ(positions.position("reminder_status_item"), 0);
     EXPECT_FALSE(store->value("saved " + StatusItemPositions::key("reminder_status_item")));
+
+    positions.restore("event_status_item");
+    EXPECT_TRUE(store->value(StatusItemPositions::key("event_status_item"))) << "written where nothing was";
+    EXPECT_EQ(positions.position("event_status_item"), 0);
 }
 
 } // namespace

@@ -137,6 +137,35 @@ TEST_F(CalendarPickerViewTest, TheNextEventSwitchAddsTheTogglesInBothHosts) {
     EXPECT_TRUE(settingsView.nextEventToggles().empty());
 }
 
+TEST_F(CalendarPickerViewTest, TabReachesEachCalendarsControlsInOrderAndSpaceSwitchesThem) {
+    auto& view = makeView(CalendarPickerConfiguration::settings);
+    defaults.showEventStatusItem.set(true);
+    settle();
+    view.show();
+    settle();
+    std::vector<const QWidget*> expected;
+    for (std::size_t row = 0; row < view.calendarCheckboxes().size(); ++row) {
+        expected.push_back(view.calendarCheckboxes().at(row));
+        expected.push_back(view.nextEventToggles().at(row));
+    }
+    std::vector<const QWidget*> reached;
+    for (QWidget* next = view.nextInFocusChain(); next != &view; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isVisibleTo(&view)) {
+            reached.push_back(next);
+        }
+    }
+    EXPECT_EQ(reached, expected);
+
+    QTest::keyClick(view.calendarCheckboxes().at(1), Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(defaults.enabledCalendars.get().has_value()) << "Space switched no calendar";
+    EXPECT_EQ(defaults.enabledCalendars.get()->size(), 2u);
+    QTest::keyClick(view.nextEventToggles().at(0), Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(defaults.nextEventCalendars.get().has_value()) << "Space switched no next-event toggle";
+    EXPECT_EQ(defaults.nextEventCalendars.get()->size(), 2u);
+}
+
 TEST_F(CalendarPickerViewTest, ThePickerLayoutKeepsItsMargins) {
     auto& view = makeView(CalendarPickerConfiguration::picker);
     view.resize(view.sizeHint());

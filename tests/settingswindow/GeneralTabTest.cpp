@@ -191,6 +191,64 @@ INSTANTIATE_TEST_SUITE_P(EveryControl, GeneralTabControlTest, ::testing::ValuesI
 
 using GeneralTabTest = SettingsWindowFixture;
 
+// The keyboard: Tab walks every control in reading order, and each is changed with its keys.
+TEST_F(GeneralTabTest, TabReachesEveryControlInReadingOrderAndKeysChangeThem) {
+    defaults.showEventStatusItem.set(true);
+    GeneralSettingsViewController tab(*viewModel);
+    tab.show();
+    settle();
+    std::vector<const QWidget*> expected{
+        &tab.autoLaunchCheckbox(),        &tab.showMenuBarIconCheckbox(),      &tab.iconStyleDropdown(),
+        &tab.showMenuBarDateCheckbox(),   &tab.dateFormatDropdown(),           &tab.showMenuBarBackgroundCheckbox(),
+        &tab.shortcutRecorder().editor(), &tab.showNextEventCheckbox(),        &tab.nextEventRangeStepper(),
+        &tab.nextEventLengthSlider(),     &tab.nextEventDetectNotchCheckbox(), &tab.calendarScalingSlider()};
+    if (!tab.shortcutRecorder().editor().isEnabled()) { // no shortcuts package here: the field is off
+        std::erase(expected, &tab.shortcutRecorder().editor());
+    }
+    for (const QPushButton* day : tab.weekdayButtons()) {
+        expected.push_back(day);
+    }
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             &tab.showWeekNumbersCheckbox(), &tab.showDeclinedEventsCheckbox(), &tab.preserveSelectedDateCheckbox(),
+             &tab.fadePastEventsRadio(), &tab.hidePastEventsRadio(), &tab.transparencySlider()}) {
+        expected.push_back(control);
+    }
+    // The controls Tab stops at, in the order of the focus chain.
+    std::vector<const QWidget*> reached;
+    for (QWidget* chained = tab.nextInFocusChain(); chained != &tab; chained = chained->nextInFocusChain()) {
+        // The shortcut field's own line edit stands for the field.
+        QWidget* const next =
+            chained->parentWidget() == &tab.shortcutRecorder().editor() ? chained->parentWidget() : chained;
+        if ((next == chained || reached.empty() || reached.back() != next) &&
+            ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isVisibleTo(&tab) && next->isEnabled() &&
+             std::find(expected.begin(), expected.end(), next) != expected.end())) {
+            reached.push_back(next);
+        }
+    }
+    EXPECT_EQ(reached, expected);
+
+    const auto key = [this](QWidget& control, Qt::Key pressed, const QString& text = QString()) {
+        QTest::keyClick(&control, pressed, Qt::NoModifier);
+        (void)text;
+        settle();
+    };
+    const bool shown = defaults.statusItemDateEnabled.get();
+    key(tab.showMenuBarDateCheckbox(), Qt::Key_Space);
+    EXPECT_EQ(defaults.statusItemDateEnabled.get(), !shown) << "Space switches a checkbox";
+    const int transparency = defaults.transparencyLevel.get();
+    key(tab.transparencySlider(), transparency < 5 ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_NE(defaults.transparencyLevel.get(), transparency) << "an arrow moves a slider";
+    const int range = defaults.eventStatusItemCheckRange.get();
+    key(tab.nextEventRangeStepper(), range < 24 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_NE(defaults.eventStatusItemCheckRange.get(), range) << "an arrow steps the stepper";
+    const bool fade = defaults.showPastEvents.get();
+    key(fade ? static_cast<QWidget&>(tab.hidePastEventsRadio()) : tab.fadePastEventsRadio(), Qt::Key_Space);
+    EXPECT_EQ(defaults.showPastEvents.get(), !fade) << "Space chooses a radio button";
+    const std::vector<int> weekdays = defaults.highlightedWeekdays.get();
+    key(*tab.weekdayButtons().at(2), Qt::Key_Space);
+    EXPECT_NE(defaults.highlightedWeekdays.get(), weekdays) << "Space switches a weekday";
+}
+
 TEST_F(GeneralTabTest, TheRangeStepperAtItsStoredValueDoesNotWriteAtSetUp) {
     // Nothing stored: the default range is shown and not written into the file.
     WriteCounter writes(sharedStore);

@@ -300,15 +300,16 @@ TEST_F(NextEventViewModelTest, PositionKeysNameTheItem) {
     EXPECT_EQ(model(NextEventType::event).statusItemPositionKey(), "NSStatusItem Preferred Position event_status_item");
 }
 
-TEST_F(NextEventViewModelTest, RestoreWritesNothingWhenNothingWasSaved) {
+TEST_F(NextEventViewModelTest, RestoreWritesZeroWhenNothingWasSaved) {
     const std::string key = "NSStatusItem Preferred Position reminder_status_item";
     store_->set(key, 412);
     model(NextEventType::reminder).restorePosition();
-    EXPECT_EQ(store_->integer(key), 412) << "a position never saved is not a position of 0";
-    model().savePosition();
+    EXPECT_EQ(store_->integer(key), 0) << "nothing saved: 0 is written before the item shows";
+    store_->set(key, 412);
+    model(NextEventType::reminder).savePosition();
     EXPECT_EQ(store_->integer("saved " + key), 412);
     store_->set(key, 30);
-    model().restorePosition();
+    model(NextEventType::reminder).restorePosition();
     EXPECT_EQ(store_->integer(key), 412);
 }
 

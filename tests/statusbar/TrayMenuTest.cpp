@@ -1,12 +1,14 @@
 // The menu a tray shows for an item: GNOME Shell's tray shows it on a single left click, so
 // there it is headed by the item's label, which does what a left click does; other trays show
 // the item's own menu as it is.
+#include <map>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -14,6 +16,7 @@
 #include <QDBusVariant>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QThread>
 
 #include "platform/statusbar/DBusMenuTypes.h"
 #include "platform/statusbar/StatusNotifierItem.h"
@@ -115,6 +118,66 @@ TEST_P(TrayMenuTest, TheMenuOfTheTrayThatOpensItOnALeftClickStartsWithTheItemsLa
     tray.call(event, QDBus::BlockWithGui);
     turnEventLoop();
     EXPECT_EQ(leftClicks.size(), c.firstEntryClicks ? 1 : 0);
+}
+
+// How often a tray hears each change signal of an item: each signal triggers an action, whose
+// spy counts.
+class ItemSignals {
+public:
+    ItemSignals(QDBusConnection tray, const QString& service) {
+        for (const char* name : {"NewIcon", "NewTitle", "NewToolTip", "XAyatanaNewLabel"}) {
+            auto& action = *actions_.emplace_back(std::make_unique<QAction>());
+            spies_.emplace(name, std::make_unique<QSignalSpy>(&action, &QAction::triggered));
+            tray.connect(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+                         QString::fromLatin1(name), &action, SLOT(trigger()));
+        }
+    }
+    qsizetype count(const char* name) const { return spies_.at(name)->size(); }
+
+private:
+    std::vector<std::unique_ptr<QAction>> actions_;
+    std::map<std::string, std::unique_ptr<QSignalSpy>> spies_;
+};
+
+TEST(StatusNotifierItemSignals, OnlyWhatThePanelWouldShowDifferentlyIsSignalled) {
+    ensureApplication();
+    tests::PrivateBus& bus = sessionBus();
+    QDBusConnection tray = bus.connect(QStringLiteral("signals-tray"));
+    StatusNotifierItem item(QStringLiteral("main_status_item"), QStringLiteral("vantor-calendar"));
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    item.setImage(picture);
+    item.setText(QStringLiteral("10:00:01"));
+    item.setVisible(true);
+    turnEventLoop();
+    const ItemSignals heard(tray, item.serviceName());
+    turnEventLoop();
+
+    // A seconds format: a new text every second, the same picture drawn anew with it.
+    for (int second = 2; second < 6; ++second) {
+        QImage same(16, 16, QImage::Format_ARGB32);
+        same.fill(Qt::red);
+        item.setImage(same);
+        item.setText(QStringLiteral("10:00:0%1").arg(second));
+        item.setImage(same);
+    }
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(heard.count("NewIcon"), 0) << "the picture never changed";
+    EXPECT_EQ(heard.count("NewTitle"), 0) << "the title is the application's name";
+    EXPECT_EQ(heard.count("XAyatanaNewLabel"), 4);
+    EXPECT_EQ(heard.count("NewToolTip"), 4);
+
+    QImage other(16, 16, QImage::Format_ARGB32);
+    other.fill(Qt::blue);
+    item.setImage(other);
+    for (int turn = 0; turn < 20 && heard.count("NewIcon") == 0; ++turn) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(heard.count("NewIcon"), 1) << "a new picture is told";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trays, TrayMenuTest,

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -39,12 +40,24 @@ controls::ImageButton* makeButton(QWidget& parent) {
     return button;
 }
 
+// The search field draws no focus ring: the caret says where typing goes.
+class SearchField final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void initStyleOption(QStyleOptionFrame* option) const override {
+        QLineEdit::initStyleOption(option);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
 } // namespace
 
 PopoverContentView::PopoverContentView(rx::Observable<double> screenHeight) :
       screenHeight_(std::move(screenHeight)), view_(std::make_unique<QWidget>()),
       mainStackView_(new QWidget(view_.get())), mainStackLayout_(new QVBoxLayout(mainStackView_)),
-      titleLabel_(new controls::Label(view_.get())), searchInput_(new QLineEdit(view_.get())),
+      titleLabel_(new controls::Label(view_.get())), searchInput_(new SearchField(view_.get())),
       prevBtn_(makeButton(*view_)), resetBtn_(makeButton(*view_)), nextBtn_(makeButton(*view_)),
       pinBtn_(makeButton(*view_)), remindersBtn_(makeButton(*view_)), calendarBtn_(makeButton(*view_)),
       settingsBtn_(makeButton(*view_)) {
@@ -182,6 +195,11 @@ void PopoverContentView::makeEventListScrollView(QVBoxLayout& stack) {
 }
 
 void PopoverContentView::setSearchInputHidden(bool hidden) {
+    if (hidden && searchInput_->hasFocus()) {
+        // Back to the popover itself: hiding the focused field would hand the focus on as Tab
+        // does, and the first row would show a ring no key had asked for.
+        view_->setFocus(Qt::OtherFocusReason);
+    }
     searchInput_->setHidden(hidden);
     if (searchHolder_ != nullptr) {
         searchHolder_->setHidden(hidden);
