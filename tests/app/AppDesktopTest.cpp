@@ -1287,9 +1287,11 @@ TEST_F(AppInPanel, WhenThePanelGoesTheItemsMoveToTheBarWindowAndBackWhenItReturn
 TEST_F(AppInPanel, TheBarSettingPutsTheItemsInTheBarWindowBesideATray) {
     writeSettings({R"("status_bar": "bar")"});
     startApp();
+    // The bar window, once it has taken its place below the panel (it may first map before
+    // the window manager counts the panel's strip).
     std::optional<QRect> bar;
     const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (!bar && std::chrono::steady_clock::now() < deadline) {
+    while ((!bar || bar->top() < DesktopBench::panelHeight) && std::chrono::steady_clock::now() < deadline) {
         for (const QRect& frame : windows()) {
             if (frame.top() < 100 && frame.height() <= 30 && frame.width() > screenWidth / 2) {
                 bar = frame;
