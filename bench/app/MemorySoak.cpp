@@ -14,8 +14,11 @@
 // A soak whose heap in use grows by 1 MB or more fails the run (exit 1), and so does a growth
 // of the resident memory by as much over the churn or the openings.
 // Run: memory_soak [--month-changes N] [--openings N] [--churn-seconds S] [--churn-rate R]
-// The defaults are the long soak (500 changes, 1,000 openings, 600 s at 50 a second);
-// `--short` is the one the tests run (200 changes, 200 openings, 60 s at 50 a second).
+// The defaults are the long soak (504 changes, 1,000 openings, 600 s at 50 a second);
+// `--short` is the one the tests run (216 changes, 200 openings, 60 s at 50 a second). The
+// month changes are whole round trips (72 changes each), so that the soak ends on the month it
+// began at: the store keeps the expanded items of the months near the shown one, and ending
+// elsewhere would weigh other months' items against the first.
 // `--leave-at-once` ends the process without taking the application down, so that a heap
 // profiler (heaptrack) reports what the application still holds as leaked: two profiles of
 // different lengths, compared (heaptrack_print -d), show where it grows.
@@ -61,7 +64,7 @@ constexpr int churnVariants = 8;
 constexpr int monthsAway = 36;
 
 struct Options {
-    int monthChanges = 500;
+    int monthChanges = 504;
     int openings = 1000;
     int churnSeconds = 600;
     int churnRate = 50;
@@ -279,7 +282,7 @@ Options parse(int argc, char** argv) {
         const std::string name = argv[i];
         const auto value = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
         if (name == "--short") {
-            options = Options{200, 200, 60, 50};
+            options = Options{216, 200, 60, 50};
         } else if (name == "--leave-at-once") {
             options.leaveAtOnce = true;
         } else if (name == "--month-changes") {

@@ -227,7 +227,7 @@ TEST_F(GeneralTabTest, TabReachesEveryControlInReadingOrderAndKeysChangeThem) {
     }
     EXPECT_EQ(reached, expected);
 
-    const auto key = [this](QWidget& control, Qt::Key pressed, const QString& text = QString()) {
+    const auto key = [](QWidget& control, Qt::Key pressed, const QString& text = QString()) {
         QTest::keyClick(&control, pressed, Qt::NoModifier);
         (void)text;
         settle();
