@@ -40,7 +40,7 @@ std::unique_ptr<BodyInflater> BodyInflater::forEncoding(std::string_view content
     if (encoding == "gzip" || encoding == "x-gzip") {
         windowBits = 15 + 16; // the gzip wrapper only
     } else if (encoding == "deflate") {
-        windowBits = 15; // the zlib wrapper, as the HTTP specification names it
+        windowBits = 15; // a "deflate" body comes in the zlib wrapper
     } else {
         return nullptr;
     }

@@ -19,16 +19,7 @@ namespace {
 
 // A DATE or DATE-TIME property's value; none when absent or of another type.
 std::optional<TimeSpec> timeProperty(icalcomponent* component, icalproperty_kind kind, const FileZones& zones) {
-    icalproperty* property = icalcomponent_get_first_property(component, kind);
-    icalvalue* value = valueOfKind(property, {ICAL_DATETIME_VALUE, ICAL_DATE_VALUE});
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    const icaltimetype time = icalvalue_get_datetime(value);
-    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time)) {
-        return std::nullopt;
-    }
-    return timeSpec(property, time, zones);
+    return timeSpecOf(icalcomponent_get_first_property(component, kind), zones);
 }
 
 std::vector<TimeSpec> exceptionDates(icalcomponent* component, const FileZones& zones) {

@@ -2,24 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/eventstore/internal/ContentLine.h"
+
 namespace vantor::store {
 namespace {
 
 bool continues(const std::string& text, std::size_t at) {
     return at < text.size() && (text[at] == ' ' || text[at] == '\t');
-}
-
-// Where the value of a content line starts: after the first colon outside a quoted parameter.
-std::size_t valueStart(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == ':' && !quoted) {
-            return i + 1;
-        }
-    }
-    return line.size();
 }
 
 } // namespace
@@ -39,7 +28,7 @@ std::size_t longestLine(const std::string& text) {
 }
 
 std::string cutLine(std::string_view unfolded) {
-    const std::size_t value = std::min(valueStart(unfolded), keptValueBytes);
+    const std::size_t value = std::min({valueStart(unfolded), unfolded.size(), keptValueBytes});
     std::size_t cut = std::min(unfolded.size(), value + keptValueBytes);
     while (cut > value && (static_cast<unsigned char>(unfolded[cut]) & 0xC0U) == 0x80U) {
         --cut;

@@ -1,5 +1,6 @@
 #include "platform/eventstore/internal/OriginalText.h"
 
+#include "platform/eventstore/internal/ContentLine.h"
 #include "platform/eventstore/internal/LongLines.h"
 
 #include <algorithm>
@@ -50,19 +51,6 @@ std::string upper(std::string_view text) {
 
 std::string nameOf(std::string_view line) {
     return upper(line.substr(0, std::min(line.find_first_of(";:"), line.size())));
-}
-
-// Where the value of a content line starts: after the first colon outside a quoted parameter.
-std::size_t valueStart(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == ':' && !quoted) {
-            return i + 1;
-        }
-    }
-    return std::string_view::npos;
 }
 
 // Properties whose value is text (or a URI), so that a placeholder reads as a value of theirs, and

@@ -84,6 +84,18 @@ TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& z
     return TimeSpec(value, zone);
 }
 
+std::optional<TimeSpec> timeSpecOf(icalproperty* property, const FileZones& zones) {
+    icalvalue* value = valueOfKind(property, {ICAL_DATETIME_VALUE, ICAL_DATE_VALUE});
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const icaltimetype time = icalvalue_get_datetime(value);
+    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time)) {
+        return std::nullopt;
+    }
+    return timeSpec(property, time, zones);
+}
+
 std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& spec) {
     if (spec.isDate || spec.zone == nullptr) {
         return std::nullopt;

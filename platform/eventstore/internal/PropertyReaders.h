@@ -33,6 +33,10 @@ FileZones fileZones(icalcomponent* calendar, const Warning& warn = {});
 // file's X-WR-TIMEZONE when it names a known zone.
 TimeSpec timeSpec(icalproperty* property, icaltimetype value, const FileZones& zones);
 
+// The property's DATE or DATE-TIME value with its zone as timeSpec reads it; none for no
+// property, a value of another type, or a null or invalid time.
+std::optional<TimeSpec> timeSpecOf(icalproperty* property, const FileZones& zones);
+
 // The zone name to report for a value: IANA name, "UTC", or none for floating times and dates.
 std::optional<std::string> reportedZone(icalproperty* property, const TimeSpec& spec);
 

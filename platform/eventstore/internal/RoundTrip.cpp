@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/eventstore/internal/ContentLine.h"
+
 namespace vantor::store {
 namespace {
 
@@ -35,19 +37,6 @@ std::vector<std::string> contentLines(const std::string& text) {
         at = end + 1;
     }
     return lines;
-}
-
-// Where the value of a content line starts: after the first colon outside a quoted parameter.
-std::size_t valueStart(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == ':' && !quoted) {
-            return i + 1;
-        }
-    }
-    return line.size();
 }
 
 // The values of a comma-separated list, escapes kept: "a\,b,c" holds "a\,b" and "c".
@@ -82,7 +71,7 @@ std::vector<std::string> inventory(const std::string& text) {
     for (const std::string& line : contentLines(text)) {
         const std::size_t nameEnd = std::min(line.find_first_of(";:"), line.size());
         const std::string name = upper(std::string_view(line).substr(0, nameEnd));
-        const std::string_view value = std::string_view(line).substr(valueStart(line));
+        const std::string_view value = std::string_view(line).substr(std::min(valueStart(line), line.size()));
         if (name == "BEGIN") {
             path.push_back(upper(value));
             items.push_back(where());

@@ -19,18 +19,6 @@ icalproperty* baseOf(icalcomponent* todo) {
     return start != nullptr ? start : icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
 }
 
-std::optional<TimeSpec> timeSpecOf(icalproperty* property, const FileZones& zones) {
-    icalvalue* value = valueOfKind(property, {ICAL_DATETIME_VALUE, ICAL_DATE_VALUE});
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    const icaltimetype time = icalvalue_get_datetime(value);
-    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time)) {
-        return std::nullopt;
-    }
-    return timeSpec(property, time, zones);
-}
-
 // An event with the to-do's start and repeats, whose occurrences are the to-do's repetitions.
 std::string repetitionsAsEvent(icalcomponent* root, icalcomponent* todo, icalproperty* base) {
     const ComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
