@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "bench/app/AppDriving.h"
 #include "bench/support/GeneratedVdir.h"
 #include "controls/Popover.h"
 #include "events/view/EventListView.h"
@@ -48,6 +49,9 @@
 #include "shell/popover/view/PopoverContentView.h"
 
 namespace {
+
+using vantor::bench::click;
+using vantor::bench::icalStamp;
 
 using Clock = std::chrono::steady_clock;
 
@@ -108,16 +112,6 @@ long statusKilobytes(const std::string& wanted) {
         }
     }
     return -1;
-}
-
-// A UTC stamp for iCalendar, `offset` from now.
-std::string icalStamp(std::chrono::seconds offset) {
-    const std::time_t t = std::time(nullptr) + offset.count();
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 void writeTodayCalendar(const std::filesystem::path& root) {
@@ -268,15 +262,6 @@ void reportPaints(const char* title, const std::map<std::string, int>& counted, 
     for (std::size_t i = 0; i < std::min<std::size_t>(painted.size(), 5); ++i) {
         std::printf("  %d x %s\n", painted[i].first, painted[i].second.c_str());
     }
-}
-
-void click(QWidget* widget) {
-    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
-    const QPointF global = widget->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
 }
 
 // The texts of the labels in a widget, for checking what the list shows.

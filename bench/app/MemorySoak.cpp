@@ -46,6 +46,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "bench/app/AppDriving.h"
 #include "bench/support/GeneratedVdir.h"
 #include "controls/Popover.h"
 #include "events/view/EventListView.h"
@@ -54,6 +55,9 @@
 #include "shell/popover/view/PopoverContentView.h"
 
 namespace {
+
+using vantor::bench::click;
+using vantor::bench::icalStamp;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -129,15 +133,6 @@ bool report(const char* soak, const Memory& before, const Memory& after, bool ch
     return flat;
 }
 
-void click(QWidget* widget) {
-    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
-    const QPointF global = widget->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-}
-
 template <class W>
 W* visibleChild(const char* name) {
     for (QWidget* widget : QApplication::allWidgets()) {
@@ -186,16 +181,6 @@ bool browse(vantor::shell::MainViewController& controller, int changes) {
         if (!changeMonth(controller, back ? "previousMonthButton" : "nextMonthButton")) return false;
     }
     return true;
-}
-
-// A UTC stamp for iCalendar, `offset` from now.
-std::string icalStamp(std::chrono::seconds offset) {
-    const std::time_t t = std::time(nullptr) + offset.count();
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 // The contents the other process writes: for each file, several versions of an event that
